@@ -1,0 +1,68 @@
+package com.zembrix.core.basic_structures;
+
+import java.io.File;
+
+/**
+ * Loads the bridge library and finds the sibling bridge libraries.
+ *
+ * <p>The bridge is loaded from the path in the system property {@code com.zembrix.jni.library}
+ * when it is set, and otherwise by name ({@code ZembrixBarcodeReaderJni}) from
+ * {@code java.library.path}.
+ */
+public final class NativeLibrary {
+    /** System property holding an explicit path of the bridge library. */
+    public static final String LIBRARY_PATH_PROPERTY = "com.zembrix.jni.library";
+    /** Name of the bridge library, as given to {@link System#loadLibrary}. */
+    public static final String LIBRARY_NAME = "ZembrixBarcodeReaderJni";
+
+    private static boolean loaded;
+
+    private NativeLibrary() {
+    }
+
+    /** Loads the bridge once; later calls do nothing. */
+    public static synchronized void load() {
+        if (loaded) {
+            return;
+        }
+        String path = System.getProperty(LIBRARY_PATH_PROPERTY);
+        if (path != null && !path.isEmpty()) {
+            System.load(new File(path).getAbsolutePath());
+        } else {
+            System.loadLibrary(LIBRARY_NAME);
+        }
+        loaded = true;
+    }
+
+    /**
+     * Finds a sibling bridge library: the path in {@code property} when set, otherwise the
+     * library {@code name} next to the bridge or on {@code java.library.path}.
+     *
+     * @return the absolute path, or null when the library is not found
+     */
+    public static String locate(String property, String name) {
+        String explicit = System.getProperty(property);
+        if (explicit != null && !explicit.isEmpty()) {
+            return new File(explicit).getAbsolutePath();
+        }
+        String fileName = System.mapLibraryName(name);
+        String bridge = System.getProperty(LIBRARY_PATH_PROPERTY);
+        if (bridge != null && !bridge.isEmpty()) {
+            File candidate = new File(new File(bridge).getAbsoluteFile().getParentFile(), fileName);
+            if (candidate.isFile()) {
+                return candidate.getAbsolutePath();
+            }
+        }
+        String searchPath = System.getProperty("java.library.path", "");
+        for (String dir : searchPath.split(File.pathSeparator)) {
+            if (dir.isEmpty()) {
+                continue;
+            }
+            File candidate = new File(dir, fileName);
+            if (candidate.isFile()) {
+                return candidate.getAbsolutePath();
+            }
+        }
+        return null;
+    }
+}

@@ -1,0 +1,17 @@
+package com.zembrix.nio;
+
+import com.zembrix.core.basic_structures.NativeLibrary;
+
+/** The label-recognizer module, whose bridge lives in a sibling library loaded on first use. */
+public final class LabelRecognizerModule {
+    /** System property holding an explicit path of the sibling library. */
+    public static final String LIBRARY_PATH_PROPERTY = "com.zembrix.nio.library";
+
+    private LabelRecognizerModule() {
+    }
+
+    /** Path of the module's bridge library, or null when it is not found. */
+    public static String getJniLibPathname() {
+        return NativeLibrary.locate(LIBRARY_PATH_PROPERTY, "ZembrixLabelRecognizerJni");
+    }
+}

@@ -1,0 +1,28 @@
+#include "AllInOne_JNICommon.h"
+
+#include "JNICommon.h"
+
+using namespace zembrix_jni;
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
+    if (JNI_Initialize(vm) == nullptr) return JNI_ERR;
+    // Looked up at the first loader check, not now.
+    zembrix_allinone_jni::JNIID_AllInOneModule::clazz.InstallDefaultInitializer();
+    HYX_JNI_OnLoad(vm, reserved);
+    KEX_JNI_OnLoad(vm, reserved);
+    PUL_JNI_OnLoad(vm, reserved);
+    WOL_JNI_OnLoad(vm, reserved);
+    Utility_JNI_OnLoad(vm, reserved);
+    return kJNIVersion;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* reserved) {
+    JNIEnv* env = JNI_GetEnvFromVM(vm);
+    if (env == nullptr) return;
+    HYX_JNI_OnUnload(vm, reserved);
+    KEX_JNI_OnUnload(vm, reserved);
+    PUL_JNI_OnUnload(vm, reserved);
+    WOL_JNI_OnUnload(vm, reserved);
+    Utility_JNI_OnUnload(vm, reserved);
+    JNI_Release(env);
+}

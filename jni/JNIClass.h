@@ -1,0 +1,124 @@
+// Lazily filled, process-wide cache of Java classes and member IDs.
+#pragma once
+
+#include <jni.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace zembrix_jni {
+
+class JClassMember;
+
+// A Java class held as a weak global reference, filled once by its initialiser. Tables are
+// structs named JNIID_<SimpleName> with a static `clazz` and one static JClassSub per member.
+class JClass {
+public:
+    explicit JClass(const char* className) : className(className) {}
+    JClass(const JClass&) = delete;
+    JClass& operator=(const JClass&) = delete;
+
+    JClass& operator=(jclass value) {
+        clazz = value;
+        return *this;
+    }
+    JClass& operator=(std::function<void(JNIEnv*)> initializer) {
+        init = std::move(initializer);
+        return *this;
+    }
+
+    // Runs the initialiser once; a class or member that is not found leaves the lookup's Java
+    // exception pending. Throws JNINoClassDefFoundException (and stays undone) without a JVM.
+    void InitOnce() const;
+    // Like InitOnce, but swallows the initialiser's failures and clears any Java exception.
+    void InitOnceStrict() const;
+
+    // InitOnce, then the class or null when it was not found.
+    jclass Get() const;
+    // InitOnce, then the class; an empty table throws NoClassDefFoundError naming the class.
+    operator jclass() const;
+
+    const char* Name() const noexcept { return className; }
+    bool IsInitialized() const noexcept { return clazz != nullptr; }
+
+    // Installs the standard initialiser: FindClass, a weak global reference, then every member
+    // of the table in declaration order.
+    void InstallDefaultInitializer();
+
+private:
+    friend class JClassMember;
+    void RunInitializer(JNIEnv* env, bool strict) const;
+    void StandardInit(JNIEnv* env);
+
+    const char* className;
+    jclass clazz = nullptr;
+    std::function<void(JNIEnv*)> init;
+    mutable std::once_flag onceFlag;
+    std::vector<JClassMember*> members;
+};
+
+enum class MemberKind { Field, StaticField, Method, StaticMethod };
+
+// The untyped part of a table member: where it belongs and how it is looked up.
+class JClassMember {
+public:
+    JClassMember(JClass& owner, MemberKind kind, const char* name, const char* signature)
+        : owner(owner), kind(kind), name(name), signature(signature) {
+        owner.members.push_back(this);
+    }
+    JClassMember(const JClassMember&) = delete;
+    JClassMember& operator=(const JClassMember&) = delete;
+
+    const JClass& Owner() const noexcept { return owner; }
+    const char* Name() const noexcept { return name; }
+    const char* Signature() const noexcept { return signature; }
+    MemberKind Kind() const noexcept { return kind; }
+
+protected:
+    friend class JClass;
+    virtual void Lookup(JNIEnv* env, jclass clazz) = 0;
+    // Throws the missing class or member exception when the table could not be filled.
+    [[noreturn]] void ThrowMissing() const;
+
+    JClass& owner;
+    MemberKind kind;
+    const char* name;
+    const char* signature;
+};
+
+template <typename T>
+class JClassSub : public JClassMember {
+public:
+    using JClassMember::JClassMember;
+
+    JClassSub& operator=(T id) {
+        value = id;
+        return *this;
+    }
+    // InitOnce of the owner, then the ID or null when it was not found.
+    T Get() const {
+        owner.InitOnce();
+        return value;
+    }
+    // InitOnce of the owner, then the ID; a missing class or member throws the matching error.
+    operator T() const {
+        owner.InitOnce();
+        if (value == nullptr) ThrowMissing();
+        return value;
+    }
+
+private:
+    void Lookup(JNIEnv* env, jclass clazz) override;
+    T value = nullptr;
+};
+
+template <>
+void JClassSub<jfieldID>::Lookup(JNIEnv* env, jclass clazz);
+template <>
+void JClassSub<jmethodID>::Lookup(JNIEnv* env, jclass clazz);
+
+// Installs the standard initialisers of several tables, in order.
+void InstallClassInitializers(std::initializer_list<JClass*> classes);
+
+} // namespace zembrix_jni

@@ -1,0 +1,52 @@
+// Process-wide JVM access and scoped thread attachment.
+#pragma once
+
+#include <jni.h>
+
+namespace zembrix_jni {
+
+// The JNI version asked of GetEnv everywhere and returned by JNI_OnLoad.
+constexpr jint kJNIVersion = 0x10006;
+
+struct JNI_GlobalRef {
+    // Written by JNI_Initialize whenever it finds an environment; never cleared.
+    static JavaVM* vm;
+};
+
+// The calling thread's environment, or null; never attaches the thread.
+JNIEnv* JNI_GetEnvFromVM(JavaVM* vm);
+// Like JNI_GetEnvFromVM, and remembers the VM when an environment was found.
+JNIEnv* JNI_Initialize(JavaVM* vm);
+// Counterpart of JNI_Initialize; there is nothing to undo.
+void JNI_Release(JNIEnv* env);
+
+// A JNIEnv for the current thread. Attaches the thread when the VM does not know it and
+// detaches it again at the end only if this context was the one that attached it.
+class JNIThreadContext {
+public:
+    JNIThreadContext() noexcept = default;
+    explicit JNIThreadContext(JavaVM* vm) noexcept : vm(vm) {}
+    JNIThreadContext(const JNIThreadContext&) = delete;
+    JNIThreadContext& operator=(const JNIThreadContext&) = delete;
+    JNIThreadContext(JNIThreadContext&& other) noexcept;
+    JNIThreadContext& operator=(JNIThreadContext&& other) noexcept;
+    ~JNIThreadContext() { Detach(); }
+
+    bool Attach() noexcept;
+    void Detach() noexcept;
+    bool IsAttached() const noexcept { return attached; }
+    JNIEnv* GetEnv() const noexcept { return env; }
+
+private:
+    void TakeFrom(JNIThreadContext& other) noexcept;
+
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    bool attached = false;
+    bool detachOnExit = false;
+};
+
+// A context on the stored VM, already asked to attach; callers test IsAttached.
+JNIThreadContext MakeJNIThreadContext() noexcept;
+
+} // namespace zembrix_jni

@@ -1,0 +1,8 @@
+# One ctest entry per process: loader answers, class tables and bindings are fixed once per JVM.
+
+zembrix_jvm_scenario(startup FILTER "Startup.*:LoaderCheck.*:ThreadContext.*:ClassCache.*:NativeExceptions.*"
+  JVM_OPTIONS -Dcom.zembrix.kex.enabled=false -Dcom.zembrix.mav.library=/nonexistent/libZembrixCodeParserJni.so)
+zembrix_jvm_scenario(missing_class FILTER "MissingClass.*" CLASSPATH "${ZEMBRIX_JAR_WITHOUT_KEX}:${ZEMBRIX_TESTS_JAR}")
+zembrix_jvm_scenario(before_load FILTER "BeforeLoad.*" ONLOAD 0)
+
+zembrix_junit_suite(core PACKAGE com.zembrix.core)

@@ -1,0 +1,32 @@
+// One JVM per test process, created before the tests run.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace zembrix_test {
+
+JavaVM* Vm();
+// The environment of the thread that created the VM (the test thread).
+JNIEnv* Env();
+// What JNI_OnLoad answered at start-up, or 0 when the scenario does not load.
+jint OnLoadResult();
+// Whether JNI_OnLoad had looked up CoreModule by the time it returned.
+bool CoreModuleLookedUpAtLoad();
+
+// The pending exception's class name (dotted) and message; clears it. Empty when none.
+struct PendingException {
+    std::string className;
+    std::string message;
+    bool messageIsNull = false;
+};
+PendingException TakePendingException(JNIEnv* env);
+
+// Records a test failure (and clears) when a Java exception is pending.
+void ExpectNoJavaException(JNIEnv* env);
+
+// Calls a static Java method answering an int, e.g. a test probe.
+int CallStaticInt(JNIEnv* env, const char* className, const char* method, const char* signature, jstring arg);
+
+} // namespace zembrix_test
