@@ -14,5 +14,14 @@ public:
     static const char* GetVersion();
 };
 
+class CImageTag;
+class CImageData;
+
 } // namespace basic_structures
+
+namespace intermediate_results {
+
+struct IntermediateResultExtraInfo;
+
+} // namespace intermediate_results
 } // namespace zembrix
