@@ -77,6 +77,14 @@ JClass::operator jclass() const {
     return clazz;
 }
 
+bool JClass::IsComplete() const noexcept {
+    if (clazz == nullptr) return false;
+    for (const JClassMember* member : members) {
+        if (!member->IsFound()) return false;
+    }
+    return true;
+}
+
 void JClass::InstallDefaultInitializer() {
     *this = [this](JNIEnv* env) { StandardInit(env); };
 }

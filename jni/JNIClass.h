@@ -41,6 +41,8 @@ public:
 
     const char* Name() const noexcept { return className; }
     bool IsInitialized() const noexcept { return clazz != nullptr; }
+    // The class and every member of its table were found.
+    bool IsComplete() const noexcept;
 
     // Installs the standard initialiser: FindClass, a weak global reference, then every member
     // of the table in declaration order.
@@ -78,6 +80,7 @@ public:
 protected:
     friend class JClass;
     virtual void Lookup(JNIEnv* env, jclass clazz) = 0;
+    virtual bool IsFound() const noexcept = 0;
     // Throws the missing class or member exception when the table could not be filled.
     [[noreturn]] void ThrowMissing() const;
 
@@ -110,6 +113,7 @@ public:
 
 private:
     void Lookup(JNIEnv* env, jclass clazz) override;
+    bool IsFound() const noexcept override { return value != nullptr; }
     T value = nullptr;
 };
 

@@ -41,11 +41,11 @@ TEST(Startup, LoadsAndCachesTheModuleClassesButNotCoreModule) {
     EXPECT_EQ(JNI_GlobalRef::vm, Vm());
     EXPECT_FALSE(zembrix_test::CoreModuleLookedUpAtLoad());
     EXPECT_FALSE(Env()->ExceptionCheck());
-    EXPECT_TRUE(zembrix_hyx_jni::JNIID_CoreException::clazz.IsInitialized());
-    EXPECT_TRUE(zembrix_pul_jni::JNIID_OrvantaException::clazz.IsInitialized());
-    EXPECT_TRUE(zembrix_pul_jni::JNIID_OrvantaError::clazz.IsInitialized());
-    EXPECT_TRUE(zembrix_kex_jni::JNIID_BarcodeReaderException::clazz.IsInitialized());
-    EXPECT_TRUE(zembrix_utility_jni::JNIID_UtilityException::clazz.IsInitialized());
+    EXPECT_TRUE(zembrix_hyx_jni::JNIID_CoreException::clazz.IsComplete());
+    EXPECT_TRUE(zembrix_pul_jni::JNIID_OrvantaException::clazz.IsComplete());
+    EXPECT_TRUE(zembrix_pul_jni::JNIID_OrvantaError::clazz.IsComplete());
+    EXPECT_TRUE(zembrix_kex_jni::JNIID_BarcodeReaderException::clazz.IsComplete());
+    EXPECT_TRUE(zembrix_utility_jni::JNIID_UtilityException::clazz.IsComplete());
 }
 
 TEST(Startup, UnloadOnAThreadWithoutEnvironmentDoesNothing) {
