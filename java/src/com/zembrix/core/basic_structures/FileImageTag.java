@@ -1,0 +1,47 @@
+package com.zembrix.core.basic_structures;
+
+import java.util.Objects;
+
+/** An image read from a file, or from one page of it; compared by value. */
+public final class FileImageTag extends ImageTag {
+    public String filePath;
+    public int pageNumber;
+    public int totalPages;
+
+    public FileImageTag(String filePath, int pageNumber, int totalPages) {
+        this.filePath = filePath;
+        this.pageNumber = pageNumber;
+        this.totalPages = totalPages;
+    }
+
+    @Override
+    public int getType() {
+        return TYPE_FILE;
+    }
+
+    @Override
+    public FileImageTag clone() {
+        return (FileImageTag) super.clone();
+    }
+
+    @Override
+    public boolean equals(Object other) {
+        if (!(other instanceof FileImageTag)) {
+            return false;
+        }
+        FileImageTag tag = (FileImageTag) other;
+        return imageId == tag.imageId && mode == tag.mode && Objects.equals(filePath, tag.filePath)
+                && pageNumber == tag.pageNumber && totalPages == tag.totalPages;
+    }
+
+    @Override
+    public int hashCode() {
+        return Objects.hash(imageId, mode, filePath, pageNumber, totalPages);
+    }
+
+    @Override
+    public String toString() {
+        return "FileImageTag[imageId=" + imageId + ", mode=" + mode + ", filePath=" + filePath
+                + ", pageNumber=" + pageNumber + ", totalPages=" + totalPages + "]";
+    }
+}

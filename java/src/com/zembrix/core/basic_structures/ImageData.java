@@ -1,0 +1,81 @@
+package com.zembrix.core.basic_structures;
+
+/**
+ * An image whose pixels are held in a Java byte array. The array is kept as given, not copied;
+ * the native side copies it whenever it needs the image.
+ */
+public class ImageData {
+    private final byte[] bytes;
+    private final int width;
+    private final int height;
+    private final int stride;
+    private final int format;
+    private final int orientation;
+    private final ImageTag tag;
+
+    /**
+     * @param bytes the pixels, {@code stride} bytes per row
+     * @param format the SDK's pixel format code
+     * @param orientation the SDK's orientation value
+     * @param tag where the image came from, or null
+     */
+    public ImageData(byte[] bytes, int width, int height, int stride, int format, int orientation,
+            ImageTag tag) {
+        this.bytes = bytes;
+        this.width = width;
+        this.height = height;
+        this.stride = stride;
+        this.format = format;
+        this.orientation = orientation;
+        this.tag = tag;
+    }
+
+    /** The pixel array itself, not a copy. */
+    public byte[] getBytes() {
+        return bytes;
+    }
+
+    public int getWidth() {
+        return width;
+    }
+
+    public int getHeight() {
+        return height;
+    }
+
+    public int getStride() {
+        return stride;
+    }
+
+    public int getImagePixelFormat() {
+        return format;
+    }
+
+    public int getOrientation() {
+        return orientation;
+    }
+
+    public ImageTag getImageTag() {
+        return tag;
+    }
+
+    /**
+     * Called by the bridge to hand a native image over to Java without copying it; the address is
+     * valid only during this call.
+     *
+     * @param ownedByResult true when the image belongs to an intermediate result or element
+     * @throws UnsupportedOperationException always: native-backed images are not available
+     */
+    static ImageData makeNativeImageData(long address, boolean ownedByResult) {
+        throw new UnsupportedOperationException(
+                "ImageData: native-backed images are not available, so a native image cannot be taken over");
+    }
+
+    /**
+     * Called by the bridge: the handle of a native-backed image, or 0 for an image whose pixels
+     * live in Java. Every image of this class holds its pixels in Java.
+     */
+    static long getNativeInstance(ImageData image) {
+        return 0;
+    }
+}
