@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZembrixCommon.h"
+#include "ZembrixCoreRetainable.h"
 
 // Message text of an error code; the text belongs to the SDK and stays valid for the process.
 extern "C" ZEMBRIX_API const char* HYX_GetErrorString(int errorCode);
