@@ -9,3 +9,6 @@ zembrix_jvm_scenario(core_tables_without_vector4 FILTER "CoreTablesWithoutVector
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_VECTOR4}:${ZEMBRIX_TESTS_JAR}")
 
 zembrix_junit_suite(core PACKAGE com.zembrix.core)
+
+# Java arrays and strings; the function tables' mechanism on tables made for the test.
+zembrix_jvm_scenario(arrays FILTER "JavaArrays.*:JavaStrings.*")

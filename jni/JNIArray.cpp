@@ -1,0 +1,62 @@
+#include "JNIArray.h"
+
+namespace zembrix_jni {
+
+void ArrayTooShortException::throw_env_exception(JNIEnv* env) const {
+    ThrowJavaException(env, "java/lang/IllegalArgumentException", message);
+}
+
+void ObjectArrayRelease::operator()(jobject* references, std::size_t count) const noexcept {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (references[i] == nullptr) continue;
+        if (global) {
+            env->DeleteGlobalRef(references[i]);
+        } else {
+            env->DeleteLocalRef(references[i]);
+        }
+    }
+    delete[] references;
+}
+
+namespace array_detail {
+
+void ThrowJNIFailure(JNIEnv* env) {
+    if (env->ExceptionCheck()) throw JNIEnvException();
+    throw std::bad_alloc();
+}
+
+std::size_t CheckedLength(JNIEnv* env, jarray array, std::size_t required) {
+    const jsize length = env->GetArrayLength(array);
+    const std::size_t count = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (count < required) throw ArrayTooShortException(count, required);
+    return count;
+}
+
+jobject* TakeObjectElements(JNIEnv* env, jobjectArray array, std::size_t count, bool global) {
+    // The view holds every element at once; a local frame guarantees only 16 references.
+    if (!global && env->EnsureLocalCapacity(static_cast<jint>(count)) != JNI_OK) ThrowJNIFailure(env);
+    std::unique_ptr<jobject[]> buffer(new jobject[count]());
+    ObjectArrayRelease release{env, global};
+    for (std::size_t i = 0; i < count; ++i) {
+        jobject element = env->GetObjectArrayElement(array, static_cast<jsize>(i));
+        if (env->ExceptionCheck()) {
+            release(buffer.release(), i);
+            throw JNIEnvException();
+        }
+        if (global && element != nullptr) {
+            jobject globalRef = env->NewGlobalRef(element);
+            env->DeleteLocalRef(element);
+            if (globalRef == nullptr) {
+                release(buffer.release(), i);
+                ThrowJNIFailure(env);
+            }
+            element = globalRef;
+        }
+        buffer[i] = element;
+    }
+    return buffer.release();
+}
+
+} // namespace array_detail
+
+} // namespace zembrix_jni
