@@ -12,3 +12,12 @@ zembrix_junit_suite(core PACKAGE com.zembrix.core)
 
 # Java arrays and strings; the function tables' mechanism on tables made for the test.
 zembrix_jvm_scenario(arrays FILTER "JavaArrays.*:JavaStrings.*")
+zembrix_jvm_scenario(tables FILTER "FunctionTables.*" JVM_OPTIONS -Dcom.zembrix.kex.enabled=false)
+# The code parser's table, bound once per process from a stand-in sibling library.
+zembrix_jvm_scenario(mav_bound FILTER "CodeParserBound.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>
+              -Dzembrix.test.mav.full=$<TARGET_FILE:ZembrixCodeParserStandIn>)
+zembrix_jvm_scenario(mav_disabled FILTER "CodeParserDisabled.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.enabled=false -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandIn>)
+zembrix_jvm_scenario(mav_partial FILTER "CodeParserPartial.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>)

@@ -2,6 +2,8 @@
 
 #include "AllInOne_JNICommon.h"
 #include "JNIModule.h"
+#include "HYX_JNIShares.h"
+#include "KEX_JNIShares.h"
 
 using namespace zembrix_jni;
 using namespace zembrix_kex_jni;
@@ -11,8 +13,16 @@ jint KEX_JNI_OnLoad(JavaVM* vm, void*) {
         /*eagerClasses=*/{&JNIID_BarcodeReaderException::clazz},
         /*lazyClasses=*/{},
         /*delayedValues=*/{},
-        /*binders=*/{},
+        /*binders=*/{
+            &zembrix_hyx_jni::HYX_JNI_Initialize,
+            &zembrix_kex_jni::KEX_JNI_Initialize,
+        },
     });
 }
 
-void KEX_JNI_OnUnload(JavaVM* vm, void*) { RunModuleOnUnload(vm, {}); }
+void KEX_JNI_OnUnload(JavaVM* vm, void*) {
+    RunModuleOnUnload(vm, {
+        &zembrix_kex_jni::KEX_JNI_Release,
+        &zembrix_hyx_jni::HYX_JNI_Release,
+    });
+}

@@ -2,6 +2,12 @@
 
 #include "AllInOne_JNICommon.h"
 #include "JNIModule.h"
+#include "HYX_JNIShares.h"
+#include "KEX_JNIShares.h"
+#include "MAV_JNIShares.h"
+#include "NIO_JNIShares.h"
+#include "SUH_JNIShares.h"
+#include "WOL_JNIShares.h"
 
 using namespace zembrix_jni;
 using namespace zembrix_hyx_jni;
@@ -54,8 +60,24 @@ jint HYX_JNI_OnLoad(JavaVM* vm, void*) {
         },
         /*lazyClasses=*/{},
         /*delayedValues=*/{},
-        /*binders=*/{},
+        /*binders=*/{
+            &zembrix_hyx_jni::HYX_JNI_Initialize,
+            &zembrix_kex_jni::KEX_JNI_Initialize,
+            &zembrix_mav_jni::MAV_JNI_Initialize,
+            &zembrix_suh_jni::SUH_JNI_Initialize,
+            &zembrix_wol_jni::WOL_JNI_Initialize,
+            &zembrix_nio_jni::NIO_JNI_Initialize,
+        },
     });
 }
 
-void HYX_JNI_OnUnload(JavaVM* vm, void*) { RunModuleOnUnload(vm, {}); }
+void HYX_JNI_OnUnload(JavaVM* vm, void*) {
+    RunModuleOnUnload(vm, {
+        &zembrix_nio_jni::NIO_JNI_Release,
+        &zembrix_wol_jni::WOL_JNI_Release,
+        &zembrix_suh_jni::SUH_JNI_Release,
+        &zembrix_mav_jni::MAV_JNI_Release,
+        &zembrix_kex_jni::KEX_JNI_Release,
+        &zembrix_hyx_jni::HYX_JNI_Release,
+    });
+}

@@ -1,5 +1,6 @@
 #include "AllInOne_JNICommon.h"
 #include "JNIModule.h"
+#include "HYX_JNIShares.h"
 
 using namespace zembrix_jni;
 
@@ -8,8 +9,14 @@ jint WOL_JNI_OnLoad(JavaVM* vm, void*) {
         /*eagerClasses=*/{},
         /*lazyClasses=*/{},
         /*delayedValues=*/{},
-        /*binders=*/{},
+        /*binders=*/{
+            &zembrix_hyx_jni::HYX_JNI_Initialize,
+        },
     });
 }
 
-void WOL_JNI_OnUnload(JavaVM* vm, void*) { RunModuleOnUnload(vm, {}); }
+void WOL_JNI_OnUnload(JavaVM* vm, void*) {
+    RunModuleOnUnload(vm, {
+        &zembrix_hyx_jni::HYX_JNI_Release,
+    });
+}

@@ -2,6 +2,12 @@
 
 #include "AllInOne_JNICommon.h"
 #include "JNIModule.h"
+#include "HYX_JNIShares.h"
+#include "KEX_JNIShares.h"
+#include "MAV_JNIShares.h"
+#include "NIO_JNIShares.h"
+#include "PUL_JNIShares.h"
+#include "SUH_JNIShares.h"
 
 using namespace zembrix_jni;
 using namespace zembrix_utility_jni;
@@ -11,8 +17,24 @@ jint Utility_JNI_OnLoad(JavaVM* vm, void*) {
         /*eagerClasses=*/{&JNIID_UtilityException::clazz},
         /*lazyClasses=*/{},
         /*delayedValues=*/{},
-        /*binders=*/{},
+        /*binders=*/{
+            &zembrix_hyx_jni::HYX_JNI_Initialize,
+            &zembrix_pul_jni::PUL_JNI_Initialize,
+            &zembrix_kex_jni::KEX_JNI_Initialize,
+            &zembrix_mav_jni::MAV_JNI_Initialize,
+            &zembrix_suh_jni::SUH_JNI_Initialize,
+            &zembrix_nio_jni::NIO_JNI_Initialize,
+        },
     });
 }
 
-void Utility_JNI_OnUnload(JavaVM* vm, void*) { RunModuleOnUnload(vm, {}); }
+void Utility_JNI_OnUnload(JavaVM* vm, void*) {
+    RunModuleOnUnload(vm, {
+        &zembrix_nio_jni::NIO_JNI_Release,
+        &zembrix_suh_jni::SUH_JNI_Release,
+        &zembrix_mav_jni::MAV_JNI_Release,
+        &zembrix_kex_jni::KEX_JNI_Release,
+        &zembrix_pul_jni::PUL_JNI_Release,
+        &zembrix_hyx_jni::HYX_JNI_Release,
+    });
+}
