@@ -10,6 +10,10 @@ zembrix_jvm_scenario(core_tables_without_vector4 FILTER "CoreTablesWithoutVector
 
 zembrix_junit_suite(core PACKAGE com.zembrix.core)
 
+# The router: its class tables at load, the natives' trailing counts, settings and templates.
+zembrix_jvm_scenario(router FILTER "RouterTables.*:RouterNatives.*")
+zembrix_junit_suite(router PACKAGE com.zembrix.pul)
+
 # Java arrays and strings; the function tables' mechanism on tables made for the test.
 zembrix_jvm_scenario(arrays FILTER "JavaArrays.*:JavaStrings.*")
 zembrix_jvm_scenario(tables FILTER "FunctionTables.*" JVM_OPTIONS -Dcom.zembrix.kex.enabled=false)

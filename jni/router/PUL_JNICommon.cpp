@@ -12,10 +12,36 @@
 using namespace zembrix_jni;
 using namespace zembrix_pul_jni;
 
+namespace zembrix_pul_jni {
+
+bool Internal_CheckErrorCodeWarning(int errorCode, const JNIID_OrvantaException*) {
+    return zembrix_hyx_jni::CheckErrorCodeWarning(errorCode);
+}
+
+void Internal_SetErrorResult(int, const char*, const JNIID_OrvantaException*) {}
+
+void PUL_JNI_Initialize_Static() { JNIID_SimplifiedOrvantaSettings::clazz.InstallDefaultInitializer(); }
+
+} // namespace zembrix_pul_jni
+
 jint PUL_JNI_OnLoad(JavaVM* vm, void*) {
     return RunModuleOnLoad(vm, {
-        /*eagerClasses=*/{&JNIID_OrvantaException::clazz, &JNIID_OrvantaError::clazz},
-        /*lazyClasses=*/{},
+        /*eagerClasses=*/{
+            &JNIID_CapturedResult::clazz,
+            &JNIID_IntermediateResultReceiver::clazz,
+            &JNIID_IntermediateResultManager::clazz,
+            &JNIID_CapturedResultReceiver::clazz,
+            &JNIID_CapturedResultFilter::clazz,
+            &JNIID_CaptureStateListener::clazz,
+            &JNIID_ImageSourceStateListener::clazz,
+            &JNIID_BufferedItemsManager::clazz,
+            &JNIID_OrvantaRouter::clazz,
+            &JNIID_OrvantaRouterModule::clazz,
+            &JNIID_OrvantaError::clazz,
+            &JNIID_OrvantaException::clazz,
+        },
+        // Until the router table's binder installs it, the settings class is armed here.
+        /*lazyClasses=*/{&JNIID_SimplifiedOrvantaSettings::clazz},
         /*delayedValues=*/{},
         /*binders=*/{
             &zembrix_hyx_jni::HYX_JNI_Initialize,

@@ -11,5 +11,60 @@ public:
     static const char* GetVersion();
 };
 
+// A router and its settings templates.
+//
+// Settings are JSON text: an object whose "Templates" array holds one object per template.
+// A template has a non-empty "Name" (unique in the text) and may set these parameters:
+//   "Timeout"                  integer >= 0, default 10000
+//   "MaxParallelTasks"         integer >= 0, default 4
+//   "OutputOriginalImage"      0 or 1, default 0
+//   "MinImageCaptureInterval"  integer >= 0, default 0
+//   "ModelNames"               array of model names the template needs, default []
+// A new router holds the built-in templates "Default", "ReadBarcodes", "ReadTextLines" and
+// "NormalizeDocument", and the first template of its set is the capturing template.
+//
+// InitSettings and InitSettingsFromFile replace the whole template set, or change nothing on
+// an error. They answer two warnings, with which the settings are still taken:
+//   EC_UNSUPPORTED_JSON_KEY_WARNING   a key that is not listed above (the key is dropped);
+//   EC_MODEL_FILE_NOT_FOUND_WARNING   a name in "ModelNames" that no model buffer holds.
+// When both occur, the one met first in the text is answered. Every non-zero answer writes a
+// NUL-terminated message into the caller's buffer, cut at a whole UTF-8 character.
+class ZEMBRIX_API COrvantaRouter {
+public:
+    COrvantaRouter();
+    ~COrvantaRouter();
+    COrvantaRouter(const COrvantaRouter&) = delete;
+    COrvantaRouter& operator=(const COrvantaRouter&) = delete;
+
+    int InitSettings(const char* content, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
+    int InitSettingsFromFile(const char* filePath, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
+    // The settings of one template, or of all templates for a null or empty name, as JSON text
+    // that InitSettings takes back; with includeDefaultValues every parameter is written, else
+    // only those set explicitly. Free the text with FreeString; null on an error.
+    char* OutputSettings(const char* templateName, bool includeDefaultValues = false, int* errorCode = nullptr);
+    int OutputSettingsToFile(const char* templateName, const char* filePath, bool includeDefaultValues = false);
+    // Back to the built-in templates.
+    int ResetSettings();
+    int GetParameterTemplateCount();
+    // Writes the name of the template at `index`, cut at a whole character to fit.
+    int GetParameterTemplateName(int index, char* nameBuffer, int nameBufferLen);
+    int SwitchCapturingTemplate(const char* templateName, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
+
+    static void FreeString(char* content);
+
+    // Model buffers are kept by name for the whole process, deep-learning models apart from
+    // the others. A buffer under a name that is already kept replaces the older one and the
+    // call answers EC_MODEL_FILE_NOT_FOUND_WARNING. The stand-in does not use the last argument.
+    static int AppendDLModelBuffer(const char* modelName, const unsigned char* modelBuffer, int modelBufferLength,
+                                   int maxModelInstances);
+    static int ClearDLModelBuffers();
+    static int AppendModelBuffer(const char* modelName, const unsigned char* modelBuffer, int modelBufferLength,
+                                 int maxModelInstances);
+
+private:
+    class Settings;
+    Settings* settings;
+};
+
 } // namespace pul
 } // namespace zembrix

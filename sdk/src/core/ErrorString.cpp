@@ -16,6 +16,7 @@ constexpr ErrorText kErrorTexts[] = {
     {EC_LICENSE_INVALID, "License invalid."},
     {EC_FILE_NOT_FOUND, "The file is not found."},
     {EC_FILE_TYPE_NOT_SUPPORTED, "The file type is not supported."},
+    {EC_FILE_SAVE_FAILED, "Failed to save the file."},
     {EC_INDEX_INVALID, "The index is invalid."},
     {EC_IMAGE_READ_FAILED, "Failed to read the image."},
     {EC_JSON_PARSE_FAILED, "Failed to parse JSON string."},
@@ -25,7 +26,7 @@ constexpr ErrorText kErrorTexts[] = {
     {EC_TEMPLATE_NAME_INVALID, "The template name is invalid."},
     {EC_PARAMETER_VALUE_INVALID, "The parameter value is invalid or out of range."},
     {EC_MODULE_NOT_FOUND, "The module is not found."},
-    {EC_MODEL_FILE_NOT_FOUND_WARNING, "Warning: a model file referenced by the settings was not found."},
+    {EC_MODEL_FILE_NOT_FOUND_WARNING, "Warning: a model is missing, or a model buffer replaced one of the same name."},
     {EC_UNSUPPORTED_JSON_KEY_WARNING, "Warning: the settings contain a key that is not supported."},
 };
 

@@ -1,0 +1,10 @@
+package com.zembrix.nio.intermediate_results;
+
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+
+/** A unit holding the text lines located in the image. */
+public final class LocalizedTextLinesUnit extends IntermediateResultUnit {
+    LocalizedTextLinesUnit(long nativeResultUnit) {
+        super(nativeResultUnit);
+    }
+}

@@ -1,0 +1,10 @@
+package com.zembrix.nio.intermediate_results;
+
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+
+/** A unit holding the text lines recognised in the image. */
+public final class RecognizedTextLinesUnit extends IntermediateResultUnit {
+    RecognizedTextLinesUnit(long nativeResultUnit) {
+        super(nativeResultUnit);
+    }
+}

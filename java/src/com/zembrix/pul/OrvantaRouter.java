@@ -1,0 +1,160 @@
+package com.zembrix.pul;
+
+import com.zembrix.core.basic_structures.NativeLibrary;
+
+/**
+ * A router with its settings templates. Each router owns a native router, which {@link #close()}
+ * releases; a closed router raises {@link NullPointerException} on every further use.
+ *
+ * <p>Settings calls that can report warnings return an {@link OrvantaError} (code 0 for success);
+ * every other failure raises {@link OrvantaException} with the SDK's error code.
+ */
+public final class OrvantaRouter implements AutoCloseable {
+    private long mInstance;
+
+    public OrvantaRouter() {
+        NativeLibrary.load();
+        mInstance = nativeCreateInstance();
+    }
+
+    /** Replaces the settings templates with those of the given JSON text. */
+    public OrvantaError initSettings(String content) {
+        return nativeInitSettings(mInstance, content);
+    }
+
+    /** Replaces the settings templates with those of the given JSON file. */
+    public OrvantaError initSettingsFromFile(String filePath) {
+        return nativeInitSettingsFromFile(mInstance, filePath);
+    }
+
+    /**
+     * The settings of one template as JSON text, or of all templates for a null or empty name;
+     * only the parameters that the template sets are written.
+     */
+    public String outputSettings(String templateName) {
+        return nativeOutputSettings(mInstance, templateName, false, 2);
+    }
+
+    /** As {@link #outputSettings(String)}, with every parameter written when asked. */
+    public String outputSettings(String templateName, boolean includeDefaultValues) {
+        return nativeOutputSettings(mInstance, templateName, includeDefaultValues, 3);
+    }
+
+    public void outputSettingsToFile(String templateName, String filePath) {
+        nativeOutputSettingsToFile(mInstance, templateName, filePath, false, 3);
+    }
+
+    public void outputSettingsToFile(String templateName, String filePath, boolean includeDefaultValues) {
+        nativeOutputSettingsToFile(mInstance, templateName, filePath, includeDefaultValues, 4);
+    }
+
+    /** The simplified settings of the named template. */
+    public SimplifiedOrvantaSettings getSimplifiedSettings(String templateName) {
+        return nativeGetSimplifiedSettings(mInstance, templateName);
+    }
+
+    /** Changes the named template to the given simplified settings. */
+    public void updateSettings(String templateName, SimplifiedOrvantaSettings settings) {
+        nativeUpdateSettings(mInstance, templateName, settings);
+    }
+
+    /** Restores the built-in templates. */
+    public void resetSettings() {
+        nativeResetSettings(mInstance);
+    }
+
+    public int getParameterTemplateCount() {
+        return nativeGetParameterTemplateCount(mInstance);
+    }
+
+    /** The name of the template at {@code index}, counted from 0. */
+    public String getParameterTemplateName(int index) {
+        return nativeGetParameterTemplateName(mInstance, index);
+    }
+
+    /** Makes the named template the one that captures use when they name none. */
+    public void switchCapturingTemplate(String templateName) {
+        nativeSwitchCapturingTemplate(mInstance, templateName);
+    }
+
+    /**
+     * Keeps a deep-learning model for the whole process under {@code modelName}, replacing one
+     * of the same name.
+     */
+    public static void appendDLModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances) {
+        NativeLibrary.load();
+        nativeAppendDLModelBuffer(modelName, modelBuffer, maxModelInstances);
+    }
+
+    public static void clearDLModelBuffers() {
+        NativeLibrary.load();
+        nativeClearDLModelBuffers();
+    }
+
+    /**
+     * Keeps a model for the whole process under {@code modelName}.
+     *
+     * @return 0, or the SDK's warning code (for example when a model of the same name was replaced)
+     */
+    public static int appendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances) {
+        NativeLibrary.load();
+        return nativeAppendModelBuffer(modelName, modelBuffer, maxModelInstances);
+    }
+
+    /** Releases the native router; later calls do nothing. */
+    @Override
+    public synchronized void close() {
+        long instance = mInstance;
+        mInstance = 0;
+        nativeDestroyInstance(instance);
+    }
+
+    // Called by the bridge once state listeners are supported.
+    private static ImageSourceStateListener wrapImageSourceStateListener(ImageSourceStateListener listener) {
+        throw new UnsupportedOperationException("image source state listeners are not supported yet");
+    }
+
+    private static long getInstanceFromImageSourceStateListener(ImageSourceStateListener listener) {
+        throw new UnsupportedOperationException("image source state listeners are not supported yet");
+    }
+
+    private static CaptureStateListener wrapCaptureStateListener(CaptureStateListener listener) {
+        throw new UnsupportedOperationException("capture state listeners are not supported yet");
+    }
+
+    private static long getInstanceFromCaptureStateListener(CaptureStateListener listener) {
+        throw new UnsupportedOperationException("capture state listeners are not supported yet");
+    }
+
+    private native long nativeCreateInstance();
+
+    private native void nativeDestroyInstance(long instance);
+
+    private native OrvantaError nativeInitSettings(long instance, String content);
+
+    private native OrvantaError nativeInitSettingsFromFile(long instance, String filePath);
+
+    private native String nativeOutputSettings(long instance, String templateName, boolean includeDefaultValues,
+            int count);
+
+    private native void nativeOutputSettingsToFile(long instance, String templateName, String filePath,
+            boolean includeDefaultValues, int count);
+
+    private native SimplifiedOrvantaSettings nativeGetSimplifiedSettings(long instance, String templateName);
+
+    private native void nativeUpdateSettings(long instance, String templateName, SimplifiedOrvantaSettings settings);
+
+    private native void nativeResetSettings(long instance);
+
+    private native int nativeGetParameterTemplateCount(long instance);
+
+    private native String nativeGetParameterTemplateName(long instance, int index);
+
+    private native void nativeSwitchCapturingTemplate(long instance, String templateName);
+
+    private static native void nativeAppendDLModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances);
+
+    private static native void nativeClearDLModelBuffers();
+
+    private static native int nativeAppendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances);
+}

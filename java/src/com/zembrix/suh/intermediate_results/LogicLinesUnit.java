@@ -1,0 +1,10 @@
+package com.zembrix.suh.intermediate_results;
+
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+
+/** A unit holding the logical lines of a document. */
+public final class LogicLinesUnit extends IntermediateResultUnit {
+    LogicLinesUnit(long nativeResultUnit) {
+        super(nativeResultUnit);
+    }
+}

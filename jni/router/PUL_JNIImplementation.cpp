@@ -1,0 +1,198 @@
+// Natives of com/zembrix/pul: router creation, settings, templates and model buffers.
+#include <cstdint>
+
+#include "JNIArray.h"
+#include "JNIException.h"
+#include "JNIHandle.h"
+#include "JNIString.h"
+#include "JNIText.h"
+#include "PUL_JNICommon.h"
+#include "PUL_JNIUtils.h"
+#include "ZembrixOrvantaRouter.h"
+#include "com_zembrix_pul_OrvantaRouter.h"
+#include "com_zembrix_pul_OrvantaRouterModule.h"
+
+using namespace zembrix_jni;
+using namespace zembrix_pul_jni;
+using zembrix::pul::COrvantaRouter;
+
+namespace {
+
+constexpr const char* kInstance = "instance";
+
+COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, kInstance); }
+
+// Warnings pass; any other non-zero code raises OrvantaException with the SDK's text.
+void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
+
+} // namespace
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(JNIEnv* env, jobject) {
+    // Only running out of memory can fail here.
+    return JNINativeFrame(env, [] { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new COrvantaRouter())); });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeDestroyInstance(JNIEnv*, jobject, jlong instance) {
+    delete reinterpret_cast<COrvantaRouter*>(static_cast<std::intptr_t>(instance));
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettings(JNIEnv* env, jobject, jlong instance,
+                                                                                jstring content) {
+    return JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        MessageBuffer message;
+        int errorCode = 0;
+        {
+            JNIUTFString text = MakeInplaceJNIUTFString(env, content);
+            errorCode = router->InitSettings(text, message.Data(), MessageBuffer::kSize);
+        }
+        return MakeErrorResult(env, errorCode, message.Text());
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettingsFromFile(JNIEnv* env, jobject,
+                                                                                        jlong instance,
+                                                                                        jstring filePath) {
+    return JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        MessageBuffer message;
+        int errorCode = 0;
+        {
+            JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+            errorCode = router->InitSettingsFromFile(path, message.Data(), MessageBuffer::kSize);
+        }
+        return MakeErrorResult(env, errorCode, message.Text());
+    });
+}
+
+JNIEXPORT jstring JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeOutputSettings(JNIEnv* env, jobject, jlong instance,
+                                                                                  jstring templateName,
+                                                                                  jboolean includeDefaultValues,
+                                                                                  jint count) {
+    return JNINativeFrame(env, [&]() -> jstring {
+        COrvantaRouter* router = Router(instance);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+        int errorCode = 0;
+        RetainedPtr<char> text;
+        if (count == 2) {
+            text = RetainExistPtr(router->OutputSettings(name, false, &errorCode), &COrvantaRouter::FreeString);
+        } else if (count == 3) {
+            text = RetainExistPtr(router->OutputSettings(name, includeDefaultValues != JNI_FALSE, &errorCode),
+                                  &COrvantaRouter::FreeString);
+        }
+        CheckRouterCode(errorCode);
+        return NewJavaString(env, text.get());
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeOutputSettingsToFile(
+    JNIEnv* env, jobject, jlong instance, jstring templateName, jstring filePath, jboolean includeDefaultValues,
+    jint count) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+        int errorCode = 0;
+        if (count == 3) {
+            errorCode = router->OutputSettingsToFile(name, path, false);
+        } else if (count == 4) {
+            errorCode = router->OutputSettingsToFile(name, path, includeDefaultValues != JNI_FALSE);
+        }
+        CheckRouterCode(errorCode);
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetSimplifiedSettings(JNIEnv* env, jobject,
+                                                                                         jlong instance, jstring) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        Router(instance);
+        // The simplified settings structure and its converters are not bound yet.
+        throw NullPointerFunctionException("MakeJSimplifiedOrvantaSettings");
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeUpdateSettings(JNIEnv* env, jobject, jlong instance,
+                                                                               jstring, jobject settings) {
+    JNINativeFrame(env, [&] {
+        Router(instance);
+        CheckNullObject(settings, "jSettings");
+        throw NullPointerFunctionException("MakeSimplifiedOrvantaSettings");
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResetSettings(JNIEnv* env, jobject, jlong instance) {
+    JNINativeFrame(env, [&] { CheckRouterCode(Router(instance)->ResetSettings()); });
+}
+
+JNIEXPORT jint JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetParameterTemplateCount(JNIEnv* env, jobject,
+                                                                                          jlong instance) {
+    return JNINativeFrame(env, [&] { return static_cast<jint>(Router(instance)->GetParameterTemplateCount()); });
+}
+
+JNIEXPORT jstring JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetParameterTemplateName(JNIEnv* env, jobject,
+                                                                                            jlong instance,
+                                                                                            jint index) {
+    return JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        MessageBuffer name;
+        CheckRouterCode(router->GetParameterTemplateName(index, name.Data(), MessageBuffer::kSize));
+        return NewJavaString(env, name.Text());
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSwitchCapturingTemplate(JNIEnv* env, jobject,
+                                                                                        jlong instance,
+                                                                                        jstring templateName) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        CheckNullObject(templateName, "templateName");
+        MessageBuffer message;
+        int errorCode = 0;
+        {
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            errorCode = router->SwitchCapturingTemplate(name, message.Data(), MessageBuffer::kSize);
+        }
+        CheckRouterCode(errorCode);
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAppendDLModelBuffer(JNIEnv* env, jclass,
+                                                                                    jstring modelName,
+                                                                                    jbyteArray modelBuffer,
+                                                                                    jint maxModelInstances) {
+    JNINativeFrame(env, [&] {
+        auto bytes = MakeStandardUniqueArrayViewFromJArray(env, modelBuffer, JNI_FALSE);
+        int errorCode = 0;
+        {
+            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName);
+            errorCode = COrvantaRouter::AppendDLModelBuffer(name, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                           static_cast<int>(bytes.size()), maxModelInstances);
+        }
+        CheckRouterCode(errorCode);
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeClearDLModelBuffers(JNIEnv*, jclass) {
+    COrvantaRouter::ClearDLModelBuffers();
+}
+
+JNIEXPORT jint JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAppendModelBuffer(JNIEnv* env, jclass,
+                                                                                  jstring modelName,
+                                                                                  jbyteArray modelBuffer,
+                                                                                  jint maxModelInstances) {
+    return JNINativeFrame(env, [&] {
+        auto bytes = MakeStandardUniqueArrayViewFromJArray(env, modelBuffer, JNI_FALSE);
+        int errorCode = 0;
+        {
+            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName);
+            errorCode = COrvantaRouter::AppendModelBuffer(name, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                           static_cast<int>(bytes.size()), maxModelInstances);
+        }
+        CheckRouterCode(errorCode);
+        return static_cast<jint>(errorCode);
+    });
+}
+
+JNIEXPORT jstring JNICALL Java_com_zembrix_pul_OrvantaRouterModule_nativeGetVersion(JNIEnv* env, jclass) {
+    return JNINativeFrame(env, [&] { return NewJavaString(env, zembrix::pul::COrvantaRouterModule::GetVersion()); });
+}

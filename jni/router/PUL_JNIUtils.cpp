@@ -1,0 +1,31 @@
+#include "PUL_JNIUtils.h"
+
+#include <cstdint>
+
+using namespace zembrix_jni;
+
+extern "C" zembrix::pul::COrvantaRouter* GetCOrvantaRouterImpl(JNIEnv* env, jobject router) {
+    if (router == nullptr) return nullptr;
+    try {
+        const jlong handle = env->GetLongField(router, zembrix_pul_jni::JNIID_OrvantaRouter::mInstance);
+        return reinterpret_cast<zembrix::pul::COrvantaRouter*>(static_cast<std::intptr_t>(handle));
+    } catch (...) {
+        ThrowCurrentCxxException(env);
+    }
+    return nullptr;
+}
+
+namespace zembrix_pul_jni {
+
+jobject MakeErrorResult(JNIEnv* env, int errorCode, const char* message) {
+    OrvantaJNIError error;
+    if (errorCode != 0) {
+        if (!Internal_CheckErrorCodeWarning(errorCode, static_cast<const JNIID_OrvantaException*>(nullptr))) {
+            throw ErrorCodeException<JNIID_OrvantaException>(errorCode, message);
+        }
+        error.SetError(env, errorCode, message);
+    }
+    return error.GetOrCreateValue(env);
+}
+
+} // namespace zembrix_pul_jni

@@ -1,0 +1,226 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "RouterSettings.h"
+#include "ZembrixOrvantaRouter.h"
+
+namespace zembrix {
+namespace pul {
+
+namespace {
+
+// Model buffers of the whole process.
+class ModelStore {
+public:
+    static ModelStore& Instance() {
+        static ModelStore store;
+        return store;
+    }
+
+    int Append(bool deepLearning, const char* name, const unsigned char* data, int length) {
+        if (name == nullptr || data == nullptr) return EC_NULL_POINTER;
+        if (*name == '\0' || length <= 0) return EC_PARAMETER_VALUE_INVALID;
+        std::vector<unsigned char> bytes(data, data + length);
+        std::lock_guard<std::mutex> lock(mutex);
+        auto& models = deepLearning ? dlModels : otherModels;
+        auto [where, inserted] = models.try_emplace(name);
+        where->second = std::move(bytes);
+        return inserted ? EC_OK : EC_MODEL_FILE_NOT_FOUND_WARNING;
+    }
+
+    void ClearDeepLearning() {
+        std::lock_guard<std::mutex> lock(mutex);
+        dlModels.clear();
+    }
+
+    bool Holds(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return dlModels.count(name) != 0 || otherModels.count(name) != 0;
+    }
+
+private:
+    std::mutex mutex;
+    std::map<std::string, std::vector<unsigned char>> dlModels;
+    std::map<std::string, std::vector<unsigned char>> otherModels;
+};
+
+bool IsModelKept(const std::string& name) { return ModelStore::Instance().Holds(name); }
+
+bool ReadFile(const char* path, std::string& content) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    char chunk[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+bool WriteFile(const char* path, const std::string& content) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+class COrvantaRouter::Settings {
+public:
+    Settings() { Reset(); }
+
+    void Reset() {
+        templates = settings::BuiltInTemplates();
+        capturing = templates.front().name;
+    }
+
+    int Init(const std::string& text, char* buffer, int bufferLength) {
+        const settings::Outcome outcome = settings::Read(text, IsModelKept, templates);
+        if (outcome.code != EC_OK) settings::CopyToBuffer(outcome.message, buffer, bufferLength);
+        if (Find(capturing) == nullptr) capturing = templates.front().name;
+        return outcome.code;
+    }
+
+    const settings::Template* Find(const std::string& name) const {
+        for (const auto& entry : templates) {
+            if (entry.name == name) return &entry;
+        }
+        return nullptr;
+    }
+
+    // A null or empty name selects every template.
+    bool Select(const char* name, std::vector<const settings::Template*>& selected) const {
+        if (name == nullptr || *name == '\0') {
+            for (const auto& entry : templates) selected.push_back(&entry);
+            return true;
+        }
+        const settings::Template* found = Find(name);
+        if (found == nullptr) return false;
+        selected.push_back(found);
+        return true;
+    }
+
+    std::mutex mutex;
+    std::vector<settings::Template> templates;
+    std::string capturing;
+};
+
+COrvantaRouter::COrvantaRouter() : settings(new Settings) {}
+
+COrvantaRouter::~COrvantaRouter() { delete settings; }
+
+int COrvantaRouter::InitSettings(const char* content, char* errorMsgBuffer, int errorMsgBufferLen) {
+    if (content == nullptr) {
+        settings::CopyToBuffer("The settings text is null.", errorMsgBuffer, errorMsgBufferLen);
+        return EC_NULL_POINTER;
+    }
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    return settings->Init(content, errorMsgBuffer, errorMsgBufferLen);
+}
+
+int COrvantaRouter::InitSettingsFromFile(const char* filePath, char* errorMsgBuffer, int errorMsgBufferLen) {
+    if (filePath == nullptr) {
+        settings::CopyToBuffer("The file path is null.", errorMsgBuffer, errorMsgBufferLen);
+        return EC_NULL_POINTER;
+    }
+    std::string content;
+    if (!ReadFile(filePath, content)) {
+        settings::CopyToBuffer(std::string("The file is not found: ") + filePath, errorMsgBuffer, errorMsgBufferLen);
+        return EC_FILE_NOT_FOUND;
+    }
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    return settings->Init(content, errorMsgBuffer, errorMsgBufferLen);
+}
+
+char* COrvantaRouter::OutputSettings(const char* templateName, bool includeDefaultValues, int* errorCode) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(settings->mutex);
+        std::vector<const settings::Template*> selected;
+        if (!settings->Select(templateName, selected)) {
+            if (errorCode != nullptr) *errorCode = EC_TEMPLATE_NAME_INVALID;
+            return nullptr;
+        }
+        text = settings::Write(selected, includeDefaultValues);
+    }
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) {
+        if (errorCode != nullptr) *errorCode = EC_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    if (errorCode != nullptr) *errorCode = EC_OK;
+    return copy;
+}
+
+int COrvantaRouter::OutputSettingsToFile(const char* templateName, const char* filePath, bool includeDefaultValues) {
+    if (filePath == nullptr) return EC_NULL_POINTER;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(settings->mutex);
+        std::vector<const settings::Template*> selected;
+        if (!settings->Select(templateName, selected)) return EC_TEMPLATE_NAME_INVALID;
+        text = settings::Write(selected, includeDefaultValues);
+    }
+    return WriteFile(filePath, text) ? EC_OK : EC_FILE_SAVE_FAILED;
+}
+
+int COrvantaRouter::ResetSettings() {
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    settings->Reset();
+    return EC_OK;
+}
+
+int COrvantaRouter::GetParameterTemplateCount() {
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    return static_cast<int>(settings->templates.size());
+}
+
+int COrvantaRouter::GetParameterTemplateName(int index, char* nameBuffer, int nameBufferLen) {
+    if (nameBuffer == nullptr) return EC_NULL_POINTER;
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    if (index < 0 || static_cast<std::size_t>(index) >= settings->templates.size()) return EC_INDEX_INVALID;
+    settings::CopyToBuffer(settings->templates[static_cast<std::size_t>(index)].name, nameBuffer, nameBufferLen);
+    return EC_OK;
+}
+
+int COrvantaRouter::SwitchCapturingTemplate(const char* templateName, char* errorMsgBuffer, int errorMsgBufferLen) {
+    if (templateName == nullptr) {
+        settings::CopyToBuffer("The template name is null.", errorMsgBuffer, errorMsgBufferLen);
+        return EC_NULL_POINTER;
+    }
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    if (settings->Find(templateName) == nullptr) {
+        settings::CopyToBuffer(std::string("The template \"") + templateName + "\" is not found.", errorMsgBuffer,
+                               errorMsgBufferLen);
+        return EC_TEMPLATE_NAME_INVALID;
+    }
+    settings->capturing = templateName;
+    return EC_OK;
+}
+
+void COrvantaRouter::FreeString(char* content) { std::free(content); }
+
+int COrvantaRouter::AppendDLModelBuffer(const char* modelName, const unsigned char* modelBuffer, int modelBufferLength,
+                                        int) {
+    return ModelStore::Instance().Append(true, modelName, modelBuffer, modelBufferLength);
+}
+
+int COrvantaRouter::ClearDLModelBuffers() {
+    ModelStore::Instance().ClearDeepLearning();
+    return EC_OK;
+}
+
+int COrvantaRouter::AppendModelBuffer(const char* modelName, const unsigned char* modelBuffer, int modelBufferLength,
+                                      int) {
+    return ModelStore::Instance().Append(false, modelName, modelBuffer, modelBufferLength);
+}
+
+} // namespace pul
+} // namespace zembrix
