@@ -12,6 +12,8 @@ zembrix_junit_suite(core PACKAGE com.zembrix.core)
 
 # The router: its class tables at load, the natives' trailing counts, settings and templates.
 zembrix_jvm_scenario(router FILTER "RouterTables.*:RouterNatives.*")
+zembrix_jvm_scenario(router_without_buffered_items FILTER "RouterTablesWithoutBufferedItems.*"
+  CLASSPATH "${ZEMBRIX_JAR_WITHOUT_BUFFERED_ITEMS}:${ZEMBRIX_TESTS_JAR}")
 zembrix_junit_suite(router PACKAGE com.zembrix.pul)
 
 # Java arrays and strings; the function tables' mechanism on tables made for the test.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "JNIException.h"
 #include "JNIText.h"
 #include "JvmHarness.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
@@ -67,8 +68,11 @@ protected:
 
 } // namespace
 
-TEST(RouterTables, LoadFillsTheTwelveTablesAndLeavesTheSettingsClassForItsFirstUse) {
-    const std::vector<const JClass*> eager = {
+namespace {
+
+// The tables the load hook fills, listed apart from the hook so that a table it misses shows.
+const std::vector<const JClass*>& EagerTables() {
+    static const std::vector<const JClass*> tables = {
         &JNIID_CapturedResult::clazz,        &JNIID_IntermediateResultReceiver::clazz,
         &JNIID_IntermediateResultManager::clazz, &JNIID_CapturedResultReceiver::clazz,
         &JNIID_CapturedResultFilter::clazz,  &JNIID_CaptureStateListener::clazz,
@@ -76,14 +80,41 @@ TEST(RouterTables, LoadFillsTheTwelveTablesAndLeavesTheSettingsClassForItsFirstU
         &JNIID_OrvantaRouter::clazz,         &JNIID_OrvantaRouterModule::clazz,
         &JNIID_OrvantaError::clazz,          &JNIID_OrvantaException::clazz,
     };
+    return tables;
+}
+
+} // namespace
+
+TEST(RouterTables, LoadFillsTheTwelveTablesAndLeavesTheSettingsClassForItsFirstUse) {
     EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
     EXPECT_FALSE(Env()->ExceptionCheck());
-    for (const JClass* table : eager) EXPECT_TRUE(table->IsComplete()) << table->Name();
+    for (const JClass* table : EagerTables()) EXPECT_TRUE(table->IsComplete()) << table->Name();
 
     EXPECT_FALSE(JNIID_SimplifiedOrvantaSettings::clazz.IsInitialized());
     EXPECT_NE(JNIID_SimplifiedOrvantaSettings::ctor.Get(), nullptr);
     EXPECT_TRUE(JNIID_SimplifiedOrvantaSettings::clazz.IsComplete());
     ExpectNoJavaException(Env());
+}
+
+// Run with a class path that lacks com/zembrix/pul/BufferedItemsManager.
+TEST(RouterTablesWithoutBufferedItems, TheLibraryLoadsWithOnlyThatTableEmpty) {
+    EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    for (const JClass* table : EagerTables()) {
+        if (table == &JNIID_BufferedItemsManager::clazz) {
+            EXPECT_FALSE(table->IsInitialized());
+        } else {
+            EXPECT_TRUE(table->IsComplete()) << table->Name();
+        }
+    }
+
+    zembrix_jni::JNINativeFrame(Env(), [] {
+        jmethodID ctor = JNIID_BufferedItemsManager::ctor;
+        (void)ctor;
+    });
+    const auto raised = zembrix_test::TakePendingException(Env());
+    EXPECT_EQ(raised.className, "java.lang.NoClassDefFoundError");
+    EXPECT_EQ(raised.message, "com/zembrix/pul/BufferedItemsManager");
 }
 
 TEST_F(RouterNatives, OutputSettingsCountTwoIgnoresTheFlagAndOtherCountsCallNothing) {
