@@ -4,6 +4,7 @@ zembrix_jvm_scenario(startup FILTER "Startup.*:LoaderCheck.*:ThreadContext.*:Cla
   JVM_OPTIONS -Dcom.zembrix.kex.enabled=false -Dcom.zembrix.mav.library=/nonexistent/libZembrixCodeParserJni.so)
 zembrix_jvm_scenario(missing_class FILTER "MissingClass.*" CLASSPATH "${ZEMBRIX_JAR_WITHOUT_KEX}:${ZEMBRIX_TESTS_JAR}")
 zembrix_jvm_scenario(before_load FILTER "BeforeLoad.*" ONLOAD 0)
+zembrix_jvm_scenario(peers FILTER "Peer.*:DelayValue.*")
 zembrix_jvm_scenario(core_tables FILTER "CoreClassTables.*")
 zembrix_jvm_scenario(core_tables_without_vector4 FILTER "CoreTablesWithoutVector4.*"
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_VECTOR4}:${ZEMBRIX_TESTS_JAR}")
