@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "JNIException.h"
+#include "JNISharesEntries.h"
 
 namespace zembrix_jni {
 
@@ -102,5 +103,18 @@ decltype(auto) InvokeFuncWithException(const char* name, Binder& binder, Callee&
 }
 
 using TableBinderCallOnce = CallOnce<void(JNIEnv*)>;
+
+// The body of an entry's public wrapper: calls the entry with the wrapper's arguments, moving each
+// (a handle goes into its record), and hands a record result back as its bare handle.
+template <typename Result, typename Binder, typename Callee, typename... Args>
+Result CallEntry(const char* name, Binder& binder, Callee& callee, JNIEnv* env, Args&... args) {
+    if constexpr (std::is_void_v<Result>) {
+        InvokeFuncWithException(name, binder, callee, env, std::move(args)...);
+    } else if constexpr (!std::is_same_v<typename shares_detail::Crossing<Result>::type, Result>) {
+        return std::move(InvokeFuncWithException(name, binder, callee, env, std::move(args)...).ptr());
+    } else {
+        return InvokeFuncWithException(name, binder, callee, env, std::move(args)...);
+    }
+}
 
 } // namespace zembrix_jni

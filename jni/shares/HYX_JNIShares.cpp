@@ -1,10 +1,38 @@
 #include "HYX_JNIShares.h"
 
+#include "AllInOne_JNIImplementation.h"
+#include "JNIShares.h"
+
 namespace zembrix_hyx_jni {
+
+namespace {
+
+// Empty: the table is bound at load.
+zembrix_jni::TableBinderCallOnce delayInitializeHYX;
+
+ZEMBRIX_HYX_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
+
+} // namespace
+
+#define ZEMBRIX_HYX_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
+    Result Entry Params {                                                                                    \
+        zembrix_common_jni::LoadCoreModule(env);                                                             \
+        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeHYX, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
+    }
+ZEMBRIX_HYX_ENTRIES(ZEMBRIX_HYX_WRAPPER)
+#undef ZEMBRIX_HYX_WRAPPER
 
 bool CheckErrorCodeWarning(int errorCode) { return errorCode == -10076 || errorCode == -10077; }
 
-void HYX_JNI_Initialize() {}
+void HYX_JNI_Initialize() {
+    // Each implementation gets its line here when it is written, as in
+    //   funcMakeCPointImpl = &MakeCPointImpl;
+    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: every
+    // entry (error text; geometry; images, tags and PDF parameters; captured-result items and
+    // bases; image source adapters and their creation checks; image source error listeners;
+    // intermediate results, units and extra info; region elements and text zones; observation
+    // parameters; abstract intermediate-result receivers).
+}
 
 void HYX_JNI_Release() {}
 

@@ -1,8 +1,43 @@
 #include "KEX_JNIShares.h"
 
+#include "AllInOne_JNIImplementation.h"
+#include "JNIShares.h"
+
 namespace zembrix_kex_jni {
 
-void KEX_JNI_Initialize() {}
+namespace {
+
+// Empty: the table is bound at load.
+zembrix_jni::TableBinderCallOnce delayInitializeKEX;
+
+// The settings converters of this file, which the settings entries call directly. Until they are
+// written the entries raise UnsatisfiedLinkError "<entry> not found".
+constexpr zembrix_jni::ImplPointer<tagSimplifiedBarcodeReaderSettings(JNIEnv*, jobject)>
+    funcMakeSimplifiedBarcodeReaderSettingsImpl = nullptr;
+constexpr zembrix_jni::ImplPointer<jobject(JNIEnv*, const tagSimplifiedBarcodeReaderSettings*)>
+    funcMakeJSimplifiedBarcodeReaderSettingsImpl = nullptr;
+
+ZEMBRIX_KEX_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
+
+} // namespace
+
+#define ZEMBRIX_KEX_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
+    Result Entry Params {                                                                                    \
+        zembrix_common_jni::LoadBarcodeReaderModule(env);                                                    \
+        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeKEX, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
+    }
+ZEMBRIX_KEX_SETTINGS_ENTRIES(ZEMBRIX_KEX_WRAPPER)
+ZEMBRIX_KEX_ENTRIES(ZEMBRIX_KEX_WRAPPER)
+#undef ZEMBRIX_KEX_WRAPPER
+
+void KEX_JNI_Initialize() {
+    // Each implementation gets its line here when it is written, as in
+    //   funcMakeJBarcodeResultItemImpl = &MakeJBarcodeResultItemImpl;
+    // (the settings class table's initialiser is installed first, with the settings converters).
+    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: every
+    // entry (barcode elements, zones and deformation-resisted barcodes; barcode details; result
+    // items and decoded-barcodes results; barcode units).
+}
 
 void KEX_JNI_Release() {}
 

@@ -3,12 +3,9 @@
 #include "AllInOne_JNIImplementation.h"
 #include "JNIShares.h"
 
-using zembrix::mav::CParsedResult;
-using zembrix::mav::CParsedResultItem;
 using zembrix_common_jni::LoadCodeParserModule;
 using zembrix_jni::CloseLibrary;
 using zembrix_jni::GetFuncAddress;
-using zembrix_jni::InvokeFuncWithException;
 using zembrix_jni::ModuleHandle;
 using zembrix_jni::OpenModuleLibrary;
 using zembrix_jni::TableBinderCallOnce;
@@ -20,15 +17,13 @@ namespace {
 TableBinderCallOnce delayInitializeMAV;
 ModuleHandle moduleHandleMAV = nullptr;
 
-jobject (*funcMakeJParsedResultItemImpl)(JNIEnv*, const CParsedResultItem*) = nullptr;
-jobject (*funcMakeJParsedResultImpl)(JNIEnv*, const CParsedResult*) = nullptr;
-CParsedResult* (*funcGetCParsedResultImpl)(JNIEnv*, jobject) = nullptr;
+ZEMBRIX_MAV_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 template <typename Visit>
 void ForEachEntry(Visit&& visit) {
-    visit(funcMakeJParsedResultItemImpl, "MakeJParsedResultItemImpl");
-    visit(funcMakeJParsedResultImpl, "MakeJParsedResultImpl");
-    visit(funcGetCParsedResultImpl, "GetCParsedResultImpl");
+#define ZEMBRIX_MAV_VISIT(Result, Entry, Impl, Params, Args) visit(func##Impl, #Impl);
+    ZEMBRIX_MAV_ENTRIES(ZEMBRIX_MAV_VISIT)
+#undef ZEMBRIX_MAV_VISIT
 }
 
 void BindMAV(JNIEnv* env) {
@@ -39,6 +34,14 @@ void BindMAV(JNIEnv* env) {
 
 } // namespace
 
+#define ZEMBRIX_MAV_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
+    Result Entry Params {                                                                                    \
+        LoadCodeParserModule(env);                                                                           \
+        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeMAV, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
+    }
+ZEMBRIX_MAV_ENTRIES(ZEMBRIX_MAV_WRAPPER)
+#undef ZEMBRIX_MAV_WRAPPER
+
 void MAV_JNI_Initialize() { delayInitializeMAV = &BindMAV; }
 
 void MAV_JNI_Release() {
@@ -46,22 +49,6 @@ void MAV_JNI_Release() {
     // No entry may point into the library once it is unmapped.
     ForEachEntry([](auto& function, const char*) { function = nullptr; });
     CloseLibrary(moduleHandleMAV);
-}
-
-jobject MakeJParsedResultItem(JNIEnv* env, const CParsedResultItem* item) {
-    LoadCodeParserModule(env);
-    return InvokeFuncWithException("MakeJParsedResultItem", delayInitializeMAV, funcMakeJParsedResultItemImpl, env,
-                                   item);
-}
-
-jobject MakeJParsedResult(JNIEnv* env, const CParsedResult* result) {
-    LoadCodeParserModule(env);
-    return InvokeFuncWithException("MakeJParsedResult", delayInitializeMAV, funcMakeJParsedResultImpl, env, result);
-}
-
-CParsedResult* GetCParsedResult(JNIEnv* env, jobject result) {
-    LoadCodeParserModule(env);
-    return InvokeFuncWithException("GetCParsedResult", delayInitializeMAV, funcGetCParsedResultImpl, env, result);
 }
 
 } // namespace zembrix_mav_jni

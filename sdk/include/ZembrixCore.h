@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZembrixCommon.h"
+#include "ZembrixCoreGeometry.h"
 #include "ZembrixCoreRetainable.h"
 
 // Message text of an error code; the text belongs to the SDK and stays valid for the process.
@@ -17,12 +18,63 @@ public:
 
 class CImageTag;
 class CImageData;
+class CCapturedResultItem;
+class COriginalImageResultItem;
+class CCapturedResultBase;
+class CImageSourceAdapter;
+
+// How a PDF page is read; the default reads it rasterised (mode 2) at 300 dpi.
+class CPDFReadingParameter {
+public:
+    int mode = 2;
+    int dpi = 300;
+    int rasterDataSource = 0;
+};
 
 } // namespace basic_structures
 
 namespace intermediate_results {
 
-struct IntermediateResultExtraInfo;
+class CIntermediateResult;
+class CIntermediateResultUnit;
+class CRegionObjectElement;
+class CPredetectedRegionElement;
+class CObservationParameters;
+
+// A text zone: a location and the indices of the character contours inside it, which the zone
+// owns.
+class ZEMBRIX_API CTextZone {
+public:
+    CTextZone() = default;
+    explicit CTextZone(const basic_structures::CQuadrilateral& location);
+    CTextZone(const basic_structures::CQuadrilateral& location, const int* charContoursIndices,
+              int charContoursIndicesCount);
+    CTextZone(const CTextZone& other);
+    CTextZone& operator=(const CTextZone& other);
+    ~CTextZone();
+
+    basic_structures::CQuadrilateral GetLocation() const;
+    void SetLocation(const basic_structures::CQuadrilateral& location);
+    // The zone's own index array (null when empty) and its length.
+    void GetCharContoursIndices(const int** charContoursIndices, int* charContoursIndicesCount) const;
+    // Copies the indices; a null array or a count below 1 leaves none.
+    void SetCharContoursIndices(const int* charContoursIndices, int charContoursIndicesCount);
+
+private:
+    basic_structures::CQuadrilateral location;
+    int* indices = nullptr;
+    int indicesCount = 0;
+};
 
 } // namespace intermediate_results
 } // namespace zembrix
+
+// What the SDK tells an intermediate-result callback about the call. A C struct whose layout the
+// SDK fixes; the two texts belong to whoever made the struct.
+struct IntermediateResultExtraInfo {
+    const char* targetROIDefName;
+    const char* taskName;
+    bool isSectionLevelResult;
+    int sectionType;
+    char reserved[64];
+};

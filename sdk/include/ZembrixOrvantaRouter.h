@@ -1,10 +1,41 @@
 // Router library of the Zembrix SDK stand-in.
 #pragma once
 
+#include <cstddef>
+
+#include "ZembrixBarcodeReader.h"
 #include "ZembrixCore.h"
+#include "ZembrixDocumentNormalizer.h"
+#include "ZembrixLabelRecognizer.h"
+
+// The router's simplified settings, 4696 bytes in a layout the SDK fixes, with the simplified
+// settings of the barcode, label and document tasks as blocks of their own.
+typedef struct tagSimplifiedOrvantaSettings {
+    int outputOriginalImage;
+    zembrix::basic_structures::CQuadrilateral roi;
+    int roiMeasuredInPercentage;
+    int maxParallelTasks;
+    int timeout;
+    tagSimplifiedBarcodeReaderSettings barcodeSettings;
+    tagSimplifiedLabelRecognizerSettings labelSettings;
+    int minImageCaptureInterval;
+    SimplifiedDocumentNormalizerSettings documentSettings;
+    char reserved[1440];
+} SimplifiedOrvantaSettings;
+static_assert(sizeof(tagSimplifiedOrvantaSettings) == 4696, "fixed by the SDK");
+static_assert(offsetof(tagSimplifiedOrvantaSettings, barcodeSettings) == 52 &&
+                  offsetof(tagSimplifiedOrvantaSettings, labelSettings) == 980 &&
+                  offsetof(tagSimplifiedOrvantaSettings, documentSettings) == 2652,
+              "fixed by the SDK");
 
 namespace zembrix {
 namespace pul {
+
+class CCapturedResult;
+class CCapturedResultArray;
+class CCapturedResultReceiver;
+class CCapturedResultFilter;
+class CBufferedItemsManager;
 
 class ZEMBRIX_API COrvantaRouterModule {
 public:

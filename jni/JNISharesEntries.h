@@ -1,0 +1,62 @@
+// The entry lists of the cross-module function tables.
+//
+// Each table header lists its entries once, in table order, one line per entry:
+//   ENTRY(result, entry, implementation, (parameters, the JNIEnv first), (arguments))
+// and the lists are expanded into the public wrappers, the implementations' C-linkage
+// declarations and the tables' function pointers, so the three cannot disagree.
+#pragma once
+
+#include <jni.h>
+
+#include "JNIHandle.h"
+
+namespace zembrix_jni {
+
+namespace shares_detail {
+
+// Framework handles cross an implementation inside their one-handle records.
+template <typename T>
+struct Crossing {
+    using type = T;
+};
+template <typename T>
+struct Crossing<RetainedPtr<T>> {
+    using type = HandleRecord<RetainedPtr<T>>;
+};
+template <typename T>
+struct Crossing<SharedPtr<T>> {
+    using type = HandleRecord<SharedPtr<T>>;
+};
+
+template <typename Signature>
+struct Implementation;
+template <typename Result, typename... Args>
+struct Implementation<Result(Args...)> {
+    using type = typename Crossing<Result>::type(typename Crossing<Args>::type...);
+};
+
+} // namespace shares_detail
+
+// The implementation's function type for a wrapper's: handles become their records.
+template <typename Signature>
+using ImplSignature = typename shares_detail::Implementation<Signature>::type;
+
+// An entry's function pointer.
+template <typename Signature>
+using ImplPointer = ImplSignature<Signature>*;
+
+} // namespace zembrix_jni
+
+#define ZEMBRIX_SHARES_ARGS(...) __VA_ARGS__
+
+// Declares an entry's public wrapper.
+#define ZEMBRIX_SHARES_DECLARE_WRAPPER(Result, Entry, Impl, Params, Args) Result Entry Params;
+
+// Declares an entry's implementation, a plain C-linkage function that takes and returns handle
+// records where the wrapper shows handles. Its definition elsewhere must match.
+#define ZEMBRIX_SHARES_DECLARE_IMPL(Result, Entry, Impl, Params, Args) \
+    extern "C" zembrix_jni::ImplSignature<Result Params> Impl;
+
+// Defines an entry's function pointer, empty until bound.
+#define ZEMBRIX_SHARES_DEFINE_POINTER(Result, Entry, Impl, Params, Args) \
+    zembrix_jni::ImplPointer<Result Params> func##Impl = nullptr;

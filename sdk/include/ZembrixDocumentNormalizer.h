@@ -1,0 +1,40 @@
+// Document-normaliser module of the Zembrix SDK stand-in. Its results reach the bridge only as
+// pointers handed to the module's sibling bridge library; its simplified settings are a block of
+// the router's.
+#pragma once
+
+#include "ZembrixCore.h"
+
+// The document normaliser's simplified settings, 604 bytes in a layout the SDK fixes.
+typedef struct tagSimplifiedDocumentNormalizerSettings {
+    int grayscaleTransformationModes[8];
+    int grayscaleEnhancementModes[8];
+    int colourMode;
+    int pageSize[2];
+    int brightness;
+    int contrast;
+    int maxThreadsInOneTask;
+    int scaleDownThreshold;
+    int minQuadrilateralAreaRatio;
+    int expectedDocumentsCount;
+    char reserved[504];
+} SimplifiedDocumentNormalizerSettings;
+static_assert(sizeof(SimplifiedDocumentNormalizerSettings) == 604, "fixed by the SDK");
+
+namespace zembrix {
+namespace suh {
+
+class CDetectedQuadResultItem;
+class CDeskewedImageResultItem;
+class CEnhancedImageResultItem;
+class CProcessedDocumentResult;
+
+namespace intermediate_results {
+
+class CDetectedQuadElement;
+class CDeskewedImageElement;
+class CEnhancedImageElement;
+
+} // namespace intermediate_results
+} // namespace suh
+} // namespace zembrix

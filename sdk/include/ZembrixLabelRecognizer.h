@@ -1,0 +1,50 @@
+// Label-recogniser module of the Zembrix SDK stand-in. Its results reach the bridge only as
+// pointers handed to the module's sibling bridge library; its simplified settings are a block of
+// the router's, and a character result crosses by value.
+#pragma once
+
+#include "ZembrixCore.h"
+
+// The label recogniser's simplified settings, 1668 bytes in a layout the SDK fixes.
+typedef struct tagSimplifiedLabelRecognizerSettings {
+    int grayscaleTransformationModes[8];
+    int grayscaleEnhancementModes[8];
+    char characterModelName[64];
+    char lineStringRegExPattern[1024];
+    int maxThreadsInOneTask;
+    int scaleDownThreshold;
+    char reserved[508];
+} SimplifiedLabelRecognizerSettings;
+static_assert(sizeof(tagSimplifiedLabelRecognizerSettings) == 1668, "fixed by the SDK");
+
+namespace zembrix {
+namespace nio {
+
+// One recognised character: the three likeliest readings with their confidences, and where the
+// character stands.
+class CCharacterResult {
+public:
+    char characterH = 0;
+    char characterM = 0;
+    char characterL = 0;
+    basic_structures::CQuadrilateral location;
+    int characterHConfidence = 0;
+    int characterMConfidence = 0;
+    int characterLConfidence = 0;
+};
+
+class CTextLineResultItem;
+class CRecognizedTextLinesResult;
+class CBufferedCharacterItem;
+class CCharacterCluster;
+class CBufferedCharacterItemSet;
+
+namespace intermediate_results {
+
+class CLocalizedTextLineElement;
+class CRecognizedTextLineElement;
+class CRawTextLine;
+
+} // namespace intermediate_results
+} // namespace nio
+} // namespace zembrix
