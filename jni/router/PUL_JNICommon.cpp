@@ -22,7 +22,29 @@ void Internal_SetErrorResult(int, const char*, const JNIID_OrvantaException*) {}
 
 void PUL_JNI_Initialize_Static() { JNIID_SimplifiedOrvantaSettings::clazz.InstallDefaultInitializer(); }
 
+bool CheckIfAbleToCreateCIntermediateResultReceiver(JNIEnv* env, jobject object, void*) {
+    if (object == nullptr) return false;
+    jclass receiverClass = JNIID_IntermediateResultReceiver::clazz.Get();
+    return receiverClass != nullptr && env->IsInstanceOf(object, receiverClass) != JNI_FALSE;
+}
+
 } // namespace zembrix_pul_jni
+
+namespace {
+
+// Registers the router's receiver check with the core at priority -310, ahead of the core's
+// default; a failure now leaves the registration to the first read of its identifier.
+void StartCreationChecks(JNIEnv*) {
+    HL_Ability::initFromHYX = [](JNIEnv* env) {
+        HL_Ability::checkIfAbleToCreateCAbstractIntermediateResultReceiver =
+            static_cast<long>(zembrix_hyx_jni::AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiver(
+                env, -310, &CheckIfAbleToCreateCIntermediateResultReceiver, nullptr));
+        CheckPendingException(env);
+    };
+    HL_Ability::initFromHYX.try_init();
+}
+
+} // namespace
 
 jint PUL_JNI_OnLoad(JavaVM* vm, void*) {
     return RunModuleOnLoad(vm, {
@@ -40,9 +62,9 @@ jint PUL_JNI_OnLoad(JavaVM* vm, void*) {
             &JNIID_OrvantaError::clazz,
             &JNIID_OrvantaException::clazz,
         },
-        // Until the router table's binder installs it, the settings class is armed here.
-        /*lazyClasses=*/{&JNIID_SimplifiedOrvantaSettings::clazz},
-        /*delayedValues=*/{},
+        // The settings class is armed by the router table's binder and looked up at first use.
+        /*lazyClasses=*/{},
+        /*delayedValues=*/{&StartCreationChecks},
         /*binders=*/{
             &zembrix_hyx_jni::HYX_JNI_Initialize,
             &zembrix_pul_jni::PUL_JNI_Initialize,

@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include "JNIClass.h"
+#include "JNIDelayValue.h"
 #include "JNIException.h"
 
 namespace zembrix_pul_jni {
@@ -199,5 +200,14 @@ void Internal_SetErrorResult(int errorCode, const char* message, const JNIID_Orv
 
 // Installs the settings class's initialiser without running it.
 void PUL_JNI_Initialize_Static();
+
+// The router's creation check for intermediate-result receivers, registered with the core once.
+struct HL_Ability {
+    static inline zembrix_jni::DelayJNIValue<void> initFromHYX;
+    static inline zembrix_jni::DelayJNIValue<long> checkIfAbleToCreateCAbstractIntermediateResultReceiver{initFromHYX};
+};
+
+// Accepts the Java intermediate-result receivers of this module.
+bool CheckIfAbleToCreateCIntermediateResultReceiver(JNIEnv* env, jobject object, void* userData);
 
 } // namespace zembrix_pul_jni

@@ -96,6 +96,33 @@ TEST(RouterTables, LoadFillsTheTwelveTablesAndLeavesTheSettingsClassForItsFirstU
     ExpectNoJavaException(Env());
 }
 
+TEST(RouterTables, CreationCheckAcceptsOnlyIntermediateResultReceivers) {
+    JNIEnv* env = Env();
+    EXPECT_FALSE(CheckIfAbleToCreateCIntermediateResultReceiver(env, nullptr, nullptr));
+    jobject text = env->NewStringUTF("not a receiver");
+    EXPECT_FALSE(CheckIfAbleToCreateCIntermediateResultReceiver(env, text, nullptr));
+    env->DeleteLocalRef(text);
+    jclass subclass = env->FindClass("com/zembrix/test/PlainIntermediateResultReceiver");
+    ASSERT_NE(subclass, nullptr);
+    jobject receiver = env->AllocObject(subclass);
+    env->DeleteLocalRef(subclass);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_TRUE(CheckIfAbleToCreateCIntermediateResultReceiver(env, receiver, nullptr));
+    env->DeleteLocalRef(receiver);
+}
+
+TEST(RouterTables, RegistrationWaitsForTheCoreRegistryAndIsRetriedAtFirstRead) {
+    // The core's receiver registry is not bound yet: load swallowed the failure, and reading the
+    // identifier tries again and raises the missing entry.
+    const jlong id = zembrix_jni::JNINativeFrame(Env(), [] {
+        return static_cast<jlong>(HL_Ability::checkIfAbleToCreateCAbstractIntermediateResultReceiver);
+    });
+    EXPECT_EQ(id, 0);
+    const auto raised = zembrix_test::TakePendingException(Env());
+    EXPECT_EQ(raised.className, "java.lang.UnsatisfiedLinkError");
+    EXPECT_EQ(raised.message, "AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiver not found");
+}
+
 // Run with a class path that lacks com/zembrix/pul/BufferedItemsManager.
 TEST(RouterTablesWithoutBufferedItems, TheLibraryLoadsWithOnlyThatTableEmpty) {
     EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
