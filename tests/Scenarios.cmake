@@ -19,12 +19,28 @@ zembrix_junit_suite(router PACKAGE com.zembrix.pul)
 
 # Java arrays and strings; the function tables' mechanism on tables made for the test.
 zembrix_jvm_scenario(arrays FILTER "JavaArrays.*:JavaStrings.*")
-zembrix_jvm_scenario(tables FILTER "FunctionTables.*" JVM_OPTIONS -Dcom.zembrix.kex.enabled=false)
+zembrix_jvm_scenario(tables FILTER "FunctionTables.*:DirectTableEntries.*" JVM_OPTIONS -Dcom.zembrix.kex.enabled=false)
 # The code parser's table, bound once per process from a stand-in sibling library.
 zembrix_jvm_scenario(mav_bound FILTER "CodeParserBound.*"
   JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>
               -Dzembrix.test.mav.full=$<TARGET_FILE:ZembrixCodeParserStandIn>)
-zembrix_jvm_scenario(mav_disabled FILTER "CodeParserDisabled.*"
-  JVM_OPTIONS -Dcom.zembrix.mav.enabled=false -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandIn>)
-zembrix_jvm_scenario(mav_partial FILTER "CodeParserPartial.*"
-  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>)
+# The three lazily bound tables: bound from stand-in sibling libraries (Java's checks load the
+# partial ones, the bridge is then pointed at the full ones), switched off in Java, partial, missing.
+zembrix_jvm_scenario(lazy_bound FILTER "LazyTablesBound.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>
+              -Dcom.zembrix.suh.library=$<TARGET_FILE:ZembrixDocumentNormalizerStandInPartial>
+              -Dcom.zembrix.nio.library=$<TARGET_FILE:ZembrixLabelRecognizerStandInPartial>
+              -Dzembrix.test.mav.full=$<TARGET_FILE:ZembrixCodeParserStandIn>
+              -Dzembrix.test.suh.full=$<TARGET_FILE:ZembrixDocumentNormalizerStandIn>
+              -Dzembrix.test.nio.full=$<TARGET_FILE:ZembrixLabelRecognizerStandIn>)
+zembrix_jvm_scenario(lazy_disabled FILTER "CodeParserDisabled.*:LazyTablesDisabled.*:SettingsEntries.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.enabled=false -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandIn>
+              -Dcom.zembrix.suh.enabled=false -Dcom.zembrix.suh.library=$<TARGET_FILE:ZembrixDocumentNormalizerStandIn>
+              -Dcom.zembrix.nio.enabled=false -Dcom.zembrix.nio.library=$<TARGET_FILE:ZembrixLabelRecognizerStandIn>)
+zembrix_jvm_scenario(lazy_partial FILTER "CodeParserPartial.*:LazyTablesPartial.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandInPartial>
+              -Dcom.zembrix.suh.library=$<TARGET_FILE:ZembrixDocumentNormalizerStandInPartial>
+              -Dcom.zembrix.nio.library=$<TARGET_FILE:ZembrixLabelRecognizerStandInPartial>)
+zembrix_jvm_scenario(lazy_missing FILTER "LazyTablesMissing.*:SettingsEntries.*"
+  JVM_OPTIONS -Dcom.zembrix.suh.library=/nonexistent/libZembrixDocumentNormalizerJni.so
+              -Dcom.zembrix.nio.library=/nonexistent/libZembrixLabelRecognizerJni.so)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 
@@ -168,6 +169,9 @@ public:
     CCorner startCorner;
     CCorner endCorner;
 };
+
+static_assert(sizeof(ZBPoint_<int>) == 8 && sizeof(CQuadrilateral) == 36, "fixed by the SDK");
+static_assert(sizeof(CRect) == 20 && offsetof(CRect, left) == 4 && offsetof(CRect, bottom) == 12, "fixed by the SDK");
 
 } // namespace basic_structures
 } // namespace zembrix

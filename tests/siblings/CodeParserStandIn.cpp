@@ -1,16 +1,14 @@
-// Stands in for the code parser's sibling bridge library. Each entry answers something a test can
-// recognise and counts its calls. Built a second time without GetCParsedResultImpl.
-#include <jni.h>
-
+// Stands in for the code parser's sibling bridge library. Each entry records what it was handed,
+// answers something a test can recognise and counts its calls. Built a second time without
+// GetCParsedResultImpl.
 #include <atomic>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 
-#include "ZembrixCodeParser.h"
+#include "MAV_JNIShares.h"
+#include "StandInCalls.h"
 
-using zembrix::mav::CParsedResult;
-using zembrix::mav::CParsedResultItem;
+using namespace zembrix_mav_jni;
+using standin::AnswerRecord;
 
 namespace {
 
@@ -18,20 +16,14 @@ std::atomic<int> itemCalls{0};
 std::atomic<int> resultCalls{0};
 std::atomic<int> getCalls{0};
 
-// "<entry>:<argument address>", so a test sees both the entry and what it was handed.
-jobject Describe(JNIEnv* env, const char* entry, const void* argument) {
-    char text[128];
-    std::snprintf(text, sizeof(text), "%s:%llu", entry,
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(argument)));
-    return env->NewStringUTF(text);
-}
-
 } // namespace
 
 extern "C" {
 
 // The address GetCParsedResultImpl answers.
 JNIEXPORT char StandInParsedResult = 0;
+
+JNIEXPORT const char* StandInLastCall() { return standin::lastCall.c_str(); }
 
 JNIEXPORT int StandInCallCount(const char* entry) {
     if (std::strcmp(entry, "MakeJParsedResultItemImpl") == 0) return itemCalls.load();
@@ -42,17 +34,18 @@ JNIEXPORT int StandInCallCount(const char* entry) {
 
 JNIEXPORT jobject MakeJParsedResultItemImpl(JNIEnv* env, const CParsedResultItem* item) {
     ++itemCalls;
-    return Describe(env, "MakeJParsedResultItemImpl", item);
+    return AnswerRecord(env, "MakeJParsedResultItemImpl", item);
 }
 
 JNIEXPORT jobject MakeJParsedResultImpl(JNIEnv* env, const CParsedResult* result) {
     ++resultCalls;
-    return Describe(env, "MakeJParsedResultImpl", result);
+    return AnswerRecord(env, "MakeJParsedResultImpl", result);
 }
 
-#ifndef STANDIN_WITHOUT_GET_PARSED_RESULT
-JNIEXPORT CParsedResult* GetCParsedResultImpl(JNIEnv*, jobject) {
+#ifndef STANDIN_PARTIAL
+JNIEXPORT CParsedResult* GetCParsedResultImpl(JNIEnv* env, jobject jResult) {
     ++getCalls;
+    standin::Record("GetCParsedResultImpl", standin::Argument(env, jResult));
     return reinterpret_cast<CParsedResult*>(&StandInParsedResult);
 }
 #endif

@@ -1,0 +1,525 @@
+// The entries of the seven function tables: the lazily bound ones reached through stand-in sibling
+// libraries, the directly bound ones and the settings entries unbound until their implementations
+// are written. Each suite runs in its own process (Scenarios.cmake): binding happens once per
+// process.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AllInOne_JNICommon.h"
+#include "AllInOne_JNIImplementation.h"
+#include "HYX_JNIShares.h"
+#include "JNIException.h"
+#include "JNIText.h"
+#include "JvmHarness.h"
+#include "KEX_JNIShares.h"
+#include "MAV_JNIShares.h"
+#include "NIO_JNIShares.h"
+#include "PUL_JNIShares.h"
+#include "SUH_JNIShares.h"
+#include "WOL_JNIShares.h"
+
+using namespace zembrix_jni;
+using zembrix_test::Env;
+using zembrix_test::PendingException;
+using zembrix_test::TakePendingException;
+
+namespace {
+
+// --- the process's Java and loader state ---
+
+std::string SystemProperty(JNIEnv* env, const char* name) {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = NewJavaString(env, name);
+    auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
+    zembrix_test::ExpectNoJavaException(env);
+    std::string result = JavaStringToUtf8(env, value);
+    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value)}) {
+        if (ref != nullptr) env->DeleteLocalRef(ref);
+    }
+    return result;
+}
+
+void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text) {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID set = env->GetStaticMethodID(system, "setProperty",
+                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = NewJavaString(env, name);
+    jstring value = NewJavaString(env, text.c_str());
+    jobject previous = env->CallStaticObjectMethod(system, set, key, value);
+    zembrix_test::ExpectNoJavaException(env);
+    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value), previous}) {
+        if (ref != nullptr) env->DeleteLocalRef(ref);
+    }
+}
+
+int LoaderCalls(const char* module) {
+    JNIEnv* env = Env();
+    jstring name = env->NewStringUTF(module);
+    const int calls = zembrix_test::CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability",
+                                                  "callCount", "(Ljava/lang/String;)I", name);
+    env->DeleteLocalRef(name);
+    return calls;
+}
+
+bool IsLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    dlclose(handle);
+    return true;
+}
+
+// The core, router and utility modules each release the three lazily bound tables.
+void RunTheThreeUnloadHooks() {
+    HYX_JNI_OnUnload(zembrix_test::Vm(), nullptr);
+    PUL_JNI_OnUnload(zembrix_test::Vm(), nullptr);
+    Utility_JNI_OnUnload(zembrix_test::Vm(), nullptr);
+}
+
+// --- calling entries as a native would ---
+
+PendingException Raised(JNIEnv* env, void (*call)(JNIEnv*)) {
+    JNINativeFrame(env, [&] { call(env); });
+    return TakePendingException(env);
+}
+
+bool IsNotFound(const PendingException& raised, const std::string& entry) {
+    return raised.className == "java.lang.UnsatisfiedLinkError" && raised.message == entry + " not found";
+}
+
+// Calls an entry and lets go of a Java object it answers.
+template <typename Call>
+void Discard(JNIEnv* env, Call&& call) {
+    using Result = decltype(call());
+    if constexpr (std::is_void_v<Result>) {
+        call();
+    } else if constexpr (std::is_convertible_v<Result, jobject>) {
+        jobject answer = call();
+        if (answer != nullptr) env->DeleteLocalRef(answer);
+    } else {
+        [[maybe_unused]] Result answer = call();
+    }
+}
+
+template <typename T>
+const T* Fake(std::uintptr_t address) {
+    return reinterpret_cast<const T*>(address);
+}
+
+std::string Address(const void* pointer) { return std::to_string(reinterpret_cast<std::uintptr_t>(pointer)); }
+
+// A Java string answer as text; empty for none.
+std::string Text(JNIEnv* env, jobject answer) {
+    std::string text = JavaStringToUtf8(env, static_cast<jstring>(answer));
+    if (answer != nullptr) env->DeleteLocalRef(answer);
+    return text;
+}
+
+// Hands an entry a Java string and answers the address it gave back.
+template <typename Result>
+std::string AddressFromString(JNIEnv* env, Result* (*entry)(JNIEnv*, jobject), const char* text) {
+    jstring argument = env->NewStringUTF(text);
+    Result* answer = entry(env, argument);
+    env->DeleteLocalRef(argument);
+    return Address(answer);
+}
+
+// --- the lazily bound entries, walked through their stand-in libraries ---
+
+// A stand-in entry records "<implementation>:<argument>" and answers that record as a Java string,
+// or, handed a Java string, the address it spells (the code parser's: a fixed address).
+struct LazyEntry {
+    std::string module;
+    std::string entry;
+    std::string (*call)(JNIEnv*);
+    std::string record;
+    std::string answer;  // empty: the record itself
+};
+
+#define ZEMBRIX_MAKE_J(module, ns, Entry, Type, address)                                         \
+    LazyEntry {                                                                                   \
+        module, #Entry, [](JNIEnv* e) { return Text(e, ns::Entry(e, Fake<Type>(address))); },     \
+            #Entry "Impl:" + std::to_string(address), ""                                          \
+    }
+#define ZEMBRIX_GET_C(module, ns, Entry, text, answer)                                        \
+    LazyEntry {                                                                                \
+        module, #Entry, [](JNIEnv* e) { return AddressFromString(e, &ns::Entry, text); },      \
+            #Entry "Impl:" text, answer                                                        \
+    }
+
+std::vector<LazyEntry> LazyEntries(const void* parsedResult) {
+    using namespace zembrix_mav_jni;
+    using namespace zembrix_nio_jni;
+    using namespace zembrix_suh_jni;
+    return {
+        ZEMBRIX_MAKE_J("mav", zembrix_mav_jni, MakeJParsedResultItem, CParsedResultItem, 0x3101),
+        ZEMBRIX_MAKE_J("mav", zembrix_mav_jni, MakeJParsedResult, CParsedResult, 0x3102),
+        ZEMBRIX_GET_C("mav", zembrix_mav_jni, GetCParsedResult, "parsed", Address(parsedResult)),
+
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJDetectedQuadElement, CDetectedQuadElement, 0x5101),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJDeskewedImageElement, CDeskewedImageElement, 0x5102),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJEnhancedImageElement, CEnhancedImageElement, 0x5103),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJDetectedQuadResultItem, CDetectedQuadResultItem, 0x5104),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJDeskewedImageResultItem, CDeskewedImageResultItem, 0x5105),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJEnhancedImageResultItem, CEnhancedImageResultItem, 0x5106),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJProcessedDocumentResult, CProcessedDocumentResult, 0x5107),
+        ZEMBRIX_MAKE_J("suh", zembrix_suh_jni, MakeJIntermediateResultUnitSUH, CIntermediateResultUnit, 0x5108),
+
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJLocalizedTextLineElement, CLocalizedTextLineElement, 0x7101),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJRecognizedTextLineElement, CRecognizedTextLineElement, 0x7102),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJRawTextLine, CRawTextLine, 0x7103),
+        ZEMBRIX_GET_C("nio", zembrix_nio_jni, GetCRawTextLine, "28932", "28932"),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJTextLineResultItem, CTextLineResultItem, 0x7105),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJRecognizedTextLinesResult, CRecognizedTextLinesResult, 0x7106),
+        ZEMBRIX_GET_C("nio", zembrix_nio_jni, GetCRecognizedTextLinesResult, "28935", "28935"),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJBufferedCharacterItem, CBufferedCharacterItem, 0x7108),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJCharacterCluster, CCharacterCluster, 0x7109),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJBufferedCharacterItemSet, CBufferedCharacterItemSet, 0x710a),
+        // The character result crosses by value: its three readings and its location's id.
+        LazyEntry{"nio", "MakeCCharacterResult",
+                  [](JNIEnv* e) {
+                      jstring text = e->NewStringUTF("xyz");
+                      const CCharacterResult result = zembrix_nio_jni::MakeCCharacterResult(e, text);
+                      e->DeleteLocalRef(text);
+                      return std::string{result.characterH, result.characterM, result.characterL} + ":" +
+                             std::to_string(result.location.id);
+                  },
+                  "MakeCCharacterResultImpl:xyz", "xyz:3"},
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJCharacterResult, CCharacterResult, 0x710c),
+        ZEMBRIX_MAKE_J("nio", zembrix_nio_jni, MakeJIntermediateResultUnitNIO, CIntermediateResultUnit, 0x710d),
+    };
+}
+
+#undef ZEMBRIX_MAKE_J
+#undef ZEMBRIX_GET_C
+
+// The test's own handles of the stand-in libraries, through which it reads their records and
+// holds them loaded.
+struct StandIn {
+    std::string path;
+    void* handle = nullptr;
+    const char* (*lastCall)() = nullptr;
+};
+std::map<std::string, StandIn> standIns;
+
+void OpenStandIn(const std::string& module, const std::string& path) {
+    StandIn& standIn = standIns[module];
+    standIn.path = path;
+    standIn.handle = dlopen(path.c_str(), RTLD_NOW);
+    ASSERT_NE(standIn.handle, nullptr) << dlerror();
+    standIn.lastCall = reinterpret_cast<const char* (*)()>(dlsym(standIn.handle, "StandInLastCall"));
+    ASSERT_NE(standIn.lastCall, nullptr);
+}
+
+void* StandInSymbol(const std::string& module, const char* symbol) { return dlsym(standIns[module].handle, symbol); }
+
+// Calls every entry; those named in `missing` must raise "<entry> not found", the others must
+// reach their stand-in with their argument.
+void WalkEntries(JNIEnv* env, const std::vector<LazyEntry>& entries, const std::set<std::string>& missing) {
+    for (const LazyEntry& entry : entries) {
+        std::string answer;
+        JNINativeFrame(env, [&] { answer = entry.call(env); });
+        const PendingException raised = TakePendingException(env);
+        if (missing.count(entry.entry) != 0) {
+            EXPECT_TRUE(IsNotFound(raised, entry.entry)) << entry.entry << ": " << raised.message;
+            continue;
+        }
+        EXPECT_EQ(raised.className, "") << entry.entry << ": " << raised.message;
+        EXPECT_EQ(answer, entry.answer.empty() ? entry.record : entry.answer) << entry.entry;
+        EXPECT_EQ(standIns[entry.module].lastCall(), entry.record) << entry.entry;
+    }
+}
+
+void ExpectEveryEntryNotFound(JNIEnv* env, const std::vector<LazyEntry>& entries) {
+    for (const LazyEntry& entry : entries) {
+        for (int call = 0; call < 2; ++call) {
+            JNINativeFrame(env, [&] { entry.call(env); });
+            const PendingException raised = TakePendingException(env);
+            EXPECT_TRUE(IsNotFound(raised, entry.entry)) << entry.entry << ": " << raised.message;
+        }
+    }
+}
+
+std::vector<LazyEntry> EntriesOf(const std::set<std::string>& modules) {
+    std::vector<LazyEntry> selected;
+    for (LazyEntry& entry : LazyEntries(nullptr)) {
+        if (modules.count(entry.module) != 0) selected.push_back(std::move(entry));
+    }
+    return selected;
+}
+
+// --- entries that are not bound from a sibling library ---
+
+constexpr bool kWaiting = false;
+constexpr bool kBound = true;
+
+// An entry whose implementation is this library's: it raises "<entry> not found" exactly until
+// it is bound. Binding an entry flips its row; its call may then need arguments the
+// implementation accepts.
+struct OwnEntry {
+    const char* entry;
+    void (*call)(JNIEnv*);
+    bool bound;
+};
+
+#define ZEMBRIX_OWN(ns, Entry, state, ...) \
+    OwnEntry { #Entry, [](JNIEnv* e) { Discard(e, [&] { return ns::Entry(e, __VA_ARGS__); }); }, state }
+
+void ExpectBoundExactlyAsListed(JNIEnv* env, const std::vector<OwnEntry>& entries) {
+    for (const OwnEntry& entry : entries) {
+        const PendingException raised = Raised(env, entry.call);
+        EXPECT_EQ(IsNotFound(raised, entry.entry), !entry.bound)
+            << entry.entry << (entry.bound ? " is listed as bound" : " is listed as waiting") << "; raised "
+            << raised.className << ": " << raised.message;
+    }
+}
+
+// Each module's loader check asked once, its Java failure (a library that does not load) cleared.
+void AskLoaderChecks(JNIEnv* env) {
+    for (bool (*check)(JNIEnv*) :
+         {&zembrix_common_jni::LoadBarcodeReaderModule, &zembrix_common_jni::LoadOrvantaRouterModule,
+          &zembrix_common_jni::LoadDocumentNormalizerModule, &zembrix_common_jni::LoadLabelRecognizerModule}) {
+        JNINativeFrame(env, [&] { check(env); });
+        env->ExceptionClear();
+    }
+}
+
+} // namespace
+
+// Scenario lazy_bound: Java's loader checks load the partial stand-ins; the bridge is then pointed
+// at the full ones, which only it and the test hold. The three tests run in this order.
+
+TEST(LazyTablesBound, UnloadingBeforeAnyUseOpensAndClosesNothing) {
+    JNIEnv* env = Env();
+    RunTheThreeUnloadHooks();
+    for (const char* module : {"mav", "suh", "nio"}) {
+        EXPECT_EQ(LoaderCalls(module), 0) << module;
+        for (const std::string& property : {std::string("com.zembrix.") + module + ".library",
+                                            std::string("zembrix.test.") + module + ".full"}) {
+            const std::string path = SystemProperty(env, property.c_str());
+            ASSERT_FALSE(path.empty()) << property;
+            EXPECT_FALSE(IsLoaded(path)) << path;
+        }
+    }
+}
+
+TEST(LazyTablesBound, EveryEntryReachesItsImplementationWithItsArguments) {
+    JNIEnv* env = Env();
+    ASSERT_TRUE(zembrix_common_jni::LoadCodeParserModule(env));
+    ASSERT_TRUE(zembrix_common_jni::LoadDocumentNormalizerModule(env));
+    ASSERT_TRUE(zembrix_common_jni::LoadLabelRecognizerModule(env));
+    std::map<std::string, std::string> full;
+    for (const char* module : {"mav", "suh", "nio"}) {
+        full[module] = SystemProperty(env, (std::string("zembrix.test.") + module + ".full").c_str());
+        SetSystemProperty(env, (std::string("com.zembrix.") + module + ".library").c_str(), full[module]);
+        ASSERT_FALSE(IsLoaded(full[module])) << module;
+    }
+
+    // A settings entry runs its table's binder first, whatever its converter does.
+    Raised(env, [](JNIEnv* e) {
+        Discard(e, [&] {
+            const tagSimplifiedLabelRecognizerSettings settings{};
+            return zembrix_nio_jni::MakeJSimplifiedLabelRecognizerSettings(e, &settings);
+        });
+    });
+    Raised(env, [](JNIEnv* e) { zembrix_suh_jni::MakeSimplifiedDocumentNormalizerSettings(e, nullptr); });
+    EXPECT_TRUE(IsLoaded(full["nio"]));
+    EXPECT_TRUE(IsLoaded(full["suh"]));
+    EXPECT_FALSE(IsLoaded(full["mav"]));
+
+    for (const char* module : {"mav", "suh", "nio"}) OpenStandIn(module, full[module]);
+    WalkEntries(env, LazyEntries(StandInSymbol("mav", "StandInParsedResult")), {});
+    for (const char* module : {"mav", "suh", "nio"}) EXPECT_EQ(LoaderCalls(module), 1) << module;
+}
+
+TEST(LazyTablesBound, UnloadClosesEachLibraryOnceAndEmptiesTheEntries) {
+    JNIEnv* env = Env();
+    ASSERT_EQ(standIns.size(), 3u);
+    RunTheThreeUnloadHooks();
+    for (auto& [module, standIn] : standIns) {
+        EXPECT_TRUE(IsLoaded(standIn.path)) << module << " closed more than once";
+        dlclose(standIn.handle);
+        EXPECT_FALSE(IsLoaded(standIn.path)) << module << " opened more than once, or never closed";
+    }
+    // Nothing points into the unmapped libraries any more.
+    ExpectEveryEntryNotFound(env, EntriesOf({"mav", "suh", "nio"}));
+}
+
+// Scenario lazy_disabled: the document and label modules are switched off in Java while their
+// libraries are there.
+TEST(LazyTablesDisabled, EveryEntryRaisesAndNoLibraryIsOpened) {
+    JNIEnv* env = Env();
+    ExpectEveryEntryNotFound(env, EntriesOf({"suh", "nio"}));
+    for (const char* module : {"suh", "nio"}) {
+        EXPECT_EQ(LoaderCalls(module), 1) << module;
+        const std::string library = SystemProperty(env, (std::string("com.zembrix.") + module + ".library").c_str());
+        ASSERT_FALSE(library.empty());
+        EXPECT_FALSE(IsLoaded(library)) << module;
+    }
+}
+
+// Scenario lazy_partial: each stand-in lacks one implementation symbol.
+TEST(LazyTablesPartial, OnlyTheMissingSymbolRaises) {
+    JNIEnv* env = Env();
+    for (const char* module : {"suh", "nio"}) {
+        OpenStandIn(module, SystemProperty(env, (std::string("com.zembrix.") + module + ".library").c_str()));
+    }
+    const std::set<std::string> missing = {"MakeJDeskewedImageResultItem", "GetCRawTextLine"};
+    WalkEntries(env, EntriesOf({"suh", "nio"}), missing);
+    WalkEntries(env, EntriesOf({"suh", "nio"}), missing);
+}
+
+// Scenario lazy_missing: the sibling libraries do not exist.
+TEST(LazyTablesMissing, TheJavaLoadFailureComesOnceThenEveryEntryRaises) {
+    JNIEnv* env = Env();
+    for (void (*first)(JNIEnv*) : {+[](JNIEnv* e) { Discard(e, [&] { return zembrix_suh_jni::MakeJDetectedQuadElement(e, nullptr); }); },
+                                   +[](JNIEnv* e) { Discard(e, [&] { return zembrix_nio_jni::MakeJRawTextLine(e, nullptr); }); }}) {
+        const PendingException raised = Raised(env, first);
+        EXPECT_EQ(raised.className, "java.lang.UnsatisfiedLinkError");
+        EXPECT_EQ(raised.message.find("not found"), std::string::npos) << raised.message;
+    }
+    ExpectEveryEntryNotFound(env, EntriesOf({"suh", "nio"}));
+    EXPECT_EQ(LoaderCalls("suh"), 1);
+    EXPECT_EQ(LoaderCalls("nio"), 1);
+}
+
+// Scenarios lazy_disabled and lazy_missing: the settings entries call converters of this library,
+// so no sibling library is opened for them.
+TEST(SettingsEntries, NeedNoSiblingLibrary) {
+    JNIEnv* env = Env();
+    AskLoaderChecks(env);
+    ExpectBoundExactlyAsListed(
+        env, {
+                 ZEMBRIX_OWN(zembrix_kex_jni, MakeSimplifiedBarcodeReaderSettings, kWaiting, nullptr),
+                 ZEMBRIX_OWN(zembrix_kex_jni, MakeJSimplifiedBarcodeReaderSettings, kWaiting,
+                             std::make_unique<tagSimplifiedBarcodeReaderSettings>().get()),
+                 ZEMBRIX_OWN(zembrix_pul_jni, MakeSimplifiedOrvantaSettings, kWaiting, nullptr),
+                 ZEMBRIX_OWN(zembrix_pul_jni, MakeJSimplifiedOrvantaSettings, kWaiting,
+                             std::make_unique<tagSimplifiedOrvantaSettings>().get()),
+                 ZEMBRIX_OWN(zembrix_suh_jni, MakeSimplifiedDocumentNormalizerSettings, kWaiting, nullptr),
+                 ZEMBRIX_OWN(zembrix_suh_jni, MakeJSimplifiedDocumentNormalizerSettings, kWaiting,
+                             std::make_unique<SimplifiedDocumentNormalizerSettings>().get()),
+                 ZEMBRIX_OWN(zembrix_nio_jni, MakeSimplifiedLabelRecognizerSettings, kWaiting, nullptr),
+                 ZEMBRIX_OWN(zembrix_nio_jni, MakeJSimplifiedLabelRecognizerSettings, kWaiting,
+                             std::make_unique<tagSimplifiedLabelRecognizerSettings>().get()),
+             });
+    for (const char* module : {"suh", "nio"}) {
+        const std::string library = SystemProperty(env, (std::string("com.zembrix.") + module + ".library").c_str());
+        EXPECT_FALSE(IsLoaded(library)) << module;
+    }
+}
+
+// Scenario tables: the directly bound tables, whose loader answers do not matter (the barcode
+// module is switched off there).
+TEST(DirectTableEntries, RaiseNotFoundExactlyUntilTheirImplementationsAreBound) {
+    using namespace zembrix_hyx_jni;
+    ExpectBoundExactlyAsListed(
+        Env(),
+        {
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetJErrorString, kWaiting, 0),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCPoint, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJPoint, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCRect, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJRect, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCContour, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJContour, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCVector4, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJVector4, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCQuadrilateral, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJQuadrilateral, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCLineSegment, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJLineSegment, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCCorner, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJCorner, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCEdge, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJEdge, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCImageTag, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJImageTag, kWaiting, nullptr, false),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCImageData, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJImageData, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCImageDataForNative, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeSharedCImageData, kWaiting, nullptr, nullptr, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJImageDataForNative, kWaiting, SharedPtr<CImageData>{}, false),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetOrCreateImageDataPointer, kWaiting, RetainedPtr<CImageData>{}),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetOrCreateImageDataPointer, kWaiting, SharedPtr<CImageData>{}),
+            ZEMBRIX_OWN(zembrix_hyx_jni, CloneImageData, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCPDFReadingParameter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJPDFReadingParameter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJOriginalImageResultItem, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJCapturedResultItem, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCCapturedResultItem, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCCapturedResultBase, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCImageSourceAdapter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetJImageSourceAdapter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJRegionObjectElement, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCRegionObjectElement, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, AddCRegionObjectElementToManager, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJPredetectedRegionElement, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCTextZone, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJTextZone, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCTextZone, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJObservationParameters, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJIntermediateResultExtraInfo, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeCIntermediateResultExtraInfo, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCIntermediateResultExtraInfoFromNative, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, DetachCIntermediateResultExtraInfo, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJIntermediateResultUnit, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCIntermediateResultUnit, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, DetachCIntermediateResultUnit, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, MakeJIntermediateResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetCIntermediateResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, DetachCIntermediateResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, InitImageSourceAdapterCallbackParams, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, CheckIfNeedToCreateCImageSourceAdapter, kWaiting, nullptr, 0),
+            ZEMBRIX_OWN(zembrix_hyx_jni, AddFuncCheckIfNeedToCreateCImageSourceAdapter, kWaiting, 0, nullptr, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, InitAbstractIntermediateResultReceiverCallbackParams, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, CheckIfNeedToCreateCAbstractIntermediateResultReceiver, kWaiting, nullptr, 0),
+            ZEMBRIX_OWN(zembrix_hyx_jni, AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiver, kWaiting, 0,
+                        nullptr, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetOrCreateJImageSourceErrorListener, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_hyx_jni, GetInstanceFromJImageSourceErrorListener, kWaiting, nullptr),
+
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJLocalizedBarcodeElement, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJExtendedBarcodeResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJCandidateBarcodeZone, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, GetCCandidateBarcodeZone, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDeformationResistedBarcode, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, GetCDeformationResistedBarcode, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodeElement, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeDetails, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeResultItem, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodesResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJIntermediateResultUnitKEX, kWaiting, nullptr),
+
+            ZEMBRIX_OWN(zembrix_pul_jni, GetCOrvantaRouter, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResultArray, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetCCapturedResultReceiver, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetCCapturedResultFilter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJIntermediateResultReceiver, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, MakeBufferedItemsManager, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, InitCapturedResultFilterCallbackParams, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, CheckIfNeedToCreateCCapturedResultFilter, kWaiting, nullptr, 0),
+            ZEMBRIX_OWN(zembrix_pul_jni, AddFuncCheckIfNeedToCreateCCapturedResultFilter, kWaiting, 0, nullptr,
+                        nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, InitIntermediateResultReceiverCallbackParams, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetOrCreateJImageSourceStateListener, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJImageSourceStateListener, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJCapturedResultReceiver, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJCapturedResultFilter, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetOrCreateJCaptureStateListener, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJCaptureStateListener, kWaiting, nullptr),
+
+            OwnEntry{"CreateCPredetectedRegionElement",
+                     [](JNIEnv* e) { zembrix_wol_jni::CreateCPredetectedRegionElement(e); }, kWaiting},
+        });
+}
