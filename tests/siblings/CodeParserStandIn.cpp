@@ -23,7 +23,7 @@ extern "C" {
 // The address GetCParsedResultImpl answers.
 JNIEXPORT char StandInParsedResult = 0;
 
-JNIEXPORT const char* StandInLastCall() { return standin::lastCall.c_str(); }
+JNIEXPORT const char* StandInLastCall() { return standin::LastCall(); }
 
 JNIEXPORT int StandInCallCount(const char* entry) {
     if (std::strcmp(entry, "MakeJParsedResultItemImpl") == 0) return itemCalls.load();

@@ -8,7 +8,7 @@ using standin::AnswerRecord;
 
 extern "C" {
 
-JNIEXPORT const char* StandInLastCall() { return standin::lastCall.c_str(); }
+JNIEXPORT const char* StandInLastCall() { return standin::LastCall(); }
 
 JNIEXPORT jobject MakeJDetectedQuadElementImpl(JNIEnv* env, const CDetectedQuadElement* element) {
     return AnswerRecord(env, "MakeJDetectedQuadElementImpl", element);

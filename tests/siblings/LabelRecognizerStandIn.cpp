@@ -9,7 +9,7 @@ using standin::AnswerRecord;
 
 extern "C" {
 
-JNIEXPORT const char* StandInLastCall() { return standin::lastCall.c_str(); }
+JNIEXPORT const char* StandInLastCall() { return standin::LastCall(); }
 
 JNIEXPORT jobject MakeJLocalizedTextLineElementImpl(JNIEnv* env, const CLocalizedTextLineElement* element) {
     return AnswerRecord(env, "MakeJLocalizedTextLineElementImpl", element);

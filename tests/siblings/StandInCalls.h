@@ -4,13 +4,17 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace standin {
 namespace {
 
+// Entries may be called from several threads at once.
+std::mutex lastCallMutex;
 std::string lastCall;
 
 // The argument as the test recognises it: an address in decimal, or a Java string's text.
@@ -27,9 +31,21 @@ std::string Argument(JNIEnv* env, jobject text) {
     return copy;
 }
 
-const std::string& Record(const char* implementation, const std::string& argument) {
-    lastCall = std::string(implementation) + ":" + argument;
-    return lastCall;
+std::string Record(const char* implementation, const std::string& argument) {
+    std::string record = std::string(implementation) + ":" + argument;
+    std::lock_guard<std::mutex> lock(lastCallMutex);
+    lastCall = record;
+    return record;
+}
+
+// What StandInLastCall answers: a copy of the last record, cut to fit. (No thread_local here:
+// its destructors would keep the library from being unloaded.)
+const char* LastCall() {
+    static char copy[256];
+    std::lock_guard<std::mutex> lock(lastCallMutex);
+    const std::size_t length = lastCall.copy(copy, sizeof(copy) - 1);
+    copy[length] = '\0';
+    return copy;
 }
 
 // Records the call and answers the record as a Java string.
