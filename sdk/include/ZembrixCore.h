@@ -78,3 +78,7 @@ struct IntermediateResultExtraInfo {
     int sectionType;
     char reserved[64];
 };
+
+#include "ZembrixCoreImage.h"
+#include "ZembrixCoreIntermediateResult.h"
+#include "ZembrixCoreResult.h"
