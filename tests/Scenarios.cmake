@@ -44,3 +44,8 @@ zembrix_jvm_scenario(lazy_partial FILTER "CodeParserPartial.*:LazyTablesPartial.
 zembrix_jvm_scenario(lazy_missing FILTER "LazyTablesMissing.*:SettingsEntries.*"
   JVM_OPTIONS -Dcom.zembrix.suh.library=/nonexistent/libZembrixDocumentNormalizerJni.so
               -Dcom.zembrix.nio.library=/nonexistent/libZembrixLabelRecognizerJni.so)
+
+# Images and tags across the boundary, copied and shared; the item-type dispatch, with the code
+# parser's table bound from its stand-in.
+zembrix_jvm_scenario(images FILTER "ImageCopies.*:ImageTags.*:NativeImages.*:ResultItems.*"
+  JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandIn>)

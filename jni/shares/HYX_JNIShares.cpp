@@ -27,11 +27,27 @@ bool CheckErrorCodeWarning(int errorCode) { return errorCode == -10076 || errorC
 void HYX_JNI_Initialize() {
     // Each implementation gets its line here when it is written, as in
     //   funcMakeCPointImpl = &MakeCPointImpl;
-    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: every
-    // entry (error text; geometry; images, tags and PDF parameters; captured-result items and
-    // bases; image source adapters and their creation checks; image source error listeners;
-    // intermediate results, units and extra info; region elements and text zones; observation
-    // parameters; abstract intermediate-result receivers).
+    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: geometry;
+    // image source adapters and their creation checks; image source error listeners; intermediate
+    // results, units and extra info; region elements and text zones; observation parameters;
+    // abstract intermediate-result receivers.
+    funcGetJErrorStringImpl = &GetJErrorStringImpl;
+    funcMakeCImageTagImpl = &MakeCImageTagImpl;
+    funcMakeJImageTagImpl = &MakeJImageTagImpl;
+    funcMakeCImageDataImpl = &MakeCImageDataImpl;
+    funcMakeJImageDataImpl = &MakeJImageDataImpl;
+    funcMakeCImageDataForNativeImpl = &MakeCImageDataForNativeImpl;
+    funcMakeSharedCImageDataImpl = &MakeSharedCImageDataImpl;
+    funcMakeJImageDataForNativeImpl = &MakeJImageDataForNativeImpl;
+    funcGetOrCreateImageDataPointerFromRetainedPtrImpl = &GetOrCreateImageDataPointerFromRetainedPtrImpl;
+    funcGetOrCreateImageDataPointerFromSharedPtrImpl = &GetOrCreateImageDataPointerFromSharedPtrImpl;
+    funcCloneImageDataImpl = &CloneImageDataImpl;
+    funcMakeCPDFReadingParameterImpl = &MakeCPDFReadingParameterImpl;
+    funcMakeJPDFReadingParameterImpl = &MakeJPDFReadingParameterImpl;
+    funcMakeJOriginalImageResultItemImpl = &MakeJOriginalImageResultItemImpl;
+    funcMakeJCapturedResultItemImpl = &MakeJCapturedResultItemImpl;
+    funcGetCCapturedResultItemImpl = &GetCCapturedResultItemImpl;
+    funcGetCCapturedResultBaseImpl = &GetCCapturedResultBaseImpl;
 }
 
 void HYX_JNI_Release() {}

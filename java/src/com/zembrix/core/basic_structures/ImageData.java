@@ -2,7 +2,9 @@ package com.zembrix.core.basic_structures;
 
 /**
  * An image whose pixels are held in a Java byte array. The array is kept as given, not copied;
- * the native side copies it whenever it needs the image.
+ * the native side copies it whenever it needs the image, and refuses an array shorter than
+ * {@code stride * height} or negative sizes. Images that the SDK makes reach Java as
+ * {@link ImageDataForNative}, whose pixels stay in native memory.
  */
 public class ImageData {
     private final byte[] bytes;
@@ -60,22 +62,23 @@ public class ImageData {
     }
 
     /**
-     * Called by the bridge to hand a native image over to Java without copying it; the address is
-     * valid only during this call.
+     * Called by the bridge to hand a native image over to Java without copying it: the new
+     * {@link ImageDataForNative} takes over one share of the native image at {@code address},
+     * which is valid only during this call.
      *
      * @param ownedByResult true when the image belongs to an intermediate result or element
-     * @throws UnsupportedOperationException always: native-backed images are not available
+     * @return the new image, or null when there was nothing to take over
      */
     static ImageData makeNativeImageData(long address, boolean ownedByResult) {
-        throw new UnsupportedOperationException(
-                "ImageData: native-backed images are not available, so a native image cannot be taken over");
+        ImageDataForNative image = new ImageDataForNative();
+        return image.takeOver(address) ? image : null;
     }
 
     /**
      * Called by the bridge: the handle of a native-backed image, or 0 for an image whose pixels
-     * live in Java. Every image of this class holds its pixels in Java.
+     * live in Java.
      */
     static long getNativeInstance(ImageData image) {
-        return 0;
+        return image instanceof ImageDataForNative ? ((ImageDataForNative) image).instance() : 0;
     }
 }

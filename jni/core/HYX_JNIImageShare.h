@@ -1,0 +1,45 @@
+// Sharing a borrowed SDK image with a keep-alive function object, for any module.
+#pragma once
+
+#include <jni.h>
+
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "HYX_JNIShares.h"
+
+namespace zembrix_hyx_jni {
+
+// A shared view of `image`, which stays borrowed: `keepAlive` (called with the image, then
+// destroyed) runs when the last share goes. It is called and destroyed exactly once in every case:
+// at once when nothing is shared (a null image, or a failure, whose exception goes on), so a
+// function object holding a RetainGuard on the image's owner gives its count back either way.
+template <typename F>
+zembrix_jni::SharedPtr<CImageData> MakeSharedCImageData(JNIEnv* env, const CImageData* image, F&& keepAlive) {
+    using Function = std::decay_t<F>;
+    auto* shown = const_cast<CImageData*>(image);
+    Function* heap = nullptr;
+    try {
+        heap = new Function(std::forward<F>(keepAlive));
+    } catch (...) {
+        keepAlive(shown);
+        throw;
+    }
+    void (*release)(CImageData*, void*) = [](CImageData* released, void* userData) {
+        std::unique_ptr<Function> function(static_cast<Function*>(userData));
+        (*function)(released);
+    };
+    zembrix_jni::SharedPtr<CImageData> shared;
+    try {
+        shared = MakeSharedCImageData(env, image, release, heap);
+    } catch (...) {
+        release(shown, heap);
+        throw;
+    }
+    if (shared == nullptr) release(shown, heap);
+    return shared;
+}
+
+} // namespace zembrix_hyx_jni

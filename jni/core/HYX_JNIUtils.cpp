@@ -1,0 +1,581 @@
+#include "HYX_JNIUtils.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "HYX_JNICommon.h"
+#include "JNIArray.h"
+#include "JNICommon.h"
+#include "JNIException.h"
+#include "JNIString.h"
+#include "JNIText.h"
+#include "KEX_JNIShares.h"
+#include "MAV_JNIShares.h"
+#include "NIO_JNIShares.h"
+#include "SUH_JNIShares.h"
+
+using namespace zembrix_jni;
+using zembrix::basic_structures::ImageCaptureDistanceMode;
+using zembrix::basic_structures::ImagePixelFormat;
+using zembrix::basic_structures::VideoFrameQuality;
+
+namespace zembrix_hyx_jni {
+
+RetainablesManager<CCapturedResultItem> g_capturedResultItemManager;
+RetainablesManager<CRegionObjectElement> g_regionObjectElementManager;
+RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
+
+namespace {
+
+// Deletes a local reference at the end of the scope unless it was taken.
+class LocalRef {
+public:
+    LocalRef(JNIEnv* env, jobject reference) noexcept : env(env), reference(reference) {}
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
+    ~LocalRef() {
+        if (reference != nullptr) env->DeleteLocalRef(reference);
+    }
+    jobject get() const noexcept { return reference; }
+    jobject take() noexcept { return std::exchange(reference, nullptr); }
+
+private:
+    JNIEnv* env;
+    jobject reference;
+};
+
+void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
+
+// An SDK image owning a copy of `length` bytes.
+RetainedPtr<CImageData> MakeImageCopy(const unsigned char* source, unsigned long length, int width, int height,
+                                      int stride, ImagePixelFormat format, int orientation, const CImageTag* tag) {
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[length]);
+    if (length > 0) std::memcpy(buffer.get(), source, length);
+    std::unique_ptr<CImageData> image(
+        new CImageData(length, buffer.get(), &FreeBytes, width, height, stride, format, orientation, tag));
+    // From here the image frees the buffer.
+    buffer.release();
+    return RetainedPtr<CImageData>(std::move(image));
+}
+
+// The Java twin of a tag goes when the last tag copy that shares it goes, on whatever thread that
+// is; a thread that cannot get a JVM environment leaves the reference alone.
+void ReleaseTagTwin(jclass, jobject twin) {
+    JNIThreadContext context = MakeJNIThreadContext();
+    if (context.IsAttached() && context.GetEnv() != nullptr) context.GetEnv()->DeleteGlobalRef(twin);
+}
+
+// Keeps the twin's global reference until SetData has taken it over.
+template <typename Tag>
+void AttachTwin(JNIEnv* env, Tag& tag, jobject jImageTag, jclass kind) {
+    LocalRef clone(env, env->CallObjectMethod(jImageTag, JNIID_ImageTag::clone));
+    CheckPendingException(env);
+    if (clone.get() == nullptr) throw NullPointerObjectException("jImageTag.clone()");
+    jobject twin = env->NewGlobalRef(clone.get());
+    if (twin == nullptr) throw std::bad_alloc();
+    // SetData lets the twin go itself when it fails.
+    if (!tag.SetData(kind, twin, &ReleaseTagTwin)) env->DeleteGlobalRef(twin);
+}
+
+RetainedPtr<CImageTag> ConvertJavaTag(JNIEnv* env, jobject jImageTag) {
+    const jint imageId = env->GetIntField(jImageTag, JNIID_ImageTag::imageId);
+    const jint mode = env->GetIntField(jImageTag, JNIID_ImageTag::mode);
+    const jint type = env->CallIntMethod(jImageTag, JNIID_ImageTag::getType);
+    CheckPendingException(env);
+    if (type == zembrix::basic_structures::ITT_FILE_IMAGE) {
+        LocalRef path(env, env->GetObjectField(jImageTag, JNIID_FileImageTag::filePath));
+        const jint pageNumber = env->GetIntField(jImageTag, JNIID_FileImageTag::pageNumber);
+        const jint totalPages = env->GetIntField(jImageTag, JNIID_FileImageTag::totalPages);
+        JNIUTFString text = MakeInplaceJNIUTFString(env, static_cast<jstring>(path.get()));
+        RetainedPtr<FileImageTagForJNI> tag = MakeRetained<FileImageTagForJNI>(text.data(), pageNumber, totalPages);
+        tag->SetImageId(imageId);
+        tag->SetImageCaptureDistanceMode(static_cast<ImageCaptureDistanceMode>(mode));
+        AttachTwin(env, *tag, jImageTag, JNIID_FileImageTag::clazz);
+        return StaticWrapRetainer<CImageTag>(std::move(tag));
+    }
+    if (type == zembrix::basic_structures::ITT_VIDEO_FRAME) {
+        const jint quality = env->GetIntField(jImageTag, JNIID_VideoFrameTag::quality);
+        const jboolean isCropped = env->GetBooleanField(jImageTag, JNIID_VideoFrameTag::isCropped);
+        LocalRef jCropRegion(env, env->GetObjectField(jImageTag, JNIID_VideoFrameTag::cropRegion));
+        const jint originalWidth = env->GetIntField(jImageTag, JNIID_VideoFrameTag::originalWidth);
+        const jint originalHeight = env->GetIntField(jImageTag, JNIID_VideoFrameTag::originalHeight);
+        // A frame without a crop region is valid: no region, not an error.
+        CRect cropRegion;
+        const CRect* region = nullptr;
+        if (jCropRegion.get() != nullptr) {
+            cropRegion = MakeCRect(env, jCropRegion.get());
+            CheckPendingException(env);
+            region = &cropRegion;
+        }
+        RetainedPtr<VideoFrameTagForJNI> tag = MakeRetained<VideoFrameTagForJNI>(
+            static_cast<VideoFrameQuality>(quality), isCropped != JNI_FALSE, region, originalWidth, originalHeight, 0u);
+        tag->SetImageId(imageId);
+        tag->SetImageCaptureDistanceMode(static_cast<ImageCaptureDistanceMode>(mode));
+        AttachTwin(env, *tag, jImageTag, JNIID_VideoFrameTag::clazz);
+        return StaticWrapRetainer<CImageTag>(std::move(tag));
+    }
+    return RetainedPtr<CImageTag>();
+}
+
+void SetStringField(JNIEnv* env, jobject object, jfieldID field, const char* text) {
+    LocalRef value(env, NewJavaString(env, text));
+    CheckPendingException(env);
+    env->SetObjectField(object, field, value.get());
+}
+
+// The crop region as a new Java Rect, or null when the tag has none.
+jobject MakeJCropRegion(JNIEnv* env, const CVideoFrameTag& tag) {
+    const CRect* region = tag.GetCropRegion();
+    if (region == nullptr) return nullptr;
+    jobject rect = MakeJRect(env, region);
+    CheckPendingException(env);
+    return rect;
+}
+
+// Writes the native tag's values into the Java tag (a twin, or a clone of one).
+void WriteTagValues(JNIEnv* env, jobject jTag, const CImageTag& tag) {
+    env->SetIntField(jTag, JNIID_ImageTag::imageId, tag.GetImageId());
+    env->SetIntField(jTag, JNIID_ImageTag::mode, tag.GetImageCaptureDistanceMode());
+    if (tag.GetType() != zembrix::basic_structures::ITT_FILE_IMAGE) {
+        const auto* frame = dynamic_cast<const CVideoFrameTag*>(&tag);
+        if (frame == nullptr) return;
+        env->SetIntField(jTag, JNIID_VideoFrameTag::quality, frame->GetVideoFrameQuality());
+        env->SetBooleanField(jTag, JNIID_VideoFrameTag::isCropped, frame->IsCropped() ? JNI_TRUE : JNI_FALSE);
+        LocalRef region(env, MakeJCropRegion(env, *frame));
+        env->SetObjectField(jTag, JNIID_VideoFrameTag::cropRegion, region.get());
+        env->SetIntField(jTag, JNIID_VideoFrameTag::originalWidth, frame->GetOriginalWidth());
+        env->SetIntField(jTag, JNIID_VideoFrameTag::originalHeight, frame->GetOriginalHeight());
+        return;
+    }
+    const auto* file = dynamic_cast<const CFileImageTag*>(&tag);
+    if (file == nullptr) return;
+    SetStringField(env, jTag, JNIID_FileImageTag::filePath, file->GetFilePath());
+    env->SetIntField(jTag, JNIID_FileImageTag::pageNumber, file->GetPageNumber());
+    env->SetIntField(jTag, JNIID_FileImageTag::totalPages, file->GetTotalPages());
+}
+
+jobject ConvertNativeTag(JNIEnv* env, const CImageTag& tag, bool reuse) {
+    const int type = tag.GetType();
+    const auto* tagData = dynamic_cast<const JNIImageTagData*>(&tag);
+    jobject twin = tagData != nullptr ? tagData->GetJThis() : nullptr;
+    if (twin != nullptr) {
+        LocalRef result(env, reuse ? env->NewLocalRef(twin) : env->CallObjectMethod(twin, JNIID_ImageTag::clone));
+        CheckPendingException(env);
+        if (result.get() == nullptr) throw NullPointerObjectException("jImageTag.clone()");
+        WriteTagValues(env, result.get(), tag);
+        CheckPendingException(env);
+        return result.take();
+    }
+    if (type == zembrix::basic_structures::ITT_FILE_IMAGE) {
+        const auto* file = dynamic_cast<const CFileImageTag*>(&tag);
+        if (file == nullptr) return nullptr;
+        LocalRef path(env, NewJavaString(env, file->GetFilePath()));
+        CheckPendingException(env);
+        jobject result = env->NewObject(JNIID_FileImageTag::clazz, JNIID_FileImageTag::ctor_LstrII, path.get(),
+                                        file->GetPageNumber(), file->GetTotalPages());
+        CheckPendingException(env);
+        return result;
+    }
+    if (type == zembrix::basic_structures::ITT_VIDEO_FRAME) {
+        const auto* frame = dynamic_cast<const CVideoFrameTag*>(&tag);
+        if (frame == nullptr) return nullptr;
+        LocalRef region(env, MakeJCropRegion(env, *frame));
+        jobject result = env->NewObject(JNIID_VideoFrameTag::clazz, JNIID_VideoFrameTag::ctor_IZLrectII,
+                                        static_cast<jint>(frame->GetVideoFrameQuality()),
+                                        frame->IsCropped() ? JNI_TRUE : JNI_FALSE, region.get(),
+                                        frame->GetOriginalWidth(), frame->GetOriginalHeight());
+        CheckPendingException(env);
+        return result;
+    }
+    return nullptr;
+}
+
+jint CallImageInt(JNIEnv* env, jobject jImage, jmethodID method) {
+    const jint value = env->CallIntMethod(jImage, method);
+    CheckPendingException(env);
+    return value;
+}
+
+// The pixels of a Java image, refused before anything native is made when the array cannot hold
+// stride * height bytes or a size is negative.
+RetainedPtr<CImageData> CopyJavaImage(JNIEnv* env, jobject jImage) {
+    LocalRef jBytes(env, env->CallObjectMethod(jImage, JNIID_ImageData::getBytes));
+    CheckPendingException(env);
+    const jint width = CallImageInt(env, jImage, JNIID_ImageData::getWidth);
+    const jint height = CallImageInt(env, jImage, JNIID_ImageData::getHeight);
+    const jint stride = CallImageInt(env, jImage, JNIID_ImageData::getStride);
+    const jint format = CallImageInt(env, jImage, JNIID_ImageData::getImagePixelFormat);
+    const jint orientation = CallImageInt(env, jImage, JNIID_ImageData::getOrientation);
+    LocalRef jTag(env, env->CallObjectMethod(jImage, JNIID_ImageData::getImageTag));
+    CheckPendingException(env);
+
+    if (width < 0 || height < 0 || stride < 0) {
+        throw ImageBufferException("ImageData has a negative size: width " + std::to_string(width) + ", height " +
+                                   std::to_string(height) + ", stride " + std::to_string(stride));
+    }
+    const auto bytes = static_cast<jbyteArray>(jBytes.get());
+    const std::int64_t length = bytes != nullptr ? env->GetArrayLength(bytes) : 0;
+    const std::int64_t required = static_cast<std::int64_t>(stride) * height;
+    if (length < required) {
+        throw ImageBufferException("ImageData holds " + std::to_string(length) + " bytes, fewer than stride " +
+                                   std::to_string(stride) + " * height " + std::to_string(height) + " = " +
+                                   std::to_string(required));
+    }
+
+    RetainedPtr<CImageTag> tag = MakeCImageTag(env, jTag.get());
+    CheckPendingException(env);
+    auto view = MakeStandardUniqueArrayViewFromJArray(env, bytes, JNI_FALSE);
+    return MakeImageCopy(reinterpret_cast<const unsigned char*>(view.data()), static_cast<unsigned long>(view.size()),
+                         width, height, stride, static_cast<ImagePixelFormat>(format), orientation, tag.get());
+}
+
+// Heap views go to the SDK, which deletes them through the virtual destructor. Building the shared
+// pointer may not fail half-way: the view already holds a keep-alive that must run exactly once.
+SharedPtr<CImageData> ShareView(ImageDataForJNI* view) noexcept {
+    return SharedPtr<CImageData>(RetainedPtr<CImageData>(view, [](CImageData* image) { delete image; }));
+}
+
+// Items of the task modules derive from the item base alone, so their address is the item's.
+template <typename T>
+const T* AsModuleItem(const CCapturedResultItem* item) {
+    return static_cast<const T*>(static_cast<const void*>(item));
+}
+
+jlong AddressOf(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
+
+jobject DispatchItem(JNIEnv* env, const CCapturedResultItem* item) {
+    using namespace zembrix::basic_structures;
+    switch (static_cast<int>(item->GetType())) {
+        case CRIT_ORIGINAL_IMAGE:
+            return MakeJOriginalImageResultItem(env, static_cast<const COriginalImageResultItem*>(item));
+        case CRIT_BARCODE:
+            return zembrix_kex_jni::MakeJBarcodeResultItem(env, AsModuleItem<zembrix::kex::CBarcodeResultItem>(item));
+        case CRIT_TEXT_LINE:
+            return zembrix_nio_jni::MakeJTextLineResultItem(env,
+                                                            AsModuleItem<zembrix::nio::CTextLineResultItem>(item));
+        case CRIT_DETECTED_QUAD:
+            return zembrix_suh_jni::MakeJDetectedQuadResultItem(
+                env, AsModuleItem<zembrix::suh::CDetectedQuadResultItem>(item));
+        case CRIT_DESKEWED_IMAGE:
+            return zembrix_suh_jni::MakeJDeskewedImageResultItem(
+                env, AsModuleItem<zembrix::suh::CDeskewedImageResultItem>(item));
+        case CRIT_PARSED_RESULT:
+            return zembrix_mav_jni::MakeJParsedResultItem(env, AsModuleItem<zembrix::mav::CParsedResultItem>(item));
+        case CRIT_ENHANCED_IMAGE:
+            return zembrix_suh_jni::MakeJEnhancedImageResultItem(
+                env, AsModuleItem<zembrix::suh::CEnhancedImageResultItem>(item));
+        default: {
+            jobject result = env->NewObject(JNIID_CapturedResultItem::clazz, JNIID_CapturedResultItem::ctor_J,
+                                            AddressOf(item));
+            CheckPendingException(env);
+            return result;
+        }
+    }
+}
+
+} // namespace
+
+// --- own classes ---
+
+bool JNIImageTagData::SetData(jclass clazz, jobject jthis, std::function<void(jclass, jobject)> releaser) {
+    if (data != nullptr) return false;
+    std::unique_ptr<JNIData> made;
+    try {
+        made.reset(new JNIData(clazz, jthis, std::move(releaser)));
+    } catch (...) {
+        // Nothing took the twin over: let it go here, as every later failure does.
+        if (releaser) releaser(clazz, jthis);
+        throw;
+    }
+    data = SharedPtr<JNIData>(RetainedPtr<JNIData>(std::move(made)));
+    return true;
+}
+
+jobject JNIImageTagData::GetJThis() const noexcept {
+    const JNIData* held = data.get();
+    return held != nullptr ? held->jthis : nullptr;
+}
+
+CImageTag* FileImageTagForJNI::Clone() const {
+    auto* copy = new FileImageTagForJNI(GetFilePath(), GetPageNumber(), GetTotalPages());
+    copy->SetImageId(GetImageId());
+    copy->SetImageCaptureDistanceMode(GetImageCaptureDistanceMode());
+    copy->data = data;
+    return copy;
+}
+
+CImageTag* VideoFrameTagForJNI::Clone() const {
+    auto* copy = new VideoFrameTagForJNI(GetVideoFrameQuality(), IsCropped(), GetCropRegion(), GetOriginalWidth(),
+                                         GetOriginalHeight(), 0);
+    copy->SetImageId(GetImageId());
+    copy->SetImageCaptureDistanceMode(GetImageCaptureDistanceMode());
+    copy->data = data;
+    return copy;
+}
+
+ImageDataForJNI::ImageDataForJNI(const ImageDataForJNI& other) noexcept : CImageData(), image(other.image) {
+    Initialize();
+    if (other.tagReplaced) SetOwnImageTag(other.ownTag.get());
+}
+
+ImageDataForJNI::ImageDataForJNI(SharedPtr<CImageData>&& image) noexcept : image(std::move(image)) { Initialize(); }
+
+ImageDataForJNI::~ImageDataForJNI() { Reset(); }
+
+void ImageDataForJNI::Initialize() noexcept {
+    const CImageData* shown = image.get();
+    if (shown == nullptr) return;
+    bytesLength = shown->GetBytesLength();
+    bytes = shown->GetBytes();
+    width = shown->GetWidth();
+    height = shown->GetHeight();
+    stride = shown->GetStride();
+    format = shown->GetImagePixelFormat();
+    orientation = shown->GetOrientation();
+    tag = const_cast<CImageTag*>(shown->GetImageTag());
+}
+
+void ImageDataForJNI::Release() noexcept {
+    bytesLength = 0;
+    bytes = nullptr;
+    width = 0;
+    height = 0;
+    stride = 0;
+    format = zembrix::basic_structures::IPF_BINARY;
+    orientation = 0;
+    tag = nullptr;
+    deleter = nullptr;
+}
+
+void ImageDataForJNI::Reset() noexcept {
+    if (!image.has_value()) return;
+    Release();
+    image.reset();
+    ownTag.reset();
+    tagReplaced = false;
+}
+
+void ImageDataForJNI::SetOwnImageTag(const CImageTag* newTag) {
+    RetainedPtr<CImageTag> copy;
+    if (newTag != nullptr) copy = RetainExistPtr(newTag->Clone(), [](CImageTag* made) { delete made; });
+    ownTag = std::move(copy);
+    tag = ownTag.get();
+    tagReplaced = true;
+}
+
+void ImageBufferException::throw_env_exception(JNIEnv* env) const {
+    ThrowJavaException(env, "java/lang/IllegalArgumentException", message);
+}
+
+// --- table entries ---
+
+extern "C" jstring GetJErrorStringImpl(JNIEnv* env, int errorCode) {
+    const char* text = HYX_GetErrorString(errorCode);
+    return text != nullptr ? NewJavaString(env, text) : nullptr;
+}
+
+extern "C" RetainedPtr_CImageTag MakeCImageTagImpl(JNIEnv* env, jobject jImageTag) {
+    if (jImageTag == nullptr) return RetainedPtr_CImageTag();
+    try {
+        return RetainedPtr_CImageTag(ConvertJavaTag(env, jImageTag));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return RetainedPtr_CImageTag();
+    }
+}
+
+extern "C" jobject MakeJImageTagImpl(JNIEnv* env, const CImageTag* tag, bool reuse) {
+    if (tag == nullptr) return nullptr;
+    try {
+        return ConvertNativeTag(env, *tag, reuse);
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" RetainedPtr_CImageData MakeCImageDataImpl(JNIEnv* env, jobject jImageData) {
+    if (jImageData == nullptr) return RetainedPtr_CImageData();
+    try {
+        return RetainedPtr_CImageData(CopyJavaImage(env, jImageData));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return RetainedPtr_CImageData();
+    }
+}
+
+extern "C" jobject MakeJImageDataImpl(JNIEnv* env, const CImageData* image) {
+    if (image == nullptr) return nullptr;
+    try {
+        const Span<const unsigned char> pixels(image->GetBytes(), image->GetBytesLength());
+        LocalRef bytes(env, MakeJArrayFromCArray<jbyteArray>(env, pixels, nullptr));
+        CheckPendingException(env);
+        LocalRef tag(env, MakeJImageTag(env, image->GetImageTag(), false));
+        CheckPendingException(env);
+        jobject result = env->NewObject(JNIID_ImageData::clazz, JNIID_ImageData::ctor_ABIIIIILtag, bytes.get(),
+                                        image->GetWidth(), image->GetHeight(), image->GetStride(),
+                                        static_cast<jint>(image->GetImagePixelFormat()), image->GetOrientation(),
+                                        tag.get());
+        CheckPendingException(env);
+        return result;
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject jImageData) {
+    if (jImageData == nullptr) return SharedPtr_CImageData();
+    try {
+        const jlong handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance,
+                                                       jImageData);
+        CheckPendingException(env);
+        if (handle != 0) {
+            auto* holder = reinterpret_cast<SharedPtr_CImageData*>(static_cast<std::intptr_t>(handle));
+            return SharedPtr_CImageData(SharedPtr<CImageData>(holder->ptr()));
+        }
+        RetainedPtr_CImageData copy = MakeCImageDataImpl(env, jImageData);
+        if (env->ExceptionCheck()) return SharedPtr_CImageData();
+        return SharedPtr_CImageData(SharedPtr<CImageData>(std::move(copy.ptr())));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return SharedPtr_CImageData();
+    }
+}
+
+extern "C" SharedPtr_CImageData MakeSharedCImageDataImpl(JNIEnv*, const CImageData* image,
+                                                          void (*release)(CImageData*, void*), void* userData) {
+    if (image == nullptr) return SharedPtr_CImageData();
+    // Until the view exists nothing holds the keep-alive, so a failure here leaves it to the caller.
+    auto* view = new ImageDataForJNI(image, [release, userData](CImageData* shown) {
+        if (release != nullptr) release(shown, userData);
+    });
+    return SharedPtr_CImageData(ShareView(view));
+}
+
+extern "C" jobject MakeJImageDataForNativeImpl(JNIEnv* env, SharedPtr_CImageData image, bool flag) {
+    if (image.ptr().get() == nullptr) return nullptr;
+    try {
+        // Java takes the share over through nativeGetNativeInstance while this call runs.
+        jobject result = env->CallStaticObjectMethod(JNIID_ImageData::clazz, JNIID_ImageData::makeNativeImageData,
+                                                     AddressOf(&image), flag ? JNI_TRUE : JNI_FALSE);
+        CheckPendingException(env);
+        return result;
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" CImageData* GetOrCreateImageDataPointerFromRetainedPtrImpl(JNIEnv* env, RetainedPtr_CImageData image) {
+    RetainedPtr<CImageData>& held = image.ptr();
+    if (held == nullptr) return nullptr;
+    try {
+        if (const auto* view = dynamic_cast<const ImageDataForJNI*>(held.get())) return new ImageDataForJNI(*view);
+        SharedPtr<CImageData> shared(std::move(held));
+        return new ImageDataForJNI(std::move(shared));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" CImageData* GetOrCreateImageDataPointerFromSharedPtrImpl(JNIEnv* env, SharedPtr_CImageData image) {
+    SharedPtr<CImageData>& held = image.ptr();
+    if (held.get() == nullptr) return nullptr;
+    try {
+        if (const auto* view = dynamic_cast<const ImageDataForJNI*>(held.get())) return new ImageDataForJNI(*view);
+        return new ImageDataForJNI(std::move(held));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" RetainedPtr_CImageData CloneImageDataImpl(JNIEnv*, const CImageData* image) {
+    if (image == nullptr) return RetainedPtr_CImageData();
+    return RetainedPtr_CImageData(MakeImageCopy(image->GetBytes(), image->GetBytesLength(), image->GetWidth(),
+                                                image->GetHeight(), image->GetStride(),
+                                                image->GetImagePixelFormat(), image->GetOrientation(),
+                                                image->GetImageTag()));
+}
+
+extern "C" CPDFReadingParameter MakeCPDFReadingParameterImpl(JNIEnv* env, jobject jPDFReadingParameter) {
+    CPDFReadingParameter parameter;
+    try {
+        CheckNullObject(jPDFReadingParameter, "jPDFReadingParameter");
+        parameter.mode = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::mode);
+        parameter.dpi = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::dpi);
+        parameter.rasterDataSource = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::rasterDataSource);
+        return parameter;
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return CPDFReadingParameter();
+    }
+}
+
+extern "C" jobject MakeJPDFReadingParameterImpl(JNIEnv* env, const CPDFReadingParameter* parameter) {
+    if (parameter == nullptr) return nullptr;
+    try {
+        LocalRef result(env, env->NewObject(JNIID_PDFReadingParameter::clazz, JNIID_PDFReadingParameter::ctor));
+        CheckPendingException(env);
+        env->SetIntField(result.get(), JNIID_PDFReadingParameter::mode, parameter->mode);
+        env->SetIntField(result.get(), JNIID_PDFReadingParameter::dpi, parameter->dpi);
+        env->SetIntField(result.get(), JNIID_PDFReadingParameter::rasterDataSource, parameter->rasterDataSource);
+        return result.take();
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" jobject MakeJOriginalImageResultItemImpl(JNIEnv* env, const COriginalImageResultItem* item) {
+    if (item == nullptr) return nullptr;
+    try {
+        jobject result = env->NewObject(JNIID_OriginalImageResultItem::clazz, JNIID_OriginalImageResultItem::ctor_J,
+                                        AddressOf(item));
+        CheckPendingException(env);
+        return result;
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" jobject MakeJCapturedResultItemImpl(JNIEnv* env, const CCapturedResultItem* item) {
+    if (item == nullptr) return nullptr;
+    try {
+        return DispatchItem(env, item);
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" CCapturedResultItem* GetCCapturedResultItemImpl(JNIEnv* env, jobject jItem) {
+    if (jItem == nullptr) return nullptr;
+    try {
+        const jlong address = env->GetLongField(jItem, JNIID_CapturedResultItem::nativeItem);
+        return reinterpret_cast<CCapturedResultItem*>(static_cast<std::intptr_t>(address));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+extern "C" CCapturedResultBase* GetCCapturedResultBaseImpl(JNIEnv* env, jobject jResult) {
+    if (jResult == nullptr) return nullptr;
+    try {
+        const jlong address = env->GetLongField(jResult, JNIID_CapturedResultBase::nativeResult);
+        return reinterpret_cast<CCapturedResultBase*>(static_cast<std::intptr_t>(address));
+    } catch (const JNIException& e) {
+        e.throw_env_exception(env);
+        return nullptr;
+    }
+}
+
+} // namespace zembrix_hyx_jni
