@@ -8,6 +8,8 @@ zembrix_jvm_scenario(peers FILTER "Peer.*:DelayValue.*")
 zembrix_jvm_scenario(core_tables FILTER "CoreClassTables.*")
 zembrix_jvm_scenario(core_tables_without_vector4 FILTER "CoreTablesWithoutVector4.*"
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_VECTOR4}:${ZEMBRIX_TESTS_JAR}")
+# Geometry converters that no native reaches yet, with the Java classes' natives registered.
+zembrix_jvm_scenario(geometry FILTER "GeometryConverters.*")
 
 zembrix_junit_suite(core PACKAGE com.zembrix.core)
 

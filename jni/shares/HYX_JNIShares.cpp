@@ -27,11 +27,27 @@ bool CheckErrorCodeWarning(int errorCode) { return errorCode == -10076 || errorC
 void HYX_JNI_Initialize() {
     // Each implementation gets its line here when it is written, as in
     //   funcMakeCPointImpl = &MakeCPointImpl;
-    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: geometry;
-    // image source adapters and their creation checks; image source error listeners; intermediate
+    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: image
+    // source adapters and their creation checks; image source error listeners; intermediate
     // results, units and extra info; region elements and text zones; observation parameters;
     // abstract intermediate-result receivers.
     funcGetJErrorStringImpl = &GetJErrorStringImpl;
+    funcMakeCPointImpl = &MakeCPointImpl;
+    funcMakeJPointImpl = &MakeJPointImpl;
+    funcMakeCRectImpl = &MakeCRectImpl;
+    funcMakeJRectImpl = &MakeJRectImpl;
+    funcMakeCContourImpl = &MakeCContourImpl;
+    funcMakeJContourImpl = &MakeJContourImpl;
+    funcMakeCVector4Impl = &MakeCVector4Impl;
+    funcMakeJVector4Impl = &MakeJVector4Impl;
+    funcMakeCQuadrilateralImpl = &MakeCQuadrilateralImpl;
+    funcMakeJQuadrilateralImpl = &MakeJQuadrilateralImpl;
+    funcMakeCLineSegmentImpl = &MakeCLineSegmentImpl;
+    funcMakeJLineSegmentImpl = &MakeJLineSegmentImpl;
+    funcMakeCCornerImpl = &MakeCCornerImpl;
+    funcMakeJCornerImpl = &MakeJCornerImpl;
+    funcMakeCEdgeImpl = &MakeCEdgeImpl;
+    funcMakeJEdgeImpl = &MakeJEdgeImpl;
     funcMakeCImageTagImpl = &MakeCImageTagImpl;
     funcMakeJImageTagImpl = &MakeJImageTagImpl;
     funcMakeCImageDataImpl = &MakeCImageDataImpl;

@@ -119,7 +119,7 @@ public:
 
     // Whether the point lies inside the quadrilateral or on its border; false for null.
     bool Contains(const ZBPoint_<int>* point) const;
-    // The enclosed area (half the absolute shoelace sum), truncated.
+    // The enclosed area (half the absolute shoelace sum), truncated; one beyond int gives INT_MAX.
     int GetArea() const;
     // The smallest rectangle holding the four points, with the quadrilateral's id.
     CRect GetBoundingRect() const;

@@ -82,6 +82,17 @@ TEST(SdkGeometry, QuadrilateralContainsAreaAndBoundingRect) {
     EXPECT_EQ(dart.GetArea(), 20);
     EXPECT_EQ(Quad(Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0)).GetArea(), 0);
 
+    // Coordinates at the ends of int, whose differences need 33 bits and products 65.
+    const CQuadrilateral whole = Quad(Point(INT_MIN, INT_MIN), Point(INT_MAX, INT_MIN), Point(INT_MAX, INT_MAX),
+                                      Point(INT_MIN, INT_MAX));
+    for (const Point& p : {Point(0, 0), Point(INT_MAX, INT_MAX), Point(INT_MIN, 5)}) EXPECT_TRUE(whole.Contains(&p));
+    const CQuadrilateral sliver = Quad(Point(INT_MIN, INT_MIN), Point(INT_MAX - 3, INT_MAX - 3), Point(0, 1),
+                                       Point(INT_MIN, INT_MIN));
+    const Point offSliver(1, 0);
+    EXPECT_FALSE(sliver.Contains(&offSliver));
+    EXPECT_EQ(whole.GetArea(), INT_MAX);  // saturated
+    EXPECT_EQ(sliver.GetArea(), INT_MAX - 1);  // exact, though its shoelace terms are near 2^64
+
     const CRect box = dart.GetBoundingRect();
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
