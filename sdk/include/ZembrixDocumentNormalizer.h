@@ -27,7 +27,16 @@ namespace suh {
 class CDetectedQuadResultItem;
 class CDeskewedImageResultItem;
 class CEnhancedImageResultItem;
-class CProcessedDocumentResult;
+
+// The processed-document part of a captured result. Counted: given back with Release.
+class CProcessedDocumentResult : public basic_structures::CCapturedResultBase {
+public:
+    virtual CProcessedDocumentResult* Retain() = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~CProcessedDocumentResult() override = default;
+};
 
 namespace intermediate_results {
 

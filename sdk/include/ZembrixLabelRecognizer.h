@@ -34,7 +34,16 @@ public:
 };
 
 class CTextLineResultItem;
-class CRecognizedTextLinesResult;
+
+// The recognised-text-lines part of a captured result. Counted: given back with Release.
+class CRecognizedTextLinesResult : public basic_structures::CCapturedResultBase {
+public:
+    virtual CRecognizedTextLinesResult* Retain() = 0;
+    virtual void Release() = 0;
+
+protected:
+    ~CRecognizedTextLinesResult() override = default;
+};
 class CBufferedCharacterItem;
 class CCharacterCluster;
 class CBufferedCharacterItemSet;

@@ -7,6 +7,7 @@
 #include "ZembrixCore.h"
 #include "ZembrixDocumentNormalizer.h"
 #include "ZembrixLabelRecognizer.h"
+#include "ZembrixOrvantaRouterResult.h"
 
 // The router's simplified settings, 4696 bytes in a layout the SDK fixes, with the simplified
 // settings of the barcode, label and document tasks as blocks of their own.
@@ -48,7 +49,8 @@ public:
 // A template has a non-empty "Name" (unique in the text) and may set these parameters:
 //   "Timeout"                  integer >= 0, default 10000
 //   "MaxParallelTasks"         integer >= 0, default 4
-//   "OutputOriginalImage"      0 or 1, default 0
+//   "OutputOriginalImage"      0 or 1, default 0: with 1 every captured result holds the image
+//                              the capture ran on as an original-image item
 //   "MinImageCaptureInterval"  integer >= 0, default 0
 //   "ModelNames"               array of model names the template needs, default []
 // A new router holds the built-in templates "Default", "ReadBarcodes", "ReadTextLines" and
@@ -80,6 +82,34 @@ public:
     // Writes the name of the template at `index`, cut at a whole character to fit.
     int GetParameterTemplateName(int index, char* nameBuffer, int nameBufferLen);
     int SwitchCapturingTemplate(const char* templateName, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
+
+    // Captures run the named template, or the capturing template for a null or empty name. Each
+    // answers a new result (or array) carrying one reference for the caller, also when the
+    // capture fails: the result then carries the error code and message and no items.
+    //
+    // Files and bytes are decoded from PNG, JPEG, BMP or TIFF (the format is told by the leading
+    // bytes, not by the file name). A decoded image holds IPF_GRAYSCALED pixels when the source has
+    // one colour channel and no alpha, IPF_RGB_888 (bytes R, G, B) for colour without alpha, and
+    // IPF_ARGB_8888 (bytes A, R, G, B; alpha not premultiplied) otherwise; 8 bits per channel,
+    // rows top to bottom with no padding, orientation 0. Its tag is a CFileImageTag with the file's
+    // path (none for bytes), the page number counted from 0 and the number of pages. The result
+    // has the image's tag, an identity rotation matrix and a hash id of the pixels.
+    //
+    // Errors: EC_NULL_POINTER (no path, no bytes, no image), EC_FILE_NOT_FOUND (a file that
+    // cannot be read), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above),
+    // EC_IMAGE_READ_FAILED (a damaged image), EC_PARAMETER_VALUE_INVALID (an image whose sizes do
+    // not fit its bytes), EC_TEMPLATE_NAME_INVALID (no template of that name).
+    //
+    // Capture of a file or bytes reads the first page; CaptureMultiPages answers one result per
+    // page, in page order, or a single result carrying the error when the input cannot be read at
+    // all. Capture of an image reads it during the call only; its result has a copy of the image's
+    // tag.
+    CCapturedResult* Capture(const char* filePath, const char* templateName = "");
+    CCapturedResult* Capture(const unsigned char* fileBytes, int fileSize, const char* templateName = "");
+    CCapturedResult* Capture(const basic_structures::CImageData* imageData, const char* templateName = "");
+    CCapturedResultArray* CaptureMultiPages(const char* filePath, const char* templateName = "");
+    CCapturedResultArray* CaptureMultiPages(const unsigned char* fileBytes, int fileSize,
+                                            const char* templateName = "");
 
     static void FreeString(char* content);
 

@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouter.h"
 
@@ -106,6 +108,14 @@ public:
         return true;
     }
 
+    // A copy of the named template, or of the capturing template for a null or empty name; null
+    // for a name that no template has.
+    std::unique_ptr<settings::Template> Choose(const char* name) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const settings::Template* chosen = Find(name == nullptr || *name == '\0' ? capturing : std::string(name));
+        return chosen != nullptr ? std::make_unique<settings::Template>(*chosen) : nullptr;
+    }
+
     std::mutex mutex;
     std::vector<settings::Template> templates;
     std::string capturing;
@@ -203,6 +213,68 @@ int COrvantaRouter::SwitchCapturingTemplate(const char* templateName, char* erro
     }
     settings->capturing = templateName;
     return EC_OK;
+}
+
+namespace {
+
+CCapturedResult* MissingTemplate(const char* name) {
+    return capture::MakeErrorResult(EC_TEMPLATE_NAME_INVALID, std::string("The template \"") + name + "\" is not found.");
+}
+
+// The first result of a capture that answers one per page.
+CCapturedResult* First(std::vector<CCapturedResult*> results) {
+    for (std::size_t index = 1; index < results.size(); ++index) results[index]->Release();
+    return results.front();
+}
+
+std::vector<CCapturedResult*> CaptureFile(const char* filePath, const settings::Template& chosen, bool allPages) {
+    if (filePath == nullptr) return {capture::MakeErrorResult(EC_NULL_POINTER, "The file path is null.")};
+    std::string content;
+    if (!ReadFile(filePath, content)) {
+        return {capture::MakeErrorResult(EC_FILE_NOT_FOUND, std::string("The file is not found: ") + filePath)};
+    }
+    return capture::CaptureEncoded(reinterpret_cast<const unsigned char*>(content.data()), content.size(), filePath,
+                                   chosen, allPages);
+}
+
+std::vector<CCapturedResult*> CaptureBytes(const unsigned char* fileBytes, int fileSize,
+                                           const settings::Template& chosen, bool allPages) {
+    if (fileBytes == nullptr) return {capture::MakeErrorResult(EC_NULL_POINTER, "The file bytes are null.")};
+    return capture::CaptureEncoded(fileBytes, fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0, nullptr, chosen,
+                                   allPages);
+}
+
+} // namespace
+
+CCapturedResult* COrvantaRouter::Capture(const char* filePath, const char* templateName) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) return MissingTemplate(templateName);
+    return First(CaptureFile(filePath, *chosen, false));
+}
+
+CCapturedResult* COrvantaRouter::Capture(const unsigned char* fileBytes, int fileSize, const char* templateName) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) return MissingTemplate(templateName);
+    return First(CaptureBytes(fileBytes, fileSize, *chosen, false));
+}
+
+CCapturedResult* COrvantaRouter::Capture(const basic_structures::CImageData* imageData, const char* templateName) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) return MissingTemplate(templateName);
+    return capture::CaptureImage(imageData, *chosen);
+}
+
+CCapturedResultArray* COrvantaRouter::CaptureMultiPages(const char* filePath, const char* templateName) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) return capture::MakeResultArray({MissingTemplate(templateName)});
+    return capture::MakeResultArray(CaptureFile(filePath, *chosen, true));
+}
+
+CCapturedResultArray* COrvantaRouter::CaptureMultiPages(const unsigned char* fileBytes, int fileSize,
+                                                        const char* templateName) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) return capture::MakeResultArray({MissingTemplate(templateName)});
+    return capture::MakeResultArray(CaptureBytes(fileBytes, fileSize, *chosen, true));
 }
 
 void COrvantaRouter::FreeString(char* content) { std::free(content); }

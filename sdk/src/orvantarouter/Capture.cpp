@@ -1,0 +1,151 @@
+#include "Capture.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "CaptureTasks.h"
+#include "CapturedResult.h"
+#include "ImageDecoder.h"
+
+namespace zembrix {
+namespace pul {
+namespace capture {
+
+namespace {
+
+using basic_structures::CFileImageTag;
+
+struct ReleaseResult {
+    void operator()(CCapturedResult* result) const { result->Release(); }
+};
+using ResultHolder = std::unique_ptr<CCapturedResult, ReleaseResult>;
+
+bool OutputsOriginalImage(const settings::Template& settings) {
+    const auto where = settings.parameters.find("OutputOriginalImage");
+    return where != settings.parameters.end() && where->is_number_integer() && where->get<int>() == 1;
+}
+
+// A fingerprint of the pixels and their layout, as 16 hex digits.
+std::string HashId(const CImageData& image) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const unsigned char* data, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    };
+    const int layout[] = {image.GetWidth(), image.GetHeight(), image.GetStride(), image.GetImagePixelFormat()};
+    mix(reinterpret_cast<const unsigned char*>(layout), sizeof layout);
+    if (image.GetBytes() != nullptr) mix(image.GetBytes(), image.GetBytesLength());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The bytes an image of these sizes needs at least, or 0 for sizes or a format that make no image.
+std::uint64_t RequiredBytes(const CImageData& image) {
+    const std::uint64_t width = image.GetWidth() > 0 ? static_cast<std::uint64_t>(image.GetWidth()) : 0;
+    const std::uint64_t height = image.GetHeight() > 0 ? static_cast<std::uint64_t>(image.GetHeight()) : 0;
+    const std::uint64_t stride = image.GetStride() > 0 ? static_cast<std::uint64_t>(image.GetStride()) : 0;
+    std::uint64_t rowBytes = 0;
+    std::uint64_t rows = height;
+    switch (image.GetImagePixelFormat()) {
+    case basic_structures::IPF_BINARY:
+    case basic_structures::IPF_BINARYINVERTED: rowBytes = (width + 7) / 8; break;
+    case basic_structures::IPF_GRAYSCALED: rowBytes = width; break;
+    case basic_structures::IPF_NV21:
+        rowBytes = width;
+        rows = height + (height + 1) / 2;
+        break;
+    case basic_structures::IPF_RGB_565:
+    case basic_structures::IPF_RGB_555: rowBytes = width * 2; break;
+    case basic_structures::IPF_RGB_888: rowBytes = width * 3; break;
+    case basic_structures::IPF_ARGB_8888: rowBytes = width * 4; break;
+    default: return 0;
+    }
+    if (width == 0 || height == 0 || stride < rowBytes) return 0;
+    return stride * rows;
+}
+
+// The result of a readable image: its original-image item first when the template asks for it,
+// then what the tasks find. `owned`, when given, is `image` itself, handed to the item uncopied.
+CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImageData> owned,
+                                 const settings::Template& settings) {
+    ResultHolder result(new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, ""));
+    if (OutputsOriginalImage(settings)) {
+        if (owned == nullptr) {
+            owned = CopyImage(image);
+            if (owned == nullptr) throw std::bad_alloc();
+        }
+        auto* item = new OriginalImageItem(std::move(owned));
+        result->AddItem(item);
+        item->Release();
+    }
+    AddTaskResults(image, settings, *result);
+    return result.release();
+}
+
+} // namespace
+
+CCapturedResult* MakeErrorResult(int code, const std::string& message) {
+    return new CapturedResult("", nullptr, code, message);
+}
+
+std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::size_t length, const char* filePath,
+                                             const settings::Template& settings, bool allPages) {
+    std::vector<ResultHolder> held;
+    decoding::Document document = decoding::Decode(bytes, length, allPages);
+    held.reserve(document.pages.size() + 1);
+    if (document.code != 0) {
+        held.emplace_back(MakeErrorResult(document.code, document.message));
+    } else {
+        for (std::size_t index = 0; index < document.pages.size(); ++index) {
+            decoding::Page& page = document.pages[index];
+            const CFileImageTag tag(filePath, static_cast<int>(index), document.pageCount);
+            if (page.code != 0) {
+                held.emplace_back(new CapturedResult("", &tag, page.code, page.message));
+                continue;
+            }
+            page.image->SetImageTag(&tag);
+            const CImageData& image = *page.image;
+            held.emplace_back(CaptureReadable(image, std::move(page.image), settings));
+        }
+    }
+    std::vector<CCapturedResult*> results;
+    results.reserve(held.size());
+    for (ResultHolder& result : held) results.push_back(result.release());
+    return results;
+}
+
+CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings) {
+    if (image == nullptr) return MakeErrorResult(EC_NULL_POINTER, "The image is null.");
+    const std::uint64_t required = RequiredBytes(*image);
+    if (image->GetBytes() == nullptr || required == 0 || image->GetBytesLength() < required) {
+        return MakeErrorResult(EC_PARAMETER_VALUE_INVALID,
+                               "The image is invalid: its sizes, pixel format and bytes do not fit together.");
+    }
+    return CaptureReadable(*image, nullptr, settings);
+}
+
+CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {
+    std::unique_ptr<CapturedResultArray> array;
+    try {
+        array.reset(new CapturedResultArray());
+    } catch (...) {
+        for (CCapturedResult* result : results) result->Release();
+        throw;
+    }
+    // Append takes each reference over, also when it fails.
+    std::size_t next = 0;
+    try {
+        for (; next < results.size(); ++next) array->Append(results[next]);
+    } catch (...) {
+        for (++next; next < results.size(); ++next) results[next]->Release();
+        throw;
+    }
+    return array.release();
+}
+
+} // namespace capture
+} // namespace pul
+} // namespace zembrix

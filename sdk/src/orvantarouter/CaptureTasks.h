@@ -1,0 +1,30 @@
+// Where the tasks of a template meet a capture. The capture decodes each image, makes the result
+// for it and then hands both here; a task adds its items to the result and answers the typed part
+// of a result made of its items.
+#pragma once
+
+#include "RouterSettings.h"
+#include "ZembrixOrvantaRouterResult.h"
+
+namespace zembrix {
+namespace pul {
+namespace capture {
+
+// Runs the template's tasks on one image and adds what they find to `result`, which holds one
+// reference on each item it is given (AddItem), so a task gives its own reference back after
+// adding. Called once per image of a capture that got that far, after the original-image item (if
+// the template asks for it) and never for a capture that failed. The image is borrowed for the
+// call; it carries the tag that the result reports.
+//
+// The barcode task plugs in here: decoding `image` and adding one barcode item per barcode found.
+// Until it does, a capture has no barcode items.
+void AddTaskResults(const basic_structures::CImageData& image, const settings::Template& settings,
+                    CCapturedResult& result);
+
+// The decoded-barcodes part of `result`: a new object carrying one reference for the caller, or
+// null when the result holds no barcode item. Until the barcode task plugs in: always null.
+kex::CDecodedBarcodesResult* MakeDecodedBarcodesResult(const CCapturedResult& result);
+
+} // namespace capture
+} // namespace pul
+} // namespace zembrix
