@@ -51,3 +51,11 @@ zembrix_jvm_scenario(lazy_missing FILTER "LazyTablesMissing.*:SettingsEntries.*"
 # parser's table bound from its stand-in.
 zembrix_jvm_scenario(images FILTER "ImageCopies.*:ImageTags.*:NativeImages.*:ResultItems.*"
   JVM_OPTIONS -Dcom.zembrix.mav.library=$<TARGET_FILE:ZembrixCodeParserStandIn>)
+
+# The barcode module: its class tables at load, with the full Java layer and without one class; its
+# converters; the image-processing table's element maker. The JUnit suite reads barcodes that the
+# stand-in decodes from images encoded at test time.
+zembrix_jvm_scenario(barcode FILTER "BarcodeTables.*:BarcodeDetails.*:BarcodeConverters.*:PredetectedRegionElements.*")
+zembrix_jvm_scenario(barcode_without_qr_details FILTER "BarcodeTablesWithoutQRDetails.*"
+  CLASSPATH "${ZEMBRIX_JAR_WITHOUT_QR_DETAILS}:${ZEMBRIX_TESTS_JAR}")
+zembrix_junit_suite(barcode PACKAGE com.zembrix.kex)

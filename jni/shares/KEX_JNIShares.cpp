@@ -31,12 +31,19 @@ ZEMBRIX_KEX_ENTRIES(ZEMBRIX_KEX_WRAPPER)
 #undef ZEMBRIX_KEX_WRAPPER
 
 void KEX_JNI_Initialize() {
-    // Each implementation gets its line here when it is written, as in
-    //   funcMakeJBarcodeResultItemImpl = &MakeJBarcodeResultItemImpl;
-    // (the settings class table's initialiser is installed first, with the settings converters).
-    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: every
-    // entry (barcode elements, zones and deformation-resisted barcodes; barcode details; result
-    // items and decoded-barcodes results; barcode units).
+    // Each implementation gets its line here when it is written (the settings class table's
+    // initialiser is installed first, with the settings converters). Until then its entry raises
+    // UnsatisfiedLinkError "<entry> not found". Still waiting: the barcode units.
+    funcMakeJLocalizedBarcodeElementImpl = &MakeJLocalizedBarcodeElementImpl;
+    funcMakeJExtendedBarcodeResultImpl = &MakeJExtendedBarcodeResultImpl;
+    funcMakeJCandidateBarcodeZoneImpl = &MakeJCandidateBarcodeZoneImpl;
+    funcGetCCandidateBarcodeZoneImpl = &GetCCandidateBarcodeZoneImpl;
+    funcMakeJDeformationResistedBarcodeImpl = &MakeJDeformationResistedBarcodeImpl;
+    funcGetCDeformationResistedBarcodeImpl = &GetCDeformationResistedBarcodeImpl;
+    funcMakeJDecodedBarcodeElementImpl = &MakeJDecodedBarcodeElementImpl;
+    funcMakeJBarcodeDetailsImpl = &MakeJBarcodeDetailsImpl;
+    funcMakeJBarcodeResultItemImpl = &MakeJBarcodeResultItemImpl;
+    funcMakeJDecodedBarcodesResultImpl = &MakeJDecodedBarcodesResultImpl;
 }
 
 void KEX_JNI_Release() {}

@@ -22,11 +22,7 @@ ZEMBRIX_WOL_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 ZEMBRIX_WOL_ENTRIES(ZEMBRIX_WOL_WRAPPER)
 #undef ZEMBRIX_WOL_WRAPPER
 
-void WOL_JNI_Initialize() {
-    // Gets its line when the implementation is written:
-    //   funcCreateCPredetectedRegionElementImpl = &CreateCPredetectedRegionElementImpl;
-    // Until then the entry raises UnsatisfiedLinkError "CreateCPredetectedRegionElement not found".
-}
+void WOL_JNI_Initialize() { funcCreateCPredetectedRegionElementImpl = &CreateCPredetectedRegionElementImpl; }
 
 void WOL_JNI_Release() {}
 

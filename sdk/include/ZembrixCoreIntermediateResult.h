@@ -26,6 +26,19 @@ public:
     virtual const basic_structures::CImageData* GetImageData() const = 0;
 };
 
+// A region found before the task modules run. The image-processing library makes new ones.
+class ZEMBRIX_API CPredetectedRegionElement : public CRegionObjectElement {
+public:
+    virtual const char* GetModeName() const = 0;
+    // An error code.
+    virtual int SetLocation(const basic_structures::CQuadrilateral& location) = 0;
+    virtual int GetLabelId() const = 0;
+    virtual const char* GetLabelName() const = 0;
+
+protected:
+    ~CPredetectedRegionElement() override;
+};
+
 class ZEMBRIX_API CIntermediateResultUnit {
 protected:
     // Counted: given back with Release, never deleted by its users.

@@ -9,6 +9,9 @@ namespace wol {
 class ZEMBRIX_API CImageProcessingModule {
 public:
     static const char* GetVersion();
+    // A new element with an empty location, carrying one reference for the caller; null when
+    // memory runs out.
+    static intermediate_results::CPredetectedRegionElement* CreatePredetectedRegionElement();
 };
 
 } // namespace wol

@@ -488,16 +488,16 @@ TEST(DirectTableEntries, RaiseNotFoundExactlyUntilTheirImplementationsAreBound) 
             ZEMBRIX_OWN(zembrix_hyx_jni, GetOrCreateJImageSourceErrorListener, kWaiting, nullptr),
             ZEMBRIX_OWN(zembrix_hyx_jni, GetInstanceFromJImageSourceErrorListener, kWaiting, nullptr),
 
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJLocalizedBarcodeElement, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJExtendedBarcodeResult, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJCandidateBarcodeZone, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, GetCCandidateBarcodeZone, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDeformationResistedBarcode, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, GetCDeformationResistedBarcode, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodeElement, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeDetails, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeResultItem, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodesResult, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJLocalizedBarcodeElement, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJExtendedBarcodeResult, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJCandidateBarcodeZone, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, GetCCandidateBarcodeZone, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDeformationResistedBarcode, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, GetCDeformationResistedBarcode, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodeElement, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeDetails, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeResultItem, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodesResult, kBound, nullptr),
             ZEMBRIX_OWN(zembrix_kex_jni, MakeJIntermediateResultUnitKEX, kWaiting, nullptr),
 
             ZEMBRIX_OWN(zembrix_pul_jni, GetCOrvantaRouter, kBound, nullptr),
@@ -520,6 +520,9 @@ TEST(DirectTableEntries, RaiseNotFoundExactlyUntilTheirImplementationsAreBound) 
             ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJCaptureStateListener, kWaiting, nullptr),
 
             OwnEntry{"CreateCPredetectedRegionElement",
-                     [](JNIEnv* e) { zembrix_wol_jni::CreateCPredetectedRegionElement(e); }, kWaiting},
+                     [](JNIEnv* e) {
+                         if (auto* element = zembrix_wol_jni::CreateCPredetectedRegionElement(e)) element->Release();
+                     },
+                     kBound},
         });
 }

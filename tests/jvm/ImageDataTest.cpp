@@ -640,7 +640,7 @@ TEST(ResultItems, DispatchOnTheItemType) {
     };
     const Case cases[] = {
         {1, "com.zembrix.core.basic_structures.OriginalImageResultItem", nullptr},
-        {2, nullptr, "MakeJBarcodeResultItem not found"},
+        {2, "com.zembrix.kex.BarcodeResultItem", nullptr},
         {4, nullptr, "MakeJTextLineResultItem not found"},
         {8, nullptr, "MakeJDetectedQuadResultItem not found"},
         {16, nullptr, "MakeJDeskewedImageResultItem not found"},

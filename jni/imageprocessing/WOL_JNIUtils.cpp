@@ -1,0 +1,11 @@
+// The converter behind the image-processing function table.
+#include "WOL_JNIShares.h"
+
+namespace zembrix_wol_jni {
+
+// The caller takes over the new element's reference.
+extern "C" CPredetectedRegionElement* CreateCPredetectedRegionElementImpl(JNIEnv*) {
+    return zembrix::wol::CImageProcessingModule::CreatePredetectedRegionElement();
+}
+
+} // namespace zembrix_wol_jni

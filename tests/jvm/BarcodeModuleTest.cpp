@@ -1,0 +1,368 @@
+// The barcode module's class tables, its converters behind the barcode table (format details, Java
+// wrappers and value handles) and the image-processing table's element maker.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "JNIException.h"
+#include "JvmHarness.h"
+#include "KEX_JNIShares.h"
+#include "WOL_JNIShares.h"
+#include "ZembrixBarcodeReaderStandIn.h"
+#include "barcode/KEX_JNICommon.h"
+#include "imageprocessing/WOL_JNICommon.h"
+
+using namespace zembrix_kex_jni;
+using zembrix_jni::JClass;
+using zembrix_jni::JNINativeFrame;
+using zembrix_test::Env;
+using zembrix_test::ExpectNoJavaException;
+using zembrix_test::TakePendingException;
+
+namespace {
+
+// Every table of the module, listed apart from the hook so that a table the hook misses shows.
+const std::vector<const JClass*>& BarcodeTables() {
+    static const std::vector<const JClass*> tables = {
+        &JNIID_OneDCodeDetails::clazz,
+        &JNIID_QRCodeDetails::clazz,
+        &JNIID_PDF417Details::clazz,
+        &JNIID_DataMatrixDetails::clazz,
+        &JNIID_AztecDetails::clazz,
+        &JNIID_LocalizedBarcodeElement::clazz,
+        &JNIID_ExtendedBarcodeResult::clazz,
+        &JNIID_CandidateBarcodeZone::clazz,
+        &JNIID_CandidateBarcodeZonesUnit::clazz,
+        &JNIID_LocalizedBarcodesUnit::clazz,
+        &JNIID_ScaledBarcodeImageUnit::clazz,
+        &JNIID_DeformationResistedBarcode::clazz,
+        &JNIID_DeformationResistedBarcodeImageUnit::clazz,
+        &JNIID_ComplementedBarcodeImageUnit::clazz,
+        &JNIID_DecodedBarcodeElement::clazz,
+        &JNIID_DecodedBarcodesUnit::clazz,
+        &JNIID_BarcodeResultItem::clazz,
+        &JNIID_DecodedBarcodesResult::clazz,
+        &JNIID_BarcodeReaderModule::clazz,
+        &JNIID_BarcodeReaderException::clazz,
+    };
+    return tables;
+}
+
+// Pops every local reference a test makes.
+class LocalFrame {
+public:
+    explicit LocalFrame(JNIEnv* env) : env(env) { env->PushLocalFrame(64); }
+    ~LocalFrame() { env->PopLocalFrame(nullptr); }
+
+private:
+    JNIEnv* env;
+};
+
+std::string ClassName(JNIEnv* env, jobject object) {
+    jclass clazz = env->GetObjectClass(object);
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+    auto name = static_cast<jstring>(env->CallObjectMethod(clazz, getName));
+    ExpectNoJavaException(env);
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    std::string result = chars;
+    env->ReleaseStringUTFChars(name, chars);
+    return result;
+}
+
+jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature) {
+    jclass clazz = env->GetObjectClass(object);
+    return env->GetFieldID(clazz, name, signature);
+}
+
+int Int(JNIEnv* env, jobject object, const char* name) {
+    return env->GetIntField(object, Field(env, object, name, "I"));
+}
+
+std::vector<std::uint8_t> Bytes(JNIEnv* env, jobject object, const char* name) {
+    auto array = static_cast<jbyteArray>(env->GetObjectField(object, Field(env, object, name, "[B")));
+    EXPECT_NE(array, nullptr) << name << " is null, not an empty array";
+    if (array == nullptr) return {};
+    std::vector<std::uint8_t> values(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetByteArrayRegion(array, 0, static_cast<jsize>(values.size()), reinterpret_cast<jbyte*>(values.data()));
+    return values;
+}
+
+std::vector<float> Floats(JNIEnv* env, jobject object, const char* name) {
+    auto array = static_cast<jfloatArray>(env->GetObjectField(object, Field(env, object, name, "[F")));
+    EXPECT_NE(array, nullptr) << name;
+    if (array == nullptr) return {};
+    std::vector<float> values(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    return values;
+}
+
+std::vector<jint> Ints(JNIEnv* env, jobject object, const char* name) {
+    auto array = static_cast<jintArray>(env->GetObjectField(object, Field(env, object, name, "[I")));
+    EXPECT_NE(array, nullptr) << name;
+    if (array == nullptr) return {};
+    std::vector<jint> values(static_cast<std::size_t>(env->GetArrayLength(array)));
+    env->GetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    return values;
+}
+
+// The Java details of native details, which must raise nothing.
+jobject Convert(JNIEnv* env, const zembrix::kex::CBarcodeDetails* details) {
+    jobject converted = JNINativeFrame(env, [&] { return MakeJBarcodeDetails(env, details); });
+    ExpectNoJavaException(env);
+    return converted;
+}
+
+// Details of a symbology outside the five classes.
+class OtherDetails final : public zembrix::kex::CBarcodeDetails {
+public:
+    CBarcodeDetails* Clone() const override { return new OtherDetails(*this); }
+};
+
+jlong AddressOf(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
+
+} // namespace
+
+// --- scenario barcode ---
+
+// A complete table means the Java layer declares every member with the kind and signature looked up.
+TEST(BarcodeTables, LoadFillsEveryTableCompletelyAndLeavesTheImageProcessingClassAlone) {
+    EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    ASSERT_EQ(BarcodeTables().size(), 20u);
+    for (const JClass* table : BarcodeTables()) EXPECT_TRUE(table->IsComplete()) << table->Name();
+    // Armed at load, read by nothing: a missing class could not matter.
+    EXPECT_FALSE(zembrix_wol_jni::JNIID_ImageProcessingModule::clazz.IsInitialized());
+}
+
+TEST(BarcodeDetails, OneDimensionalDetailsAreCopiedFieldByField) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    zembrix::kex::COneDCodeDetails details;
+    const unsigned char start[] = {'*', 0x00, 0xFF};
+    const unsigned char stop[] = {'+'};
+    details.SetStartCharsBytes(start, 3);
+    details.SetStopCharsBytes(stop, 1);
+    // No check digit: an empty array, not null.
+    details.startPatternRange[0] = 0.125f;
+    details.startPatternRange[1] = -3.5e-7f;
+    details.middlePatternRange[0] = 0.5f;
+    details.middlePatternRange[1] = 0.5625f;
+    details.endPatternRange[0] = 1e30f;
+    details.endPatternRange[1] = 1.0f;
+
+    jobject converted = Convert(env, &details);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(ClassName(env, converted), "com.zembrix.kex.OneDCodeDetails");
+    EXPECT_EQ(Bytes(env, converted, "startCharsBytes"), (std::vector<std::uint8_t>{'*', 0x00, 0xFF}));
+    EXPECT_EQ(Bytes(env, converted, "stopCharsBytes"), (std::vector<std::uint8_t>{'+'}));
+    EXPECT_EQ(Bytes(env, converted, "checkDigitBytes"), std::vector<std::uint8_t>{});
+    EXPECT_EQ(Floats(env, converted, "startPatternRange"), (std::vector<float>{0.125f, -3.5e-7f}));
+    EXPECT_EQ(Floats(env, converted, "middlePatternRange"), (std::vector<float>{0.5f, 0.5625f}));
+    EXPECT_EQ(Floats(env, converted, "endPatternRange"), (std::vector<float>{1e30f, 1.0f}));
+
+    // The Java arrays are copies: changing the native buffer afterwards changes nothing.
+    details.startCharsBytes[0] = 'X';
+    EXPECT_EQ(Bytes(env, converted, "startCharsBytes")[0], '*');
+}
+
+TEST(BarcodeDetails, TwoDimensionalDetailsAreCopiedFieldByField) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+
+    zembrix::kex::CQRCodeDetails qr;
+    qr.rows = 25;
+    qr.columns = 26;
+    qr.errorCorrectionLevel = 3;
+    qr.version = 2;
+    qr.model = 1;
+    qr.mode = 4;
+    qr.page = 2;
+    qr.totalPage = 5;
+    qr.parityData = 0xAB;
+    qr.dataMaskPattern = 7;
+    const unsigned char codewords[] = {0x10, 0x00, 0xEC};
+    qr.SetCodewords(codewords, 3);
+    jobject jqr = Convert(env, &qr);
+    ASSERT_NE(jqr, nullptr);
+    EXPECT_EQ(ClassName(env, jqr), "com.zembrix.kex.QRCodeDetails");
+    const std::pair<const char*, int> qrInts[] = {{"rows", 25},   {"columns", 26}, {"errorCorrectionLevel", 3},
+                                                  {"version", 2}, {"model", 1},    {"mode", 4},
+                                                  {"page", 2},    {"totalPage", 5}, {"dataMaskPattern", 7}};
+    for (const auto& [name, value] : qrInts) EXPECT_EQ(Int(env, jqr, name), value) << name;
+    EXPECT_EQ(env->GetByteField(jqr, Field(env, jqr, "parityData", "B")), static_cast<jbyte>(0xAB));
+    EXPECT_EQ(Bytes(env, jqr, "codewords"), (std::vector<std::uint8_t>{0x10, 0x00, 0xEC}));
+
+    // Codewords above 2^31 - 1 keep their bits and read as negative numbers in Java.
+    zembrix::kex::CPDF417Details pdf417;
+    pdf417.rows = 9;
+    pdf417.columns = 4;
+    pdf417.errorCorrectionLevel = 5;
+    pdf417.hasLeftRowIndicator = 0;
+    pdf417.hasRightRowIndicator = 1;
+    const unsigned int words[] = {0u, 928u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+    pdf417.SetCodewords(words, 5);
+    jobject jpdf417 = Convert(env, &pdf417);
+    ASSERT_NE(jpdf417, nullptr);
+    EXPECT_EQ(ClassName(env, jpdf417), "com.zembrix.kex.PDF417Details");
+    const std::pair<const char*, int> pdfInts[] = {{"rows", 9},
+                                                   {"columns", 4},
+                                                   {"errorCorrectionLevel", 5},
+                                                   {"hasLeftRowIndicator", 0},
+                                                   {"hasRightRowIndicator", 1}};
+    for (const auto& [name, value] : pdfInts) EXPECT_EQ(Int(env, jpdf417, name), value) << name;
+    EXPECT_EQ(Ints(env, jpdf417, "codewords"), (std::vector<jint>{0, 928, INT_MAX, INT_MIN, -1}));
+
+    zembrix::kex::CDataMatrixDetails dataMatrix;
+    dataMatrix.rows = 32;
+    dataMatrix.columns = 33;
+    dataMatrix.dataRegionRows = 14;
+    dataMatrix.dataRegionColumns = 15;
+    dataMatrix.dataRegionNumber = 4;
+    jobject jdataMatrix = Convert(env, &dataMatrix);
+    ASSERT_NE(jdataMatrix, nullptr);
+    EXPECT_EQ(ClassName(env, jdataMatrix), "com.zembrix.kex.DataMatrixDetails");
+    const std::pair<const char*, int> dmInts[] = {{"rows", 32},
+                                                  {"columns", 33},
+                                                  {"dataRegionRows", 14},
+                                                  {"dataRegionColumns", 15},
+                                                  {"dataRegionNumber", 4}};
+    for (const auto& [name, value] : dmInts) EXPECT_EQ(Int(env, jdataMatrix, name), value) << name;
+
+    zembrix::kex::CAztecDetails aztec;
+    aztec.rows = 19;
+    aztec.columns = 20;
+    aztec.layerNumber = -3;
+    jobject jaztec = Convert(env, &aztec);
+    ASSERT_NE(jaztec, nullptr);
+    EXPECT_EQ(ClassName(env, jaztec), "com.zembrix.kex.AztecDetails");
+    EXPECT_EQ(Int(env, jaztec, "rows"), 19);
+    EXPECT_EQ(Int(env, jaztec, "columns"), 20);
+    EXPECT_EQ(Int(env, jaztec, "layerNumber"), -3);
+}
+
+TEST(BarcodeDetails, EmptyOrBrokenBuffersGiveEmptyArraysAndOtherDetailsGiveNull) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    // A buffer that is missing, or a length below zero, reads as no bytes.
+    zembrix::kex::CQRCodeDetails qr;
+    qr.codewordsCount = 4;
+    jobject jqr = Convert(env, &qr);
+    ASSERT_NE(jqr, nullptr);
+    EXPECT_EQ(Bytes(env, jqr, "codewords"), std::vector<std::uint8_t>{});
+    zembrix::kex::CPDF417Details pdf417;
+    unsigned int word = 7;
+    pdf417.codewords = &word;
+    pdf417.codewordsCount = -1;
+    jobject jpdf417 = Convert(env, &pdf417);
+    pdf417.codewords = nullptr;
+    ASSERT_NE(jpdf417, nullptr);
+    EXPECT_EQ(Ints(env, jpdf417, "codewords"), std::vector<jint>{});
+
+    const OtherDetails other;
+    EXPECT_EQ(Convert(env, &other), nullptr);
+    EXPECT_EQ(Convert(env, nullptr), nullptr);
+}
+
+TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    struct Case {
+        const char* javaClass;
+        const char* field;  // where the address is kept
+        jobject (*make)(JNIEnv*, std::uintptr_t);
+    };
+    using namespace zembrix::kex::intermediate_results;
+    const Case cases[] = {
+        {"com.zembrix.kex.intermediate_results.LocalizedBarcodeElement", "nativeElement",
+         [](JNIEnv* e, std::uintptr_t p) {
+             return MakeJLocalizedBarcodeElement(e, reinterpret_cast<const CLocalizedBarcodeElement*>(p));
+         }},
+        {"com.zembrix.kex.intermediate_results.ExtendedBarcodeResult", "nativeElement",
+         [](JNIEnv* e, std::uintptr_t p) {
+             return MakeJExtendedBarcodeResult(e, reinterpret_cast<const CExtendedBarcodeResult*>(p));
+         }},
+        {"com.zembrix.kex.intermediate_results.CandidateBarcodeZone", "mInstance",
+         [](JNIEnv* e, std::uintptr_t p) {
+             return MakeJCandidateBarcodeZone(e, reinterpret_cast<const CCandidateBarcodeZone*>(p));
+         }},
+        {"com.zembrix.kex.intermediate_results.DeformationResistedBarcode", "mInstance",
+         [](JNIEnv* e, std::uintptr_t p) {
+             return MakeJDeformationResistedBarcode(e, reinterpret_cast<CDeformationResistedBarcode*>(p));
+         }},
+        {"com.zembrix.kex.intermediate_results.DecodedBarcodeElement", "nativeElement",
+         [](JNIEnv* e, std::uintptr_t p) {
+             return MakeJDecodedBarcodeElement(e, reinterpret_cast<const CDecodedBarcodeElement*>(p));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.javaClass);
+        EXPECT_EQ(c.make(env, 0), nullptr);
+        ExpectNoJavaException(env);
+        jobject wrapper = c.make(env, 0x5A10);
+        ExpectNoJavaException(env);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(ClassName(env, wrapper), c.javaClass);
+        EXPECT_EQ(env->GetLongField(wrapper, Field(env, wrapper, c.field, "J")), 0x5A10);
+    }
+
+    // The two value handles are read back; a null object raises the null-pointer exception.
+    jobject zone = MakeJCandidateBarcodeZone(env, reinterpret_cast<const CCandidateBarcodeZone*>(0x5A20));
+    EXPECT_EQ(AddressOf(GetCCandidateBarcodeZone(env, zone)), 0x5A20);
+    jobject barcode = MakeJDeformationResistedBarcode(env, reinterpret_cast<CDeformationResistedBarcode*>(0x5A30));
+    EXPECT_EQ(AddressOf(GetCDeformationResistedBarcode(env, barcode)), 0x5A30);
+    ExpectNoJavaException(env);
+    EXPECT_EQ(GetCCandidateBarcodeZone(env, nullptr), nullptr);
+    EXPECT_EQ(TakePendingException(env).message, "jCandidateBarcodeZone is null");
+    EXPECT_EQ(GetCDeformationResistedBarcode(env, nullptr), nullptr);
+    EXPECT_EQ(TakePendingException(env).message, "jDeformationResistedBarcode is null");
+}
+
+TEST(PredetectedRegionElements, EachCallOfTheEntryMakesANewElementForTheCaller) {
+    JNIEnv* env = Env();
+    auto* first = zembrix_wol_jni::CreateCPredetectedRegionElement(env);
+    auto* second = zembrix_wol_jni::CreateCPredetectedRegionElement(env);
+    ExpectNoJavaException(env);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetElementType(), 0);
+    zembrix::basic_structures::CQuadrilateral location;
+    location.points[2].Set(7, 9);
+    EXPECT_EQ(first->SetLocation(location), 0);
+    EXPECT_EQ(first->GetLocation().points[2][1], 9);
+    EXPECT_EQ(second->GetLocation().points[2][1], 0);
+    first->Release();
+    second->Release();
+}
+
+// --- scenario barcode_without_qr_details: the Java layer lacks com/zembrix/kex/QRCodeDetails ---
+
+TEST(BarcodeTablesWithoutQRDetails, HookLoadsLeavesOnlyThatTableEmptyAndBindsTheTable) {
+    EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    for (const JClass* table : BarcodeTables()) {
+        if (table == &JNIID_QRCodeDetails::clazz) {
+            EXPECT_FALSE(table->IsInitialized());
+        } else {
+            EXPECT_TRUE(table->IsComplete()) << table->Name();
+        }
+    }
+}
+
+TEST(BarcodeTablesWithoutQRDetails, OnlyTheDetailsOfThatClassFailAndNameIt) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    const zembrix::kex::CQRCodeDetails qr;
+    jobject converted = JNINativeFrame(env, [&] { return MakeJBarcodeDetails(env, &qr); });
+    const auto raised = TakePendingException(env);
+    EXPECT_EQ(converted, nullptr);
+    EXPECT_EQ(raised.className, "java.lang.NoClassDefFoundError");
+    EXPECT_EQ(raised.message, "com/zembrix/kex/QRCodeDetails");
+
+    const zembrix::kex::CAztecDetails aztec;
+    EXPECT_NE(Convert(env, &aztec), nullptr);
+}
