@@ -16,13 +16,14 @@ namespace capture {
 // the template asks for it) and never for a capture that failed. The image is borrowed for the
 // call; it carries the tag that the result reports.
 //
-// The barcode task plugs in here: decoding `image` and adding one barcode item per barcode found.
-// Until it does, a capture has no barcode items.
+// Every template reads barcodes of every format: one barcode item per barcode that the barcode
+// library's decoder finds in `image`.
 void AddTaskResults(const basic_structures::CImageData& image, const settings::Template& settings,
                     CCapturedResult& result);
 
 // The decoded-barcodes part of `result`: a new object carrying one reference for the caller, or
-// null when the result holds no barcode item. Until the barcode task plugs in: always null.
+// null when the result holds no barcode item. It holds the result's barcode items, in order, with
+// the result's hash id and tag.
 kex::CDecodedBarcodesResult* MakeDecodedBarcodesResult(const CCapturedResult& result);
 
 } // namespace capture
