@@ -18,6 +18,8 @@ zembrix_jvm_scenario(router FILTER "RouterTables.*:RouterNatives.*")
 zembrix_jvm_scenario(router_without_buffered_items FILTER "RouterTablesWithoutBufferedItems.*"
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_BUFFERED_ITEMS}:${ZEMBRIX_TESTS_JAR}")
 zembrix_junit_suite(router PACKAGE com.zembrix.pul)
+# Java captured results made from native ones: a multi-page array whose element fails, and counts.
+zembrix_jvm_scenario(captured_results FILTER "CapturedResultArrays.*:CapturedResultCounts.*")
 
 # Java arrays and strings; the function tables' mechanism on tables made for the test.
 zembrix_jvm_scenario(arrays FILTER "JavaArrays.*:JavaStrings.*")

@@ -2,6 +2,7 @@
 
 #include "AllInOne_JNIImplementation.h"
 #include "JNIShares.h"
+#include "PUL_JNICapturedResult.h"
 #include "PUL_JNICommon.h"
 
 namespace zembrix_pul_jni {
@@ -34,11 +35,12 @@ ZEMBRIX_PUL_ENTRIES(ZEMBRIX_PUL_WRAPPER)
 void PUL_JNI_Initialize() {
     PUL_JNI_Initialize_Static();
     funcGetCOrvantaRouterImpl = &GetCOrvantaRouterImpl;
+    funcMakeJCapturedResultImpl = &MakeJCapturedResultImpl;
+    funcMakeJCapturedResultArrayImpl = &MakeJCapturedResultArrayImpl;
     // Each further implementation gets its line here when it is written. Until then its entry
-    // raises UnsatisfiedLinkError "<entry> not found". Still waiting: captured results and their
-    // arrays; result receivers and filters with their callback tables and creation checks;
-    // intermediate-result receivers; the buffered-items manager; capture and image source state
-    // listeners.
+    // raises UnsatisfiedLinkError "<entry> not found". Still waiting: result receivers and filters
+    // with their callback tables and creation checks; intermediate-result receivers; the
+    // buffered-items manager; capture and image source state listeners.
 }
 
 void PUL_JNI_Release() {}

@@ -501,8 +501,8 @@ TEST(DirectTableEntries, RaiseNotFoundExactlyUntilTheirImplementationsAreBound) 
             ZEMBRIX_OWN(zembrix_kex_jni, MakeJIntermediateResultUnitKEX, kWaiting, nullptr),
 
             ZEMBRIX_OWN(zembrix_pul_jni, GetCOrvantaRouter, kBound, nullptr),
-            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResult, kWaiting, nullptr),
-            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResultArray, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResult, kBound, nullptr),
+            ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResultArray, kBound, nullptr),
             ZEMBRIX_OWN(zembrix_pul_jni, GetCCapturedResultReceiver, kWaiting, nullptr),
             ZEMBRIX_OWN(zembrix_pul_jni, GetCCapturedResultFilter, kWaiting, nullptr),
             ZEMBRIX_OWN(zembrix_pul_jni, GetInstanceFromJIntermediateResultReceiver, kWaiting, nullptr),

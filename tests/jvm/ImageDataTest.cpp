@@ -693,8 +693,11 @@ TEST(ResultItems, JavaObjectsGiveBackTheirNativeAddresses) {
     EXPECT_EQ(nullptr, GetCCapturedResultItem(env, nullptr));
     EXPECT_EQ(nullptr, GetCCapturedResultBase(env, nullptr));
     CCapturedResultBase* result = zembrix_test_control::MakeResult("h", 0, "", nullptr, nullptr);
-    jobject jResult = NewObject(env, "com/zembrix/pul/CapturedResult", "(J)V",
-                                static_cast<jlong>(reinterpret_cast<std::intptr_t>(result)));
+    // Made without its constructor, which takes a counted reference only a router result has.
+    jclass resultClass = env->FindClass("com/zembrix/pul/CapturedResult");
+    jobject jResult = env->AllocObject(resultClass);
+    env->SetLongField(jResult, env->GetFieldID(resultClass, "nativeResult", "J"),
+                      static_cast<jlong>(reinterpret_cast<std::intptr_t>(result)));
     EXPECT_EQ(result, GetCCapturedResultBase(env, jResult));
     zembrix_test_control::FreeResult(result);
 }

@@ -1,5 +1,6 @@
 package com.zembrix.pul;
 
+import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.NativeLibrary;
 
 /**
@@ -8,6 +9,10 @@ import com.zembrix.core.basic_structures.NativeLibrary;
  *
  * <p>Settings calls that can report warnings return an {@link OrvantaError} (code 0 for success);
  * every other failure raises {@link OrvantaException} with the SDK's error code.
+ *
+ * <p>Captures run the named template, or the capturing template when they name none. A capture
+ * that fails raises nothing: it gives a result whose error code and message tell why. Each result
+ * is to be closed.
  */
 public final class OrvantaRouter implements AutoCloseable {
     private long mInstance;
@@ -75,6 +80,54 @@ public final class OrvantaRouter implements AutoCloseable {
     /** Makes the named template the one that captures use when they name none. */
     public void switchCapturingTemplate(String templateName) {
         nativeSwitchCapturingTemplate(mInstance, templateName);
+    }
+
+    /** Captures the first page of an image file (PNG, JPEG, BMP or TIFF) with the capturing template. */
+    public CapturedResult capture(String filePath) {
+        return nativeCaptureFromFile(mInstance, filePath, null, 2);
+    }
+
+    /** Captures the first page of an image file with the named template. */
+    public CapturedResult capture(String filePath, String templateName) {
+        return nativeCaptureFromFile(mInstance, filePath, templateName, 3);
+    }
+
+    /** Captures the first page of an image file held in memory, with the capturing template. */
+    public CapturedResult capture(byte[] fileBytes) {
+        return nativeCaptureFromBytes(mInstance, fileBytes, null, 2);
+    }
+
+    /** Captures the first page of an image file held in memory, with the named template. */
+    public CapturedResult capture(byte[] fileBytes, String templateName) {
+        return nativeCaptureFromBytes(mInstance, fileBytes, templateName, 3);
+    }
+
+    /** Captures an image with the capturing template. */
+    public CapturedResult capture(ImageData image) {
+        return nativeCaptureFromImageData(mInstance, image, null, 2);
+    }
+
+    /** Captures an image with the named template. */
+    public CapturedResult capture(ImageData image, String templateName) {
+        return nativeCaptureFromImageData(mInstance, image, templateName, 3);
+    }
+
+    /** Captures every page of an image file, one result per page in page order. */
+    public CapturedResult[] captureMultiPages(String filePath) {
+        return nativeCaptureMultiPagesFromFile(mInstance, filePath, null, 2);
+    }
+
+    public CapturedResult[] captureMultiPages(String filePath, String templateName) {
+        return nativeCaptureMultiPagesFromFile(mInstance, filePath, templateName, 3);
+    }
+
+    /** Captures every page of an image file held in memory, one result per page in page order. */
+    public CapturedResult[] captureMultiPages(byte[] fileBytes) {
+        return nativeCaptureMultiPagesFormBytes(mInstance, fileBytes, null, 2);
+    }
+
+    public CapturedResult[] captureMultiPages(byte[] fileBytes, String templateName) {
+        return nativeCaptureMultiPagesFormBytes(mInstance, fileBytes, templateName, 3);
     }
 
     /**
@@ -151,6 +204,21 @@ public final class OrvantaRouter implements AutoCloseable {
     private native String nativeGetParameterTemplateName(long instance, int index);
 
     private native void nativeSwitchCapturingTemplate(long instance, String templateName);
+
+    private native CapturedResult nativeCaptureFromFile(long instance, String filePath, String templateName,
+            int count);
+
+    private native CapturedResult nativeCaptureFromBytes(long instance, byte[] fileBytes, String templateName,
+            int count);
+
+    private native CapturedResult nativeCaptureFromImageData(long instance, ImageData image, String templateName,
+            int count);
+
+    private native CapturedResult[] nativeCaptureMultiPagesFromFile(long instance, String filePath,
+            String templateName, int count);
+
+    private native CapturedResult[] nativeCaptureMultiPagesFormBytes(long instance, byte[] fileBytes,
+            String templateName, int count);
 
     private static native void nativeAppendDLModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances);
 

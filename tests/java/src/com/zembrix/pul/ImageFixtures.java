@@ -1,0 +1,162 @@
+package com.zembrix.pul;
+
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageTag;
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.util.List;
+import java.util.Random;
+import javax.imageio.IIOImage;
+import javax.imageio.ImageIO;
+import javax.imageio.ImageWriter;
+import javax.imageio.stream.ImageOutputStream;
+
+/** Test images written with the JDK's codecs, and the pixels the SDK is expected to give back. */
+final class ImageFixtures {
+    static final int GRAYSCALED = 2;
+    static final int RGB_888 = 6;
+    static final int ARGB_8888 = 7;
+
+    private ImageFixtures() {
+    }
+
+    /** Colour noise over a gradient, so that every byte position matters. */
+    static BufferedImage colourImage(int width, int height, long seed) {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        Random random = new Random(seed);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                int r = (x * 255 / Math.max(1, width - 1)) ^ (random.nextInt(32));
+                int g = (y * 255 / Math.max(1, height - 1)) ^ (random.nextInt(32));
+                int b = random.nextInt(256);
+                image.setRGB(x, y, (r & 0xFF) << 16 | (g & 0xFF) << 8 | b);
+            }
+        }
+        return image;
+    }
+
+    static BufferedImage grayImage(int width, int height, long seed) {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_BYTE_GRAY);
+        Random random = new Random(seed);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                image.getRaster().setSample(x, y, 0, random.nextInt(256));
+            }
+        }
+        return image;
+    }
+
+    static BufferedImage translucentImage(int width, int height, long seed) {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        Random random = new Random(seed);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                image.setRGB(x, y, random.nextInt());
+            }
+        }
+        return image;
+    }
+
+    static byte[] encode(BufferedImage image, String format) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        try {
+            if (!ImageIO.write(image, format, out)) {
+                throw new IllegalStateException("no " + format + " writer for this image");
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+        return out.toByteArray();
+    }
+
+    /** A TIFF with one page per image, in order. */
+    static byte[] encodeTiff(List<BufferedImage> pages) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        ImageWriter writer = ImageIO.getImageWritersByFormatName("tiff").next();
+        try (ImageOutputStream stream = ImageIO.createImageOutputStream(out)) {
+            writer.setOutput(stream);
+            writer.prepareWriteSequence(null);
+            for (BufferedImage page : pages) {
+                writer.writeToSequence(new IIOImage(page, null, null), null);
+            }
+            writer.endWriteSequence();
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        } finally {
+            writer.dispose();
+        }
+        return out.toByteArray();
+    }
+
+    /** What the JDK's own decoder reads from encoded bytes. */
+    static BufferedImage decode(byte[] encoded) {
+        try {
+            return ImageIO.read(new ByteArrayInputStream(encoded));
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    /** The offset of a TIFF's second image directory. */
+    static int secondTiffDirectory(byte[] tiff) {
+        int first = tiffInt(tiff, 4, 4);
+        int entries = tiffInt(tiff, first, 2);
+        return tiffInt(tiff, first + 2 + 12 * entries, 4);
+    }
+
+    /** Sets the value of a one-valued SHORT or LONG entry of the directory at {@code directory}. */
+    static void setTiffEntry(byte[] tiff, int directory, int tag, int value) {
+        int entries = tiffInt(tiff, directory, 2);
+        for (int i = 0; i < entries; i++) {
+            int entry = directory + 2 + 12 * i;
+            if (tiffInt(tiff, entry, 2) == tag) {
+                int size = tiffInt(tiff, entry + 2, 2) == 3 ? 2 : 4;
+                boolean little = tiff[0] == 'I';
+                for (int b = 0; b < size; b++) {
+                    int shift = 8 * (little ? b : size - 1 - b);
+                    tiff[entry + 8 + b] = (byte) (value >>> shift);
+                }
+                return;
+            }
+        }
+        throw new IllegalArgumentException("no tag " + tag);
+    }
+
+    private static int tiffInt(byte[] tiff, int offset, int size) {
+        boolean little = tiff[0] == 'I';
+        int value = 0;
+        for (int b = 0; b < size; b++) {
+            int shift = 8 * (little ? b : size - 1 - b);
+            value |= (tiff[offset + b] & 0xFF) << shift;
+        }
+        return value;
+    }
+
+    /** The SDK's pixels of an image: gray, R G B, or A R G B bytes, rows without padding. */
+    static ImageData pixels(BufferedImage image, int format, ImageTag tag) {
+        int width = image.getWidth();
+        int height = image.getHeight();
+        int channels = format == GRAYSCALED ? 1 : format == RGB_888 ? 3 : 4;
+        byte[] bytes = new byte[width * height * channels];
+        int i = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                if (format == GRAYSCALED) {
+                    bytes[i++] = (byte) image.getRaster().getSample(x, y, 0);
+                    continue;
+                }
+                int argb = image.getRGB(x, y);
+                if (format == ARGB_8888) {
+                    bytes[i++] = (byte) (argb >>> 24);
+                }
+                bytes[i++] = (byte) (argb >> 16);
+                bytes[i++] = (byte) (argb >> 8);
+                bytes[i++] = (byte) argb;
+            }
+        }
+        return new ImageData(bytes, width, height, width * channels, format, 0, tag);
+    }
+}
