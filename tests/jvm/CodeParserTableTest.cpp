@@ -21,47 +21,15 @@ using namespace zembrix_jni;
 using zembrix::mav::CParsedResult;
 using zembrix::mav::CParsedResultItem;
 using zembrix_test::Env;
+using zembrix_test::LoaderCalls;
+using zembrix_test::SetSystemProperty;
+using zembrix_test::SystemProperty;
 using zembrix_test::TakePendingException;
 
 namespace {
 
 const auto* const kItem = reinterpret_cast<const CParsedResultItem*>(std::uintptr_t{0x1234});
 const auto* const kResult = reinterpret_cast<const CParsedResult*>(std::uintptr_t{0x5678});
-
-std::string SystemProperty(JNIEnv* env, const char* name) {
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = NewJavaString(env, name);
-    auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
-    zembrix_test::ExpectNoJavaException(env);
-    std::string result = JavaStringToUtf8(env, value);
-    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value)}) {
-        if (ref != nullptr) env->DeleteLocalRef(ref);
-    }
-    return result;
-}
-
-void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text) {
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = NewJavaString(env, name);
-    jstring value = NewJavaString(env, text.c_str());
-    jobject previous = env->CallStaticObjectMethod(system, set, key, value);
-    zembrix_test::ExpectNoJavaException(env);
-    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value), previous}) {
-        if (ref != nullptr) env->DeleteLocalRef(ref);
-    }
-}
-
-int LoaderCalls(const char* module) {
-    JNIEnv* env = Env();
-    jstring name = env->NewStringUTF(module);
-    const int calls = zembrix_test::CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability",
-                                                  "callCount", "(Ljava/lang/String;)I", name);
-    env->DeleteLocalRef(name);
-    return calls;
-}
 
 // The text a stand-in entry answers, as a native would see it; empty when it raised.
 std::string CallMakeEntry(JNIEnv* env, bool item) {

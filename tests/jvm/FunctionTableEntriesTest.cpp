@@ -29,47 +29,15 @@
 
 using namespace zembrix_jni;
 using zembrix_test::Env;
+using zembrix_test::LoaderCalls;
+using zembrix_test::SetSystemProperty;
+using zembrix_test::SystemProperty;
 using zembrix_test::PendingException;
 using zembrix_test::TakePendingException;
 
 namespace {
 
 // --- the process's Java and loader state ---
-
-std::string SystemProperty(JNIEnv* env, const char* name) {
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = NewJavaString(env, name);
-    auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
-    zembrix_test::ExpectNoJavaException(env);
-    std::string result = JavaStringToUtf8(env, value);
-    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value)}) {
-        if (ref != nullptr) env->DeleteLocalRef(ref);
-    }
-    return result;
-}
-
-void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text) {
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring key = NewJavaString(env, name);
-    jstring value = NewJavaString(env, text.c_str());
-    jobject previous = env->CallStaticObjectMethod(system, set, key, value);
-    zembrix_test::ExpectNoJavaException(env);
-    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value), previous}) {
-        if (ref != nullptr) env->DeleteLocalRef(ref);
-    }
-}
-
-int LoaderCalls(const char* module) {
-    JNIEnv* env = Env();
-    jstring name = env->NewStringUTF(module);
-    const int calls = zembrix_test::CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability",
-                                                  "callCount", "(Ljava/lang/String;)I", name);
-    env->DeleteLocalRef(name);
-    return calls;
-}
 
 bool IsLoaded(const std::string& path) {
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);

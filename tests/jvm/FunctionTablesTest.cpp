@@ -8,21 +8,15 @@
 
 using namespace zembrix_jni;
 using zembrix_test::Env;
+using zembrix_test::LoaderCalls;
+using zembrix_test::SetSystemProperty;
+using zembrix_test::SystemProperty;
 using zembrix_test::TakePendingException;
 
 // Found through the program's own symbols when a module class answers a null library path.
 extern "C" JNIEXPORT int FunctionTablesProbeImpl(JNIEnv*, int value) { return value * 2; }
 
 namespace {
-
-int LoaderCalls(const char* module) {
-    JNIEnv* env = Env();
-    jstring name = env->NewStringUTF(module);
-    const int calls = zembrix_test::CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability",
-                                                  "callCount", "(Ljava/lang/String;)I", name);
-    env->DeleteLocalRef(name);
-    return calls;
-}
 
 int ProbeCalls(const char* probeClass) {
     JNIEnv* env = Env();

@@ -72,6 +72,41 @@ int CallStaticInt(JNIEnv* env, const char* className, const char* method, const 
     return result;
 }
 
+std::string SystemProperty(JNIEnv* env, const char* name) {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = zembrix_jni::NewJavaString(env, name);
+    auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
+    ExpectNoJavaException(env);
+    std::string result = zembrix_jni::JavaStringToUtf8(env, value);
+    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value)}) {
+        if (ref != nullptr) env->DeleteLocalRef(ref);
+    }
+    return result;
+}
+
+void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text) {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID set = env->GetStaticMethodID(system, "setProperty",
+                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = zembrix_jni::NewJavaString(env, name);
+    jstring value = zembrix_jni::NewJavaString(env, text.c_str());
+    jobject previous = env->CallStaticObjectMethod(system, set, key, value);
+    ExpectNoJavaException(env);
+    for (jobject ref : {static_cast<jobject>(system), static_cast<jobject>(key), static_cast<jobject>(value), previous}) {
+        if (ref != nullptr) env->DeleteLocalRef(ref);
+    }
+}
+
+int LoaderCalls(const char* module) {
+    JNIEnv* env = Env();
+    jstring name = env->NewStringUTF(module);
+    const int calls = CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability", "callCount",
+                                    "(Ljava/lang/String;)I", name);
+    env->DeleteLocalRef(name);
+    return calls;
+}
+
 } // namespace zembrix_test
 
 int main(int argc, char** argv) {

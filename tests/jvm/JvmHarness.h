@@ -26,6 +26,13 @@ PendingException TakePendingException(JNIEnv* env);
 // Records a test failure (and clears) when a Java exception is pending.
 void ExpectNoJavaException(JNIEnv* env);
 
+// System.getProperty (empty for an unset property) and System.setProperty.
+std::string SystemProperty(JNIEnv* env, const char* name);
+void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text);
+
+// How often Java's loader check of a module ("core", "kex", "mav", ...) has been asked.
+int LoaderCalls(const char* module);
+
 // Calls a static Java method answering an int, e.g. a test probe.
 int CallStaticInt(JNIEnv* env, const char* className, const char* method, const char* signature, jstring arg);
 

@@ -15,19 +15,13 @@
 
 using namespace zembrix_jni;
 using zembrix_test::Env;
+using zembrix_test::LoaderCalls;
+using zembrix_test::SetSystemProperty;
+using zembrix_test::SystemProperty;
 using zembrix_test::TakePendingException;
 using zembrix_test::Vm;
 
 namespace {
-
-int LoaderCalls(const char* module) {
-    JNIEnv* env = Env();
-    jstring name = env->NewStringUTF(module);
-    const int calls = zembrix_test::CallStaticInt(env, "com/zembrix/core/basic_structures/ModuleAvailability",
-                                                  "callCount", "(Ljava/lang/String;)I", name);
-    env->DeleteLocalRef(name);
-    return calls;
-}
 
 jint GetEnvStatus(JavaVM* vm) {
     void* env = nullptr;
