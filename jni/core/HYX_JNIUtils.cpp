@@ -86,7 +86,9 @@ RetainedPtr<CImageTag> ConvertJavaTag(JNIEnv* env, jobject jImageTag) {
     const jint mode = env->GetIntField(jImageTag, JNIID_ImageTag::mode);
     const jint type = env->CallIntMethod(jImageTag, JNIID_ImageTag::getType);
     CheckPendingException(env);
-    if (type == zembrix::basic_structures::ITT_FILE_IMAGE) {
+    // getType can be answered by any subclass: a kind's fields are read only from that kind's class.
+    if (type == zembrix::basic_structures::ITT_FILE_IMAGE &&
+        env->IsInstanceOf(jImageTag, JNIID_FileImageTag::clazz)) {
         LocalRef path(env, env->GetObjectField(jImageTag, JNIID_FileImageTag::filePath));
         const jint pageNumber = env->GetIntField(jImageTag, JNIID_FileImageTag::pageNumber);
         const jint totalPages = env->GetIntField(jImageTag, JNIID_FileImageTag::totalPages);
@@ -97,7 +99,8 @@ RetainedPtr<CImageTag> ConvertJavaTag(JNIEnv* env, jobject jImageTag) {
         AttachTwin(env, *tag, jImageTag, JNIID_FileImageTag::clazz);
         return StaticWrapRetainer<CImageTag>(std::move(tag));
     }
-    if (type == zembrix::basic_structures::ITT_VIDEO_FRAME) {
+    if (type == zembrix::basic_structures::ITT_VIDEO_FRAME &&
+        env->IsInstanceOf(jImageTag, JNIID_VideoFrameTag::clazz)) {
         const jint quality = env->GetIntField(jImageTag, JNIID_VideoFrameTag::quality);
         const jboolean isCropped = env->GetBooleanField(jImageTag, JNIID_VideoFrameTag::isCropped);
         LocalRef jCropRegion(env, env->GetObjectField(jImageTag, JNIID_VideoFrameTag::cropRegion));

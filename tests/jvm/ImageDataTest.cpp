@@ -430,6 +430,11 @@ TEST(ImageTags, ATagOfNoKnownTypeOrNoTagGivesNoNativeTag) {
     const long tags = zembrix::standin::LiveImageTagCount();
     EXPECT_EQ(nullptr, MakeCImageTag(env, NewObject(env, "com/zembrix/test/OddImageTag", "()V")));
     EXPECT_EQ(nullptr, MakeCImageTag(env, nullptr));
+    // A tag class of the user's that answers a known type has none of that kind's fields to read.
+    for (jint type : {0, 1}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(nullptr, MakeCImageTag(env, NewObject(env, "com/zembrix/test/PosingImageTag", "(I)V", type)));
+    }
     ExpectNoJavaException(env);
     EXPECT_EQ(tags, zembrix::standin::LiveImageTagCount());
 }
