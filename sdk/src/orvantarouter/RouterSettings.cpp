@@ -167,6 +167,9 @@ Outcome Read(const std::string& text, const ModelLookup& isModelKept, std::vecto
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         return {EC_JSON_PARSE_FAILED, "Failed to parse JSON string at byte " + std::to_string(e.byte) + "."};
+    } catch (const Json::exception&) {
+        // A number too large for a double is refused by the parser with another exception.
+        return {EC_JSON_PARSE_FAILED, "Failed to parse JSON string: a number is out of range."};
     }
     std::vector<Template> read;
     Outcome outcome = Reader(isModelKept).ReadRoot(root, read);

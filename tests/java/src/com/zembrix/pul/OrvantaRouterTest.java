@@ -111,6 +111,8 @@ class OrvantaRouterTest {
     static Stream<Arguments> errors() {
         return Stream.of(
                 Arguments.of("{\"Templates\": [", -10030, "Failed to parse JSON string at byte 16."),
+                Arguments.of("{\"Templates\": [{\"Name\": \"A\", \"Timeout\": 1e500}]}", -10030,
+                        "Failed to parse JSON string: a number is out of range."),
                 Arguments.of("[]", -10031, "The settings must be a JSON object."),
                 Arguments.of("{}", -10032, "The key \"Templates\" is missing."),
                 Arguments.of("{\"Templates\": []}", -10033, "The settings define no template."),
