@@ -18,6 +18,9 @@ zembrix_jvm_scenario(router FILTER "RouterTables.*:RouterNatives.*")
 zembrix_jvm_scenario(router_without_buffered_items FILTER "RouterTablesWithoutBufferedItems.*"
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_BUFFERED_ITEMS}:${ZEMBRIX_TESTS_JAR}")
 zembrix_junit_suite(router PACKAGE com.zembrix.pul)
+# libjpeg's own memory cap: a decoder buffer sized from a header alone fails there instead of
+# growing to what the header claims.
+set_property(TEST junit.router APPEND PROPERTY ENVIRONMENT "JPEGMEM=64m")
 # Java captured results made from native ones: a multi-page array whose element fails, and counts.
 zembrix_jvm_scenario(captured_results FILTER "CapturedResultArrays.*:CapturedResultCounts.*")
 

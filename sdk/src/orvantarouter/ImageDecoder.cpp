@@ -156,6 +156,14 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Pixels* pi
         outcome->failure = "CMYK images are not supported";
         return;
     }
+    // Refused before the decoder starts: a progressive image gets a buffer for the whole image
+    // there, which a few hundred bytes of header can make as large as they claim.
+    if (!SizeFits(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        outcome->code = EC_IMAGE_READ_FAILED;
+        outcome->failure = "it is too large";
+        return;
+    }
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
     if (!SizeFits(info.output_width, info.output_height)) {

@@ -224,6 +224,8 @@ class CaptureTest {
         byte[] truncatedPng = Arrays.copyOf(png, 60);
         byte[] jpeg = ImageFixtures.encode(ImageFixtures.colourImage(30, 30, 1), "jpeg");
         byte[] truncatedJpeg = Arrays.copyOf(jpeg, 20);
+        // A few hundred bytes claiming more pixels than a capture takes; refused before decoding.
+        byte[] hugeJpeg = ImageFixtures.progressiveJpegClaiming(ImageFixtures.colourImage(16, 16, 1), 20000, 14000);
         byte[] brokenTiff = {'I', 'I', 42, 0, (byte) 0xFF, (byte) 0xFF, 0, 0};
         String missing = "/nonexistent/\uD83D\uDCF7.png";
         return Stream.of(
@@ -246,6 +248,9 @@ class CaptureTest {
                 Arguments.of("truncated jpeg", -10012, "JPEG",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(truncatedJpeg),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(truncatedJpeg)),
+                Arguments.of("jpeg claiming a huge size", -10012, "JPEG image: it is too large",
+                        (Function<OrvantaRouter, CapturedResult>) r -> r.capture(hugeJpeg),
+                        (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(hugeJpeg)),
                 Arguments.of("broken tiff", -10012, "TIFF",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(brokenTiff),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(brokenTiff)),
