@@ -87,6 +87,25 @@ void CloseLibrary(ModuleHandle& module) noexcept;
 // handle; the binder's own Java exceptions are cleared.
 ModuleHandle OpenModuleLibrary(JNIEnv* env, bool (*loaderCheck)(JNIEnv*), const char* moduleClass);
 
+// A lazily bound table's binder: opens the module's library and looks up every entry through
+// `forEachEntry(visit)`, which calls visit(pointer, implementation name) per entry.
+template <typename ForEachEntry>
+void BindFromModuleLibrary(JNIEnv* env, ModuleHandle& module, bool (*loaderCheck)(JNIEnv*), const char* moduleClass,
+                           ForEachEntry&& forEachEntry) {
+    module = OpenModuleLibrary(env, loaderCheck, moduleClass);
+    if (module == nullptr) return;
+    forEachEntry([&module](auto& function, const char* symbol) { function = GetFuncAddress(module, symbol); });
+}
+
+// A lazily bound table's releaser: empties the entries, so that no call can jump into the
+// unmapped library, then closes it. Nothing happens when it is not open.
+template <typename ForEachEntry>
+void ReleaseModuleLibrary(ModuleHandle& module, ForEachEntry&& forEachEntry) {
+    if (module == nullptr) return;
+    forEachEntry([](auto& function, const char*) { function = nullptr; });
+    CloseLibrary(module);
+}
+
 // Runs the table's binder once, then calls the entry; an unbound entry raises UnsatisfiedLinkError
 // "<name> not found". `callee` is the entry's pointer, or a converter called directly.
 template <typename Binder, typename Callee, typename... Args>

@@ -60,3 +60,11 @@ using ImplPointer = ImplSignature<Signature>*;
 // Defines an entry's function pointer, empty until bound.
 #define ZEMBRIX_SHARES_DEFINE_POINTER(Result, Entry, Impl, Params, Args) \
     zembrix_jni::ImplPointer<Result Params> func##Impl = nullptr;
+
+// Defines an entry's public wrapper: asks the table's loader check, then calls the entry through
+// the table's binder. A table file forwards its entry list here with its own check and binder.
+#define ZEMBRIX_SHARES_DEFINE_WRAPPER(LoaderCheck, Binder, Result, Entry, Impl, Params, Args)               \
+    Result Entry Params {                                                                                    \
+        LoaderCheck(env);                                                                                    \
+        return zembrix_jni::CallEntry<Result>(#Entry, Binder, func##Impl, ZEMBRIX_SHARES_ARGS Args);         \
+    }

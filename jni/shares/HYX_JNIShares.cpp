@@ -14,11 +14,7 @@ ZEMBRIX_HYX_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 } // namespace
 
-#define ZEMBRIX_HYX_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        zembrix_common_jni::LoadCoreModule(env);                                                             \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeHYX, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_HYX_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(zembrix_common_jni::LoadCoreModule, delayInitializeHYX, __VA_ARGS__)
 ZEMBRIX_HYX_ENTRIES(ZEMBRIX_HYX_WRAPPER)
 #undef ZEMBRIX_HYX_WRAPPER
 

@@ -21,11 +21,7 @@ ZEMBRIX_KEX_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 } // namespace
 
-#define ZEMBRIX_KEX_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        zembrix_common_jni::LoadBarcodeReaderModule(env);                                                    \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeKEX, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_KEX_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(zembrix_common_jni::LoadBarcodeReaderModule, delayInitializeKEX, __VA_ARGS__)
 ZEMBRIX_KEX_SETTINGS_ENTRIES(ZEMBRIX_KEX_WRAPPER)
 ZEMBRIX_KEX_ENTRIES(ZEMBRIX_KEX_WRAPPER)
 #undef ZEMBRIX_KEX_WRAPPER

@@ -4,10 +4,7 @@
 #include "JNIShares.h"
 
 using zembrix_common_jni::LoadCodeParserModule;
-using zembrix_jni::CloseLibrary;
-using zembrix_jni::GetFuncAddress;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::OpenModuleLibrary;
 using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_mav_jni {
@@ -27,28 +24,20 @@ void ForEachEntry(Visit&& visit) {
 }
 
 void BindMAV(JNIEnv* env) {
-    moduleHandleMAV = OpenModuleLibrary(env, &LoadCodeParserModule, "com/zembrix/mav/CodeParserModule");
-    if (moduleHandleMAV == nullptr) return;
-    ForEachEntry([](auto& function, const char* symbol) { function = GetFuncAddress(moduleHandleMAV, symbol); });
+    zembrix_jni::BindFromModuleLibrary(env, moduleHandleMAV, &LoadCodeParserModule, "com/zembrix/mav/CodeParserModule",
+                                       [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace
 
-#define ZEMBRIX_MAV_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        LoadCodeParserModule(env);                                                                           \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeMAV, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_MAV_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(LoadCodeParserModule, delayInitializeMAV, __VA_ARGS__)
 ZEMBRIX_MAV_ENTRIES(ZEMBRIX_MAV_WRAPPER)
 #undef ZEMBRIX_MAV_WRAPPER
 
 void MAV_JNI_Initialize() { delayInitializeMAV = &BindMAV; }
 
 void MAV_JNI_Release() {
-    if (moduleHandleMAV == nullptr) return;
-    // No entry may point into the library once it is unmapped.
-    ForEachEntry([](auto& function, const char*) { function = nullptr; });
-    CloseLibrary(moduleHandleMAV);
+    zembrix_jni::ReleaseModuleLibrary(moduleHandleMAV, [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace zembrix_mav_jni

@@ -4,10 +4,7 @@
 #include "JNIShares.h"
 
 using zembrix_common_jni::LoadLabelRecognizerModule;
-using zembrix_jni::CloseLibrary;
-using zembrix_jni::GetFuncAddress;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::OpenModuleLibrary;
 using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_nio_jni {
@@ -35,18 +32,13 @@ void ForEachEntry(Visit&& visit) {
 }
 
 void BindNIO(JNIEnv* env) {
-    moduleHandleNIO = OpenModuleLibrary(env, &LoadLabelRecognizerModule, "com/zembrix/nio/LabelRecognizerModule");
-    if (moduleHandleNIO == nullptr) return;
-    ForEachEntry([](auto& function, const char* symbol) { function = GetFuncAddress(moduleHandleNIO, symbol); });
+    zembrix_jni::BindFromModuleLibrary(env, moduleHandleNIO, &LoadLabelRecognizerModule, "com/zembrix/nio/LabelRecognizerModule",
+                                       [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace
 
-#define ZEMBRIX_NIO_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        LoadLabelRecognizerModule(env);                                                                   \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeNIO, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_NIO_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(LoadLabelRecognizerModule, delayInitializeNIO, __VA_ARGS__)
 ZEMBRIX_NIO_SETTINGS_ENTRIES(ZEMBRIX_NIO_WRAPPER)
 ZEMBRIX_NIO_ENTRIES(ZEMBRIX_NIO_WRAPPER)
 #undef ZEMBRIX_NIO_WRAPPER
@@ -55,10 +47,7 @@ ZEMBRIX_NIO_ENTRIES(ZEMBRIX_NIO_WRAPPER)
 void NIO_JNI_Initialize() { delayInitializeNIO = &BindNIO; }
 
 void NIO_JNI_Release() {
-    if (moduleHandleNIO == nullptr) return;
-    // No entry may point into the library once it is unmapped.
-    ForEachEntry([](auto& function, const char*) { function = nullptr; });
-    CloseLibrary(moduleHandleNIO);
+    zembrix_jni::ReleaseModuleLibrary(moduleHandleNIO, [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace zembrix_nio_jni

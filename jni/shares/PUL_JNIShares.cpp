@@ -23,11 +23,7 @@ ZEMBRIX_PUL_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 } // namespace
 
-#define ZEMBRIX_PUL_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        zembrix_common_jni::LoadOrvantaRouterModule(env);                                                    \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializePUL, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_PUL_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(zembrix_common_jni::LoadOrvantaRouterModule, delayInitializePUL, __VA_ARGS__)
 ZEMBRIX_PUL_SETTINGS_ENTRIES(ZEMBRIX_PUL_WRAPPER)
 ZEMBRIX_PUL_ENTRIES(ZEMBRIX_PUL_WRAPPER)
 #undef ZEMBRIX_PUL_WRAPPER

@@ -4,10 +4,7 @@
 #include "JNIShares.h"
 
 using zembrix_common_jni::LoadDocumentNormalizerModule;
-using zembrix_jni::CloseLibrary;
-using zembrix_jni::GetFuncAddress;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::OpenModuleLibrary;
 using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_suh_jni {
@@ -35,18 +32,13 @@ void ForEachEntry(Visit&& visit) {
 }
 
 void BindSUH(JNIEnv* env) {
-    moduleHandleSUH = OpenModuleLibrary(env, &LoadDocumentNormalizerModule, "com/zembrix/suh/DocumentNormalizerModule");
-    if (moduleHandleSUH == nullptr) return;
-    ForEachEntry([](auto& function, const char* symbol) { function = GetFuncAddress(moduleHandleSUH, symbol); });
+    zembrix_jni::BindFromModuleLibrary(env, moduleHandleSUH, &LoadDocumentNormalizerModule, "com/zembrix/suh/DocumentNormalizerModule",
+                                       [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace
 
-#define ZEMBRIX_SUH_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        LoadDocumentNormalizerModule(env);                                                                   \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeSUH, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_SUH_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(LoadDocumentNormalizerModule, delayInitializeSUH, __VA_ARGS__)
 ZEMBRIX_SUH_SETTINGS_ENTRIES(ZEMBRIX_SUH_WRAPPER)
 ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SUH_WRAPPER)
 #undef ZEMBRIX_SUH_WRAPPER
@@ -55,10 +47,7 @@ ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SUH_WRAPPER)
 void SUH_JNI_Initialize() { delayInitializeSUH = &BindSUH; }
 
 void SUH_JNI_Release() {
-    if (moduleHandleSUH == nullptr) return;
-    // No entry may point into the library once it is unmapped.
-    ForEachEntry([](auto& function, const char*) { function = nullptr; });
-    CloseLibrary(moduleHandleSUH);
+    zembrix_jni::ReleaseModuleLibrary(moduleHandleSUH, [](auto&& visit) { ForEachEntry(visit); });
 }
 
 } // namespace zembrix_suh_jni

@@ -14,11 +14,7 @@ ZEMBRIX_WOL_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 } // namespace
 
-#define ZEMBRIX_WOL_WRAPPER(Result, Entry, Impl, Params, Args)                                               \
-    Result Entry Params {                                                                                    \
-        zembrix_common_jni::LoadImageProcessingModule(env);                                                  \
-        return zembrix_jni::CallEntry<Result>(#Entry, delayInitializeWOL, func##Impl, ZEMBRIX_SHARES_ARGS Args); \
-    }
+#define ZEMBRIX_WOL_WRAPPER(...) ZEMBRIX_SHARES_DEFINE_WRAPPER(zembrix_common_jni::LoadImageProcessingModule, delayInitializeWOL, __VA_ARGS__)
 ZEMBRIX_WOL_ENTRIES(ZEMBRIX_WOL_WRAPPER)
 #undef ZEMBRIX_WOL_WRAPPER
 
