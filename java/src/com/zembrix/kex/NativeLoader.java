@@ -1,19 +1,27 @@
 package com.zembrix.kex;
 
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
 
 /** Module-wide native housekeeping of the barcode-reader module. */
 public final class NativeLoader {
+    /**
+     * The generation of the Java objects that hold counts on this module's decoded-barcodes results, elements and units: those
+     * made before a {@link #moduleRelease()} are inert after it.
+     */
+    public static final NativeObject.Generation GENERATION = new NativeObject.Generation();
+
     private NativeLoader() {
     }
 
     /**
      * Gives back every counted reference that Java still holds on the module's decoded-barcodes
-     * results, elements and units. Java objects that still refer to them must not be used
-     * afterwards.
+     * results, elements and units. Java objects made before it raise {@link NullPointerException} on use
+     * afterwards, and closing them does nothing.
      */
     public static void moduleRelease() {
         NativeLibrary.load();
+        GENERATION.advance();
         nativeModuleRelease();
     }
 

@@ -1,18 +1,27 @@
 package com.zembrix.pul;
 
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
 
 /** Module-wide native housekeeping of the router. */
 public final class NativeLoader {
+    /**
+     * The generation of the Java objects that hold counts on this module's captured results: those
+     * made before a {@link #moduleRelease()} are inert after it.
+     */
+    public static final NativeObject.Generation GENERATION = new NativeObject.Generation();
+
     private NativeLoader() {
     }
 
     /**
      * Gives back every counted reference that Java still holds on the router's native captured
-     * results. Results not yet closed must not be used afterwards; closing them does nothing.
+     * results. Java objects made before it raise {@link NullPointerException} on use
+     * afterwards, and closing them does nothing.
      */
     public static void moduleRelease() {
         NativeLibrary.load();
+        GENERATION.advance();
         nativeModuleRelease();
     }
 

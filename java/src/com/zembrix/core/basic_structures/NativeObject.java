@@ -1,0 +1,158 @@
+package com.zembrix.core.basic_structures;
+
+import java.lang.invoke.MethodHandles;
+import java.lang.invoke.VarHandle;
+import java.lang.ref.Cleaner;
+
+/**
+ * Base of every Java object that owns or counts a native object.
+ *
+ * <p>The object holds one handle and gives it back exactly once: on {@link #close()}, or through a
+ * {@link Cleaner} once the object is unreachable and was never closed. Every method that hands the
+ * handle to a native does it inside the guard:
+ *
+ * <pre>{@code
+ * long h = acquire();
+ * try {
+ *     return nativeGetSomething(h);
+ * } finally {
+ *     release();
+ * }
+ * }</pre>
+ *
+ * {@link #acquire()} answers 0 once the object is closed (the native then raises its "... is null"
+ * exception), and a {@link #close()} that arrives while calls are in flight leaves the giving back
+ * to the last of them, so no native runs on freed memory and {@code close()} never waits (a callback
+ * may close the object whose call it runs in).
+ *
+ * <p>Objects counted by a module's registry carry that module's {@link Generation}: after the
+ * module's {@code NativeLoader.moduleRelease()} has given every count back, such an object answers 0
+ * from {@link #acquire()} and gives nothing back on {@code close()}, so it can never reach a native
+ * object that was freed or whose address was reused. Calls that run while another thread releases
+ * the module are not guarded by this; release a module when its objects are no longer in use.
+ */
+public abstract class NativeObject implements AutoCloseable {
+    /** Gives back what one object holds. Must not refer to the object itself. */
+    @FunctionalInterface
+    protected interface Releaser {
+        void release(long handle);
+    }
+
+    /**
+     * The generation of a module's counted objects. {@link #advance()} makes every object made
+     * before it stale.
+     */
+    public static final class Generation {
+        private volatile int value;
+
+        public void advance() {
+            value++;
+        }
+    }
+
+    private static final Cleaner CLEANER = Cleaner.create();
+    private static final VarHandle STATE;
+
+    static {
+        try {
+            STATE = MethodHandles.lookup().findVarHandle(NativeObject.class, "state", int.class);
+        } catch (ReflectiveOperationException e) {
+            throw new ExceptionInInitializerError(e);
+        }
+    }
+
+    private static final int CLOSED = 1;
+    private static final int CALL = 2;
+
+    // Bit 0: closed; the bits above count the calls in flight.
+    @SuppressWarnings("unused") // reached through STATE
+    private volatile int state;
+    private final long handle;
+    private final Generation generation;
+    private final int born;
+    private final Cleaner.Cleanable cleanable;
+
+    /**
+     * Takes ownership of {@code handle}; a handle of 0 makes a closed object. The releaser runs
+     * at most once, and never for a stale object.
+     */
+    protected NativeObject(long handle, Releaser releaser, Generation generation) {
+        this.handle = handle;
+        this.generation = generation;
+        this.born = generation == null ? 0 : generation.value;
+        if (handle == 0) {
+            state = CLOSED;
+            cleanable = null;
+        } else {
+            cleanable = CLEANER.register(this, new GiveBack(handle, releaser, generation, born));
+        }
+    }
+
+    /**
+     * Enters a call: the handle, or 0 when the object is closed or stale. Always pair with
+     * {@link #release()} in a {@code finally} block.
+     */
+    protected final long acquire() {
+        int s = (int) STATE.getAndAdd(this, CALL);
+        if ((s & CLOSED) != 0 || (generation != null && generation.value != born)) {
+            return 0;
+        }
+        return handle;
+    }
+
+    /** Leaves a call entered by {@link #acquire()}. */
+    protected final void release() {
+        int s = (int) STATE.getAndAdd(this, -CALL);
+        if (s == (CLOSED | CALL) && cleanable != null) {
+            // The last call out after a close gives the handle back.
+            cleanable.clean();
+        }
+    }
+
+    /** Whether {@link #close()} has run. */
+    public final boolean isClosed() {
+        return ((int) STATE.getVolatile(this) & CLOSED) != 0;
+    }
+
+    /**
+     * Called once by the first {@link #close()}, before anything is given back: subclasses zero
+     * the handle field that the bridge reads from the object.
+     */
+    protected void onClose() {
+    }
+
+    /** Gives the native object back; safe to call twice and from several threads. */
+    @Override
+    public void close() {
+        int s = (int) STATE.getAndBitwiseOr(this, CLOSED);
+        if ((s & CLOSED) != 0) {
+            return;
+        }
+        onClose();
+        if (s == 0 && cleanable != null) {
+            cleanable.clean();
+        }
+    }
+
+    // Holds what giving back needs, never the object, or the object would stay reachable.
+    private static final class GiveBack implements Runnable {
+        private final long handle;
+        private final Releaser releaser;
+        private final Generation generation;
+        private final int born;
+
+        GiveBack(long handle, Releaser releaser, Generation generation, int born) {
+            this.handle = handle;
+            this.releaser = releaser;
+            this.generation = generation;
+            this.born = born;
+        }
+
+        @Override
+        public void run() {
+            if (generation == null || generation.value == born) {
+                releaser.release(handle);
+            }
+        }
+    }
+}
