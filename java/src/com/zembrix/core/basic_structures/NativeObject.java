@@ -67,25 +67,49 @@ public abstract class NativeObject implements AutoCloseable {
     // Bit 0: closed; the bits above count the calls in flight.
     @SuppressWarnings("unused") // reached through STATE
     private volatile int state;
-    private final long handle;
-    private final Generation generation;
-    private final int born;
-    private final Cleaner.Cleanable cleanable;
+    // Written before `state` opens the object, read only after `state` was read.
+    private long handle;
+    private Generation generation;
+    private int born;
+    private Cleaner.Cleanable cleanable;
 
     /**
      * Takes ownership of {@code handle}; a handle of 0 makes a closed object. The releaser runs
      * at most once, and never for a stale object.
      */
     protected NativeObject(long handle, Releaser releaser, Generation generation) {
+        state = CLOSED;
+        if (handle != 0) {
+            own(handle, releaser, generation);
+        }
+    }
+
+    /**
+     * An object that owns nothing yet, for classes whose handle is made from the object itself
+     * (native peers): the constructor then calls {@link #own} once it has the handle.
+     */
+    protected NativeObject() {
+        state = CLOSED;
+    }
+
+    /**
+     * Takes ownership of a non-zero {@code handle}, once, from the constructor of an object made
+     * with {@link #NativeObject()}.
+     *
+     * @throws IllegalStateException when the object owns a handle already
+     */
+    protected final void own(long handle, Releaser releaser, Generation generation) {
+        if (handle == 0) {
+            throw new IllegalArgumentException("handle is 0");
+        }
+        if (cleanable != null) {
+            throw new IllegalStateException("the object owns a handle already");
+        }
         this.handle = handle;
         this.generation = generation;
         this.born = generation == null ? 0 : generation.value;
-        if (handle == 0) {
-            state = CLOSED;
-            cleanable = null;
-        } else {
-            cleanable = CLEANER.register(this, new GiveBack(handle, releaser, generation, born));
-        }
+        cleanable = CLEANER.register(this, new GiveBack(handle, releaser, generation, born));
+        state = 0;
     }
 
     /**
