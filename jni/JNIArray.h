@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "JNICommon.h"
 #include "JNIException.h"
 
 namespace zembrix_jni {
@@ -232,20 +233,6 @@ constexpr bool kSameRepresentation =
     ((std::is_floating_point_v<Source> && std::is_floating_point_v<Element>) ||
      ((std::is_integral_v<Source> || std::is_enum_v<Source>) && std::is_integral_v<Element>));
 
-// Deletes a local reference unless it was handed on.
-struct LocalRefGuard {
-    JNIEnv* env;
-    jobject reference;
-    ~LocalRefGuard() {
-        if (reference != nullptr) env->DeleteLocalRef(reference);
-    }
-    jobject Take() noexcept {
-        jobject taken = reference;
-        reference = nullptr;
-        return taken;
-    }
-};
-
 template <typename JArray, typename S, typename Fn>
 JArray MakeJArrayFromRange(JNIEnv* env, const S* source, std::size_t count, Fn&& function, jclass elementClass,
                            jobject initialElement) {
@@ -253,14 +240,14 @@ JArray MakeJArrayFromRange(JNIEnv* env, const S* source, std::size_t count, Fn&&
     const jsize length = static_cast<jsize>(count);
     JArray array = MakeJArray<JArray>(env, length, elementClass, initialElement);
     if (array == nullptr) return nullptr;
-    LocalRefGuard arrayGuard{env, array};
+    LocalRef<JArray> arrayGuard(env, array);
     if constexpr (std::is_same_v<JArray, jobjectArray>) {
         static_assert(!std::is_same_v<std::decay_t<Fn>, std::nullptr_t>, "object arrays need an element function");
         for (jsize i = 0; i < length; ++i) {
             // The function yields a new local reference (or null); a Java exception stops here.
-            LocalRefGuard element{env, function(source[i])};
+            LocalRef<> element(env, function(source[i]));
             if (env->ExceptionCheck()) return nullptr;
-            env->SetObjectArrayElement(array, i, element.reference);
+            env->SetObjectArrayElement(array, i, element.get());
             if (env->ExceptionCheck()) return nullptr;
         }
     } else {
@@ -276,7 +263,7 @@ JArray MakeJArrayFromRange(JNIEnv* env, const S* source, std::size_t count, Fn&&
             }
         }
     }
-    return static_cast<JArray>(arrayGuard.Take());
+    return arrayGuard.take();
 }
 
 } // namespace array_detail
@@ -320,9 +307,9 @@ auto ConvertJArrayToCArray(JNIEnv* env, JArray array, Fn&& function) {
         const jsize length = env->GetArrayLength(array);
         results.reserve(static_cast<std::size_t>(length));
         for (jsize i = 0; i < length; ++i) {
-            array_detail::LocalRefGuard element{env, env->GetObjectArrayElement(array, i)};
+            LocalRef<> element(env, env->GetObjectArrayElement(array, i));
             CheckPendingException(env);
-            results.push_back(function(element.reference));
+            results.push_back(function(element.get()));
             CheckPendingException(env);
         }
     } else {

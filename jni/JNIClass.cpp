@@ -126,8 +126,4 @@ void JClassSub<jmethodID>::Lookup(JNIEnv* env, jclass clazz) {
                                              : env->GetMethodID(clazz, name, signature);
 }
 
-void InstallClassInitializers(std::initializer_list<JClass*> classes) {
-    for (JClass* clazz : classes) clazz->InstallDefaultInitializer();
-}
-
 } // namespace zembrix_jni

@@ -72,11 +72,6 @@ public:
     JClassMember(const JClassMember&) = delete;
     JClassMember& operator=(const JClassMember&) = delete;
 
-    const JClass& Owner() const noexcept { return owner; }
-    const char* Name() const noexcept { return name; }
-    const char* Signature() const noexcept { return signature; }
-    MemberKind Kind() const noexcept { return kind; }
-
 protected:
     friend class JClass;
     virtual void Lookup(JNIEnv* env, jclass clazz) = 0;
@@ -121,8 +116,5 @@ template <>
 void JClassSub<jfieldID>::Lookup(JNIEnv* env, jclass clazz);
 template <>
 void JClassSub<jmethodID>::Lookup(JNIEnv* env, jclass clazz);
-
-// Installs the standard initialisers of several tables, in order.
-void InstallClassInitializers(std::initializer_list<JClass*> classes);
 
 } // namespace zembrix_jni

@@ -49,4 +49,40 @@ private:
 // A context on the stored VM, already asked to attach; callers test IsAttached.
 JNIThreadContext MakeJNIThreadContext() noexcept;
 
+// A local reference deleted when the scope ends, unless it was taken to be handed on.
+template <typename T = jobject>
+class LocalRef {
+public:
+    LocalRef() noexcept = default;
+    LocalRef(JNIEnv* env, T reference) noexcept : env(env), reference(reference) {}
+    LocalRef(LocalRef&& other) noexcept : env(other.env), reference(other.take()) {}
+    LocalRef& operator=(LocalRef&& other) noexcept {
+        if (this != &other) {
+            reset();
+            env = other.env;
+            reference = other.take();
+        }
+        return *this;
+    }
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
+    ~LocalRef() { reset(); }
+
+    T get() const noexcept { return reference; }
+    // Hands the reference on: nothing is deleted here any more.
+    T take() noexcept {
+        T taken = reference;
+        reference = nullptr;
+        return taken;
+    }
+    void reset() noexcept {
+        if (reference != nullptr) env->DeleteLocalRef(reference);
+        reference = nullptr;
+    }
+
+private:
+    JNIEnv* env = nullptr;
+    T reference = nullptr;
+};
+
 } // namespace zembrix_jni

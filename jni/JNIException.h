@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "JNIHandle.h"
 #include "ZembrixCore.h"
 
 namespace zembrix_jni {
@@ -129,22 +130,17 @@ void CheckErrorCode(int errorCode) {
     throw ErrorCodeException<T>(errorCode, HYX_GetErrorString(errorCode));
 }
 
+// A native pointer or a Java reference (of any JNI type) that must not be null.
 template <typename P>
 P* CheckNull(P* pointer, const char* name) {
     if (pointer == nullptr) throw NullPointerObjectException(name);
     return pointer;
 }
 
-inline jobject CheckNullObject(jobject object, const char* name) {
-    if (object == nullptr) throw NullPointerObjectException(name);
-    return object;
-}
-
-// Handles cross as jlong holding a native address.
 template <typename P>
 P* CheckHandle(jlong handle, const char* name) {
     if (handle == 0) throw NullPointerObjectException(name);
-    return reinterpret_cast<P*>(static_cast<std::intptr_t>(handle));
+    return HandleToPointer<P>(handle);
 }
 
 // Valid when 0 <= index < count; `recount` gives the count again for the message.

@@ -5,6 +5,8 @@
 // only borrowed. SharedPtr shares one RetainedPtr between threads through an atomic count.
 #pragma once
 
+#include <jni.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,15 @@
 #include <utility>
 
 namespace zembrix_jni {
+
+// Native objects cross to Java as a jlong holding their address.
+inline jlong PointerToHandle(const void* pointer) noexcept {
+    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer));
+}
+template <typename T>
+T* HandleToPointer(jlong handle) noexcept {
+    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
+}
 
 template <typename T>
 class RetainedPtr;

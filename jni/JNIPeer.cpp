@@ -22,10 +22,10 @@ void JObjectDataInJNI::Reset() noexcept {
     if (context.IsAttached()) ResetWithEnv(context.GetEnv());
 }
 
-CallbackLocalRef<jobject> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data) {
+LocalRef<> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data) {
     // The exception belongs to whoever called the SDK on this thread: leave it to them.
     if (env->ExceptionCheck()) throw CallbackFailedException();
-    CallbackLocalRef<jobject> local(env, data.object != nullptr ? env->NewLocalRef(data.object) : nullptr);
+    LocalRef<> local(env, data.object != nullptr ? env->NewLocalRef(data.object) : nullptr);
     if (local.get() == nullptr) {
         CheckCallbackException(env);  // the reference could not be made
         throw CallbackFailedException();

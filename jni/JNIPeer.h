@@ -169,31 +169,9 @@ public:
     void throw_env_exception(JNIEnv*) const override {}
 };
 
-// A local reference made by a callback, deleted when the callback ends.
-template <typename T = jobject>
-class CallbackLocalRef {
-public:
-    CallbackLocalRef(JNIEnv* env, T reference) noexcept : env(env), reference(reference) {}
-    CallbackLocalRef(const CallbackLocalRef&) = delete;
-    CallbackLocalRef& operator=(const CallbackLocalRef&) = delete;
-    CallbackLocalRef(CallbackLocalRef&& other) noexcept : env(other.env), reference(other.reference) {
-        other.reference = nullptr;
-    }
-    CallbackLocalRef& operator=(CallbackLocalRef&&) = delete;
-    ~CallbackLocalRef() {
-        if (reference != nullptr) env->DeleteLocalRef(reference);
-    }
-
-    T get() const noexcept { return reference; }
-
-private:
-    JNIEnv* env;
-    T reference;
-};
-
 // The Java object of a callback as a local reference, taken from the data's reference. A
 // collected object, or a Java exception already pending on the thread, fails the callback.
-CallbackLocalRef<jobject> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data);
+LocalRef<> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data);
 
 // Call after each Java call of a callback: a pending Java exception is reported and cleared and
 // the callback fails, so that the call's result is not used and the default runs.
@@ -227,7 +205,7 @@ std::unique_ptr<D> MakePeer(JNIEnv* env, jobject javaObject, typename D::SDKInte
 template <typename T>
 void DestroyPeerHandle(jlong handle) noexcept {
     if (handle == 0) return;
-    delete reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
+    delete HandleToPointer<T>(handle);
 }
 
 } // namespace zembrix_jni

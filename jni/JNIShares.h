@@ -121,8 +121,6 @@ decltype(auto) InvokeFuncWithException(const char* name, Binder& binder, Callee&
     }
 }
 
-using TableBinderCallOnce = CallOnce<void(JNIEnv*)>;
-
 // The body of an entry's public wrapper: calls the entry with the wrapper's arguments, moving each
 // (a handle goes into its record), and hands a record result back as its bare handle.
 template <typename Result, typename Binder, typename Callee, typename... Args>

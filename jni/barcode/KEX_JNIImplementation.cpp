@@ -1,6 +1,4 @@
 // Natives of com/zembrix/kex.
-#include <cstdint>
-
 #include "com_zembrix_kex_BarcodeReaderModule.h"
 #include "com_zembrix_kex_BarcodeResultItem.h"
 #include "com_zembrix_kex_DecodedBarcodesResult.h"
@@ -33,8 +31,6 @@ JNIEXPORT void JNICALL Java_com_zembrix_kex_NativeLoader_nativeModuleRelease(JNI
 namespace {
 
 CBarcodeResultItem* Item(jlong nativeItem) { return CheckHandle<CBarcodeResultItem>(nativeItem, "nativeItem"); }
-
-jlong Address(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
 
 } // namespace
 
@@ -103,7 +99,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_kex_BarcodeResultItem_nativeSetLocation(
                                                                                jobject location) {
     JNINativeFrame(env, [&] {
         CBarcodeResultItem* item = Item(nativeItem);
-        CheckNullObject(location, "location");
+        CheckNull(location, "location");
         const CQuadrilateral converted = zembrix_hyx_jni::MakeCQuadrilateral(env, location);
         CheckPendingException(env);
         CheckErrorCode<JNIID_BarcodeReaderException>(item->SetLocation(converted));
@@ -166,7 +162,7 @@ JNIEXPORT jboolean JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeHasI
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeRetain(JNIEnv* env, jclass,
                                                                                jlong nativeResult) {
-    return JNINativeFrame(env, [&] { return Address(g_detectedBarcodesResultManager.Retain(Result(nativeResult))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_detectedBarcodesResultManager.Retain(Result(nativeResult))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeRelease(JNIEnv* env, jclass,

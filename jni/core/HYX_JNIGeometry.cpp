@@ -32,51 +32,38 @@ constexpr std::size_t kMatrixSize = 9;
 constexpr std::size_t kQuadrilateralPoints = 4;
 constexpr std::size_t kVectorSize = 4;
 
-template <typename T>
-jlong ToHandle(T* object) {
-    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(object));
-}
-
-// Deletes a local reference at the end of the scope. A Java object that the converter made and
-// that owns native memory is closed instead of being left to the collector when the scope is left
-// by a failure before the object was handed on.
-class LocalRef {
+// A Java object that the converter made and that owns native memory: closed instead of being left
+// to the collector when the scope is left by a failure before the object was handed on.
+class ClosedOnFailure {
 public:
-    LocalRef(JNIEnv* env, jobject reference, bool closeOnFailure = false) noexcept
-        : env(env), reference(reference), closeOnFailure(closeOnFailure) {}
-    LocalRef(const LocalRef&) = delete;
-    LocalRef& operator=(const LocalRef&) = delete;
-    ~LocalRef() {
-        if (reference == nullptr) return;
-        if (closeOnFailure && std::uncaught_exceptions() > failuresAtStart) Close();
-        env->DeleteLocalRef(reference);
+    ClosedOnFailure(JNIEnv* env, jobject reference) noexcept : env(env), reference(env, reference) {}
+    ClosedOnFailure(const ClosedOnFailure&) = delete;
+    ClosedOnFailure& operator=(const ClosedOnFailure&) = delete;
+    ~ClosedOnFailure() {
+        if (reference.get() != nullptr && closeOnFailure && std::uncaught_exceptions() > failuresAtStart) Close();
     }
 
-    jobject get() const noexcept { return reference; }
+    jobject get() const noexcept { return reference.get(); }
     // Hands the reference on: nothing is deleted or closed here any more.
-    jobject take() noexcept { return std::exchange(reference, nullptr); }
+    jobject take() noexcept { return reference.take(); }
     // The object now belongs to another Java object, which closes it.
     void HandedOn() noexcept { closeOnFailure = false; }
 
 private:
     // Runs close() with the failure's Java exception set aside, then raises that exception again.
     void Close() noexcept {
-        jthrowable pending = env->ExceptionOccurred();
+        LocalRef<jthrowable> pending(env, env->ExceptionOccurred());
         env->ExceptionClear();
-        jclass clazz = env->GetObjectClass(reference);
-        jmethodID close = env->GetMethodID(clazz, "close", "()V");
-        if (close != nullptr) env->CallVoidMethod(reference, close);
+        LocalRef<jclass> clazz(env, env->GetObjectClass(reference.get()));
+        jmethodID close = env->GetMethodID(clazz.get(), "close", "()V");
+        if (close != nullptr) env->CallVoidMethod(reference.get(), close);
         env->ExceptionClear();
-        env->DeleteLocalRef(clazz);
-        if (pending != nullptr) {
-            env->Throw(pending);
-            env->DeleteLocalRef(pending);
-        }
+        if (pending.get() != nullptr) env->Throw(pending.get());
     }
 
     JNIEnv* env;
-    jobject reference;
-    bool closeOnFailure;
+    LocalRef<> reference;
+    bool closeOnFailure = true;
     int failuresAtStart = std::uncaught_exceptions();
 };
 
@@ -89,27 +76,11 @@ jobject NewJavaObject(JNIEnv* env, const JClass& clazz, jmethodID constructor, A
     return object;
 }
 
-// The frame of a MakeC converter: a failure is raised into Java and the default value returned.
-template <typename Result, typename Body>
-Result ConvertToNative(JNIEnv* env, Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        ThrowCurrentCxxException(env);
-    }
-    return Result{};
-}
-
 // The frame of a MakeJ converter: null gives null; a failure is raised into Java and gives null.
 template <typename T, typename Body>
 jobject ConvertToJava(JNIEnv* env, const T* value, Body&& body) noexcept {
     if (value == nullptr) return nullptr;
-    try {
-        return body(*value);
-    } catch (...) {
-        ThrowCurrentCxxException(env);
-    }
-    return nullptr;
+    return JNINativeFrame(env, [&]() -> jobject { return body(*value); });
 }
 
 // A MakeC conversion of a nested object field; its failure stops the caller.
@@ -125,7 +96,7 @@ auto ConvertField(JNIEnv* env, jobject object, jfieldID field, Convert convert) 
 // A MakeJ conversion stored in an object field of `owner`, which then owns what was made.
 template <typename T, typename Convert>
 void StoreField(JNIEnv* env, jobject owner, jfieldID field, const T* value, Convert convert) {
-    LocalRef made(env, convert(env, value), true);
+    ClosedOnFailure made(env, convert(env, value));
     CheckPendingException(env);
     env->SetObjectField(owner, field, made.get());
     made.HandedOn();
@@ -147,8 +118,8 @@ void DeletePoints(Point* points) { delete[] points; }
 namespace zembrix_hyx_jni {
 
 extern "C" ZBPoint_<int> MakeCPointImpl(JNIEnv* env, jobject jPoint) {
-    return ConvertToNative<Point>(env, [&] {
-        CheckNullObject(jPoint, "jPoint");
+    return JNINativeFrame(env, [&]() -> Point {
+        CheckNull(jPoint, "jPoint");
         // A closed Java point holds 0.
         return *CheckHandle<const Point>(env->GetLongField(jPoint, JNIID_Point::nativeValue), kNativeValue);
     });
@@ -157,13 +128,13 @@ extern "C" ZBPoint_<int> MakeCPointImpl(JNIEnv* env, jobject jPoint) {
 extern "C" jobject MakeJPointImpl(JNIEnv* env, const ZBPoint_<int>* point) {
     // The Java constructor makes its own copy of the point.
     return ConvertToJava(env, point, [&](const Point& value) {
-        return NewJavaObject(env, JNIID_Point::clazz, JNIID_Point::ctor_J, ToHandle(&value));
+        return NewJavaObject(env, JNIID_Point::clazz, JNIID_Point::ctor_J, PointerToHandle(&value));
     });
 }
 
 extern "C" CRect MakeCRectImpl(JNIEnv* env, jobject jRect) {
-    return ConvertToNative<CRect>(env, [&] {
-        CheckNullObject(jRect, "jRect");
+    return JNINativeFrame(env, [&]() -> CRect {
+        CheckNull(jRect, "jRect");
         // By name: the SDK's field order differs from Java's.
         CRect rect;
         rect.left = env->GetIntField(jRect, JNIID_Rect::left);
@@ -188,8 +159,8 @@ extern "C" jobject MakeJRectImpl(JNIEnv* env, const CRect* rect) {
 }
 
 extern "C" CContour MakeCContourImpl(JNIEnv* env, jobject jContour) {
-    return ConvertToNative<CContour>(env, [&] {
-        CheckNullObject(jContour, "jContour");
+    return JNINativeFrame(env, [&]() -> CContour {
+        CheckNull(jContour, "jContour");
         return CContour(
             *CheckHandle<const CContour>(env->GetLongField(jContour, JNIID_Contour::nativeValue), kNativeValue));
     });
@@ -197,15 +168,15 @@ extern "C" CContour MakeCContourImpl(JNIEnv* env, jobject jContour) {
 
 extern "C" jobject MakeJContourImpl(JNIEnv* env, const CContour* contour) {
     return ConvertToJava(env, contour, [&](const CContour& value) {
-        return NewJavaObject(env, JNIID_Contour::clazz, JNIID_Contour::ctor_J, ToHandle(&value));
+        return NewJavaObject(env, JNIID_Contour::clazz, JNIID_Contour::ctor_J, PointerToHandle(&value));
     });
 }
 
 extern "C" CVector4 MakeCVector4Impl(JNIEnv* env, jobject jVector4) {
-    return ConvertToNative<CVector4>(env, [&] {
-        CheckNullObject(jVector4, "jVector4");
+    return JNINativeFrame(env, [&]() -> CVector4 {
+        CheckNull(jVector4, "jVector4");
         LocalRef array(env, env->GetObjectField(jVector4, JNIID_Vector4::value));
-        CheckNullObject(array.get(), "value");
+        CheckNull(array.get(), "value");
         auto values = MakeSimpleUniqueArrayViewFromJArray(env, static_cast<jintArray>(array.get()), JNI_FALSE,
                                                           kVectorSize);
         return CVector4(values[0], values[1], values[2], values[3]);
@@ -220,10 +191,10 @@ extern "C" jobject MakeJVector4Impl(JNIEnv* env, const CVector4* vector) {
 }
 
 extern "C" CQuadrilateral MakeCQuadrilateralImpl(JNIEnv* env, jobject jQuadrilateral) {
-    return ConvertToNative<CQuadrilateral>(env, [&] {
-        CheckNullObject(jQuadrilateral, "jQuadrilateral");
+    return JNINativeFrame(env, [&]() -> CQuadrilateral {
+        CheckNull(jQuadrilateral, "jQuadrilateral");
         LocalRef array(env, env->GetObjectField(jQuadrilateral, JNIID_Quadrilateral::points));
-        auto points = static_cast<jobjectArray>(CheckNullObject(array.get(), "points"));
+        auto points = static_cast<jobjectArray>(CheckNull(array.get(), "points"));
         const jsize length = env->GetArrayLength(points);
         if (length < static_cast<jsize>(kQuadrilateralPoints)) {
             throw ArrayTooShortException(static_cast<std::size_t>(length), kQuadrilateralPoints);
@@ -245,9 +216,9 @@ extern "C" jobject MakeJQuadrilateralImpl(JNIEnv* env, const CQuadrilateral* qua
         LocalRef array(env, env->NewObjectArray(static_cast<jsize>(kQuadrilateralPoints), JNIID_Point::clazz, nullptr));
         CheckPendingException(env);
         // Until the array is stored, the points made so far are closed again on a failure.
-        std::vector<std::unique_ptr<LocalRef>> made;
+        std::vector<std::unique_ptr<ClosedOnFailure>> made;
         for (std::size_t i = 0; i < kQuadrilateralPoints; ++i) {
-            made.push_back(std::make_unique<LocalRef>(env, MakeJPoint(env, &value.points[i]), true));
+            made.push_back(std::make_unique<ClosedOnFailure>(env, MakeJPoint(env, &value.points[i])));
             CheckPendingException(env);
             env->SetObjectArrayElement(static_cast<jobjectArray>(array.get()), static_cast<jsize>(i),
                                        made.back()->get());
@@ -260,8 +231,8 @@ extern "C" jobject MakeJQuadrilateralImpl(JNIEnv* env, const CQuadrilateral* qua
 }
 
 extern "C" CLineSegment MakeCLineSegmentImpl(JNIEnv* env, jobject jLineSegment) {
-    return ConvertToNative<CLineSegment>(env, [&] {
-        CheckNullObject(jLineSegment, "jLineSegment");
+    return JNINativeFrame(env, [&]() -> CLineSegment {
+        CheckNull(jLineSegment, "jLineSegment");
         const Point start = ConvertField(env, jLineSegment, JNIID_LineSegment::startPoint, &MakeCPoint);
         const Point end = ConvertField(env, jLineSegment, JNIID_LineSegment::endPoint, &MakeCPoint);
         // Java keeps no id: the segment has the SDK's default one.
@@ -271,9 +242,9 @@ extern "C" CLineSegment MakeCLineSegmentImpl(JNIEnv* env, jobject jLineSegment) 
 
 extern "C" jobject MakeJLineSegmentImpl(JNIEnv* env, const CLineSegment* segment) {
     return ConvertToJava(env, segment, [&](const CLineSegment& value) {
-        LocalRef start(env, MakeJPoint(env, &value.GetStartPoint()), true);
+        ClosedOnFailure start(env, MakeJPoint(env, &value.GetStartPoint()));
         CheckPendingException(env);
-        LocalRef end(env, MakeJPoint(env, &value.GetEndPoint()), true);
+        ClosedOnFailure end(env, MakeJPoint(env, &value.GetEndPoint()));
         CheckPendingException(env);
         // The Java segment takes the two points over once it is made.
         jobject jSegment = NewJavaObject(env, JNIID_LineSegment::clazz, JNIID_LineSegment::ctor_LpointLpoint,
@@ -285,8 +256,8 @@ extern "C" jobject MakeJLineSegmentImpl(JNIEnv* env, const CLineSegment* segment
 }
 
 extern "C" CCorner MakeCCornerImpl(JNIEnv* env, jobject jCorner) {
-    return ConvertToNative<CCorner>(env, [&] {
-        CheckNullObject(jCorner, "jCorner");
+    return JNINativeFrame(env, [&]() -> CCorner {
+        CheckNull(jCorner, "jCorner");
         CCorner corner;
         corner.type = env->GetIntField(jCorner, JNIID_Corner::type);
         corner.intersection = ConvertField(env, jCorner, JNIID_Corner::intersection, &MakeCPoint);
@@ -299,7 +270,7 @@ extern "C" CCorner MakeCCornerImpl(JNIEnv* env, jobject jCorner) {
 extern "C" jobject MakeJCornerImpl(JNIEnv* env, const CCorner* corner) {
     return ConvertToJava(env, corner, [&](const CCorner& value) {
         // Closing the corner closes what was stored in it so far.
-        LocalRef jCorner(env, NewJavaObject(env, JNIID_Corner::clazz, JNIID_Corner::ctor), true);
+        ClosedOnFailure jCorner(env, NewJavaObject(env, JNIID_Corner::clazz, JNIID_Corner::ctor));
         env->SetIntField(jCorner.get(), JNIID_Corner::type, value.type);
         StoreField(env, jCorner.get(), JNIID_Corner::intersection, &value.intersection, &MakeJPoint);
         StoreField(env, jCorner.get(), JNIID_Corner::line1, &value.line1, &MakeJLineSegment);
@@ -309,8 +280,8 @@ extern "C" jobject MakeJCornerImpl(JNIEnv* env, const CCorner* corner) {
 }
 
 extern "C" CEdge MakeCEdgeImpl(JNIEnv* env, jobject jEdge) {
-    return ConvertToNative<CEdge>(env, [&] {
-        CheckNullObject(jEdge, "jEdge");
+    return JNINativeFrame(env, [&]() -> CEdge {
+        CheckNull(jEdge, "jEdge");
         CEdge edge;
         edge.startCorner = ConvertField(env, jEdge, JNIID_Edge::startCorner, &MakeCCorner);
         edge.endCorner = ConvertField(env, jEdge, JNIID_Edge::endCorner, &MakeCCorner);
@@ -320,7 +291,7 @@ extern "C" CEdge MakeCEdgeImpl(JNIEnv* env, jobject jEdge) {
 
 extern "C" jobject MakeJEdgeImpl(JNIEnv* env, const CEdge* edge) {
     return ConvertToJava(env, edge, [&](const CEdge& value) {
-        LocalRef jEdge(env, NewJavaObject(env, JNIID_Edge::clazz, JNIID_Edge::ctor), true);
+        ClosedOnFailure jEdge(env, NewJavaObject(env, JNIID_Edge::clazz, JNIID_Edge::ctor));
         StoreField(env, jEdge.get(), JNIID_Edge::startCorner, &value.startCorner, &MakeJCorner);
         StoreField(env, jEdge.get(), JNIID_Edge::endCorner, &value.endCorner, &MakeJCorner);
         return jEdge.take();
@@ -337,11 +308,11 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_Point_nativeCrea
     return JNINativeFrame(env, [&]() -> jlong {
         switch (count) {
         case 0:
-            return ToHandle(new Point());
+            return PointerToHandle(new Point());
         case 1:
-            return ToHandle(new Point(*CheckHandle<const Point>(nativeValue, kNativeValue)));
+            return PointerToHandle(new Point(*CheckHandle<const Point>(nativeValue, kNativeValue)));
         case 3:
-            return ToHandle(new Point(x, y));
+            return PointerToHandle(new Point(x, y));
         default:
             return 0;
         }
@@ -350,7 +321,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_Point_nativeCrea
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_Point_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                          jlong nativeValue) {
-    delete reinterpret_cast<Point*>(static_cast<std::intptr_t>(nativeValue));
+    delete HandleToPointer<Point>(nativeValue);
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_Point_nativeSet(JNIEnv* env, jclass, jlong nativeValue,
@@ -380,7 +351,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_Point_nativeTr
     JNIEnv* env, jclass, jlong nativeValue, jdoubleArray jTransformationMatrix) {
     return JNINativeFrame(env, [&] {
         const Point* point = CheckHandle<const Point>(nativeValue, kNativeValue);
-        CheckNullObject(jTransformationMatrix, "jTransformationMatrix");
+        CheckNull(jTransformationMatrix, "jTransformationMatrix");
         Point transformed;
         {
             // The SDK reads nine values: a shorter matrix raises before any is read.
@@ -399,9 +370,9 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_Contour_nativeCr
     return JNINativeFrame(env, [&]() -> jlong {
         switch (count) {
         case 0:
-            return ToHandle(new CContour());
+            return PointerToHandle(new CContour());
         case 1:
-            return ToHandle(new CContour(*CheckHandle<const CContour>(nativeValue, kNativeValue)));
+            return PointerToHandle(new CContour(*CheckHandle<const CContour>(nativeValue, kNativeValue)));
         default:
             return 0;
         }
@@ -410,7 +381,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_Contour_nativeCr
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_Contour_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                            jlong nativeValue) {
-    delete reinterpret_cast<CContour*>(static_cast<std::intptr_t>(nativeValue));
+    delete HandleToPointer<CContour>(nativeValue);
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_Contour_nativeSetPoints(JNIEnv* env, jclass,
@@ -418,7 +389,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_Contour_nativeSet
                                                                                      jobjectArray jPoints) {
     JNINativeFrame(env, [&] {
         CContour* contour = CheckHandle<CContour>(nativeValue, kNativeValue);
-        CheckNullObject(jPoints, "jPoints");
+        CheckNull(jPoints, "jPoints");
         // Stops at the first point that fails, before the contour changes.
         const std::vector<Point> points = ConvertJArrayToCArray(env, jPoints, [&](jobject jPoint) {
             return MakeCPoint(env, jPoint);
@@ -451,16 +422,16 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nati
     return JNINativeFrame(env, [&]() -> jlong {
         switch (count) {
         case 0:
-            return ToHandle(new CLineSegment());
+            return PointerToHandle(new CLineSegment());
         case 1:
-            return ToHandle(new CLineSegment(*CheckHandle<const CLineSegment>(nativeValue, kNativeValue)));
+            return PointerToHandle(new CLineSegment(*CheckHandle<const CLineSegment>(nativeValue, kNativeValue)));
         case 3:
         case 4: {
             // A point that fails to convert stops here: no segment is made from a stand-in point.
             const Point startPoint = ToNativePoint(env, start);
             const Point endPoint = ToNativePoint(env, end);
-            if (count == 3) return ToHandle(new CLineSegment(startPoint, endPoint));
-            return ToHandle(new CLineSegment(startPoint, endPoint, id));
+            if (count == 3) return PointerToHandle(new CLineSegment(startPoint, endPoint));
+            return PointerToHandle(new CLineSegment(startPoint, endPoint, id));
         }
         default:
             return 0;
@@ -470,7 +441,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nati
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                                jlong nativeValue) {
-    delete reinterpret_cast<CLineSegment*>(static_cast<std::intptr_t>(nativeValue));
+    delete HandleToPointer<CLineSegment>(nativeValue);
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nativeGetStartPoint(JNIEnv* env, jclass,
@@ -492,7 +463,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nativ
                                                                                              jobject start) {
     JNINativeFrame(env, [&] {
         CLineSegment* segment = CheckHandle<CLineSegment>(nativeValue, kNativeValue);
-        CheckNullObject(start, "start");
+        CheckNull(start, "start");
         segment->SetStartPoint(ToNativePoint(env, start));
     });
 }
@@ -502,7 +473,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_LineSegment_nativ
                                                                                            jobject end) {
     JNINativeFrame(env, [&] {
         CLineSegment* segment = CheckHandle<CLineSegment>(nativeValue, kNativeValue);
-        CheckNullObject(end, "end");
+        CheckNull(end, "end");
         segment->SetEndPoint(ToNativePoint(env, end));
     });
 }
@@ -533,8 +504,8 @@ JNIEXPORT jboolean JNICALL Java_com_zembrix_core_basic_1structures_Quadrilateral
                                                                                               jobject thiz,
                                                                                               jobject jPoint) {
     return JNINativeFrame(env, [&]() -> jboolean {
-        CheckNullObject(thiz, "thiz");
-        CheckNullObject(jPoint, "jPoint");
+        CheckNull(thiz, "thiz");
+        CheckNull(jPoint, "jPoint");
         const CQuadrilateral quadrilateral = ToNativeQuadrilateral(env, thiz);
         const Point point = ToNativePoint(env, jPoint);
         return quadrilateral.Contains(&point) ? JNI_TRUE : JNI_FALSE;
@@ -544,7 +515,7 @@ JNIEXPORT jboolean JNICALL Java_com_zembrix_core_basic_1structures_Quadrilateral
 JNIEXPORT jint JNICALL Java_com_zembrix_core_basic_1structures_Quadrilateral_nativeGetArea(JNIEnv* env, jclass,
                                                                                          jobject thiz) {
     return JNINativeFrame(env, [&] {
-        CheckNullObject(thiz, "thiz");
+        CheckNull(thiz, "thiz");
         return ToNativeQuadrilateral(env, thiz).GetArea();
     });
 }
@@ -553,7 +524,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_Quadrilateral_
                                                                                                     jclass,
                                                                                                     jobject thiz) {
     return JNINativeFrame(env, [&] {
-        CheckNullObject(thiz, "thiz");
+        CheckNull(thiz, "thiz");
         const CRect rect = ToNativeQuadrilateral(env, thiz).GetBoundingRect();
         return MakeJRect(env, &rect);
     });

@@ -1,5 +1,4 @@
 // Natives of com/zembrix/core.
-#include <cstdint>
 #include <utility>
 
 #include "com_zembrix_core_CoreError.h"
@@ -46,16 +45,16 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNati
     JNIEnv* env, jclass, jlong address) {
     if (address == 0) return 0;
     return JNINativeFrame(env, [&]() -> jlong {
-        auto* offered = reinterpret_cast<SharedPtr_CImageData*>(static_cast<std::intptr_t>(address));
+        auto* offered = HandleToPointer<SharedPtr_CImageData>(address);
         if (offered->ptr().get() == nullptr) return 0;
         auto* holder = new SharedPtr_CImageData(std::move(offered->ptr()));
-        return static_cast<jlong>(reinterpret_cast<std::intptr_t>(holder));
+        return PointerToHandle(holder);
     });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeRelease(JNIEnv*, jclass,
                                                                                                 jlong instance) {
-    delete reinterpret_cast<SharedPtr_CImageData*>(static_cast<std::intptr_t>(instance));
+    delete HandleToPointer<SharedPtr_CImageData>(instance);
 }
 
 JNIEXPORT jbyteArray JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetData(JNIEnv* env,
@@ -108,7 +107,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNativ
     JNIEnv* env, jclass, jlong instance, jobject jImageTag) {
     JNINativeFrame(env, [&] {
         CImageData* image = HeldImage(instance);
-        CheckNullObject(jImageTag, "jImageTag");
+        CheckNull(jImageTag, "jImageTag");
         RetainedPtr<CImageTag> tag = MakeCImageTag(env, jImageTag);
         CheckPendingException(env);
         // A view must not replace the tag of the image it shows: that image may be borrowed.
@@ -138,8 +137,6 @@ namespace {
 
 CCapturedResultItem* Item(jlong nativeItem) { return CheckHandle<CCapturedResultItem>(nativeItem, "nativeItem"); }
 
-jlong Address(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 } // namespace
 
 JNIEXPORT jint JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeGetType(JNIEnv* env, jclass,
@@ -164,7 +161,7 @@ JNIEXPORT jstring JNICALL Java_com_zembrix_core_basic_1structures_CapturedResult
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeRetain(JNIEnv* env, jclass,
                                                                                                 jlong nativeItem) {
-    return JNINativeFrame(env, [&] { return Address(g_capturedResultItemManager.Retain(Item(nativeItem))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager.Retain(Item(nativeItem))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeRelease(JNIEnv* env, jclass,
@@ -174,7 +171,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultIte
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeClone(JNIEnv* env, jclass,
                                                                                                jlong nativeItem) {
-    return JNINativeFrame(env, [&] { return Address(g_capturedResultItemManager.Clone(Item(nativeItem))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager.Clone(Item(nativeItem))); });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageResultItem_nativeGetImageData(

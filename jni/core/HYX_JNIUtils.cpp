@@ -31,23 +31,6 @@ RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
 
 namespace {
 
-// Deletes a local reference at the end of the scope unless it was taken.
-class LocalRef {
-public:
-    LocalRef(JNIEnv* env, jobject reference) noexcept : env(env), reference(reference) {}
-    LocalRef(const LocalRef&) = delete;
-    LocalRef& operator=(const LocalRef&) = delete;
-    ~LocalRef() {
-        if (reference != nullptr) env->DeleteLocalRef(reference);
-    }
-    jobject get() const noexcept { return reference; }
-    jobject take() noexcept { return std::exchange(reference, nullptr); }
-
-private:
-    JNIEnv* env;
-    jobject reference;
-};
-
 void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
 
 // An SDK image owning a copy of `length` bytes.
@@ -248,8 +231,6 @@ const T* AsModuleItem(const CCapturedResultItem* item) {
     return static_cast<const T*>(static_cast<const void*>(item));
 }
 
-jlong AddressOf(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 jobject DispatchItem(JNIEnv* env, const CCapturedResultItem* item) {
     using namespace zembrix::basic_structures;
     switch (static_cast<int>(item->GetType())) {
@@ -273,7 +254,7 @@ jobject DispatchItem(JNIEnv* env, const CCapturedResultItem* item) {
                 env, AsModuleItem<zembrix::suh::CEnhancedImageResultItem>(item));
         default: {
             jobject result = env->NewObject(JNIID_CapturedResultItem::clazz, JNIID_CapturedResultItem::ctor_J,
-                                            AddressOf(item));
+                                            PointerToHandle(item));
             CheckPendingException(env);
             return result;
         }
@@ -383,37 +364,28 @@ extern "C" jstring GetJErrorStringImpl(JNIEnv* env, int errorCode) {
 
 extern "C" RetainedPtr_CImageTag MakeCImageTagImpl(JNIEnv* env, jobject jImageTag) {
     if (jImageTag == nullptr) return RetainedPtr_CImageTag();
-    try {
+    return JNINativeFrame(env, [&]() -> RetainedPtr_CImageTag {
         return RetainedPtr_CImageTag(ConvertJavaTag(env, jImageTag));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return RetainedPtr_CImageTag();
-    }
+    });
 }
 
 extern "C" jobject MakeJImageTagImpl(JNIEnv* env, const CImageTag* tag, bool reuse) {
     if (tag == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         return ConvertNativeTag(env, *tag, reuse);
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" RetainedPtr_CImageData MakeCImageDataImpl(JNIEnv* env, jobject jImageData) {
     if (jImageData == nullptr) return RetainedPtr_CImageData();
-    try {
+    return JNINativeFrame(env, [&]() -> RetainedPtr_CImageData {
         return RetainedPtr_CImageData(CopyJavaImage(env, jImageData));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return RetainedPtr_CImageData();
-    }
+    });
 }
 
 extern "C" jobject MakeJImageDataImpl(JNIEnv* env, const CImageData* image) {
     if (image == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         const Span<const unsigned char> pixels(image->GetBytes(), image->GetBytesLength());
         LocalRef bytes(env, MakeJArrayFromCArray<jbyteArray>(env, pixels, nullptr));
         CheckPendingException(env);
@@ -425,29 +397,23 @@ extern "C" jobject MakeJImageDataImpl(JNIEnv* env, const CImageData* image) {
                                         tag.get());
         CheckPendingException(env);
         return result;
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject jImageData) {
     if (jImageData == nullptr) return SharedPtr_CImageData();
-    try {
+    return JNINativeFrame(env, [&]() -> SharedPtr_CImageData {
         const jlong handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance,
                                                        jImageData);
         CheckPendingException(env);
         if (handle != 0) {
-            auto* holder = reinterpret_cast<SharedPtr_CImageData*>(static_cast<std::intptr_t>(handle));
+            auto* holder = HandleToPointer<SharedPtr_CImageData>(handle);
             return SharedPtr_CImageData(SharedPtr<CImageData>(holder->ptr()));
         }
         RetainedPtr_CImageData copy = MakeCImageDataImpl(env, jImageData);
         if (env->ExceptionCheck()) return SharedPtr_CImageData();
         return SharedPtr_CImageData(SharedPtr<CImageData>(std::move(copy.ptr())));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return SharedPtr_CImageData();
-    }
+    });
 }
 
 extern "C" SharedPtr_CImageData MakeSharedCImageDataImpl(JNIEnv*, const CImageData* image,
@@ -462,41 +428,32 @@ extern "C" SharedPtr_CImageData MakeSharedCImageDataImpl(JNIEnv*, const CImageDa
 
 extern "C" jobject MakeJImageDataForNativeImpl(JNIEnv* env, SharedPtr_CImageData image, bool flag) {
     if (image.ptr().get() == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         // Java takes the share over through nativeGetNativeInstance while this call runs.
         jobject result = env->CallStaticObjectMethod(JNIID_ImageData::clazz, JNIID_ImageData::makeNativeImageData,
-                                                     AddressOf(&image), flag ? JNI_TRUE : JNI_FALSE);
+                                                     PointerToHandle(&image), flag ? JNI_TRUE : JNI_FALSE);
         CheckPendingException(env);
         return result;
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" CImageData* GetOrCreateImageDataPointerFromRetainedPtrImpl(JNIEnv* env, RetainedPtr_CImageData image) {
     RetainedPtr<CImageData>& held = image.ptr();
     if (held == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> CImageData* {
         if (const auto* view = dynamic_cast<const ImageDataForJNI*>(held.get())) return new ImageDataForJNI(*view);
         SharedPtr<CImageData> shared(std::move(held));
         return new ImageDataForJNI(std::move(shared));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" CImageData* GetOrCreateImageDataPointerFromSharedPtrImpl(JNIEnv* env, SharedPtr_CImageData image) {
     SharedPtr<CImageData>& held = image.ptr();
     if (held.get() == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> CImageData* {
         if (const auto* view = dynamic_cast<const ImageDataForJNI*>(held.get())) return new ImageDataForJNI(*view);
         return new ImageDataForJNI(std::move(held));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" RetainedPtr_CImageData CloneImageDataImpl(JNIEnv*, const CImageData* image) {
@@ -509,76 +466,58 @@ extern "C" RetainedPtr_CImageData CloneImageDataImpl(JNIEnv*, const CImageData* 
 
 extern "C" CPDFReadingParameter MakeCPDFReadingParameterImpl(JNIEnv* env, jobject jPDFReadingParameter) {
     CPDFReadingParameter parameter;
-    try {
-        CheckNullObject(jPDFReadingParameter, "jPDFReadingParameter");
+    return JNINativeFrame(env, [&]() -> CPDFReadingParameter {
+        CheckNull(jPDFReadingParameter, "jPDFReadingParameter");
         parameter.mode = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::mode);
         parameter.dpi = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::dpi);
         parameter.rasterDataSource = env->GetIntField(jPDFReadingParameter, JNIID_PDFReadingParameter::rasterDataSource);
         return parameter;
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return CPDFReadingParameter();
-    }
+    });
 }
 
 extern "C" jobject MakeJPDFReadingParameterImpl(JNIEnv* env, const CPDFReadingParameter* parameter) {
     if (parameter == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         LocalRef result(env, env->NewObject(JNIID_PDFReadingParameter::clazz, JNIID_PDFReadingParameter::ctor));
         CheckPendingException(env);
         env->SetIntField(result.get(), JNIID_PDFReadingParameter::mode, parameter->mode);
         env->SetIntField(result.get(), JNIID_PDFReadingParameter::dpi, parameter->dpi);
         env->SetIntField(result.get(), JNIID_PDFReadingParameter::rasterDataSource, parameter->rasterDataSource);
         return result.take();
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" jobject MakeJOriginalImageResultItemImpl(JNIEnv* env, const COriginalImageResultItem* item) {
     if (item == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         jobject result = env->NewObject(JNIID_OriginalImageResultItem::clazz, JNIID_OriginalImageResultItem::ctor_J,
-                                        AddressOf(item));
+                                        PointerToHandle(item));
         CheckPendingException(env);
         return result;
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" jobject MakeJCapturedResultItemImpl(JNIEnv* env, const CCapturedResultItem* item) {
     if (item == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> jobject {
         return DispatchItem(env, item);
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+    });
 }
 
 extern "C" CCapturedResultItem* GetCCapturedResultItemImpl(JNIEnv* env, jobject jItem) {
     if (jItem == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> CCapturedResultItem* {
         const jlong address = env->GetLongField(jItem, JNIID_CapturedResultItem::nativeItem);
-        return reinterpret_cast<CCapturedResultItem*>(static_cast<std::intptr_t>(address));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+        return HandleToPointer<CCapturedResultItem>(address);
+    });
 }
 
 extern "C" CCapturedResultBase* GetCCapturedResultBaseImpl(JNIEnv* env, jobject jResult) {
     if (jResult == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&]() -> CCapturedResultBase* {
         const jlong address = env->GetLongField(jResult, JNIID_CapturedResultBase::nativeResult);
-        return reinterpret_cast<CCapturedResultBase*>(static_cast<std::intptr_t>(address));
-    } catch (const JNIException& e) {
-        e.throw_env_exception(env);
-        return nullptr;
-    }
+        return HandleToPointer<CCapturedResultBase>(address);
+    });
 }
 
 } // namespace zembrix_hyx_jni

@@ -26,7 +26,7 @@ public:
     }
 
     static void Check(jstring name, jint count) {
-        if (count == 3) CheckNullObject(name, "templateName");
+        if (count == 3) CheckNull(name, "templateName");
     }
 
     operator const char*() const noexcept { return given ? text.data() : ""; }
@@ -95,7 +95,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCaptureFromIm
         COrvantaRouter* router = Router(instance);
         TemplateName::Check(templateName, count);
         // A null image would reach the SDK as a null pointer; refuse it here.
-        CheckNullObject(imageData, "image");
+        CheckNull(imageData, "image");
         SharedPtr<CImageData> image = zembrix_hyx_jni::MakeCImageDataForNative(env, imageData);
         CheckPendingException(env);
         CheckNull(image.get(), "image");

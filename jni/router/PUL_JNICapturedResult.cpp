@@ -2,7 +2,6 @@
 // captured results.
 #include "PUL_JNICapturedResult.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "HYX_JNIShares.h"
@@ -30,8 +29,6 @@ RetainablesManager<CCapturedResult> g_capturedResultManager;
 
 namespace {
 
-jlong Address(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 CCapturedResult* Result(jlong nativeResult) { return CheckHandle<CCapturedResult>(nativeResult, "nativeResult"); }
 
 // The native item behind a Java item; null for a null Java item.
@@ -54,18 +51,15 @@ RetainedPtr<T> AdoptPart(T* part) {
 
 extern "C" jobject MakeJCapturedResultImpl(JNIEnv* env, const CCapturedResult* result) {
     if (result == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&] {
         // The constructor takes Java's counted reference through nativeRetain.
-        return env->NewObject(JNIID_CapturedResult::clazz, JNIID_CapturedResult::ctor_J, Address(result));
-    } catch (...) {
-        ThrowCurrentCxxException(env);
-    }
-    return nullptr;
+        return env->NewObject(JNIID_CapturedResult::clazz, JNIID_CapturedResult::ctor_J, PointerToHandle(result));
+    });
 }
 
 extern "C" jobjectArray MakeJCapturedResultArrayImpl(JNIEnv* env, const CCapturedResultArray* results) {
     if (results == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&] {
         std::vector<const CCapturedResult*> collected;
         for (int index = 0; index < results->GetResultsCount(); ++index) collected.push_back(results->GetResult(index));
         // Each element's local reference is deleted once stored; the first element that fails
@@ -73,10 +67,7 @@ extern "C" jobjectArray MakeJCapturedResultArrayImpl(JNIEnv* env, const CCapture
         return MakeJArrayFromCArray<jobjectArray>(
             env, collected, [env](const CCapturedResult* result) { return MakeJCapturedResult(env, result); },
             JNIID_CapturedResult::clazz);
-    } catch (...) {
-        ThrowCurrentCxxException(env);
-    }
-    return nullptr;
+    });
 }
 
 JNIEXPORT jint JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetItemsCount(JNIEnv* env, jclass,
@@ -97,7 +88,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeRemoveItem(JNIE
                                                                          jobject item) {
     JNINativeFrame(env, [&] {
         CCapturedResult* result = Result(nativeResult);
-        CheckNullObject(item, "item");
+        CheckNull(item, "item");
         CheckRouterCode(result->RemoveItem(NativeItem(env, item)));
     });
 }
@@ -119,7 +110,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeAddItem(JNIEnv*
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeRetain(JNIEnv* env, jclass, jlong nativeResult) {
-    return JNINativeFrame(env, [&] { return Address(g_capturedResultManager.Retain(Result(nativeResult))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultManager.Retain(Result(nativeResult))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeRelease(JNIEnv* env, jclass, jlong nativeResult) {

@@ -1,6 +1,4 @@
 // Natives of com/zembrix/pul: router creation, settings, templates and model buffers.
-#include <cstdint>
-
 #include "JNIArray.h"
 #include "JNIException.h"
 #include "JNIHandle.h"
@@ -29,11 +27,11 @@ void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(err
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(JNIEnv* env, jobject) {
     // Only running out of memory can fail here.
-    return JNINativeFrame(env, [] { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new COrvantaRouter())); });
+    return JNINativeFrame(env, [] { return PointerToHandle(new COrvantaRouter()); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeDestroyInstance(JNIEnv*, jobject, jlong instance) {
-    delete reinterpret_cast<COrvantaRouter*>(static_cast<std::intptr_t>(instance));
+    delete HandleToPointer<COrvantaRouter>(instance);
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettings(JNIEnv* env, jobject, jlong instance,
@@ -115,7 +113,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeUpdateSettings(J
                                                                                jstring, jobject settings) {
     JNINativeFrame(env, [&] {
         Router(instance);
-        CheckNullObject(settings, "jSettings");
+        CheckNull(settings, "jSettings");
         throw NullPointerFunctionException("MakeSimplifiedOrvantaSettings");
     });
 }
@@ -145,7 +143,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSwitchCapturingT
                                                                                         jstring templateName) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        CheckNullObject(templateName, "templateName");
+        CheckNull(templateName, "templateName");
         MessageBuffer message;
         int errorCode = 0;
         {

@@ -1,18 +1,13 @@
 #include "PUL_JNIUtils.h"
 
-#include <cstdint>
-
 using namespace zembrix_jni;
 
 extern "C" zembrix::pul::COrvantaRouter* GetCOrvantaRouterImpl(JNIEnv* env, jobject router) {
     if (router == nullptr) return nullptr;
-    try {
+    return JNINativeFrame(env, [&] {
         const jlong handle = env->GetLongField(router, zembrix_pul_jni::JNIID_OrvantaRouter::mInstance);
-        return reinterpret_cast<zembrix::pul::COrvantaRouter*>(static_cast<std::intptr_t>(handle));
-    } catch (...) {
-        ThrowCurrentCxxException(env);
-    }
-    return nullptr;
+        return HandleToPointer<zembrix::pul::COrvantaRouter>(handle);
+    });
 }
 
 namespace zembrix_pul_jni {

@@ -8,7 +8,7 @@ namespace zembrix_hyx_jni {
 namespace {
 
 // Empty: the table is bound at load.
-zembrix_jni::TableBinderCallOnce delayInitializeHYX;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeHYX;
 
 ZEMBRIX_HYX_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 

@@ -8,7 +8,7 @@ namespace zembrix_kex_jni {
 namespace {
 
 // Empty: the table is bound at load.
-zembrix_jni::TableBinderCallOnce delayInitializeKEX;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeKEX;
 
 // The settings converters of this file, which the settings entries call directly. Until they are
 // written the entries raise UnsatisfiedLinkError "<entry> not found".

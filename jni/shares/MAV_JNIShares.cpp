@@ -5,13 +5,12 @@
 
 using zembrix_common_jni::LoadCodeParserModule;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_mav_jni {
 
 namespace {
 
-TableBinderCallOnce delayInitializeMAV;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeMAV;
 ModuleHandle moduleHandleMAV = nullptr;
 
 ZEMBRIX_MAV_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)

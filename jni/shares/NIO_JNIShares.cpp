@@ -5,13 +5,12 @@
 
 using zembrix_common_jni::LoadLabelRecognizerModule;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_nio_jni {
 
 namespace {
 
-TableBinderCallOnce delayInitializeNIO;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeNIO;
 ModuleHandle moduleHandleNIO = nullptr;
 
 // The settings converters of this file, which the settings entries call directly whether or not

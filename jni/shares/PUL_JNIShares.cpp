@@ -10,7 +10,7 @@ namespace zembrix_pul_jni {
 namespace {
 
 // Empty: the table is bound at load.
-zembrix_jni::TableBinderCallOnce delayInitializePUL;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializePUL;
 
 // The settings converters of this file, which the settings entries call directly. Until they are
 // written the entries raise UnsatisfiedLinkError "<entry> not found".

@@ -5,13 +5,12 @@
 
 using zembrix_common_jni::LoadDocumentNormalizerModule;
 using zembrix_jni::ModuleHandle;
-using zembrix_jni::TableBinderCallOnce;
 
 namespace zembrix_suh_jni {
 
 namespace {
 
-TableBinderCallOnce delayInitializeSUH;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeSUH;
 ModuleHandle moduleHandleSUH = nullptr;
 
 // The settings converters of this file, which the settings entries call directly whether or not

@@ -8,7 +8,7 @@ namespace zembrix_wol_jni {
 namespace {
 
 // Empty: the table is bound at load.
-zembrix_jni::TableBinderCallOnce delayInitializeWOL;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitializeWOL;
 
 ZEMBRIX_WOL_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 

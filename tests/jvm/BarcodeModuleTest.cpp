@@ -122,8 +122,6 @@ public:
     CBarcodeDetails* Clone() const override { return new OtherDetails(*this); }
 };
 
-jlong AddressOf(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 } // namespace
 
 // --- scenario barcode ---
@@ -311,9 +309,9 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
 
     // The two value handles are read back; a null object raises the null-pointer exception.
     jobject zone = MakeJCandidateBarcodeZone(env, reinterpret_cast<const CCandidateBarcodeZone*>(0x5A20));
-    EXPECT_EQ(AddressOf(GetCCandidateBarcodeZone(env, zone)), 0x5A20);
+    EXPECT_EQ(zembrix_jni::PointerToHandle(GetCCandidateBarcodeZone(env, zone)), 0x5A20);
     jobject barcode = MakeJDeformationResistedBarcode(env, reinterpret_cast<CDeformationResistedBarcode*>(0x5A30));
-    EXPECT_EQ(AddressOf(GetCDeformationResistedBarcode(env, barcode)), 0x5A30);
+    EXPECT_EQ(zembrix_jni::PointerToHandle(GetCDeformationResistedBarcode(env, barcode)), 0x5A30);
     ExpectNoJavaException(env);
     EXPECT_EQ(GetCCandidateBarcodeZone(env, nullptr), nullptr);
     EXPECT_EQ(TakePendingException(env).message, "jCandidateBarcodeZone is null");

@@ -25,8 +25,6 @@ using zembrix_test::TakePendingException;
 
 namespace {
 
-jlong Address(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 // Retains through the bridge, except that call number `failAt` (from 1) raises instead.
 int retainCalls = 0;
 int failAt = 0;
@@ -101,7 +99,7 @@ TEST_F(CapturedResultArrays, HoldOneJavaResultPerNativeOneInOrder) {
     jfieldID nativeResult = env->GetFieldID(resultClass, "nativeResult", "J");
     for (int i : {0, 2}) {
         jobject element = env->GetObjectArrayElement(array, i);
-        EXPECT_EQ(Address(results[static_cast<std::size_t>(i)]), env->GetLongField(element, nativeResult));
+        EXPECT_EQ(zembrix_jni::PointerToHandle(results[static_cast<std::size_t>(i)]), env->GetLongField(element, nativeResult));
         EXPECT_EQ(2, RouterReferenceCount(results[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(nullptr, env->GetObjectArrayElement(array, 1));
@@ -136,7 +134,7 @@ TEST(CapturedResultCounts, OnlyCountedReferencesAreGivenBack) {
     JNIEnv* env = Env();
     COrvantaRouter router;
     CCapturedResult* result = router.Capture("/nonexistent/page.png");
-    const jlong address = Address(result);
+    const jlong address = zembrix_jni::PointerToHandle(result);
 
     // A release without a retain does not reach the SDK.
     Java_com_zembrix_pul_CapturedResult_nativeRelease(env, nullptr, address);

@@ -28,7 +28,7 @@ int ProbeCalls(const char* probeClass) {
 
 // A directly bound table whose loader check (the barcode module's) answers false in this scenario.
 namespace direct {
-TableBinderCallOnce delayInitialize;
+zembrix_jni::CallOnce<void(JNIEnv*)> delayInitialize;
 int (*funcProbeImpl)(JNIEnv*, int) = nullptr;
 void Initialize() { funcProbeImpl = &FunctionTablesProbeImpl; }
 
@@ -44,7 +44,7 @@ bool Unavailable(JNIEnv*) { return false; }
 // A lazily bound table per case, bound from the library its module class names.
 template <typename Case>
 struct LazyTable {
-    static inline TableBinderCallOnce delayInitialize;
+    static inline zembrix_jni::CallOnce<void(JNIEnv*)> delayInitialize;
     static inline ModuleHandle moduleHandle;
     static inline int (*funcProbeImpl)(JNIEnv*, int) = nullptr;
     static inline int binds = 0;

@@ -310,8 +310,7 @@ TEST_F(GeometryConverters, ANestedFailureStopsTheConversionWithItsException) {
          "java.lang.NullPointerException", "jCorner is null"},
     };
     // The native point whose Java point is made to look closed; freed here instead.
-    auto* detached = reinterpret_cast<Point*>(
-        static_cast<std::intptr_t>(env->GetLongField(closedPoint, JNIID_Point::nativeValue)));
+    auto* detached = zembrix_jni::HandleToPointer<Point>(env->GetLongField(closedPoint, JNIID_Point::nativeValue));
     for (const Case& c : cases) {
         c.breakIt();
         const CEdge converted = MakeCEdge(env, jEdge);

@@ -702,7 +702,7 @@ TEST(ResultItems, JavaObjectsGiveBackTheirNativeAddresses) {
     jclass resultClass = env->FindClass("com/zembrix/pul/CapturedResult");
     jobject jResult = env->AllocObject(resultClass);
     env->SetLongField(jResult, env->GetFieldID(resultClass, "nativeResult", "J"),
-                      static_cast<jlong>(reinterpret_cast<std::intptr_t>(result)));
+                      zembrix_jni::PointerToHandle(result));
     EXPECT_EQ(result, GetCCapturedResultBase(env, jResult));
     zembrix_test_control::FreeResult(result);
 }

@@ -166,7 +166,7 @@ TEST_F(RouterNatives, TheRouterTableEntryReadsTheHandleOfAJavaRouter) {
     EXPECT_EQ(GetCOrvantaRouterImpl(env, object), nullptr);
     env->SetLongField(object, JNIID_OrvantaRouter::mInstance, handle);
     EXPECT_EQ(GetCOrvantaRouterImpl(env, object),
-              reinterpret_cast<zembrix::pul::COrvantaRouter*>(static_cast<std::intptr_t>(handle)));
+              zembrix_jni::HandleToPointer<zembrix::pul::COrvantaRouter>(handle));
     ExpectNoJavaException(env);
 
     // Destroying the zero handle does nothing.

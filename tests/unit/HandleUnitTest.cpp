@@ -230,8 +230,8 @@ int DoubleIt(JNIEnv*, int value) { return value * 2; }
 std::atomic<int> binderRuns{0};
 std::atomic<int> binderFailuresLeft{0};
 int (*funcTwice)(JNIEnv*, int) = nullptr;
-TableBinderCallOnce retryingBinder;
-TableBinderCallOnce slowBinder;
+zembrix_jni::CallOnce<void(JNIEnv*)> retryingBinder;
+zembrix_jni::CallOnce<void(JNIEnv*)> slowBinder;
 
 void RetryingBind(JNIEnv*) {
     ++binderRuns;
@@ -249,7 +249,7 @@ void SlowBind(JNIEnv*) {
 } // namespace
 
 TEST(TableCall, UnboundEntryRaisesAndAFailedBinderRunsAgain) {
-    TableBinderCallOnce none;
+    zembrix_jni::CallOnce<void(JNIEnv*)> none;
     int (*unbound)(JNIEnv*, int) = nullptr;
     try {
         InvokeFuncWithException("MakeJParsedResult", none, unbound, nullptr, 1);
