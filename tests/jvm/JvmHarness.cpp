@@ -139,6 +139,17 @@ int main(int argc, char** argv) {
         zembrix_test::g_onLoadResult = JNI_OnLoad(zembrix_test::g_vm, nullptr);
         zembrix_test::g_coreModuleLookedUp =
             zembrix_allinone_jni::JNIID_AllInOneModule::clazz.IsInitialized();
+        // The bridge is linked into this program and its natives registered by the tests, so the
+        // Java layer must not look for it as a library.
+        JNIEnv* jenv = zembrix_test::g_env;
+        jclass library = jenv->FindClass("com/zembrix/core/basic_structures/NativeLibrary");
+        jfieldID loaded = library == nullptr ? nullptr : jenv->GetStaticFieldID(library, "loaded", "Z");
+        if (loaded == nullptr) {
+            std::fprintf(stderr, "cannot mark the bridge as loaded\n");
+            return 2;
+        }
+        jenv->SetStaticBooleanField(library, loaded, JNI_TRUE);
+        jenv->DeleteLocalRef(library);
     }
 
     const int result = RUN_ALL_TESTS();

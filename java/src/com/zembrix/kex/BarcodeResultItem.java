@@ -1,6 +1,7 @@
 package com.zembrix.kex;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
+import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 
 /** A decoded barcode: an item of a captured result or of a decoded-barcodes result. */
@@ -11,61 +12,123 @@ public final class BarcodeResultItem extends CapturedResultItem {
 
     /** The barcode's format, a single bit of the SDK's 64-bit format mask. */
     public long getFormat() {
-        return nativeGetFormat(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetFormat(h);
+        } finally {
+            release();
+        }
     }
 
     /** The name of the barcode's format. */
     public String getFormatString() {
-        return nativeGetFormatString(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetFormatString(h);
+        } finally {
+            release();
+        }
     }
 
     /** The decoded text. */
     public String getText() {
-        return nativeGetText(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetText(h);
+        } finally {
+            release();
+        }
     }
 
     /** A copy of the decoded bytes, exactly as the symbol holds them. */
     public byte[] getBytes() {
-        return nativeGetBytes(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetBytes(h);
+        } finally {
+            release();
+        }
     }
 
     /** Where the barcode lies in the image. */
     public Quadrilateral getLocation() {
-        return nativeGetLocation(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetLocation(h);
+        } finally {
+            release();
+        }
     }
 
     /** Replaces where the barcode lies in the image. */
     public void setLocation(Quadrilateral location) {
-        nativeSetLocation(nativeItem, location);
+        long h = acquire();
+        NativeObject[] points = location == null ? null : acquireAll(location.points);
+        try {
+            nativeSetLocation(h, location);
+        } finally {
+            releaseAll(points);
+            release();
+        }
     }
 
     public int getConfidence() {
-        return nativeGetConfidence(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetConfidence(h);
+        } finally {
+            release();
+        }
     }
 
     /** The barcode's angle in degrees. */
     public int getAngle() {
-        return nativeGetAngle(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetAngle(h);
+        } finally {
+            release();
+        }
     }
 
     /** The size of one module of the barcode, in pixels. */
     public int getModuleSize() {
-        return nativeGetModuleSize(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetModuleSize(h);
+        } finally {
+            release();
+        }
     }
 
     /** The details of the barcode's symbology, or null when it has none. */
     public BarcodeDetails getDetails() {
-        return nativeGetDetails(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetDetails(h);
+        } finally {
+            release();
+        }
     }
 
     /** Whether the barcode was read as a direct part marking. */
     public boolean isDPM() {
-        return nativeIsDPM(nativeItem);
+        long h = acquire();
+        try {
+            return nativeIsDPM(h);
+        } finally {
+            release();
+        }
     }
 
     /** Whether the barcode was read mirrored. */
     public boolean isMirrored() {
-        return nativeIsMirrored(nativeItem);
+        long h = acquire();
+        try {
+            return nativeIsMirrored(h);
+        } finally {
+            release();
+        }
     }
 
     static native long nativeGetFormat(long nativeItem);

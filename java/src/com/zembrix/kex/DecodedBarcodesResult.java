@@ -5,55 +5,92 @@ import com.zembrix.core.basic_structures.CapturedResultItem;
 
 /**
  * The barcodes that a capture decoded from one image. It holds a counted reference on the native
- * result, taken when it is made; {@link #close()} gives it back, and so does
- * {@link NativeLoader#moduleRelease()} for every result not closed. A closed result raises
- * {@link NullPointerException} on every further use.
+ * result, taken when it is made; {@link #close()} gives it back, as does the garbage collector for
+ * a result never closed, and {@link NativeLoader#moduleRelease()} for every result. A closed result
+ * raises {@link NullPointerException} on every further use.
  */
 public final class DecodedBarcodesResult extends CapturedResultBase implements AutoCloseable {
     DecodedBarcodesResult(long nativeResult) {
-        super(nativeRetain(nativeResult));
+        super(nativeRetain(nativeResult), DecodedBarcodesResult::nativeRelease, NativeLoader.GENERATION);
     }
 
     public int getItemsCount() {
-        return nativeGetItemsCount(nativeResult);
-    }
-
-    /** The item at the index, from 0 to {@link #getItemsCount()} less one. */
-    public BarcodeResultItem getItem(int index) {
-        return nativeGetItem(nativeResult, index);
-    }
-
-    /** Every item, in order. */
-    public BarcodeResultItem[] getItems() {
-        int count = getItemsCount();
-        BarcodeResultItem[] items = new BarcodeResultItem[count];
-        for (int i = 0; i < count; i++) {
-            items[i] = getItem(i);
+        long h = acquire();
+        try {
+            return nativeGetItemsCount(h);
+        } finally {
+            release();
         }
-        return items;
+    }
+
+    /** The item at the index, from 0 to {@link #getItemsCount()} less one, as a new item to close. */
+    public BarcodeResultItem getItem(int index) {
+        long h = acquire();
+        try {
+            return nativeGetItem(h, index);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Every item, in order, each a new item to close. When one cannot be made, those made before it
+     * are closed and the exception is raised.
+     */
+    public BarcodeResultItem[] getItems() {
+        long h = acquire();
+        BarcodeResultItem[] items = new BarcodeResultItem[0];
+        int made = 0;
+        try {
+            items = new BarcodeResultItem[nativeGetItemsCount(h)];
+            for (; made < items.length; made++) {
+                items[made] = nativeGetItem(h, made);
+            }
+            return items;
+        } finally {
+            release();
+            if (made < items.length) {
+                for (int i = 0; i < made; i++) {
+                    if (items[i] != null) {
+                        items[i].close();
+                    }
+                }
+            }
+        }
     }
 
     /** Adds a barcode item that the result does not hold yet. */
     public void addItem(CapturedResultItem item) {
-        nativeAddItem(nativeResult, item);
+        long h = acquire();
+        acquire(item);
+        try {
+            nativeAddItem(h, item);
+        } finally {
+            release(item);
+            release();
+        }
     }
 
     /** Removes an item that the result holds. */
     public void removeItem(CapturedResultItem item) {
-        nativeRemoveItem(nativeResult, item);
+        long h = acquire();
+        acquire(item);
+        try {
+            nativeRemoveItem(h, item);
+        } finally {
+            release(item);
+            release();
+        }
     }
 
     public boolean hasItem(CapturedResultItem item) {
-        return nativeHasItem(nativeResult, item);
-    }
-
-    /** Gives the counted reference back; later calls do nothing. */
-    @Override
-    public synchronized void close() {
-        long result = nativeResult;
-        nativeResult = 0;
-        if (result != 0) {
-            nativeRelease(result);
+        long h = acquire();
+        acquire(item);
+        try {
+            return nativeHasItem(h, item);
+        } finally {
+            release(item);
+            release();
         }
     }
 

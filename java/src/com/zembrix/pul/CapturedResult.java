@@ -12,17 +12,23 @@ import com.zembrix.suh.ProcessedDocumentResult;
  * gives a result, whose {@link #getErrorCode()} tells why.
  *
  * <p>It holds a counted reference on the native result, taken when it is made; {@link #close()}
- * gives it back, and so does {@link NativeLoader#moduleRelease()} for every result not closed. A
- * closed result raises {@link NullPointerException} on every further use.
+ * gives it back, as does the garbage collector for a result never closed, and
+ * {@link NativeLoader#moduleRelease()} for every result. A closed result raises
+ * {@link NullPointerException} on every further use.
  */
 public final class CapturedResult extends CapturedResultBase implements AutoCloseable {
     /** Called by the bridge with the address of a native result that the caller lends. */
     CapturedResult(long nativeResult) {
-        super(nativeRetain(nativeResult));
+        super(nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
     }
 
     public int getItemsCount() {
-        return nativeGetItemsCount(nativeResult);
+        long h = acquire();
+        try {
+            return nativeGetItemsCount(h);
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -31,60 +37,112 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
      * @throws ArrayIndexOutOfBoundsException for any other index
      */
     public CapturedResultItem getItem(int index) {
-        return nativeGetItem(nativeResult, index);
+        long h = acquire();
+        try {
+            return nativeGetItem(h, index);
+        } finally {
+            release();
+        }
     }
 
-    /** Every item, in order, each a new item to close. */
+    /**
+     * Every item, in order, each a new item to close. When one cannot be made, those made before it
+     * are closed and the exception is raised.
+     */
     public CapturedResultItem[] getItems() {
-        int count = getItemsCount();
-        CapturedResultItem[] items = new CapturedResultItem[count];
-        for (int i = 0; i < count; i++) {
-            items[i] = getItem(i);
+        long h = acquire();
+        CapturedResultItem[] items = new CapturedResultItem[0];
+        int made = 0;
+        try {
+            items = new CapturedResultItem[nativeGetItemsCount(h)];
+            for (; made < items.length; made++) {
+                items[made] = nativeGetItem(h, made);
+            }
+            return items;
+        } finally {
+            release();
+            if (made < items.length) {
+                for (int i = 0; i < made; i++) {
+                    if (items[i] != null) {
+                        items[i].close();
+                    }
+                }
+            }
         }
-        return items;
     }
 
     /** Adds an item that the result does not hold yet. */
     public void addItem(CapturedResultItem item) {
-        nativeAddItem(nativeResult, item);
+        long h = acquire();
+        acquire(item);
+        try {
+            nativeAddItem(h, item);
+        } finally {
+            release(item);
+            release();
+        }
     }
 
     /** Removes an item that the result holds. */
     public void removeItem(CapturedResultItem item) {
-        nativeRemoveItem(nativeResult, item);
+        long h = acquire();
+        acquire(item);
+        try {
+            nativeRemoveItem(h, item);
+        } finally {
+            release(item);
+            release();
+        }
     }
 
     public boolean hasItem(CapturedResultItem item) {
-        return nativeHasItem(nativeResult, item);
+        long h = acquire();
+        acquire(item);
+        try {
+            return nativeHasItem(h, item);
+        } finally {
+            release(item);
+            release();
+        }
     }
 
     /** The decoded barcodes, as a new result to close, or null when the capture decoded none. */
     public DecodedBarcodesResult getDecodedBarcodesResult() {
-        return nativeGetDecodedBarcodesResult(nativeResult);
+        long h = acquire();
+        try {
+            return nativeGetDecodedBarcodesResult(h);
+        } finally {
+            release();
+        }
     }
 
     /** The recognised text lines, or null; needs the label recogniser's library. */
     public RecognizedTextLinesResult getRecognizedTextLinesResult() {
-        return nativeGetRecognizedTextLinesResult(nativeResult);
+        long h = acquire();
+        try {
+            return nativeGetRecognizedTextLinesResult(h);
+        } finally {
+            release();
+        }
     }
 
     /** The processed documents, or null; needs the document normaliser's library. */
     public ProcessedDocumentResult getProcessedDocumentResult() {
-        return nativeGetProcessedDocumentResult(nativeResult);
+        long h = acquire();
+        try {
+            return nativeGetProcessedDocumentResult(h);
+        } finally {
+            release();
+        }
     }
 
     /** The parsed codes, or null; needs the code parser's library. */
     public ParsedResult getParsedResult() {
-        return nativeGetParsedResult(nativeResult);
-    }
-
-    /** Gives the counted reference back; later calls do nothing. */
-    @Override
-    public synchronized void close() {
-        long result = nativeResult;
-        nativeResult = 0;
-        if (result != 0) {
-            nativeRelease(result);
+        long h = acquire();
+        try {
+            return nativeGetParsedResult(h);
+        } finally {
+            release();
         }
     }
 

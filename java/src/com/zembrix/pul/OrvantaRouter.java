@@ -2,6 +2,7 @@ package com.zembrix.pul;
 
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -14,22 +15,53 @@ import com.zembrix.core.basic_structures.NativeLibrary;
  * that fails raises nothing: it gives a result whose error code and message tell why. Each result
  * is to be closed.
  */
-public final class OrvantaRouter implements AutoCloseable {
+public final class OrvantaRouter extends NativeObject {
+    // Address of the native router, read by the bridge; 0 once closed.
     private long mInstance;
 
     public OrvantaRouter() {
         NativeLibrary.load();
-        mInstance = nativeCreateInstance();
+        long instance = nativeCreateInstance();
+        mInstance = instance;
+        own(instance, OrvantaRouter::destroy, null);
+    }
+
+    // Owns nothing: the object through which a forgotten router's native one is destroyed, since
+    // the destroying native is an instance method and the cleaning must not reach the router.
+    private OrvantaRouter(boolean owning) {
+    }
+
+    private static final class Destroyer {
+        static final OrvantaRouter INSTANCE = new OrvantaRouter(false);
+    }
+
+    private static void destroy(long instance) {
+        Destroyer.INSTANCE.nativeDestroyInstance(instance);
+    }
+
+    @Override
+    protected void onClose() {
+        mInstance = 0;
     }
 
     /** Replaces the settings templates with those of the given JSON text. */
     public OrvantaError initSettings(String content) {
-        return nativeInitSettings(mInstance, content);
+        long h = acquire();
+        try {
+            return nativeInitSettings(h, content);
+        } finally {
+            release();
+        }
     }
 
     /** Replaces the settings templates with those of the given JSON file. */
     public OrvantaError initSettingsFromFile(String filePath) {
-        return nativeInitSettingsFromFile(mInstance, filePath);
+        long h = acquire();
+        try {
+            return nativeInitSettingsFromFile(h, filePath);
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -37,97 +69,201 @@ public final class OrvantaRouter implements AutoCloseable {
      * only the parameters that the template sets are written.
      */
     public String outputSettings(String templateName) {
-        return nativeOutputSettings(mInstance, templateName, false, 2);
+        long h = acquire();
+        try {
+            return nativeOutputSettings(h, templateName, false, 2);
+        } finally {
+            release();
+        }
     }
 
     /** As {@link #outputSettings(String)}, with every parameter written when asked. */
     public String outputSettings(String templateName, boolean includeDefaultValues) {
-        return nativeOutputSettings(mInstance, templateName, includeDefaultValues, 3);
+        long h = acquire();
+        try {
+            return nativeOutputSettings(h, templateName, includeDefaultValues, 3);
+        } finally {
+            release();
+        }
     }
 
     public void outputSettingsToFile(String templateName, String filePath) {
-        nativeOutputSettingsToFile(mInstance, templateName, filePath, false, 3);
+        long h = acquire();
+        try {
+            nativeOutputSettingsToFile(h, templateName, filePath, false, 3);
+        } finally {
+            release();
+        }
     }
 
     public void outputSettingsToFile(String templateName, String filePath, boolean includeDefaultValues) {
-        nativeOutputSettingsToFile(mInstance, templateName, filePath, includeDefaultValues, 4);
+        long h = acquire();
+        try {
+            nativeOutputSettingsToFile(h, templateName, filePath, includeDefaultValues, 4);
+        } finally {
+            release();
+        }
     }
 
     /** The simplified settings of the named template. */
     public SimplifiedOrvantaSettings getSimplifiedSettings(String templateName) {
-        return nativeGetSimplifiedSettings(mInstance, templateName);
+        long h = acquire();
+        try {
+            return nativeGetSimplifiedSettings(h, templateName);
+        } finally {
+            release();
+        }
     }
 
     /** Changes the named template to the given simplified settings. */
     public void updateSettings(String templateName, SimplifiedOrvantaSettings settings) {
-        nativeUpdateSettings(mInstance, templateName, settings);
+        long h = acquire();
+        try {
+            nativeUpdateSettings(h, templateName, settings);
+        } finally {
+            release();
+        }
     }
 
     /** Restores the built-in templates. */
     public void resetSettings() {
-        nativeResetSettings(mInstance);
+        long h = acquire();
+        try {
+            nativeResetSettings(h);
+        } finally {
+            release();
+        }
     }
 
     public int getParameterTemplateCount() {
-        return nativeGetParameterTemplateCount(mInstance);
+        long h = acquire();
+        try {
+            return nativeGetParameterTemplateCount(h);
+        } finally {
+            release();
+        }
     }
 
     /** The name of the template at {@code index}, counted from 0. */
     public String getParameterTemplateName(int index) {
-        return nativeGetParameterTemplateName(mInstance, index);
+        long h = acquire();
+        try {
+            return nativeGetParameterTemplateName(h, index);
+        } finally {
+            release();
+        }
     }
 
     /** Makes the named template the one that captures use when they name none. */
     public void switchCapturingTemplate(String templateName) {
-        nativeSwitchCapturingTemplate(mInstance, templateName);
+        long h = acquire();
+        try {
+            nativeSwitchCapturingTemplate(h, templateName);
+        } finally {
+            release();
+        }
     }
 
     /** Captures the first page of an image file (PNG, JPEG, BMP or TIFF) with the capturing template. */
     public CapturedResult capture(String filePath) {
-        return nativeCaptureFromFile(mInstance, filePath, null, 2);
+        long h = acquire();
+        try {
+            return nativeCaptureFromFile(h, filePath, null, 2);
+        } finally {
+            release();
+        }
     }
 
     /** Captures the first page of an image file with the named template. */
     public CapturedResult capture(String filePath, String templateName) {
-        return nativeCaptureFromFile(mInstance, filePath, templateName, 3);
+        long h = acquire();
+        try {
+            return nativeCaptureFromFile(h, filePath, templateName, 3);
+        } finally {
+            release();
+        }
     }
 
     /** Captures the first page of an image file held in memory, with the capturing template. */
     public CapturedResult capture(byte[] fileBytes) {
-        return nativeCaptureFromBytes(mInstance, fileBytes, null, 2);
+        long h = acquire();
+        try {
+            return nativeCaptureFromBytes(h, fileBytes, null, 2);
+        } finally {
+            release();
+        }
     }
 
     /** Captures the first page of an image file held in memory, with the named template. */
     public CapturedResult capture(byte[] fileBytes, String templateName) {
-        return nativeCaptureFromBytes(mInstance, fileBytes, templateName, 3);
+        long h = acquire();
+        try {
+            return nativeCaptureFromBytes(h, fileBytes, templateName, 3);
+        } finally {
+            release();
+        }
     }
 
     /** Captures an image with the capturing template. */
     public CapturedResult capture(ImageData image) {
-        return nativeCaptureFromImageData(mInstance, image, null, 2);
+        long h = acquire();
+        acquire(image);
+        try {
+            return nativeCaptureFromImageData(h, image, null, 2);
+        } finally {
+            release(image);
+            release();
+        }
     }
 
     /** Captures an image with the named template. */
     public CapturedResult capture(ImageData image, String templateName) {
-        return nativeCaptureFromImageData(mInstance, image, templateName, 3);
+        long h = acquire();
+        acquire(image);
+        try {
+            return nativeCaptureFromImageData(h, image, templateName, 3);
+        } finally {
+            release(image);
+            release();
+        }
     }
 
     /** Captures every page of an image file, one result per page in page order. */
     public CapturedResult[] captureMultiPages(String filePath) {
-        return nativeCaptureMultiPagesFromFile(mInstance, filePath, null, 2);
+        long h = acquire();
+        try {
+            return nativeCaptureMultiPagesFromFile(h, filePath, null, 2);
+        } finally {
+            release();
+        }
     }
 
     public CapturedResult[] captureMultiPages(String filePath, String templateName) {
-        return nativeCaptureMultiPagesFromFile(mInstance, filePath, templateName, 3);
+        long h = acquire();
+        try {
+            return nativeCaptureMultiPagesFromFile(h, filePath, templateName, 3);
+        } finally {
+            release();
+        }
     }
 
     /** Captures every page of an image file held in memory, one result per page in page order. */
     public CapturedResult[] captureMultiPages(byte[] fileBytes) {
-        return nativeCaptureMultiPagesFormBytes(mInstance, fileBytes, null, 2);
+        long h = acquire();
+        try {
+            return nativeCaptureMultiPagesFormBytes(h, fileBytes, null, 2);
+        } finally {
+            release();
+        }
     }
 
     public CapturedResult[] captureMultiPages(byte[] fileBytes, String templateName) {
-        return nativeCaptureMultiPagesFormBytes(mInstance, fileBytes, templateName, 3);
+        long h = acquire();
+        try {
+            return nativeCaptureMultiPagesFormBytes(h, fileBytes, templateName, 3);
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -152,14 +288,6 @@ public final class OrvantaRouter implements AutoCloseable {
     public static int appendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances) {
         NativeLibrary.load();
         return nativeAppendModelBuffer(modelName, modelBuffer, maxModelInstances);
-    }
-
-    /** Releases the native router; later calls do nothing. */
-    @Override
-    public synchronized void close() {
-        long instance = mInstance;
-        mInstance = 0;
-        nativeDestroyInstance(instance);
     }
 
     // Called by the bridge once state listeners are supported.

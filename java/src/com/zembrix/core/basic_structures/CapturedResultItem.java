@@ -1,46 +1,66 @@
 package com.zembrix.core.basic_structures;
 
 /**
- * An item of a captured result. It holds a counted reference on the native item at
- * {@code nativeItem}, taken when it is made, so it stays usable after the result that delivered
- * it is gone; {@link #close()} gives the reference back, and so does
- * {@link NativeLoader#moduleRelease()} for every item not closed. A closed item raises
+ * An item of a captured result. It holds a counted reference on the native item, taken when it is
+ * made, so it stays usable after the result that delivered it is gone; {@link #close()} gives the
+ * reference back, as does the garbage collector for an item never closed, and
+ * {@link NativeLoader#moduleRelease()} for every item. A closed item raises
  * {@link NullPointerException} on every further use.
  */
-public class CapturedResultItem implements AutoCloseable {
-    /** Address of the native item; 0 once closed. */
-    protected long nativeItem;
+public class CapturedResultItem extends NativeObject {
+    // Address of the native item, read by the bridge; 0 once closed.
+    private long nativeItem;
 
     /** Called by the bridge with the address of a native item that the caller lends. */
     protected CapturedResultItem(long nativeItem) {
-        this.nativeItem = nativeRetain(nativeItem);
+        this(nativeRetain(nativeItem), true);
+    }
+
+    private CapturedResultItem(long retained, boolean owned) {
+        super(retained, CapturedResultItem::nativeRelease, NativeLoader.GENERATION);
+        this.nativeItem = retained;
+    }
+
+    @Override
+    protected void onClose() {
+        nativeItem = 0;
     }
 
     /** The SDK's item type, a single bit of its item type mask. */
     public int getType() {
-        return nativeGetType(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetType(h);
+        } finally {
+            release();
+        }
     }
 
     /** The item this one was derived from, as a new item to close, or null. */
     public CapturedResultItem getReferenceItem() {
-        return nativeGetReferenceItem(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetReferenceItem(h);
+        } finally {
+            release();
+        }
     }
 
     public String getTargetROIDefName() {
-        return nativeGetTargetROIDefName(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetTargetROIDefName(h);
+        } finally {
+            release();
+        }
     }
 
     public String getTaskName() {
-        return nativeGetTaskName(nativeItem);
-    }
-
-    /** Gives the counted reference back; later calls do nothing. */
-    @Override
-    public synchronized void close() {
-        long item = nativeItem;
-        nativeItem = 0;
-        if (item != 0) {
-            nativeRelease(item);
+        long h = acquire();
+        try {
+            return nativeGetTaskName(h);
+        } finally {
+            release();
         }
     }
 

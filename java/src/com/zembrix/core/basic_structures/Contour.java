@@ -1,22 +1,22 @@
 package com.zembrix.core.basic_structures;
 
 /**
- * A list of points, held in native memory that this object owns until {@link #close()}. Every use
- * after closing raises {@link NullPointerException}. A contour is not safe for use from several
- * threads at once.
+ * A list of points, held in native memory that this object owns until {@link #close()} (or until
+ * the garbage collector finds it unreachable). Every use after closing raises
+ * {@link NullPointerException}.
  */
-public class Contour implements AutoCloseable {
-    /** Address of the native contour; 0 once closed. Read by the bridge. */
-    long nativeValue;
+public class Contour extends NativeObject {
+    // Address of the native contour, read by the bridge; 0 once closed.
+    private long nativeValue;
 
     /** An empty contour. */
     public Contour() {
-        nativeValue = nativeCreateInstance(0, 0);
+        this(create(), true);
     }
 
     /** A new contour with the points of {@code other}. */
     public Contour(Contour other) {
-        this(other.nativeValue);
+        this(copyOf(other), true);
     }
 
     /**
@@ -24,7 +24,31 @@ public class Contour implements AutoCloseable {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Contour(long nativeValue) {
-        this.nativeValue = nativeCreateInstance(nativeValue, 1);
+        this(nativeCreateInstance(nativeValue, 1), true);
+    }
+
+    private Contour(long owned, boolean marker) {
+        super(owned, Contour::nativeDestroyInstance, null);
+        nativeValue = owned;
+    }
+
+    private static long create() {
+        NativeLibrary.load();
+        return nativeCreateInstance(0, 0);
+    }
+
+    private static long copyOf(Contour other) {
+        long h = other.acquire();
+        try {
+            return nativeCreateInstance(h, 1);
+        } finally {
+            other.release();
+        }
+    }
+
+    @Override
+    protected void onClose() {
+        nativeValue = 0;
     }
 
     /**
@@ -32,11 +56,24 @@ public class Contour implements AutoCloseable {
      * closed, the contour keeps its points and the exception is raised.
      */
     public void setPoints(Point... points) {
-        nativeSetPoints(nativeValue, points);
+        long h = acquire();
+        // The copy guarded is the copy the bridge reads.
+        Point[] taken = (Point[]) acquireAll(points);
+        try {
+            nativeSetPoints(h, taken);
+        } finally {
+            releaseAll(taken);
+            release();
+        }
     }
 
     public int getPointsCount() {
-        return nativeGetPointsCount(nativeValue);
+        long h = acquire();
+        try {
+            return nativeGetPointsCount(h);
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -45,15 +82,12 @@ public class Contour implements AutoCloseable {
      * @throws ArrayIndexOutOfBoundsException for an index outside 0 to count - 1
      */
     public Point getPoint(int index) {
-        return nativeGetPoint(nativeValue, index);
-    }
-
-    /** Frees the native contour; later calls do nothing. */
-    @Override
-    public void close() {
-        long value = nativeValue;
-        nativeValue = 0;
-        nativeDestroyInstance(value);
+        long h = acquire();
+        try {
+            return nativeGetPoint(h, index);
+        } finally {
+            release();
+        }
     }
 
     // count 0: empty; 1: a copy of the contour at nativeValue; any other: nothing, 0.

@@ -1,7 +1,5 @@
 package com.zembrix.core.basic_structures;
 
-import java.lang.ref.Cleaner;
-
 /**
  * An image whose pixels stay in native memory, shared with the SDK without a copy. The bridge
  * makes these for images that the SDK produced. Each one holds a share of the native image,
@@ -10,85 +8,117 @@ import java.lang.ref.Cleaner;
  * {@link NullPointerException} on every further use.
  */
 public final class ImageDataForNative extends ImageData implements AutoCloseable {
-    private static final Cleaner CLEANER = Cleaner.create();
-
     private final Share share = new Share();
-    private final Cleaner.Cleanable cleanable;
 
     ImageDataForNative() {
         super(null, 0, 0, 0, 0, 0, null);
-        cleanable = CLEANER.register(this, share);
     }
 
     // Takes the share that the bridge offers at `address`; false when it offered none.
     boolean takeOver(long address) {
-        synchronized (share) {
-            share.instance = nativeGetNativeInstance(address);
-            return share.instance != 0;
+        long instance = nativeGetNativeInstance(address);
+        if (instance == 0) {
+            return false;
         }
+        share.take(instance);
+        return true;
     }
 
+    // The handle the bridge shares, 0 once closed; callers that hand the image to a native guard
+    // it with enter() and leave() around the call.
     long instance() {
-        synchronized (share) {
-            return share.instance;
-        }
+        long h = share.enter();
+        share.leave();
+        return h;
+    }
+
+    void enter() {
+        share.enter();
+    }
+
+    void leave() {
+        share.leave();
     }
 
     /** A copy of the native pixels. */
     @Override
     public byte[] getBytes() {
-        synchronized (share) {
-            return nativeGetBytes(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetBytes(h);
+        } finally {
+            share.leave();
         }
     }
 
     /** The number of bytes that {@link #getBytes()} returns. */
     public long getBytesLength() {
-        synchronized (share) {
-            return nativeGetBytesLength(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetBytesLength(h);
+        } finally {
+            share.leave();
         }
     }
 
     @Override
     public int getWidth() {
-        synchronized (share) {
-            return nativeGetWidth(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetWidth(h);
+        } finally {
+            share.leave();
         }
     }
 
     @Override
     public int getHeight() {
-        synchronized (share) {
-            return nativeGetHeight(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetHeight(h);
+        } finally {
+            share.leave();
         }
     }
 
     @Override
     public int getStride() {
-        synchronized (share) {
-            return nativeGetStride(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetStride(h);
+        } finally {
+            share.leave();
         }
     }
 
     @Override
     public int getImagePixelFormat() {
-        synchronized (share) {
-            return nativeGetImagePixelFormat(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetImagePixelFormat(h);
+        } finally {
+            share.leave();
         }
     }
 
     @Override
     public int getOrientation() {
-        synchronized (share) {
-            return nativeGetOrientation(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetOrientation(h);
+        } finally {
+            share.leave();
         }
     }
 
     /** A new copy of the native image's tag, or null when it has none. */
     @Override
     public ImageTag getImageTag() {
-        synchronized (share) {
-            return nativeGetImageTag(share.instance);
+        long h = share.enter();
+        try {
+            return nativeGetImageTag(h);
+        } finally {
+            share.leave();
         }
     }
 
@@ -98,27 +128,33 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
      * @throws NullPointerException when the tag is null
      */
     public void setImageTag(ImageTag tag) {
-        synchronized (share) {
-            nativeSetImageTag(share.instance, tag);
+        long h = share.enter();
+        try {
+            nativeSetImageTag(h, tag);
+        } finally {
+            share.leave();
         }
     }
 
     /** Gives this object's share of the native image back; later calls do nothing. */
     @Override
     public void close() {
-        cleanable.clean();
+        share.close();
     }
 
-    // The cleaning action must not reach the image, or the image would never become unreachable.
-    // Holding its lock across a native call keeps the share from going during the call.
-    private static final class Share implements Runnable {
-        private long instance;
+    // The share of the native image, owned apart from the image because an image cannot be a
+    // NativeObject; it becomes unreachable with the image, and its cleaner gives the share back.
+    private static final class Share extends NativeObject {
+        void take(long instance) {
+            own(instance, ImageDataForNative::nativeRelease, null);
+        }
 
-        @Override
-        public synchronized void run() {
-            long taken = instance;
-            instance = 0;
-            nativeRelease(taken);
+        long enter() {
+            return acquire();
+        }
+
+        void leave() {
+            release();
         }
     }
 

@@ -2,10 +2,10 @@ package com.zembrix.core.basic_structures;
 
 /**
  * A line segment from a start point to an end point, with an id, held in native memory that this
- * object owns until {@link #close()}. Every use after closing raises {@link NullPointerException}.
- * A segment is not safe for use from several threads at once.
+ * object owns until {@link #close()} (or until the garbage collector finds it unreachable). Every
+ * use after closing raises {@link NullPointerException}.
  */
-public class LineSegment implements AutoCloseable {
+public class LineSegment extends NativeObject {
     /**
      * The two points as the bridge reads them when it converts the segment: the segment's own,
      * kept equal to its native points and closed with it.
@@ -13,65 +13,107 @@ public class LineSegment implements AutoCloseable {
     Point startPoint;
     Point endPoint;
 
-    private long nativeValue;
-
     /**
      * A segment with the SDK's default id. The segment takes the two points over: they become its
      * own, closed with it, and must not be changed or closed by the caller any more. (The bridge
      * hands over new points in the same way.) If construction fails, the caller keeps them.
      */
     public LineSegment(Point startPoint, Point endPoint) {
-        this(nativeCreateInstance(0, startPoint, endPoint, 0, 3), startPoint, endPoint);
+        this(create(startPoint, endPoint, 0, 3), startPoint, endPoint);
     }
 
     /** A segment with the given id; it takes the two points over as {@link #LineSegment(Point, Point)} does. */
     public LineSegment(Point startPoint, Point endPoint, int id) {
-        this(nativeCreateInstance(0, startPoint, endPoint, id, 4), startPoint, endPoint);
+        this(create(startPoint, endPoint, id, 4), startPoint, endPoint);
     }
 
     private LineSegment(long nativeValue, Point startPoint, Point endPoint) {
-        this.nativeValue = nativeValue;
+        super(nativeValue, LineSegment::nativeDestroyInstance, null);
         this.startPoint = startPoint;
         // One point cannot stand for both ends: setting one end would move the other.
         this.endPoint = endPoint == startPoint ? new Point(endPoint) : endPoint;
     }
 
+    private static long create(Point startPoint, Point endPoint, int id, int count) {
+        NativeLibrary.load();
+        acquire(startPoint);
+        acquire(endPoint);
+        try {
+            return nativeCreateInstance(0, startPoint, endPoint, id, count);
+        } finally {
+            release(endPoint);
+            release(startPoint);
+        }
+    }
+
     /** A copy of the start point, as a new point that the caller closes. */
     public Point getStartPoint() {
-        return nativeGetStartPoint(nativeValue);
+        long h = acquire();
+        try {
+            return nativeGetStartPoint(h);
+        } finally {
+            release();
+        }
     }
 
     /** A copy of the end point, as a new point that the caller closes. */
     public Point getEndPoint() {
-        return nativeGetEndPoint(nativeValue);
+        long h = acquire();
+        try {
+            return nativeGetEndPoint(h);
+        } finally {
+            release();
+        }
     }
 
     /** Moves the start to the coordinates of {@code point}, which the caller keeps. */
     public void setStartPoint(Point point) {
-        nativeSetStartPoint(nativeValue, point);
-        startPoint.set(point.getX(), point.getY());
+        long h = acquire();
+        acquire(point);
+        try {
+            nativeSetStartPoint(h, point);
+            startPoint.set(point.getX(), point.getY());
+        } finally {
+            release(point);
+            release();
+        }
     }
 
     /** Moves the end to the coordinates of {@code point}, which the caller keeps. */
     public void setEndPoint(Point point) {
-        nativeSetEndPoint(nativeValue, point);
-        endPoint.set(point.getX(), point.getY());
+        long h = acquire();
+        acquire(point);
+        try {
+            nativeSetEndPoint(h, point);
+            endPoint.set(point.getX(), point.getY());
+        } finally {
+            release(point);
+            release();
+        }
     }
 
     public int getId() {
-        return nativeGetId(nativeValue);
+        long h = acquire();
+        try {
+            return nativeGetId(h);
+        } finally {
+            release();
+        }
     }
 
     public void setId(int id) {
-        nativeSetId(nativeValue, id);
+        long h = acquire();
+        try {
+            nativeSetId(h, id);
+        } finally {
+            release();
+        }
     }
 
     /** Frees the native segment and closes its two points; later calls do nothing. */
     @Override
     public void close() {
-        long value = nativeValue;
-        nativeValue = 0;
-        nativeDestroyInstance(value);
+        super.close();
         if (startPoint != null) {
             startPoint.close();
         }

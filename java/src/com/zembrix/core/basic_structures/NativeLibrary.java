@@ -15,13 +15,24 @@ public final class NativeLibrary {
     /** Name of the bridge library, as given to {@link System#loadLibrary}. */
     public static final String LIBRARY_NAME = "ZembrixBarcodeReaderJni";
 
-    private static boolean loaded;
+    private static volatile boolean loaded;
 
     private NativeLibrary() {
     }
 
-    /** Loads the bridge once; later calls do nothing. */
-    public static synchronized void load() {
+    /**
+     * Loads the bridge once; later calls do nothing. Every constructor and static method of the
+     * Java layer that reaches a native calls it first. No class of the Java layer loads the
+     * bridge from a static initialiser: the bridge looks classes up while it loads, and a class
+     * whose initialisation waited for the load would deadlock with it.
+     */
+    public static void load() {
+        if (!loaded) {
+            loadOnce();
+        }
+    }
+
+    private static synchronized void loadOnce() {
         if (loaded) {
             return;
         }

@@ -20,16 +20,18 @@ import java.lang.ref.Cleaner;
  * }
  * }</pre>
  *
- * {@link #acquire()} answers 0 once the object is closed (the native then raises its "... is null"
- * exception), and a {@link #close()} that arrives while calls are in flight leaves the giving back
- * to the last of them, so no native runs on freed memory and {@code close()} never waits (a callback
- * may close the object whose call it runs in).
+ * {@link #acquire()} answers 0 once the object is closed, and the native then raises its
+ * "... is null" exception. A native that reads the handle of another object from that object runs
+ * inside {@link #acquire(NativeObject)} and {@link #release(NativeObject)} of it. A {@link #close()}
+ * that arrives while calls are in flight leaves the giving back to the last of them, so no native
+ * runs on freed memory, and {@code close()} never waits: a callback may close the object whose
+ * call it runs in.
  *
- * <p>Objects counted by a module's registry carry that module's {@link Generation}: after the
- * module's {@code NativeLoader.moduleRelease()} has given every count back, such an object answers 0
- * from {@link #acquire()} and gives nothing back on {@code close()}, so it can never reach a native
- * object that was freed or whose address was reused. Calls that run while another thread releases
- * the module are not guarded by this; release a module when its objects are no longer in use.
+ * <p>Objects counted by a module's registry carry that module's {@link Generation}. Once the
+ * module's {@code NativeLoader.moduleRelease()} has given every count back, such an object behaves
+ * as closed (the bridge reads 0 from its handle field) and gives nothing back, so it never reaches
+ * a native object that was freed or whose address was reused. Calls that run while another thread
+ * releases the module are not covered: release a module once its objects are out of use.
  */
 public abstract class NativeObject implements AutoCloseable {
     /** Gives back what one object holds. Must not refer to the object itself. */
@@ -118,7 +120,12 @@ public abstract class NativeObject implements AutoCloseable {
      */
     protected final long acquire() {
         int s = (int) STATE.getAndAdd(this, CALL);
-        if ((s & CLOSED) != 0 || (generation != null && generation.value != born)) {
+        if ((s & CLOSED) != 0) {
+            return 0;
+        }
+        if (generation != null && generation.value != born) {
+            // Stale: its count went back with the module's; from now on it behaves as closed.
+            markClosed();
             return 0;
         }
         return handle;
@@ -130,6 +137,65 @@ public abstract class NativeObject implements AutoCloseable {
         if (s == (CLOSED | CALL) && cleanable != null) {
             // The last call out after a close gives the handle back.
             cleanable.clean();
+        }
+    }
+
+    /**
+     * Enters a call to a native that reads the handle of {@code other} from the object itself;
+     * null passes. A closed or stale object shows the bridge a handle of 0. Pair with
+     * {@link #release(NativeObject)}.
+     */
+    protected static void acquire(NativeObject other) {
+        if (other != null) {
+            other.acquire();
+        }
+    }
+
+    /** Leaves a call entered by {@link #acquire(NativeObject)}. */
+    protected static void release(NativeObject other) {
+        if (other != null) {
+            other.release();
+        }
+    }
+
+    /**
+     * {@link #acquire(NativeObject)} for an image handed to a native: an image whose pixels stay
+     * in native memory is guarded like any native object; other images and null pass.
+     */
+    protected static void acquire(ImageData image) {
+        if (image instanceof ImageDataForNative) {
+            ((ImageDataForNative) image).enter();
+        }
+    }
+
+    /** Leaves a call entered by {@link #acquire(ImageData)}. */
+    protected static void release(ImageData image) {
+        if (image instanceof ImageDataForNative) {
+            ((ImageDataForNative) image).leave();
+        }
+    }
+
+    /**
+     * {@link #acquire(NativeObject)} for each element of an array that a native reads; null
+     * passes. Answers the elements entered, for {@link #releaseAll}.
+     */
+    protected static NativeObject[] acquireAll(NativeObject[] others) {
+        if (others == null) {
+            return null;
+        }
+        NativeObject[] taken = others.clone();
+        for (NativeObject other : taken) {
+            acquire(other);
+        }
+        return taken;
+    }
+
+    /** Leaves the calls entered by {@link #acquireAll}. */
+    protected static void releaseAll(NativeObject[] taken) {
+        if (taken != null) {
+            for (NativeObject other : taken) {
+                release(other);
+            }
         }
     }
 
@@ -148,14 +214,19 @@ public abstract class NativeObject implements AutoCloseable {
     /** Gives the native object back; safe to call twice and from several threads. */
     @Override
     public void close() {
-        int s = (int) STATE.getAndBitwiseOr(this, CLOSED);
-        if ((s & CLOSED) != 0) {
-            return;
-        }
-        onClose();
+        int s = markClosed();
         if (s == 0 && cleanable != null) {
             cleanable.clean();
         }
+    }
+
+    // Sets the closed bit; the first to set it zeroes the bridge's field. Answers the state before.
+    private int markClosed() {
+        int s = (int) STATE.getAndBitwiseOr(this, CLOSED);
+        if ((s & CLOSED) == 0) {
+            onClose();
+        }
+        return s;
     }
 
     // Holds what giving back needs, never the object, or the object would stay reachable.

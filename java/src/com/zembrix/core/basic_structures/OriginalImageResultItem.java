@@ -8,7 +8,12 @@ public final class OriginalImageResultItem extends CapturedResultItem {
 
     /** A copy of the item's image, or null when it has none. */
     public ImageData getImageData() {
-        return nativeGetImageData(nativeItem);
+        long h = acquire();
+        try {
+            return nativeGetImageData(h);
+        } finally {
+            release();
+        }
     }
 
     static native ImageData nativeGetImageData(long nativeItem);

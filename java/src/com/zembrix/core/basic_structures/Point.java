@@ -2,25 +2,25 @@ package com.zembrix.core.basic_structures;
 
 /**
  * A point with integer coordinates, held in native memory that this object owns until
- * {@link #close()}. Every use after closing raises {@link NullPointerException}. A point is not
- * safe for use from several threads at once.
+ * {@link #close()} (or until the garbage collector finds it unreachable). Every use after closing
+ * raises {@link NullPointerException}.
  */
-public class Point implements AutoCloseable {
-    /** Address of the native point; 0 once closed. Read by the bridge. */
-    long nativeValue;
+public class Point extends NativeObject {
+    // Address of the native point, read by the bridge; 0 once closed.
+    private long nativeValue;
 
     /** The point (0, 0). */
     public Point() {
-        nativeValue = nativeCreateInstance(0, 0, 0, 0);
+        this(create(0, 0, 0, 0), true);
     }
 
     public Point(int x, int y) {
-        nativeValue = nativeCreateInstance(0, x, y, 3);
+        this(create(0, x, y, 3), true);
     }
 
     /** A new point with the coordinates of {@code other}. */
     public Point(Point other) {
-        this(other.nativeValue);
+        this(copyOf(other), true);
     }
 
     /**
@@ -28,24 +28,70 @@ public class Point implements AutoCloseable {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Point(long nativeValue) {
-        this.nativeValue = nativeCreateInstance(nativeValue, 0, 0, 1);
+        this(nativeCreateInstance(nativeValue, 0, 0, 1), true);
+    }
+
+    private Point(long owned, boolean marker) {
+        super(owned, Point::nativeDestroyInstance, null);
+        nativeValue = owned;
+    }
+
+    private static long create(long nativeValue, int x, int y, int count) {
+        NativeLibrary.load();
+        return nativeCreateInstance(nativeValue, x, y, count);
+    }
+
+    private static long copyOf(Point other) {
+        long h = other.acquire();
+        try {
+            return nativeCreateInstance(h, 0, 0, 1);
+        } finally {
+            other.release();
+        }
+    }
+
+    @Override
+    protected void onClose() {
+        nativeValue = 0;
     }
 
     public int getX() {
-        return nativeGetItem(nativeValue, 0);
+        long h = acquire();
+        try {
+            return nativeGetItem(h, 0);
+        } finally {
+            release();
+        }
     }
 
     public int getY() {
-        return nativeGetItem(nativeValue, 1);
+        long h = acquire();
+        try {
+            return nativeGetItem(h, 1);
+        } finally {
+            release();
+        }
     }
 
     public void set(int x, int y) {
-        nativeSet(nativeValue, x, y);
+        long h = acquire();
+        try {
+            nativeSet(h, x, y);
+        } finally {
+            release();
+        }
     }
 
     /** The Euclidean distance to {@code other}. */
     public double distanceTo(Point other) {
-        return nativeDistanceTo(nativeValue, other.nativeValue);
+        long h = acquire();
+        long o = other.acquire();
+        try {
+            return nativeDistanceTo(h, o);
+        } finally {
+            other.release();
+            release();
+        }
     }
 
     /**
@@ -56,20 +102,22 @@ public class Point implements AutoCloseable {
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public Point transform(double[] matrix) {
-        return nativeTransformCoordinate(nativeValue, matrix);
-    }
-
-    /** Frees the native point; later calls do nothing. */
-    @Override
-    public void close() {
-        long value = nativeValue;
-        nativeValue = 0;
-        nativeDestroyInstance(value);
+        long h = acquire();
+        try {
+            return nativeTransformCoordinate(h, matrix);
+        } finally {
+            release();
+        }
     }
 
     @Override
     public String toString() {
-        return nativeValue == 0 ? "Point[closed]" : "Point[" + getX() + ", " + getY() + "]";
+        long h = acquire();
+        try {
+            return h == 0 ? "Point[closed]" : "Point[" + nativeGetItem(h, 0) + ", " + nativeGetItem(h, 1) + "]";
+        } finally {
+            release();
+        }
     }
 
     // count 0: (0, 0); 1: a copy of the point at nativeValue; 3: (x, y); any other: nothing, 0.

@@ -7,6 +7,7 @@ package com.zembrix.core.basic_structures;
 public class Quadrilateral implements AutoCloseable {
     /** The four corner points; an element stays null until it is set. */
     public Point[] points = new Point[4];
+
     public int id;
 
     public Quadrilateral() {
@@ -14,17 +15,34 @@ public class Quadrilateral implements AutoCloseable {
 
     /** Whether {@code point} lies inside the quadrilateral or on its border. */
     public boolean contains(Point point) {
-        return nativeContains(this, point);
+        NativeObject[] taken = enter(this);
+        NativeObject.acquire(point);
+        try {
+            return nativeContains(this, point);
+        } finally {
+            NativeObject.release(point);
+            NativeObject.releaseAll(taken);
+        }
     }
 
     /** The enclosed area, truncated; an area beyond {@code int} gives {@link Integer#MAX_VALUE}. */
     public int getArea() {
-        return nativeGetArea(this);
+        NativeObject[] taken = enter(this);
+        try {
+            return nativeGetArea(this);
+        } finally {
+            NativeObject.releaseAll(taken);
+        }
     }
 
     /** The smallest rectangle holding the four points, with this quadrilateral's id. */
     public Rect getBoundingRect() {
-        return nativeGetBoundingRect(this);
+        NativeObject[] taken = enter(this);
+        try {
+            return nativeGetBoundingRect(this);
+        } finally {
+            NativeObject.releaseAll(taken);
+        }
     }
 
     /** Closes the points in the array; later calls do nothing. */
@@ -38,6 +56,13 @@ public class Quadrilateral implements AutoCloseable {
                 point.close();
             }
         }
+    }
+
+    // Guards the points that a native is about to read, so that closing one of them on another
+    // thread cannot free it under the native.
+    private static NativeObject[] enter(Quadrilateral quadrilateral) {
+        NativeLibrary.load();
+        return NativeObject.acquireAll(quadrilateral.points);
     }
 
     static native boolean nativeContains(Quadrilateral thiz, Point jPoint);

@@ -28,14 +28,14 @@ class ContourTest {
     void createInstanceMakesAContourOnlyForCountsZeroAndOne() {
         try (Contour source = new Contour(); Point a = new Point(1, 2)) {
             source.setPoints(a);
-            long empty = Contour.nativeCreateInstance(source.nativeValue, 0);
-            long copy = Contour.nativeCreateInstance(source.nativeValue, 1);
+            long empty = Contour.nativeCreateInstance(Handles.of(source), 0);
+            long copy = Contour.nativeCreateInstance(Handles.of(source), 1);
             assertEquals(0, Contour.nativeGetPointsCount(empty));
             assertEquals(1, Contour.nativeGetPointsCount(copy));
             Contour.nativeDestroyInstance(empty);
             Contour.nativeDestroyInstance(copy);
             for (int count : new int[] {-1, 2, 3}) {
-                assertEquals(0, Contour.nativeCreateInstance(source.nativeValue, count), "count " + count);
+                assertEquals(0, Contour.nativeCreateInstance(Handles.of(source), count), "count " + count);
             }
             assertRaises(NullPointerException.class, "nativeValue is null", () -> Contour.nativeCreateInstance(0, 1));
         }

@@ -28,7 +28,7 @@ class PointTest {
     void createInstanceMakesAPointOnlyForCountsZeroOneAndThree() {
         try (Point source = new Point(-4, 9)) {
             long zero = Point.nativeCreateInstance(0, 5, 7, 0);
-            long copy = Point.nativeCreateInstance(source.nativeValue, 5, 7, 1);
+            long copy = Point.nativeCreateInstance(Handles.of(source), 5, 7, 1);
             long given = Point.nativeCreateInstance(0, 5, 7, 3);
             assertEquals(0, Point.nativeGetItem(zero, 0));
             assertEquals(0, Point.nativeGetItem(zero, 1));
@@ -40,7 +40,7 @@ class PointTest {
                 Point.nativeDestroyInstance(made);
             }
             for (int count : new int[] {-1, 2, 4}) {
-                assertEquals(0, Point.nativeCreateInstance(source.nativeValue, 5, 7, count), "count " + count);
+                assertEquals(0, Point.nativeCreateInstance(Handles.of(source), 5, 7, count), "count " + count);
             }
             assertRaises(NullPointerException.class, "nativeValue is null",
                     () -> Point.nativeCreateInstance(0, 5, 7, 1));
@@ -56,7 +56,7 @@ class PointTest {
             assertPoint(Integer.MIN_VALUE, Integer.MAX_VALUE, point);
             for (int index : new int[] {-1, 2}) {
                 assertRaises(ArrayIndexOutOfBoundsException.class, "index is out of range: [0, 1]",
-                        () -> Point.nativeGetItem(point.nativeValue, index));
+                        () -> Point.nativeGetItem(Handles.of(point), index));
             }
         }
         try (Point origin = new Point()) {
