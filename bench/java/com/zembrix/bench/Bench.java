@@ -1,0 +1,304 @@
+package com.zembrix.bench;
+
+import com.zembrix.core.basic_structures.CapturedResultItem;
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.OriginalImageResultItem;
+import com.zembrix.core.basic_structures.Quadrilateral;
+import com.zembrix.kex.BarcodeResultItem;
+import com.zembrix.kex.DecodedBarcodesResult;
+import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.OrvantaError;
+import com.zembrix.pul.OrvantaRouter;
+import java.lang.reflect.Constructor;
+import java.util.concurrent.CyclicBarrier;
+import java.util.concurrent.atomic.AtomicLong;
+
+/**
+ * The measures of scripts/bench.sh, one a process: {@code getter}, {@code items},
+ * {@code copy BYTES}, {@code capture}, {@code threads}. Each prints its row of the table.
+ */
+public final class Bench {
+    private static final int IPF_GRAYSCALED = 2;
+    private static final int ITEMS = 100;
+    private static final int THREADS = 8;
+
+    private Bench() {
+    }
+
+    public static void main(String[] args) throws Exception {
+        NativeLibrary.load();
+        String measure = args.length > 0 ? args[0] : "";
+        switch (measure) {
+            case "getter":
+                getter();
+                break;
+            case "items":
+                items();
+                break;
+            case "copy":
+                copy(Integer.parseInt(args[1]));
+                break;
+            case "capture":
+                capture();
+                break;
+            case "threads":
+                threads();
+                break;
+            default:
+                System.err.println("usage: Bench getter|items|copy BYTES|capture|threads");
+                System.exit(2);
+        }
+    }
+
+    // The bridge's own wrapper of a native result, made as the bridge makes it.
+    private static DecodedBarcodesResult wrap(long result) throws ReflectiveOperationException {
+        Constructor<DecodedBarcodesResult> constructor =
+                DecodedBarcodesResult.class.getDeclaredConstructor(long.class);
+        constructor.setAccessible(true);
+        return constructor.newInstance(result);
+    }
+
+    private static void getter() throws Exception {
+        long nativeResult = Floors.makeResult(1);
+        try (DecodedBarcodesResult result = wrap(nativeResult); BarcodeResultItem item = result.getItem(0)) {
+            long handle = Floors.itemOf(nativeResult, 0);
+            double[] figures = Harness.compare(n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += item.getConfidence();
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += Floors.confidence(handle);
+                }
+                return sum;
+            });
+            double ratio = figures[0] / figures[1];
+            Harness.row("trivial getter (`BarcodeResultItem.getConfidence()`)", Harness.duration(figures[0]),
+                    "bare static JNI read, " + Harness.duration(figures[1]), ratio, "≤ 1.3", ratio <= 1.3);
+        } finally {
+            Floors.releaseResult(nativeResult);
+        }
+    }
+
+    private static void items() throws Exception {
+        long nativeResult = Floors.makeResult(ITEMS);
+        try (DecodedBarcodesResult result = wrap(nativeResult)) {
+            double[] figures = Harness.compare(n -> {
+                long sum = 0;
+                for (int k = 0; k < n; k++) {
+                    for (int i = 0; i < ITEMS; i++) {
+                        try (BarcodeResultItem item = result.getItem(i);
+                                Quadrilateral location = item.getLocation()) {
+                            sum += item.getText().length() + item.getFormat() + location.points.length;
+                        }
+                    }
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int k = 0; k < n; k++) {
+                    for (Floors.Item item : Floors.items(nativeResult)) {
+                        sum += item.text.length() + item.format + item.points.length;
+                    }
+                }
+                return sum;
+            });
+            double ratio = figures[0] / figures[1];
+            Harness.row("100 barcode items: get each item, its text, format and location, close",
+                    Harness.duration(figures[0]),
+                    "one JNI call building 100 items with text, format and four points, "
+                            + Harness.duration(figures[1]),
+                    ratio, "≤ 1.5", ratio <= 1.5);
+        } finally {
+            Floors.releaseResult(nativeResult);
+        }
+    }
+
+    private static String size(int bytes) {
+        return bytes >= 1 << 20 ? (bytes >> 20) + " MB" : (bytes >> 10) + " KB";
+    }
+
+    private static void copy(int bytes) throws Exception {
+        int width = 4096;
+        int height = bytes / width;
+        // A template that keeps the captured image as the result's first item.
+        String settings = "{\"Templates\": [{\"Name\": \"Copy\", \"OutputOriginalImage\": 1}]}";
+        long buffer = Floors.allocate(bytes);
+        try (OrvantaRouter router = new OrvantaRouter()) {
+            OrvantaError error = router.initSettings(settings);
+            if (error.getErrorCode() != 0) {
+                throw new IllegalStateException(error.toString());
+            }
+            ImageData image = new ImageData(new byte[bytes], width, height, width, IPF_GRAYSCALED, 0, null);
+            try (CapturedResult captured = router.capture(image, "Copy");
+                    CapturedResultItem first = captured.getItem(0)) {
+                OriginalImageResultItem item = (OriginalImageResultItem) first;
+                double[] figures = Harness.compare(n -> {
+                    long sum = 0;
+                    for (int i = 0; i < n; i++) {
+                        sum += item.getImageData().getBytes().length;
+                    }
+                    return sum;
+                }, n -> {
+                    long sum = 0;
+                    for (int i = 0; i < n; i++) {
+                        sum += Floors.copy(buffer, bytes).length;
+                    }
+                    return sum;
+                });
+                // Bandwidth against the floor's: the floor's time over the bridge's.
+                double ratio = figures[1] / figures[0];
+                Harness.row("native image copied to Java, " + size(bytes), gigabytes(bytes, figures[0]),
+                        "`NewByteArray` + `SetByteArrayRegion`, " + gigabytes(bytes, figures[1]), ratio,
+                        "≥ 0.95 of the floor's bandwidth", ratio >= 0.95);
+            }
+        } finally {
+            Floors.free(buffer);
+        }
+    }
+
+    private static String gigabytes(int bytes, double nanos) {
+        return String.format("%.2f GB/s (%s)", bytes / nanos, Harness.duration(nanos));
+    }
+
+    private static byte[] qrPng() {
+        return Floors.qrPng("https://zembrix.example/bench/capture/0001", 640, 480, 240);
+    }
+
+    private static long captureOnce(OrvantaRouter router, byte[] png) {
+        try (CapturedResult result = router.capture(png)) {
+            return result.getItemsCount();
+        }
+    }
+
+    private static void capture() throws Exception {
+        byte[] png = qrPng();
+        try (OrvantaRouter router = new OrvantaRouter()) {
+            if (captureOnce(router, png) != 1 || Floors.decode(png) != 1) {
+                throw new IllegalStateException("the capture image must hold exactly one readable QR code");
+            }
+            double[] figures = Harness.compare(n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += captureOnce(router, png);
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += Floors.decode(png);
+                }
+                return sum;
+            });
+            double ratio = figures[0] / figures[1];
+            Harness.row("`capture(bytes)` of a 640×480 PNG holding one QR code", Harness.duration(figures[0]),
+                    "libpng + zxing-cpp directly, " + Harness.duration(figures[1]), ratio, "≤ 1.05",
+                    ratio <= 1.05);
+        }
+    }
+
+    /** Runs an operation per thread index on a fixed set of threads, batch after batch. */
+    private static final class Crew {
+        interface Work {
+            long run(int thread, int n) throws Exception;
+        }
+
+        private final Thread[] threads;
+        private final CyclicBarrier start;
+        private final CyclicBarrier end;
+        private final AtomicLong sum = new AtomicLong();
+        private volatile Work work;
+        private volatile int size;
+        private volatile boolean closed;
+
+        Crew(int count) {
+            threads = new Thread[count];
+            start = new CyclicBarrier(count + 1);
+            end = new CyclicBarrier(count + 1);
+            for (int t = 0; t < count; t++) {
+                int index = t;
+                threads[t] = new Thread(() -> loop(index), "bench-" + t);
+                threads[t].setDaemon(true);
+                threads[t].start();
+            }
+        }
+
+        private void loop(int index) {
+            try {
+                while (true) {
+                    start.await();
+                    if (closed) {
+                        return;
+                    }
+                    sum.addAndGet(work.run(index, size));
+                    end.await();
+                }
+            } catch (Exception e) {
+                e.printStackTrace();
+                System.exit(1);
+            }
+        }
+
+        /** Each thread runs {@code n} operations; the sum of what they returned. */
+        long run(Work w, int n) throws Exception {
+            work = w;
+            size = n;
+            start.await();
+            end.await();
+            return sum.getAndSet(0);
+        }
+
+        /** Ends the threads. */
+        void stop() throws Exception {
+            closed = true;
+            start.await();
+            for (Thread thread : threads) {
+                thread.join();
+            }
+        }
+    }
+
+    private static void threads() throws Exception {
+        byte[] png = qrPng();
+        OrvantaRouter[] routers = new OrvantaRouter[THREADS];
+        for (int t = 0; t < THREADS; t++) {
+            routers[t] = new OrvantaRouter();
+        }
+        Crew.Work bridge = (t, n) -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) {
+                sum += captureOnce(routers[t], png);
+            }
+            return sum;
+        };
+        Crew.Work floor = (t, n) -> {
+            long sum = 0;
+            for (int i = 0; i < n; i++) {
+                sum += Floors.decode(png);
+            }
+            return sum;
+        };
+        Crew crew = new Crew(THREADS);
+        try {
+            // Per operation: one thread alone, and all threads at once (wall time over all operations).
+            double[] figures = Harness.compare(n -> bridge.run(0, n), n -> crew.run(bridge, n) / THREADS,
+                    n -> floor.run(0, n), n -> crew.run(floor, n) / THREADS);
+            double bridgeSpeedUp = figures[0] / (figures[1] / THREADS);
+            double floorSpeedUp = figures[2] / (figures[3] / THREADS);
+            double ratio = bridgeSpeedUp / floorSpeedUp;
+            Harness.row(THREADS + " threads capturing on " + THREADS + " routers",
+                    String.format("speed-up %.2f", bridgeSpeedUp),
+                    String.format("direct decoding, speed-up %.2f", floorSpeedUp), ratio, "≥ 0.97",
+                    ratio >= 0.97);
+        } finally {
+            crew.stop();
+            for (OrvantaRouter router : routers) {
+                router.close();
+            }
+        }
+    }
+}

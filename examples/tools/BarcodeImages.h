@@ -1,0 +1,33 @@
+// Barcode images made at build time: symbols encoded by zxing-cpp's writer, placed on a white
+// grey canvas and written as PNG by libpng. Shared by the sample-image tool and the benchmarks.
+#pragma once
+
+#include <ZXing/BarcodeFormat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zembrix_images {
+
+// One byte of luminance a pixel, rows without padding.
+struct GrayImage {
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// A white image.
+GrayImage Canvas(int width, int height);
+
+// The symbol holding ASCII `text`, at least `width` by `height` with a quiet zone of `margin`
+// modules. Throws std::exception when the format cannot hold the text.
+GrayImage Encode(ZXing::BarcodeFormat format, const std::string& text, int width, int height, int margin = 10);
+
+// Copies `symbol` onto `canvas` with its top left corner at (x, y); what falls outside is cut.
+void Paste(GrayImage& canvas, const GrayImage& symbol, int x, int y);
+
+// The image as an 8-bit grey PNG file. Throws std::runtime_error when libpng fails.
+std::vector<unsigned char> EncodePng(const GrayImage& image);
+
+} // namespace zembrix_images
