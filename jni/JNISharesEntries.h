@@ -52,10 +52,30 @@ using ImplPointer = ImplSignature<Signature>*;
 // Declares an entry's public wrapper.
 #define ZEMBRIX_SHARES_DECLARE_WRAPPER(Result, Entry, Impl, Params, Args) Result Entry Params;
 
+// Implementations have C linkage only for their unmangled names, which the sibling libraries
+// export and the lazy binders look up. Many return a C++ class by value (a handle record, an SDK
+// value such as CRect); no C code ever calls them: every call comes from C++ through a pointer
+// of the same function type, and the platform ABIs return a class alike whatever the linkage. So
+// the compilers' warning against C callers is turned off for these declarations alone.
+#if defined(__clang__)
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_BEGIN \
+    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wreturn-type-c-linkage\"")
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_END _Pragma("clang diagnostic pop")
+#elif defined(_MSC_VER)
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_BEGIN __pragma(warning(push)) __pragma(warning(disable : 4190))
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_END __pragma(warning(pop))
+#else
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_BEGIN
+#define ZEMBRIX_SHARES_IMPL_DECLARATIONS_END
+#endif
+
 // Declares an entry's implementation, a plain C-linkage function that takes and returns handle
-// records where the wrapper shows handles. Its definition elsewhere must match.
+// records where the wrapper shows handles. Its definition elsewhere must match, and must come
+// after this declaration.
 #define ZEMBRIX_SHARES_DECLARE_IMPL(Result, Entry, Impl, Params, Args) \
-    extern "C" zembrix_jni::ImplSignature<Result Params> Impl;
+    ZEMBRIX_SHARES_IMPL_DECLARATIONS_BEGIN                           \
+    extern "C" zembrix_jni::ImplSignature<Result Params> Impl;       \
+    ZEMBRIX_SHARES_IMPL_DECLARATIONS_END
 
 // Defines an entry's function pointer, empty until bound.
 #define ZEMBRIX_SHARES_DEFINE_POINTER(Result, Entry, Impl, Params, Args) \

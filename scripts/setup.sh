@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks, then configures and builds both builds:
-# build/ (plain) and build-asan/ (AddressSanitizer and UndefinedBehaviorSanitizer).
+# Installs what a fresh Debian machine lacks, then configures and builds the three builds:
+# build/ (gcc, plain), build-asan/ (gcc, AddressSanitizer and UndefinedBehaviorSanitizer) and
+# build-clang/ (clang, plain).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ openjdk-17-jdk-headless libgtest-dev libgmock-dev junit5 binutils nlohmann-json3-dev libzxing-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libstb-dev)
+packages=(cmake ninja-build g++ clang openjdk-17-jdk-headless libgtest-dev libgmock-dev junit5 binutils nlohmann-json3-dev libzxing-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libstb-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -24,5 +25,7 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEMBRIX_SANITIZE=ON
+CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build
 cmake --build build-asan
+cmake --build build-clang

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Brings both builds up to date and runs every test in each: GoogleTest binaries, the
+# Brings the three builds up to date and runs every test in each: GoogleTest binaries, the
 # embedded-JVM scenarios and the JUnit suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ fi
 
 jobs=$(nproc)
 status=0
-for dir in build build-asan; do
+for dir in build build-asan build-clang; do
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     echo "$dir is not configured: run scripts/setup.sh first" >&2
     exit 2

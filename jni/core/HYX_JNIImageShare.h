@@ -9,13 +9,15 @@
 #include <utility>
 
 #include "HYX_JNIShares.h"
+#include "JNIException.h"
 
 namespace zembrix_hyx_jni {
 
 // A shared view of `image`, which stays borrowed: `keepAlive` (called with the image, then
 // destroyed) runs when the last share goes. It is called and destroyed exactly once in every case:
-// at once when nothing is shared (a null image, or a failure, whose exception goes on), so a
-// function object holding a RetainGuard on the image's owner gives its count back either way.
+// at once when nothing is shared (a null image, or a failure, whose exception goes on as a native
+// exception), so a function object holding a RetainGuard on the image's owner gives its count back
+// either way.
 template <typename F>
 zembrix_jni::SharedPtr<CImageData> MakeSharedCImageData(JNIEnv* env, const CImageData* image, F&& keepAlive) {
     using Function = std::decay_t<F>;
@@ -38,7 +40,10 @@ zembrix_jni::SharedPtr<CImageData> MakeSharedCImageData(JNIEnv* env, const CImag
         release(shown, heap);
         throw;
     }
-    if (shared == nullptr) release(shown, heap);
+    if (shared == nullptr) {
+        release(shown, heap);
+        zembrix_jni::CheckPendingException(env);
+    }
     return shared;
 }
 

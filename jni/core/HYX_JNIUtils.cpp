@@ -358,8 +358,10 @@ void ImageBufferException::throw_env_exception(JNIEnv* env) const {
 // --- table entries ---
 
 extern "C" jstring GetJErrorStringImpl(JNIEnv* env, int errorCode) {
-    const char* text = HYX_GetErrorString(errorCode);
-    return text != nullptr ? NewJavaString(env, text) : nullptr;
+    return JNINativeFrame(env, [&]() -> jstring {
+        const char* text = HYX_GetErrorString(errorCode);
+        return text != nullptr ? NewJavaString(env, text) : nullptr;
+    });
 }
 
 extern "C" RetainedPtr_CImageTag MakeCImageTagImpl(JNIEnv* env, jobject jImageTag) {
@@ -416,14 +418,17 @@ extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject
     });
 }
 
-extern "C" SharedPtr_CImageData MakeSharedCImageDataImpl(JNIEnv*, const CImageData* image,
+extern "C" SharedPtr_CImageData MakeSharedCImageDataImpl(JNIEnv* env, const CImageData* image,
                                                           void (*release)(CImageData*, void*), void* userData) {
     if (image == nullptr) return SharedPtr_CImageData();
-    // Until the view exists nothing holds the keep-alive, so a failure here leaves it to the caller.
-    auto* view = new ImageDataForJNI(image, [release, userData](CImageData* shown) {
-        if (release != nullptr) release(shown, userData);
+    // Until the view exists nothing holds the keep-alive, so a failure here (an empty result with
+    // the Java exception pending) leaves it to the caller.
+    return JNINativeFrame(env, [&]() -> SharedPtr_CImageData {
+        auto* view = new ImageDataForJNI(image, [release, userData](CImageData* shown) {
+            if (release != nullptr) release(shown, userData);
+        });
+        return SharedPtr_CImageData(ShareView(view));
     });
-    return SharedPtr_CImageData(ShareView(view));
 }
 
 extern "C" jobject MakeJImageDataForNativeImpl(JNIEnv* env, SharedPtr_CImageData image, bool flag) {
@@ -456,12 +461,14 @@ extern "C" CImageData* GetOrCreateImageDataPointerFromSharedPtrImpl(JNIEnv* env,
     });
 }
 
-extern "C" RetainedPtr_CImageData CloneImageDataImpl(JNIEnv*, const CImageData* image) {
+extern "C" RetainedPtr_CImageData CloneImageDataImpl(JNIEnv* env, const CImageData* image) {
     if (image == nullptr) return RetainedPtr_CImageData();
-    return RetainedPtr_CImageData(MakeImageCopy(image->GetBytes(), image->GetBytesLength(), image->GetWidth(),
-                                                image->GetHeight(), image->GetStride(),
-                                                image->GetImagePixelFormat(), image->GetOrientation(),
-                                                image->GetImageTag()));
+    return JNINativeFrame(env, [&]() -> RetainedPtr_CImageData {
+        return RetainedPtr_CImageData(MakeImageCopy(image->GetBytes(), image->GetBytesLength(), image->GetWidth(),
+                                                    image->GetHeight(), image->GetStride(),
+                                                    image->GetImagePixelFormat(), image->GetOrientation(),
+                                                    image->GetImageTag()));
+    });
 }
 
 extern "C" CPDFReadingParameter MakeCPDFReadingParameterImpl(JNIEnv* env, jobject jPDFReadingParameter) {

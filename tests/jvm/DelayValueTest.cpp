@@ -19,7 +19,7 @@ TEST(DelayValue, GroupWithoutInitialiserNeverCompletes) {
     DelayJNIValue<long> value(head);
     EXPECT_FALSE(head.try_init());
     EXPECT_FALSE(head.try_init());
-    EXPECT_THROW(static_cast<long>(value), std::bad_function_call);
+    EXPECT_THROW(static_cast<void>(static_cast<long>(value)), std::bad_function_call);
 }
 
 TEST(DelayValue, InitialiserRunsOnceForTheWholeGroup) {
@@ -64,7 +64,7 @@ TEST(DelayValue, FailedAttemptsAreRetriedAtTheNextUse) {
         };
         c.breakIt();
         EXPECT_FALSE(head.try_init());
-        EXPECT_ANY_THROW(static_cast<long>(value));
+        EXPECT_ANY_THROW(static_cast<void>(static_cast<long>(value)));
         c.mendIt();
         EXPECT_EQ(static_cast<long>(value), 7);
         EXPECT_TRUE(head.try_init());

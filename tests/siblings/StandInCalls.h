@@ -11,18 +11,17 @@
 #include <string>
 
 namespace standin {
-namespace {
 
 // Entries may be called from several threads at once.
-std::mutex lastCallMutex;
-std::string lastCall;
+inline std::mutex lastCallMutex;
+inline std::string lastCall;
 
 // The argument as the test recognises it: an address in decimal, or a Java string's text.
-std::string Argument(const void* address) {
+inline std::string Argument(const void* address) {
     return std::to_string(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
 }
 
-std::string Argument(JNIEnv* env, jobject text) {
+inline std::string Argument(JNIEnv* env, jobject text) {
     if (text == nullptr) return "null";
     const char* chars = env->GetStringUTFChars(static_cast<jstring>(text), nullptr);
     if (chars == nullptr) return "?";
@@ -31,7 +30,7 @@ std::string Argument(JNIEnv* env, jobject text) {
     return copy;
 }
 
-std::string Record(const char* implementation, const std::string& argument) {
+inline std::string Record(const char* implementation, const std::string& argument) {
     std::string record = std::string(implementation) + ":" + argument;
     std::lock_guard<std::mutex> lock(lastCallMutex);
     lastCall = record;
@@ -40,7 +39,7 @@ std::string Record(const char* implementation, const std::string& argument) {
 
 // What StandInLastCall answers: a copy of the last record, cut to fit. (No thread_local here:
 // its destructors would keep the library from being unloaded.)
-const char* LastCall() {
+inline const char* LastCall() {
     static char copy[256];
     std::lock_guard<std::mutex> lock(lastCallMutex);
     const std::size_t length = lastCall.copy(copy, sizeof(copy) - 1);
@@ -49,7 +48,7 @@ const char* LastCall() {
 }
 
 // Records the call and answers the record as a Java string.
-jobject AnswerRecord(JNIEnv* env, const char* implementation, const void* argument) {
+inline jobject AnswerRecord(JNIEnv* env, const char* implementation, const void* argument) {
     return env->NewStringUTF(Record(implementation, Argument(argument)).c_str());
 }
 
@@ -61,7 +60,6 @@ T* AnswerAddress(JNIEnv* env, const char* implementation, jobject text) {
     return reinterpret_cast<T*>(static_cast<std::uintptr_t>(std::strtoull(argument.c_str(), nullptr, 10)));
 }
 
-} // namespace
 } // namespace standin
 
 // Each stand-in defines it: the last call's record.

@@ -204,6 +204,7 @@ namespace {
 using IntRecord = HandleRecord<RetainedPtr<int>>;
 
 // The shape of a core-table implementation: C linkage, handles in and out inside records.
+ZEMBRIX_SHARES_DECLARE_IMPL(RetainedPtr<int>, PassThrough, PassThroughImpl, (RetainedPtr<int> record), (record))
 extern "C" IntRecord PassThroughImpl(IntRecord record) { return IntRecord(std::move(record.ptr())); }
 
 } // namespace

@@ -111,7 +111,8 @@ TEST(SdkGeometry, ContourOwnsItsPoints) {
         EXPECT_EQ(deleted, 1);  // the replaced array
         ASSERT_EQ(copy.GetPointsCount(), 2);
         EXPECT_EQ(copy.GetPoints()[1][0], 3);
-        copy = copy;
+        const CContour& self = copy;
+        copy = self;
         EXPECT_EQ(copy.GetPoints()[1][1], 4);
         copy = contour;
         ASSERT_EQ(copy.GetPointsCount(), 1);
