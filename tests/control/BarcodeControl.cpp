@@ -33,6 +33,12 @@ constexpr Symbology kSymbologies[] = {
     {zembrix::kex::BF_CODE_128, ZXing::BarcodeFormat::Code128, 400, 100},
     {zembrix::kex::BF_CODE_39, ZXing::BarcodeFormat::Code39, 400, 100},
     {zembrix::kex::BF_EAN_13, ZXing::BarcodeFormat::EAN13, 400, 100},
+    {zembrix::kex::BF_EAN_8, ZXing::BarcodeFormat::EAN8, 300, 100},
+    {zembrix::kex::BF_UPC_A, ZXing::BarcodeFormat::UPCA, 400, 100},
+    {zembrix::kex::BF_UPC_E, ZXing::BarcodeFormat::UPCE, 300, 100},
+    {zembrix::kex::BF_CODE_93, ZXing::BarcodeFormat::Code93, 400, 100},
+    {zembrix::kex::BF_ITF, ZXing::BarcodeFormat::ITF, 400, 100},
+    {zembrix::kex::BF_CODABAR, ZXing::BarcodeFormat::Codabar, 400, 100},
 };
 
 // UTF-8 to the writer's wide text, one character per code point.
@@ -54,6 +60,10 @@ std::wstring Wide(const std::string& utf8) {
 } // namespace
 
 EncodedImage EncodeBarcode(BarcodeFormat format, const std::string& content, bool binary) {
+    return EncodeBarcode(format, content, 0, 0, binary);
+}
+
+EncodedImage EncodeBarcode(BarcodeFormat format, const std::string& content, int width, int height, bool binary) {
     for (const Symbology& symbology : kSymbologies) {
         if (symbology.format != format) continue;
         ZXing::MultiFormatWriter writer(symbology.writer);
@@ -67,7 +77,8 @@ EncodedImage EncodeBarcode(BarcodeFormat format, const std::string& content, boo
             text = Wide(content);
         }
         const ZXing::Matrix<std::uint8_t> matrix =
-            ZXing::ToMatrix<std::uint8_t>(writer.encode(text, symbology.width, symbology.height));
+            ZXing::ToMatrix<std::uint8_t>(writer.encode(text, width > 0 ? width : symbology.width,
+                                                        height > 0 ? height : symbology.height));
         EncodedImage image;
         image.width = matrix.width();
         image.height = matrix.height();
@@ -111,12 +122,16 @@ extern "C" {
 
 // The pixels, with the width and height written into `size`; null with IllegalArgumentException
 // when the format cannot hold the content.
+// `size` gives the width and height wanted (0: the format's own) and receives those made.
 JNIEXPORT jbyteArray JNICALL Java_com_zembrix_test_BarcodeControl_nativeEncode(JNIEnv* env, jclass, jlong format,
                                                                               jbyteArray content, jboolean binary,
                                                                               jintArray size) {
     EncodedImage image;
     try {
-        image = EncodeBarcode(static_cast<BarcodeFormat>(format), Bytes(env, content), binary != JNI_FALSE);
+        jint wanted[2] = {0, 0};
+        env->GetIntArrayRegion(size, 0, 2, wanted);
+        image = EncodeBarcode(static_cast<BarcodeFormat>(format), Bytes(env, content), wanted[0], wanted[1],
+                              binary != JNI_FALSE);
     } catch (const std::exception& e) {
         env->ThrowNew(env->FindClass("java/lang/IllegalArgumentException"), e.what());
         return nullptr;

@@ -21,5 +21,8 @@ struct EncodedImage {
 // when `binary`. Throws std::exception when the format cannot hold the content.
 ZEMBRIX_CONTROL_API EncodedImage EncodeBarcode(zembrix::kex::BarcodeFormat format, const std::string& content,
                                                bool binary = false);
+// The same, at least `width` by `height` pixels where they are not 0; a linear symbol fills the height.
+ZEMBRIX_CONTROL_API EncodedImage EncodeBarcode(zembrix::kex::BarcodeFormat format, const std::string& content,
+                                               int width, int height, bool binary = false);
 
 } // namespace zembrix_test_control

@@ -1,10 +1,15 @@
 // The stand-in's barcode reading: every image a capture runs on is decoded with zxing-cpp.
 #include <ZXing/ReadBarcode.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZembrixBarcodeReaderStandIn.h"
@@ -161,21 +166,279 @@ kex::CBarcodeDetails* MakeDetails(const ZXing::Result& result, BarcodeFormat for
     return nullptr;
 }
 
-kex::CBarcodeResultItem* MakeItem(const ZXing::Result& result, const FormatName& format) {
+// A symbol found: zxing's result for its content and details, and where it lies in the image,
+// corner 0 at the start of its top edge as the symbol reads, then clockwise.
+struct Found {
+    const FormatName* format = nullptr;
+    ZXing::Result result;
+    ZXing::PointI corners[4];
+};
+
+int Angle(const ZXing::PointI (&corners)[4]) {
+    // From the middle of the start edge to the middle of the end edge, as zxing measures it.
+    const double dx = (corners[1].x + corners[2].x) - (corners[0].x + corners[3].x);
+    const double dy = (corners[1].y + corners[2].y) - (corners[0].y + corners[3].y);
+    const long degrees = std::lround(std::atan2(dy, dx) * 180.0 / 3.14159265358979323846);
+    return static_cast<int>((degrees % 360 + 360) % 360);
+}
+
+kex::CBarcodeResultItem* MakeItem(const Found& found) {
+    const ZXing::Result& result = found.result;
     BarcodeItemValues values;
-    values.format = format.format;
-    values.formatString = format.name;
+    values.format = found.format->format;
+    values.formatString = found.format->name;
     values.text = result.text();
     const ZXing::ByteArray& bytes = result.bytes();
     values.bytes.assign(bytes.begin(), bytes.end());
-    const ZXing::Position& position = result.position();
     for (int corner = 0; corner < 4; ++corner) {
-        values.location.points[corner].Set(position[corner].x, position[corner].y);
+        values.location.points[corner].Set(found.corners[corner].x, found.corners[corner].y);
     }
     values.confidence = 100;
-    values.angle = (result.orientation() % 360 + 360) % 360;
+    values.angle = Angle(found.corners);
     values.isMirrored = result.isMirrored();
-    return MakeBarcodeResultItem(values, MakeDetails(result, format.format, values.text));
+    return MakeBarcodeResultItem(values, MakeDetails(result, found.format->format, values.text));
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box BoundingBox(const ZXing::PointI (&corners)[4]) {
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const ZXing::PointI& p : corners) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+// The same symbol read twice: on another layer of the pyramid, or across the rows and across the
+// columns. Copies of one symbol side by side stay apart.
+bool SameSymbol(const Found& a, const Found& b) {
+    if (a.format != b.format || a.result.bytes() != b.result.bytes()) return false;
+    const Box p = BoundingBox(a.corners);
+    const Box q = BoundingBox(b.corners);
+    return p.left <= q.right && q.left <= p.right && p.top <= q.bottom && q.top <= p.bottom;
+}
+
+void Keep(Found found, std::vector<Found>& symbols) {
+    if (found.format == nullptr) return;
+    for (const Found& kept : symbols) {
+        if (SameSymbol(kept, found)) return;
+    }
+    symbols.push_back(std::move(found));
+}
+
+// --- Linear symbols ---
+//
+// Debian's zxing-cpp 1.4 keeps its assertions, and ReadBarcodes compares each result with those it
+// already holds: when an earlier one is a linear symbol read on more than one row, that comparison
+// fails an assertion and aborts the process (a tall symbol seen again on a smaller layer of the
+// pyramid, or two copies of one symbol in a row). ReadBarcode with a symbol count other than 1
+// returns one result and compares none. So linear symbols are read here one row of one layer at a
+// time, one symbol per call, and the rows are joined into symbols here.
+
+constexpr ZXing::BarcodeFormats kLinear = ZXing::BarcodeFormat::LinearCodes;
+constexpr ZXing::BarcodeFormats kMatrix = ZXing::BarcodeFormat::MatrixCodes;
+constexpr ZXing::BarcodeFormats kDataBars = ZXing::BarcodeFormat::DataBar | ZXing::BarcodeFormat::DataBarExpanded;
+// The pyramid of zxing's own reading: layers a third of the one before while the larger side
+// exceeds 500 pixels.
+constexpr int kDownscaleThreshold = 500;
+constexpr int kDownscaleFactor = 3;
+// Rows read per pass and layer, evenly spread; zxing reads as many when it tries hard.
+constexpr int kLinesPerPass = 512;
+// zxing's run lengths are 16 bits: a longer line is left to the smaller layers.
+constexpr int kLongestLine = 65535;
+// A stretch too short for any linear symbol is not read; a row yields at most this many symbols.
+constexpr int kShortestStretch = 24;
+constexpr int kSymbolsPerLine = 64;
+
+// One symbol read on one line.
+struct Hit {
+    const FormatName* format;
+    ZXing::Result result;
+    int line;
+    int start;  // where reading starts along the line
+    int end;
+    int Low() const { return std::min(start, end); }
+    int High() const { return std::max(start, end); }
+};
+
+ZXing::Result ReadOne(const ZXing::ImageView& view, ZXing::DecodeHints hints) {
+    // A count of 1 would take ReadBarcode through ReadBarcodes.
+    hints.setMaxNumberOfSymbols(255);
+    return ZXing::ReadBarcode(view, hints);
+}
+
+// Every symbol on line `line` of `lines`: one call per symbol found and one per stretch beside it.
+void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
+    const ZXing::ImageView whole(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum);
+    std::vector<std::pair<int, int>> stretches{{0, lines.cols}};
+    int found = 0;
+    while (!stretches.empty() && found < kSymbolsPerLine) {
+        const auto [from, to] = stretches.back();
+        stretches.pop_back();
+        if (to - from < kShortestStretch) continue;
+        const ZXing::Result result = ReadOne(whole.cropped(from, 0, to - from, 1), hints);
+        const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
+        if (format == nullptr) continue;
+        const ZXing::Position& position = result.position();
+        Hit hit{format, result, line, from + position[0].x, from + position[1].x};
+        // Only a stretch strictly inside this one is read again, so the reading ends.
+        if (hit.Low() < from || hit.High() >= to || hit.Low() >= hit.High()) continue;
+        ++found;
+        stretches.emplace_back(from, hit.Low());
+        stretches.emplace_back(hit.High() + 1, to);
+        hits.push_back(std::move(hit));
+    }
+}
+
+// Hits of one symbol on successive lines.
+struct Run {
+    std::size_t first;
+    std::size_t last;
+    int count;
+};
+
+bool Continues(const Hit& last, const Hit& next, int maxGap) {
+    return last.format == next.format && (last.start < last.end) == (next.start < next.end) &&
+           next.line > last.line && next.line - last.line <= maxGap && next.Low() <= last.High() &&
+           last.Low() <= next.High() && last.result.bytes() == next.result.bytes();
+}
+
+std::vector<Run> JoinLines(const std::vector<Hit>& hits, int maxGap) {
+    std::vector<Run> runs;
+    for (std::size_t index = 0; index < hits.size(); ++index) {
+        bool joined = false;
+        for (Run& run : runs) {
+            if (Continues(hits[run.last], hits[index], maxGap)) {
+                run.last = index;
+                ++run.count;
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) runs.push_back({index, index, 1});
+    }
+    return runs;
+}
+
+// One layer of the pyramid, with the factors that take its coordinates to the image's.
+struct Layer {
+    cv::Mat pixels;
+    double scaleX;
+    double scaleY;
+};
+
+ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
+    const int x = across ? line : along;
+    const int y = across ? along : line;
+    return {static_cast<int>(std::lround(x * layer.scaleX)), static_cast<int>(std::lround(y * layer.scaleY))};
+}
+
+// Reads the lines of `lines`, the layer's rows or, `across`, its columns.
+void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXing::DecodeHints& hints,
+               std::vector<Found>& symbols) {
+    if (lines.cols > kLongestLine || lines.rows < 1) return;
+    const int step = std::max(1, lines.rows / kLinesPerPass);
+    std::vector<Hit> hits;
+    std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
+    for (int line = step / 2; line < lines.rows; line += step) {
+        ReadLine(lines, line, hints, hits);
+        read[static_cast<std::size_t>(line)] = true;
+    }
+    // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
+    // lines beside it read as well.
+    const int maxGap = 2 * step + 1;
+    std::vector<int> more;
+    for (const Run& run : JoinLines(hits, maxGap)) {
+        if (run.count > 1) continue;
+        for (int line : {hits[run.first].line - 1, hits[run.first].line + 1}) {
+            if (line >= 0 && line < lines.rows && !read[static_cast<std::size_t>(line)]) {
+                read[static_cast<std::size_t>(line)] = true;
+                more.push_back(line);
+            }
+        }
+    }
+    for (int line : more) ReadLine(lines, line, hints, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
+
+    for (const Run& run : JoinLines(hits, maxGap)) {
+        if (run.count < 2) continue;
+        const Hit& first = hits[run.first];
+        const Hit& last = hits[run.last];
+        const ZXing::PointI a = ToImage(layer, across, first.start, first.line);
+        const ZXing::PointI b = ToImage(layer, across, first.end, first.line);
+        const ZXing::PointI c = ToImage(layer, across, last.end, last.line);
+        const ZXing::PointI d = ToImage(layer, across, last.start, last.line);
+        // The symbol's top edge is the one on its left as it reads.
+        const long long normalX = b.y - a.y;
+        const long long normalY = -(b.x - a.x);
+        const bool firstOnTop = normalX * (a.x - d.x) + normalY * (a.y - d.y) >= 0;
+        Found found;
+        found.format = first.format;
+        found.result = first.result;
+        const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
+                                          firstOnTop ? d : a};
+        std::copy(std::begin(corners), std::end(corners), found.corners);
+        Keep(std::move(found), symbols);
+    }
+}
+
+// Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer.
+void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std::vector<Found>& symbols) {
+    const ZXing::ImageView view(layer.pixels.ptr<std::uint8_t>(0), layer.pixels.cols, layer.pixels.rows,
+                                ZXing::ImageFormat::Lum);
+    const ZXing::Result result = ReadOne(view, hints);
+    Found found;
+    found.format = result.isValid() ? Find(result.format()) : nullptr;
+    if (found.format == nullptr) return;
+    found.result = result;
+    for (int corner = 0; corner < 4; ++corner) {
+        found.corners[corner] = {static_cast<int>(std::lround(result.position()[corner].x * layer.scaleX)),
+                                 static_cast<int>(std::lround(result.position()[corner].y * layer.scaleY))};
+    }
+    Keep(std::move(found), symbols);
+}
+
+void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector<Found>& symbols) {
+    ZXing::DecodeHints lineHints;
+    lineHints.setFormats(formats).setTryRotate(false).setTryDownscale(false).setMinLineCount(1);
+    ZXing::DecodeHints stackedHints;
+    stackedHints.setFormats(formats & kDataBars).setTryDownscale(false);
+    Layer layer{image, 1.0, 1.0};
+    while (true) {
+        ReadLines(layer, layer.pixels, false, lineHints, symbols);
+        cv::Mat columns;
+        cv::transpose(layer.pixels, columns);
+        ReadLines(layer, columns, true, lineHints, symbols);
+        columns.release();
+        if (!stackedHints.formats().empty()) ReadStackedDataBar(layer, stackedHints, symbols);
+        const int width = layer.pixels.cols;
+        const int height = layer.pixels.rows;
+        if (std::max(width, height) <= kDownscaleThreshold || std::min(width, height) < kDownscaleFactor) break;
+        Layer next;
+        cv::resize(layer.pixels, next.pixels, cv::Size(width / kDownscaleFactor, height / kDownscaleFactor), 0, 0,
+                   cv::INTER_AREA);
+        next.scaleX = static_cast<double>(image.cols) / next.pixels.cols;
+        next.scaleY = static_cast<double>(image.rows) / next.pixels.rows;
+        layer = std::move(next);
+    }
+}
+
+// Matrix symbols through zxing's own pyramid: their comparison never reaches the assertion.
+void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector<Found>& symbols) {
+    const ZXing::ImageView view(image.ptr<std::uint8_t>(0), image.cols, image.rows, ZXing::ImageFormat::Lum);
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats))) {
+        Found found;
+        found.format = result.isValid() ? Find(result.format()) : nullptr;
+        if (found.format == nullptr) continue;
+        found.result = result;
+        for (int corner = 0; corner < 4; ++corner) found.corners[corner] = result.position()[corner];
+        symbols.push_back(std::move(found));
+    }
 }
 
 } // namespace
@@ -184,24 +447,31 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
     if (image == nullptr) return nullptr;
     kex::CDecodedBarcodesResult* decoded = MakeDecodedBarcodesResult(hashId, image->GetImageTag());
     if (decoded == nullptr) return nullptr;
+    std::vector<Found> symbols;
     try {
         ZXing::BarcodeFormats wanted;
         for (const FormatName& entry : kFormats) {
             if ((formats & entry.format) != 0) wanted |= entry.decoder;
         }
-        const std::vector<std::uint8_t> gray = Luminance(*image);
-        if (gray.empty() || wanted.empty()) return decoded;
-        const ZXing::ImageView view(gray.data(), image->GetWidth(), image->GetHeight(), ZXing::ImageFormat::Lum);
-        for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(wanted))) {
-            const FormatName* format = Find(result.format());
-            if (!result.isValid() || format == nullptr) continue;
-            kex::CBarcodeResultItem* item = MakeItem(result, *format);
+        std::vector<std::uint8_t> gray = Luminance(*image);
+        // An empty set of formats would mean every format to zxing.
+        if (!gray.empty() && !wanted.empty()) {
+            const cv::Mat pixels(image->GetHeight(), image->GetWidth(), CV_8UC1, gray.data());
+            if (!(wanted & kMatrix).empty()) ReadMatrix(pixels, wanted & kMatrix, symbols);
+            if (!(wanted & kLinear).empty()) ReadLinear(pixels, wanted & kLinear, symbols);
+        }
+    } catch (const std::exception&) {
+        // What was read before the failure still goes into the result.
+    }
+    try {
+        for (const Found& found : symbols) {
+            kex::CBarcodeResultItem* item = MakeItem(found);
             if (item == nullptr) continue;
             decoded->AddItem(item);
             item->Release();
         }
     } catch (const std::exception&) {
-        // What was decoded before the failure stays in the result.
+        // Items made before memory ran out stay in the result.
     }
     return decoded;
 }

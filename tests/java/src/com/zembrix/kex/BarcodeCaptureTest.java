@@ -128,6 +128,24 @@ class BarcodeCaptureTest {
         }
     }
 
+    // Taller than the size above which zxing also reads a downscaled copy, where it meets the
+    // symbol again: its own multi-symbol reading ends the process there.
+    static Stream<Arguments> tallLinearSymbols() {
+        return Stream.of(
+                Arguments.of(BarcodeReadingTest.CODE_128, "CODE_128", "Tall 128"),
+                Arguments.of(BarcodeReadingTest.EAN_13, "EAN_13", "5901234123457"));
+    }
+
+    @ParameterizedTest
+    @MethodSource("tallLinearSymbols")
+    void aTallLinearSymbolIsCapturedOnce(long format, String formatString, String text) throws IOException {
+        BarcodeControl.Image symbol = BarcodeControl.encodeText(format, text, 700, 1500);
+        try (CapturedResult captured = router.capture(png(symbol))) {
+            expectTheBarcode(captured, format, formatString, text, OneDCodeDetails.class, symbol.width + 60,
+                    symbol.height + 40);
+        }
+    }
+
     @Test
     void aCaptureWithoutABarcodeHasNoDecodedPart() throws IOException {
         BufferedImage blank = new BufferedImage(80, 60, BufferedImage.TYPE_BYTE_GRAY);

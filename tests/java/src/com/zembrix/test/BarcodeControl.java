@@ -43,6 +43,11 @@ public final class BarcodeControl {
         return encode(format, bytes, true);
     }
 
+    /** The symbol holding the text, at least {@code width} by {@code height} pixels. */
+    public static Image encodeText(long format, String text, int width, int height) {
+        return encode(format, text.getBytes(StandardCharsets.UTF_8), false, width, height);
+    }
+
     /**
      * Decodes an image with the stand-in's decoder: a new decoded-barcodes result carrying one
      * reference for the caller.
@@ -77,7 +82,11 @@ public final class BarcodeControl {
     public static native long liveDetails();
 
     private static Image encode(long format, byte[] content, boolean binary) {
-        int[] size = new int[2];
+        return encode(format, content, binary, 0, 0);
+    }
+
+    private static Image encode(long format, byte[] content, boolean binary, int width, int height) {
+        int[] size = {width, height};
         byte[] pixels = nativeEncode(format, content, binary, size);
         return new Image(pixels, size[0], size[1]);
     }

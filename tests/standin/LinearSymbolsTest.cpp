@@ -1,0 +1,175 @@
+// Linear symbols read on many rows: zxing-cpp's own multi-symbol reading aborts the process on
+// them (a failed assertion) when one turns up twice, on a smaller layer of its pyramid or as a
+// second copy. The stand-in's decoder must read them all, and survive.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BarcodeControl.h"
+#include "ZembrixBarcodeReaderStandIn.h"
+
+namespace {
+
+using zembrix::basic_structures::CImageData;
+using zembrix::kex::BarcodeFormat;
+using zembrix_test_control::EncodeBarcode;
+using zembrix_test_control::EncodedImage;
+
+// A white grayscale page that symbols are pasted onto.
+struct Page {
+    int width;
+    int height;
+    std::vector<unsigned char> pixels;
+
+    Page(int pageWidth, int pageHeight)
+        : width(pageWidth), height(pageHeight), pixels(static_cast<std::size_t>(pageWidth) * pageHeight, 255) {}
+
+    // Pastes the symbol with its top left corner at (left, top), turned clockwise by `turn` degrees.
+    void Paste(const EncodedImage& symbol, int left, int top, int turn = 0) {
+        for (int y = 0; y < symbol.height; ++y) {
+            for (int x = 0; x < symbol.width; ++x) {
+                int tx = x, ty = y;
+                if (turn == 90) tx = symbol.height - 1 - y, ty = x;
+                if (turn == 180) tx = symbol.width - 1 - x, ty = symbol.height - 1 - y;
+                if (turn == 270) tx = y, ty = symbol.width - 1 - x;
+                pixels.at(static_cast<std::size_t>(top + ty) * width + left + tx) =
+                    symbol.pixels[static_cast<std::size_t>(y) * symbol.width + x];
+            }
+        }
+    }
+};
+
+struct Symbol {
+    BarcodeFormat format;
+    std::string text;
+    int angle;
+    zembrix::basic_structures::CQuadrilateral location;
+};
+
+std::vector<Symbol> Decode(const Page& page) {
+    const CImageData image(static_cast<unsigned long>(page.pixels.size()), page.pixels.data(), nullptr, page.width,
+                           page.height, page.width, zembrix::basic_structures::IPF_GRAYSCALED);
+    zembrix::kex::CDecodedBarcodesResult* result = zembrix::standin::DecodeBarcodes(&image, "linear");
+    std::vector<Symbol> symbols;
+    if (result == nullptr) return symbols;
+    for (int index = 0; index < result->GetItemsCount(); ++index) {
+        const zembrix::kex::CBarcodeResultItem* item = result->GetItem(index);
+        symbols.push_back({item->GetFormat(), item->GetText(), item->GetAngle(), item->GetLocation()});
+    }
+    result->Release();
+    return symbols;
+}
+
+// Corner 0 to 1 runs along the symbol as it reads, corner 0 to 3 down across it.
+void ExpectCornersFollowTheAngle(const Symbol& symbol, const std::string& name) {
+    const auto& p = symbol.location.points;
+    const double along = std::atan2(p[1][1] - p[0][1], p[1][0] - p[0][0]) * 180 / M_PI;
+    const double down = std::atan2(p[3][1] - p[0][1], p[3][0] - p[0][0]) * 180 / M_PI;
+    const auto near = [](double degrees, int expected) {
+        const double difference = std::fmod(std::fabs(degrees - expected) + 360.0, 360.0);
+        return std::min(difference, 360.0 - difference) < 10;
+    };
+    EXPECT_TRUE(near(along, symbol.angle)) << name << ": along " << along << ", angle " << symbol.angle;
+    EXPECT_TRUE(near(down, symbol.angle + 90)) << name << ": down " << down << ", angle " << symbol.angle;
+}
+
+struct TallCase {
+    const char* name;
+    BarcodeFormat format;
+    const char* content;
+    const char* text;
+};
+
+// Each is taller and wider than the size above which zxing also reads a downscaled copy, where it
+// finds the symbol again.
+TEST(LinearSymbols, TallSymbolsOfEveryLinearFormatAreReadOnceOverTheirWholeHeight) {
+    const TallCase cases[] = {
+        {"Code 128", zembrix::kex::BF_CODE_128, "Code-128 0042", "Code-128 0042"},
+        {"Code 39", zembrix::kex::BF_CODE_39, "TALL39", "TALL39"},
+        {"Code 93", zembrix::kex::BF_CODE_93, "TALL93", "TALL93"},
+        {"EAN-13", zembrix::kex::BF_EAN_13, "5901234123457", "5901234123457"},
+        {"EAN-8", zembrix::kex::BF_EAN_8, "96385074", "96385074"},
+        {"UPC-A", zembrix::kex::BF_UPC_A, "036000291452", "036000291452"},
+        {"UPC-E", zembrix::kex::BF_UPC_E, "01234565", "01234565"},
+        {"ITF", zembrix::kex::BF_ITF, "12345678", "12345678"},
+        {"Codabar", zembrix::kex::BF_CODABAR, "A12345B", "12345"},
+    };
+    for (const TallCase& c : cases) {
+        const EncodedImage symbol = EncodeBarcode(c.format, c.content, 700, 1500);
+        Page page(symbol.width + 40, symbol.height + 40);
+        page.Paste(symbol, 20, 20);
+        const std::vector<Symbol> symbols = Decode(page);
+        ASSERT_EQ(symbols.size(), 1u) << c.name;
+        EXPECT_EQ(symbols[0].format, c.format) << c.name;
+        EXPECT_EQ(symbols[0].text, c.text) << c.name;
+        EXPECT_EQ(symbols[0].angle, 0) << c.name;
+        const zembrix::basic_structures::CRect box = symbols[0].location.GetBoundingRect();
+        EXPECT_LE(box.top, 20 + symbol.height / 20) << c.name;
+        EXPECT_GE(box.bottom, 20 + symbol.height - symbol.height / 20) << c.name;
+        EXPECT_GE(box.left, 20) << c.name;
+        EXPECT_LE(box.right, 20 + symbol.width) << c.name;
+        ExpectCornersFollowTheAngle(symbols[0], c.name);
+    }
+}
+
+struct ArrangementCase {
+    const char* name;
+    int turn;
+    int copies;        // side by side, as the symbol reads
+    int expectedAngle;
+};
+
+TEST(LinearSymbols, CopiesOfOneSymbolAndTurnedSymbolsAreEachReadOnce) {
+    const ArrangementCase cases[] = {
+        {"two copies in a row", 0, 2, 0},
+        {"three copies in a row", 0, 3, 0},
+        {"turned a quarter clockwise", 90, 1, 90},
+        {"upside down", 180, 1, 180},
+        {"turned a quarter anticlockwise", 270, 1, 270},
+        {"two copies turned a quarter", 90, 2, 90},
+    };
+    const EncodedImage symbol = EncodeBarcode(zembrix::kex::BF_CODE_128, "Twice 128", 600, 900);
+    for (const ArrangementCase& c : cases) {
+        const bool upright = c.turn == 0 || c.turn == 180;
+        const int along = upright ? symbol.width : symbol.height;
+        const int across = upright ? symbol.height : symbol.width;
+        const int pageAlong = c.copies * (along + 30) + 30;
+        Page page(upright ? pageAlong : across + 60, upright ? across + 60 : pageAlong);
+        for (int copy = 0; copy < c.copies; ++copy) {
+            const int offset = 30 + copy * (along + 30);
+            page.Paste(symbol, upright ? offset : 30, upright ? 30 : offset, c.turn);
+        }
+        const std::vector<Symbol> symbols = Decode(page);
+        ASSERT_EQ(symbols.size(), static_cast<std::size_t>(c.copies)) << c.name;
+        for (const Symbol& found : symbols) {
+            EXPECT_EQ(found.text, "Twice 128") << c.name;
+            EXPECT_EQ(found.angle, c.expectedAngle) << c.name;
+            ExpectCornersFollowTheAngle(found, c.name);
+        }
+        if (c.copies > 1) {
+            const auto first = symbols[0].location.GetBoundingRect();
+            const auto second = symbols[1].location.GetBoundingRect();
+            EXPECT_TRUE(first.right < second.left || second.right < first.left || first.bottom < second.top ||
+                        second.bottom < first.top)
+                << c.name << ": the copies overlap";
+        }
+    }
+}
+
+// A symbol only a few pixels high, among others: read on two lines at least, or not at all.
+TEST(LinearSymbols, SymbolsOfEverySizeOnOnePageAreAllRead) {
+    Page page(1400, 1300);
+    page.Paste(EncodeBarcode(zembrix::kex::BF_CODE_128, "short", 400, 6), 20, 20);
+    page.Paste(EncodeBarcode(zembrix::kex::BF_EAN_13, "5901234123457", 500, 1100), 20, 100);
+    page.Paste(EncodeBarcode(zembrix::kex::BF_QR_CODE, "matrix beside"), 700, 100);
+    page.Paste(EncodeBarcode(zembrix::kex::BF_CODE_39, "WIDE", 1300, 60), 20, 1220);
+    std::vector<std::string> texts;
+    for (const Symbol& symbol : Decode(page)) texts.push_back(symbol.text);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"5901234123457", "WIDE", "matrix beside", "short"}));
+}
+
+} // namespace
