@@ -5,7 +5,11 @@
 using namespace zembrix_jni;
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
-    if (JNI_Initialize(vm) == nullptr) return JNI_ERR;
+    JNIEnv* env = JNI_Initialize(vm);
+    if (env == nullptr) return JNI_ERR;
+    // Here FindClass searches the loader that loads the bridge: later lookups, on any thread, go
+    // through that loader.
+    JNI_CacheClassLoader(env, "com/zembrix/core/basic_structures/NativeLibrary");
     // Looked up at the first loader check, not now.
     zembrix_allinone_jni::JNIID_AllInOneModule::clazz.InstallDefaultInitializer();
     HYX_JNI_OnLoad(vm, reserved);

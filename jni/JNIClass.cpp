@@ -91,7 +91,7 @@ void JClass::InstallDefaultInitializer() {
 
 void JClass::StandardInit(JNIEnv* env) {
     FirstFailure failure(env);
-    jclass local = env->FindClass(className);
+    jclass local = JNI_FindClass(env, className);
     failure.TakePending();
     if (local != nullptr) {
         auto weak = static_cast<jclass>(env->NewWeakGlobalRef(local));

@@ -44,8 +44,9 @@ public:
     // The class and every member of its table were found.
     bool IsComplete() const noexcept;
 
-    // Installs the standard initialiser: FindClass, a weak global reference, then every member
-    // of the table in declaration order.
+    // Installs the standard initialiser: the class through the Java layer's class loader
+    // (JNI_FindClass), a weak global reference, then every member of the table in declaration
+    // order.
     void InstallDefaultInitializer();
 
 private:

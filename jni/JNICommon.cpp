@@ -1,8 +1,19 @@
 #include "JNICommon.h"
 
+#include <string>
+
 namespace zembrix_jni {
 
 JavaVM* JNI_GlobalRef::vm = nullptr;
+jobject JNI_GlobalRef::classLoader = nullptr;
+
+namespace {
+
+// java/lang/Class and its forName(String, boolean, ClassLoader), cached with the loader.
+jclass classClass = nullptr;
+jmethodID forName = nullptr;
+
+} // namespace
 
 JNIEnv* JNI_GetEnvFromVM(JavaVM* vm) {
     if (vm == nullptr) return nullptr;
@@ -18,6 +29,67 @@ JNIEnv* JNI_Initialize(JavaVM* vm) {
 }
 
 void JNI_Release(JNIEnv*) {}
+
+void JNI_CacheClassLoader(JNIEnv* env, const char* layerClass) noexcept {
+    if (env->ExceptionCheck()) return;
+    if (classClass == nullptr) {
+        LocalRef<jclass> found(env, env->FindClass("java/lang/Class"));
+        if (found.get() != nullptr) {
+            forName = env->GetStaticMethodID(found.get(), "forName",
+                                             "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+            if (forName != nullptr) classClass = static_cast<jclass>(env->NewGlobalRef(found.get()));
+        }
+    }
+    LocalRef<jclass> layer(env, env->FindClass(layerClass));
+    jmethodID getClassLoader = nullptr;
+    if (layer.get() != nullptr && classClass != nullptr) {
+        getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    }
+    if (getClassLoader != nullptr) {
+        LocalRef<> loader(env, env->CallObjectMethod(layer.get(), getClassLoader));
+        if (loader.get() != nullptr && !env->ExceptionCheck()) {
+            jobject weak = env->NewWeakGlobalRef(loader.get());
+            if (weak != nullptr) {
+                if (JNI_GlobalRef::classLoader != nullptr) env->DeleteWeakGlobalRef(JNI_GlobalRef::classLoader);
+                JNI_GlobalRef::classLoader = weak;
+            }
+        }
+    }
+    env->ExceptionClear();
+}
+
+jclass JNI_FindClass(JNIEnv* env, const char* className) noexcept {
+    LocalRef<> loader(env, JNI_GlobalRef::classLoader != nullptr ? env->NewLocalRef(JNI_GlobalRef::classLoader)
+                                                                 : nullptr);
+    if (loader.get() == nullptr || classClass == nullptr) return env->FindClass(className);
+    std::string binaryName;
+    try {
+        binaryName = className;
+    } catch (...) {
+        return env->FindClass(className);
+    }
+    for (char& c : binaryName) {
+        if (c == '/') c = '.';
+    }
+    LocalRef<jstring> name(env, env->NewStringUTF(binaryName.c_str()));
+    if (name.get() == nullptr) return nullptr;
+    auto found = static_cast<jclass>(env->CallStaticObjectMethod(classClass, forName, name.get(), JNI_TRUE,
+                                                                 loader.get()));
+    if (!env->ExceptionCheck()) return found;
+    if (found != nullptr) env->DeleteLocalRef(found);
+    // Class.forName says ClassNotFoundException where FindClass says NoClassDefFoundError.
+    LocalRef<jthrowable> pending(env, env->ExceptionOccurred());
+    env->ExceptionClear();
+    LocalRef<jclass> notFound(env, env->FindClass("java/lang/ClassNotFoundException"));
+    if (notFound.get() == nullptr || !env->IsInstanceOf(pending.get(), notFound.get())) {
+        env->ExceptionClear();
+        env->Throw(pending.get());
+        return nullptr;
+    }
+    LocalRef<jclass> error(env, env->FindClass("java/lang/NoClassDefFoundError"));
+    if (error.get() != nullptr) env->ThrowNew(error.get(), className);
+    return nullptr;
+}
 
 JNIThreadContext::JNIThreadContext(JNIThreadContext&& other) noexcept { TakeFrom(other); }
 

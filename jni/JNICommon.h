@@ -11,6 +11,9 @@ constexpr jint kJNIVersion = 0x10006;
 struct JNI_GlobalRef {
     // Written by JNI_Initialize whenever it finds an environment; never cleared.
     static JavaVM* vm;
+    // The class loader of the Java layer, a weak global reference (so that the loader, and the
+    // bridge with it, can still be unloaded); null until JNI_CacheClassLoader found it.
+    static jobject classLoader;
 };
 
 // The calling thread's environment, or null; never attaches the thread.
@@ -19,6 +22,18 @@ JNIEnv* JNI_GetEnvFromVM(JavaVM* vm);
 JNIEnv* JNI_Initialize(JavaVM* vm);
 // Counterpart of JNI_Initialize; there is nothing to undo.
 void JNI_Release(JNIEnv* env);
+
+// Remembers the class loader of `layerClass`, a class of the Java layer. Called at load, where
+// FindClass searches the loader that loads the bridge; a class that is not found leaves the cache
+// empty and nothing pending.
+void JNI_CacheClassLoader(JNIEnv* env, const char* layerClass) noexcept;
+
+// FindClass through the Java layer's class loader, so that a class of the Java layer is found
+// from any thread, also when its jar sits in a child class loader and the thread is one the SDK
+// attached (whose FindClass would search the system class loader only). Without a cached loader
+// it is FindClass. A class that is not found gives null with NoClassDefFoundError naming it
+// pending, as FindClass does; any other failure leaves its own exception pending.
+jclass JNI_FindClass(JNIEnv* env, const char* className) noexcept;
 
 // A JNIEnv for the current thread. Attaches the thread when the VM does not know it and
 // detaches it again at the end only if this context was the one that attached it.

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "JNICommon.h"
 #include "JNIString.h"
 
 namespace zembrix_jni {
@@ -44,7 +45,7 @@ void CloseLibrary(ModuleHandle& module) noexcept {
 
 ModuleHandle OpenModuleLibrary(JNIEnv* env, bool (*loaderCheck)(JNIEnv*), const char* moduleClass) {
     if (!loaderCheck(env)) return nullptr;
-    jclass clazz = env->FindClass(moduleClass);
+    jclass clazz = JNI_FindClass(env, moduleClass);
     if (clazz == nullptr) {
         env->ExceptionClear();
         return nullptr;

@@ -1,25 +1,34 @@
 // The framework under conditions that the module scenarios do not reach: failures inside the
-// function tables' C-linkage implementations.
+// function tables' C-linkage implementations, and a Java layer that a child class loader loaded.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HYX_JNIShares.h"
 #include "JNICommon.h"
+#include "JNIException.h"
+#include "JNIText.h"
 #include "JvmHarness.h"
+#include "MAV_JNIShares.h"
+#include "PUL_JNICommon.h"
 #include "PUL_JNIShares.h"
 #include "ZembrixCore.h"
 #include "ZembrixOrvantaRouter.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 
 using zembrix::basic_structures::CImageData;
 using zembrix::basic_structures::IPF_GRAYSCALED;
 using zembrix_jni::LocalRef;
 using zembrix_test::Env;
 using zembrix_test::ExpectNoJavaException;
+using zembrix_test::SystemProperty;
 using zembrix_test::TakePendingException;
 
 namespace {
@@ -89,4 +98,120 @@ TEST(TableImplementations, TurnEveryNativeFailureIntoItsJavaException) {
         EXPECT_EQ(c.exception, pending.className);
         EXPECT_EQ(c.message, pending.message);
     }
+}
+
+namespace {
+
+// The start of the bridge linked into this binary, run as the JVM runs it when a class loader
+// loads the bridge: inside a native of a class of that loader, where FindClass searches it.
+void JNICALL StartBridge(JNIEnv*, jclass) { JNI_OnLoad(zembrix_test::Vm(), nullptr); }
+
+// A URLClassLoader over the jars in `path` (separated by ':'), child of the system class loader.
+LocalRef<> NewChildLoader(JNIEnv* env, const std::string& path) {
+    LocalRef<jclass> fileClass(env, env->FindClass("java/io/File"));
+    LocalRef<jclass> uriClass(env, env->FindClass("java/net/URI"));
+    LocalRef<jclass> urlClass(env, env->FindClass("java/net/URL"));
+    LocalRef<jclass> loaderClass(env, env->FindClass("java/net/URLClassLoader"));
+    jmethodID newFile = env->GetMethodID(fileClass.get(), "<init>", "(Ljava/lang/String;)V");
+    jmethodID toUri = env->GetMethodID(fileClass.get(), "toURI", "()Ljava/net/URI;");
+    jmethodID toUrl = env->GetMethodID(uriClass.get(), "toURL", "()Ljava/net/URL;");
+    jmethodID newLoader = env->GetMethodID(loaderClass.get(), "<init>", "([Ljava/net/URL;)V");
+    std::vector<std::string> jars;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        if (end > start) jars.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    LocalRef<jobjectArray> urls(env, env->NewObjectArray(static_cast<jsize>(jars.size()), urlClass.get(), nullptr));
+    for (std::size_t i = 0; i < jars.size(); ++i) {
+        LocalRef<jstring> name(env, zembrix_jni::NewJavaString(env, jars[i].c_str()));
+        LocalRef<> file(env, env->NewObject(fileClass.get(), newFile, name.get()));
+        ExpectNoJavaException(env);
+        LocalRef<> uri(env, env->CallObjectMethod(file.get(), toUri));
+        ExpectNoJavaException(env);
+        LocalRef<> url(env, env->CallObjectMethod(uri.get(), toUrl));
+        ExpectNoJavaException(env);
+        env->SetObjectArrayElement(urls.get(), static_cast<jsize>(i), url.get());
+    }
+    LocalRef<> loader(env, env->NewObject(loaderClass.get(), newLoader, urls.get()));
+    ExpectNoJavaException(env);
+    return loader;
+}
+
+LocalRef<jclass> LoadThrough(JNIEnv* env, jobject loader, const char* binaryName) {
+    LocalRef<jclass> loaderClass(env, env->FindClass("java/lang/ClassLoader"));
+    jmethodID loadClass = env->GetMethodID(loaderClass.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    LocalRef<jstring> name(env, env->NewStringUTF(binaryName));
+    LocalRef<jclass> loaded(env, static_cast<jclass>(env->CallObjectMethod(loader, loadClass, name.get())));
+    ExpectNoJavaException(env);
+    return loaded;
+}
+
+} // namespace
+
+// The Java layer's jar sits in a child class loader only. The bridge starts in that loader's
+// context; afterwards a thread that the bridge attached (as it attaches the SDK's threads) finds
+// the Java layer's classes, where its own FindClass would search the system class loader.
+TEST(ChildClassLoader, ThreadsTheBridgeAttachesFindTheJavaLayer) {
+    JNIEnv* env = Env();
+    const char* kProbe = "com/zembrix/test/ChildLoaderProbe";
+    LocalRef<jclass> fromSystem(env, env->FindClass(kProbe));
+    ASSERT_EQ(nullptr, fromSystem.get()) << "the scenario's class path must not hold the Java layer";
+    TakePendingException(env);
+
+    LocalRef<> loader = NewChildLoader(env, SystemProperty(env, "zembrix.test.childJars"));
+    ASSERT_NE(nullptr, loader.get());
+    LocalRef<jclass> probe = LoadThrough(env, loader.get(), "com.zembrix.test.ChildLoaderProbe");
+    ASSERT_NE(nullptr, probe.get());
+    JNINativeMethod start{const_cast<char*>("start"), const_cast<char*>("()V"), reinterpret_cast<void*>(&StartBridge)};
+    ASSERT_EQ(JNI_OK, env->RegisterNatives(probe.get(), &start, 1));
+    env->CallStaticVoidMethod(probe.get(), env->GetStaticMethodID(probe.get(), "start", "()V"));
+    ExpectNoJavaException(env);
+    jobject globalProbe = env->NewGlobalRef(probe.get());
+
+    struct Case {
+        const char* name;
+        std::function<std::string(JNIEnv*)> lookUp;
+        std::string expected;
+    };
+    const auto* result = reinterpret_cast<const zembrix::mav::CParsedResult*>(std::uintptr_t{0x5678});
+    const std::vector<Case> cases = {
+        {"a class by name",
+         [&](JNIEnv* t) {
+             LocalRef<jclass> found(t, zembrix_jni::JNI_FindClass(t, kProbe));
+             return std::string(t->IsSameObject(found.get(), globalProbe) ? "same" : "other");
+         },
+         "same"},
+        {"a class table read first here",
+         [](JNIEnv*) {
+             jclass settings = zembrix_pul_jni::JNIID_SimplifiedOrvantaSettings::clazz.Get();
+             return std::string(settings != nullptr ? "found" : "missing");
+         },
+         "found"},
+        {"a sibling module's class, when its table is bound here",
+         [&](JNIEnv* t) {
+             LocalRef<jstring> answer(t, static_cast<jstring>(zembrix_jni::JNINativeFrame(
+                                             t, [&] { return zembrix_mav_jni::MakeJParsedResult(t, result); })));
+             return zembrix_jni::JavaStringToUtf8(t, answer.get());
+         },
+         "MakeJParsedResultImpl:" + std::to_string(reinterpret_cast<std::uintptr_t>(result))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answer;
+        zembrix_test::PendingException raised;
+        bool attachedHere = false;
+        std::thread([&] {
+            void* before = nullptr;
+            attachedHere = zembrix_test::Vm()->GetEnv(&before, JNI_VERSION_1_6) == JNI_EDETACHED;
+            zembrix_jni::JNIThreadContext context = zembrix_jni::MakeJNIThreadContext();
+            if (!context.IsAttached()) return;
+            answer = c.lookUp(context.GetEnv());
+            raised = TakePendingException(context.GetEnv());
+        }).join();
+        EXPECT_TRUE(attachedHere);
+        EXPECT_EQ(c.expected, answer);
+        EXPECT_EQ("", raised.className) << raised.message;
+    }
+    env->DeleteGlobalRef(globalProbe);
 }
