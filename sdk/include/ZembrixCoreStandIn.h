@@ -1,0 +1,76 @@
+// Stand-in entry points of the core library that the SDK's own interface hides: makers of units,
+// elements and intermediate results, the units a capture produces, reference counts, live counts
+// and injected error codes, so that the stand-in router and tests reach them. Not part of the SDK's
+// interface.
+#pragma once
+
+#include "ZembrixCore.h"
+
+namespace zembrix {
+namespace standin {
+
+using intermediate_results::CIntermediateResult;
+using intermediate_results::CIntermediateResultUnit;
+using intermediate_results::CPredetectedRegionElement;
+using intermediate_results::CRegionObjectElement;
+using intermediate_results::IntermediateResultUnitType;
+
+// A new empty unit of one of the core's fifteen types, carrying one reference for the caller; null
+// for any other value. Its image units hold no image; its matrices are the identity.
+ZEMBRIX_API CIntermediateResultUnit* MakeUnit(IntermediateResultUnitType type);
+
+// A new pre-detected region element carrying one reference for the caller; element type 0. It keeps
+// copies of the texts (null: empty) and of the image (null: none), and a reference on `reference`.
+ZEMBRIX_API CPredetectedRegionElement* MakePredetectedRegionElement(const basic_structures::CQuadrilateral& location,
+                                                                    const char* modeName = "", int labelId = 0,
+                                                                    const char* labelName = "",
+                                                                    const basic_structures::CImageData* image = nullptr,
+                                                                    const CRegionObjectElement* reference = nullptr);
+
+// A new intermediate result holding a reference on each of the units, in order (null units are
+// skipped). Freed with FreeIntermediateResult, which gives those references back.
+ZEMBRIX_API CIntermediateResult* MakeIntermediateResult(CIntermediateResultUnit* const* units, int count);
+ZEMBRIX_API void FreeIntermediateResult(CIntermediateResult* result);
+
+// The units that the core's region pre-detection makes of a captured image, as one intermediate
+// result (free it with FreeIntermediateResult), in this order:
+//   colour image          a copy of the image
+//   scaled colour image   the image halved until its longer side is at most 1280 pixels
+//   grayscale image       the luminance of the image: (4899 R + 9617 G + 1868 B + 8192) >> 14, the
+//                         grey value itself for grayscale images, 255 for set bits of binary ones
+//   transformed grayscale the grayscale image (no transform is needed)
+//   enhanced grayscale    the grayscale image stretched to the full range 0..255
+//   binary image          the grayscale image thresholded by Otsu's method: IPF_BINARY, one bit
+//                         per pixel, most significant first, rows padded to whole bytes, a set bit
+//                         for a pixel above the threshold
+//   texture detection     spacing 0, 0
+//   texture-removed grayscale and binary images: the grayscale and the binary image
+//   contours              the outer and inner borders of the dark regions of the binary image, with
+//                         their hierarchy (next, previous, first child, parent)
+//   line segments         the straight runs of those contours at least 20 pixels long
+//   short lines           those runs of 5 to 19 pixels
+//   text zones            none
+//   text-removed binary image: the binary image
+//   predetected regions   one region covering the image, mode "General"
+// Every unit has the given hash id as its original image hash id, a copy of the tag, a hash id of
+// its own ("<hash id>-<unit type in hex>"), and matrices between its image and the original one
+// (the identity but for the scaled image). Null for a null image or one of no known pixel format,
+// or when memory runs out.
+ZEMBRIX_API CIntermediateResult* ProduceCoreUnits(const basic_structures::CImageData* image,
+                                                  const char* originalImageHashId,
+                                                  const basic_structures::CImageTag* tag);
+
+// The reference count of a unit or element made by this library; -1 for any other.
+ZEMBRIX_API int ReferenceCount(const CIntermediateResultUnit* unit);
+ZEMBRIX_API int ReferenceCount(const CRegionObjectElement* element);
+// Live units (clones included) and elements of this library.
+ZEMBRIX_API long LiveUnitCount();
+ZEMBRIX_API long LiveRegionElementCount();
+
+// From now on every operation of the unit or element that answers an error code answers `code`
+// instead of doing its work (0 restores normal work); the getters that answer a code included.
+ZEMBRIX_API void InjectErrorCode(CIntermediateResultUnit* unit, int code);
+ZEMBRIX_API void InjectErrorCode(CRegionObjectElement* element, int code);
+
+} // namespace standin
+} // namespace zembrix
