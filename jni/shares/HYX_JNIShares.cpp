@@ -24,9 +24,7 @@ void HYX_JNI_Initialize() {
     // Each implementation gets its line here when it is written, as in
     //   funcMakeCPointImpl = &MakeCPointImpl;
     // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: image
-    // source adapters and their creation checks; image source error listeners; intermediate
-    // results, units and extra info; region elements and text zones; observation parameters;
-    // abstract intermediate-result receivers.
+    // source adapters and their creation checks; image source error listeners.
     funcGetJErrorStringImpl = &GetJErrorStringImpl;
     funcMakeCPointImpl = &MakeCPointImpl;
     funcMakeJPointImpl = &MakeJPointImpl;
@@ -60,6 +58,30 @@ void HYX_JNI_Initialize() {
     funcMakeJCapturedResultItemImpl = &MakeJCapturedResultItemImpl;
     funcGetCCapturedResultItemImpl = &GetCCapturedResultItemImpl;
     funcGetCCapturedResultBaseImpl = &GetCCapturedResultBaseImpl;
+    funcMakeJRegionObjectElementImpl = &MakeJRegionObjectElementImpl;
+    funcGetCRegionObjectElementImpl = &GetCRegionObjectElementImpl;
+    funcAddCRegionObjectElementToManagerImpl = &AddCRegionObjectElementToManagerImpl;
+    funcMakeJPredetectedRegionElementImpl = &MakeJPredetectedRegionElementImpl;
+    funcMakeCTextZoneTmpl = &MakeCTextZoneTmpl;
+    funcMakeJTextZoneImpl = &MakeJTextZoneImpl;
+    funcGetCTextZoneImpl = &GetCTextZoneImpl;
+    funcMakeJObservationParametersImpl = &MakeJObservationParametersImpl;
+    funcMakeJIntermediateResultExtraInfoImpl = &MakeJIntermediateResultExtraInfoImpl;
+    funcMakeCIntermediateResultExtraInfoImpl = &MakeCIntermediateResultExtraInfoImpl;
+    funcGetCIntermediateResultExtraInfoFromNativeImpl = &GetCIntermediateResultExtraInfoFromNativeImpl;
+    funcDetachCIntermediateResultExtraInfoImpl = &DetachCIntermediateResultExtraInfoImpl;
+    funcMakeJIntermediateResultUnitImpl = &MakeJIntermediateResultUnitImpl;
+    funcGetCIntermediateResultUnitImpl = &GetCIntermediateResultUnitImpl;
+    funcDetachCIntermediateResultUnitImpl = &DetachCIntermediateResultUnitImpl;
+    funcMakeJIntermediateResultImpl = &MakeJIntermediateResultImpl;
+    funcGetCIntermediateResultImpl = &GetCIntermediateResultImpl;
+    funcDetachCIntermediateResultImpl = &DetachCIntermediateResultImpl;
+    funcInitAbstractIntermediateResultReceiverCallbackParamsImpl =
+        &InitAbstractIntermediateResultReceiverCallbackParamsImpl;
+    funcCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl =
+        &CheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl;
+    funcAddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl =
+        &AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl;
 }
 
 void HYX_JNI_Release() {}

@@ -12,6 +12,10 @@
 #include "KEX_JNIShares.h"
 #include "WOL_JNIShares.h"
 #include "ZembrixBarcodeReaderStandIn.h"
+#include "ZembrixCoreStandIn.h"
+#include "com_zembrix_core_intermediate_results_RegionObjectElement.h"
+#include "core/HYX_JNICommon.h"
+#include "core/HYX_JNIUtils.h"
 #include "barcode/KEX_JNICommon.h"
 #include "imageprocessing/WOL_JNICommon.h"
 
@@ -296,16 +300,32 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
              return MakeJDecodedBarcodeElement(e, reinterpret_cast<const CDecodedBarcodeElement*>(p));
          }},
     };
+    // Element wrappers take a counted reference of their own, so they need a real element and the
+    // natives that count it.
+    JNINativeMethod counting[] = {
+        {const_cast<char*>("nativeRetain"), const_cast<char*>("(J)J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRetain)},
+        {const_cast<char*>("nativeRelease"), const_cast<char*>("(J)V"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRelease)},
+    };
+    ASSERT_EQ(env->RegisterNatives(zembrix_hyx_jni::JNIID_RegionObjectElement::clazz, counting, 2), JNI_OK);
+    auto* element = zembrix::standin::MakePredetectedRegionElement(zembrix::basic_structures::CQuadrilateral());
+    ASSERT_NE(element, nullptr);
+    const auto elementAddress = reinterpret_cast<std::uintptr_t>(element);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.javaClass);
         EXPECT_EQ(c.make(env, 0), nullptr);
         ExpectNoJavaException(env);
-        jobject wrapper = c.make(env, 0x5A10);
+        const std::uintptr_t address = std::string(c.field) == "nativeElement" ? elementAddress : 0x5A10;
+        jobject wrapper = c.make(env, address);
         ExpectNoJavaException(env);
         ASSERT_NE(wrapper, nullptr);
         EXPECT_EQ(ClassName(env, wrapper), c.javaClass);
-        EXPECT_EQ(env->GetLongField(wrapper, Field(env, wrapper, c.field, "J")), 0x5A10);
+        EXPECT_EQ(env->GetLongField(wrapper, Field(env, wrapper, c.field, "J")), static_cast<jlong>(address));
     }
+    zembrix_hyx_jni::g_regionObjectElementManager.Clear();
+    EXPECT_EQ(zembrix::standin::ReferenceCount(element), 1);
+    element->Release();
 
     // The two value handles are read back; a null object raises the null-pointer exception.
     jobject zone = MakeJCandidateBarcodeZone(env, reinterpret_cast<const CCandidateBarcodeZone*>(0x5A20));

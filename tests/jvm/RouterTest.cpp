@@ -11,6 +11,7 @@
 #include "JvmHarness.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
 #include "router/PUL_JNICommon.h"
+#include "shares/HYX_JNIShares.h"
 #include "router/PUL_JNIUtils.h"
 
 using namespace zembrix_pul_jni;
@@ -111,16 +112,26 @@ TEST(RouterTables, CreationCheckAcceptsOnlyIntermediateResultReceivers) {
     env->DeleteLocalRef(receiver);
 }
 
-TEST(RouterTables, RegistrationWaitsForTheCoreRegistryAndIsRetriedAtFirstRead) {
-    // The core's receiver registry is not bound yet: load swallowed the failure, and reading the
-    // identifier tries again and raises the missing entry.
-    const jlong id = zembrix_jni::JNINativeFrame(Env(), [] {
+TEST(RouterTables, LoadRegistersTheRouterCheckInTheCoreReceiverRegistry) {
+    JNIEnv* env = Env();
+    const jlong id = zembrix_jni::JNINativeFrame(env, [] {
         return static_cast<jlong>(HL_Ability::checkIfAbleToCreateCAbstractIntermediateResultReceiver);
     });
-    EXPECT_EQ(id, 0);
-    const auto raised = zembrix_test::TakePendingException(Env());
-    EXPECT_EQ(raised.className, "java.lang.UnsatisfiedLinkError");
-    EXPECT_EQ(raised.message, "AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiver not found");
+    ASSERT_FALSE(env->ExceptionCheck());
+    ASSERT_NE(id, 0);
+
+    jclass subclass = env->FindClass("com/zembrix/test/PlainIntermediateResultReceiver");
+    ASSERT_NE(subclass, nullptr);
+    jobject receiver = env->AllocObject(subclass);
+    env->DeleteLocalRef(subclass);
+    jobject text = env->NewStringUTF("not a receiver");
+    // The router's entry decides for its receivers; the core's default entry (id 0) never accepts.
+    EXPECT_TRUE(zembrix_hyx_jni::CheckIfNeedToCreateCAbstractIntermediateResultReceiver(env, receiver, id));
+    EXPECT_FALSE(zembrix_hyx_jni::CheckIfNeedToCreateCAbstractIntermediateResultReceiver(env, receiver, 0));
+    EXPECT_FALSE(zembrix_hyx_jni::CheckIfNeedToCreateCAbstractIntermediateResultReceiver(env, text, id));
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(text);
+    env->DeleteLocalRef(receiver);
 }
 
 // Run with a class path that lacks com/zembrix/pul/BufferedItemsManager.

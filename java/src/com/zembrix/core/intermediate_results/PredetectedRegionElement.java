@@ -1,8 +1,77 @@
 package com.zembrix.core.intermediate_results;
 
-/** A region found before the main search; borrowed like its base. */
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.Quadrilateral;
+
+/** A region found before the task modules run. */
 public class PredetectedRegionElement extends RegionObjectElement {
+    /** A new element with an empty location, made by the image-processing module; close it. */
+    public PredetectedRegionElement() {
+        super(create(), true);
+    }
+
+    private static long create() {
+        NativeLibrary.load();
+        return nativeCreateInstance();
+    }
+
+    /** Called by the bridge with the address of a native element that the caller lends. */
     PredetectedRegionElement(long nativeElement) {
         super(nativeElement);
     }
+
+    public String getModeName() {
+        long h = acquire();
+        try {
+            return nativeGetModeName(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * @throws NullPointerException when the location is null
+     * @throws com.zembrix.core.CoreException when the SDK refuses it
+     */
+    public void setLocation(Quadrilateral location) {
+        long h = acquire();
+        try {
+            nativeSetLocation(h, location);
+        } finally {
+            release();
+        }
+    }
+
+    public int getLabelId() {
+        long h = acquire();
+        try {
+            return nativeGetLabelId(h);
+        } finally {
+            release();
+        }
+    }
+
+    public String getLabelName() {
+        long h = acquire();
+        try {
+            return nativeGetLabelName(h);
+        } finally {
+            release();
+        }
+    }
+
+    @Override
+    public PredetectedRegionElement clone() {
+        return cloneAs(PredetectedRegionElement::new);
+    }
+
+    static native long nativeCreateInstance();
+
+    static native String nativeGetModeName(long nativeElement);
+
+    static native void nativeSetLocation(long nativeElement, Quadrilateral jLocation);
+
+    static native int nativeGetLabelId(long nativeElement);
+
+    static native String nativeGetLabelName(long nativeElement);
 }

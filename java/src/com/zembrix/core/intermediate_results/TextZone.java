@@ -1,21 +1,112 @@
 package com.zembrix.core.intermediate_results;
 
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
+import com.zembrix.core.basic_structures.Quadrilateral;
+
 /**
  * A zone of text: a quadrilateral with the indices of its character contours, held in native
- * memory that this object owns.
+ * memory that this object owns until {@link #close()} (or until the garbage collector finds it
+ * unreachable). A closed zone raises {@link NullPointerException} on every further use.
  */
-public class TextZone {
-    /** Address of the native zone that this object owns; 0 when it has none. */
-    long mInstance;
+public class TextZone extends NativeObject {
+    /** Address of the native zone, read by the bridge; 0 once closed. */
+    volatile long mInstance;
+
+    /** An empty zone. */
+    public TextZone() {
+        NativeLibrary.load();
+        take(nativeCreateInstance(0, null, null, 0));
+    }
+
+    /** @throws NullPointerException when the location is null */
+    public TextZone(Quadrilateral location) {
+        NativeLibrary.load();
+        take(nativeCreateInstance(0, location, null, 2));
+    }
+
+    /** @throws NullPointerException when the location or the indices are null */
+    public TextZone(Quadrilateral location, int[] charContoursIndices) {
+        NativeLibrary.load();
+        take(nativeCreateInstance(0, location, charContoursIndices, 3));
+    }
 
     /**
-     * Makes this object's own copy of the native zone at {@code instance}, which the caller keeps.
-     * The address need only be valid while the constructor runs.
-     *
-     * @throws UnsupportedOperationException always: the native text zone operations are not
-     *     available, so no copy can be made
+     * Called by the bridge: makes this object's own copy of the native zone at {@code instance},
+     * which the caller keeps and need keep valid only during this call.
      */
     TextZone(long instance) {
-        throw new UnsupportedOperationException("TextZone: the native text zone operations are not available");
+        take(nativeCreateInstance(instance, null, null, 1));
     }
+
+    private void take(long instance) {
+        own(instance, TextZone::nativeDestroyInstance, null);
+        mInstance = instance;
+    }
+
+    @Override
+    protected void onClose() {
+        mInstance = 0;
+    }
+
+    public Quadrilateral getLocation() {
+        long h = acquire();
+        try {
+            return nativeGetLocation(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** @throws NullPointerException when the location is null; the zone is left as it was */
+    public void setLocation(Quadrilateral location) {
+        long h = acquire();
+        try {
+            nativeSetLocation(h, location);
+        } finally {
+            release();
+        }
+    }
+
+    public int[] getCharContoursIndices() {
+        long h = acquire();
+        try {
+            return nativeGetCharContoursIndices(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** Null or an empty array leaves the zone without indices. */
+    public void setCharContoursIndices(int[] charContoursIndices) {
+        long h = acquire();
+        try {
+            nativeSetCharContoursIndices(h, charContoursIndices);
+        } finally {
+            release();
+        }
+    }
+
+    // Held around natives of units that read this zone.
+    final long enter() {
+        return acquire();
+    }
+
+    final void exit() {
+        release();
+    }
+
+    // mode 0: empty; 1: a copy of the zone at instance; 2: (location); 3: (location, indices);
+    // any other: nothing, 0.
+    static native long nativeCreateInstance(long instance, Quadrilateral jloc, int[] jcharContoursIndices, int mode);
+
+    static native void nativeDestroyInstance(long instance);
+
+    static native Quadrilateral nativeGetLocation(long instance);
+
+    static native void nativeSetLocation(long instance, Quadrilateral jLocation);
+
+    static native int[] nativeGetCharContoursIndices(long instance);
+
+    static native void nativeSetCharContoursIndices(long instance, int[] jIndices);
 }

@@ -1,8 +1,57 @@
 package com.zembrix.core.intermediate_results;
 
-/** A unit holding the texture spacing that was detected. */
+/** A unit holding the spacing of the texture that was detected, in pixels. */
 public final class TextureDetectionResultUnit extends IntermediateResultUnit {
     TextureDetectionResultUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
+
+    public int getXSpacing() {
+        long h = acquire();
+        try {
+            return nativeGetXSpacing(h);
+        } finally {
+            release();
+        }
+    }
+
+    public int getYSpacing() {
+        long h = acquire();
+        try {
+            return nativeGetYSpacing(h);
+        } finally {
+            release();
+        }
+    }
+
+    public void setXSpacing(int spacing) {
+        long h = acquire();
+        try {
+            nativeSetXSpacing(h, spacing);
+        } finally {
+            release();
+        }
+    }
+
+    public void setYSpacing(int spacing) {
+        long h = acquire();
+        try {
+            nativeSetYSpacing(h, spacing);
+        } finally {
+            release();
+        }
+    }
+
+    @Override
+    public TextureDetectionResultUnit clone() {
+        return cloneAs(TextureDetectionResultUnit::new);
+    }
+
+    static native int nativeGetXSpacing(long nativeResultUnit);
+
+    static native int nativeGetYSpacing(long nativeResultUnit);
+
+    static native void nativeSetXSpacing(long nativeResultUnit, int spacing);
+
+    static native void nativeSetYSpacing(long nativeResultUnit, int spacing);
 }
