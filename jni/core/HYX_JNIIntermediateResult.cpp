@@ -28,7 +28,7 @@ CIntermediateResult* Result(jlong handle) { return CheckHandle<CIntermediateResu
 
 template <typename Table>
 jobject NewUnit(JNIEnv* env, const CIntermediateResultUnit* unit) {
-    jobject made = env->NewObject(Table::clazz, Table::ctor_J, AddressOfObject(unit));
+    jobject made = env->NewObject(Table::clazz, Table::ctor_J, PointerToHandle(unit));
     CheckPendingException(env);
     return made;
 }
@@ -80,10 +80,10 @@ struct WrappedData {
 
 // Null stays null.
 const char* CopyText(JNIEnv* env, jobject object, jfieldID field, std::string& target) {
-    array_detail::LocalRefGuard text{env, env->GetObjectField(object, field)};
+    LocalRef<> text(env, env->GetObjectField(object, field));
     CheckPendingException(env);
-    if (text.reference == nullptr) return nullptr;
-    JNIUTFString utf8 = MakeInplaceJNIUTFString(env, static_cast<jstring>(text.reference));
+    if (text.get() == nullptr) return nullptr;
+    JNIUTFString utf8 = MakeInplaceJNIUTFString(env, static_cast<jstring>(text.get()));
     target.assign(utf8.data(), utf8.size());
     return target.c_str();
 }
@@ -105,9 +105,9 @@ RetainedPtr<IntermediateResultExtraInfo> CopyExtraInfo(JNIEnv* env, jobject jInf
 }
 
 void SetJString(JNIEnv* env, jobject object, jfieldID field, const char* text) {
-    array_detail::LocalRefGuard value{env, NewJavaString(env, text)};
+    LocalRef<> value(env, NewJavaString(env, text));
     CheckPendingException(env);
-    env->SetObjectField(object, field, value.reference);
+    env->SetObjectField(object, field, value.get());
 }
 
 // Zeroes a handle field under the object's monitor, so that a Java call holding it finishes first.
@@ -153,7 +153,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateR
     JNIEnv* env, jclass, jlong handle, jint matrixType, jdoubleArray matrix) {
     JNINativeFrame(env, [&] {
         CIntermediateResultUnit* unit = Unit(handle);
-        CheckNullObject(matrix, "matrix");
+        CheckNull(matrix, "matrix");
         auto values = MakeSimpleUniqueArrayViewFromJArray(env, matrix, JNI_FALSE, 9);
         unit->SetTransformMatrix(static_cast<TransformMatrixType>(matrixType), values.data());
     });
@@ -168,7 +168,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_Intermediate
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeClone(JNIEnv* env,
                                                                                                       jclass,
                                                                                                       jlong handle) {
-    return JNINativeFrame(env, [&] { return AddressOfObject(g_intermediateResultUnitManager.Clone(Unit(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager.Clone(Unit(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetHashId(
@@ -197,7 +197,7 @@ Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetOrig
                                                                                             jobject jImageTag) {
     JNINativeFrame(env, [&] {
         CIntermediateResultUnit* unit = Unit(handle);
-        CheckNullObject(jImageTag, "jImageTag");
+        CheckNull(jImageTag, "jImageTag");
         RetainedPtr<CImageTag> tag = MakeCImageTag(env, jImageTag);
         CheckPendingException(env);
         unit->SetOriginalImageTag(tag.get());
@@ -207,7 +207,7 @@ Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetOrig
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRetain(JNIEnv* env,
                                                                                                        jclass,
                                                                                                        jlong handle) {
-    return JNINativeFrame(env, [&] { return AddressOfObject(g_intermediateResultUnitManager.Retain(Unit(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager.Retain(Unit(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRelease(JNIEnv* env,
@@ -265,7 +265,7 @@ extern "C" CIntermediateResultUnit* GetCIntermediateResultUnitImpl(JNIEnv* env, 
     if (jUnit == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         const jlong address = env->GetLongField(jUnit, JNIID_IntermediateResultUnit::nativeResultUnit);
-        return reinterpret_cast<CIntermediateResultUnit*>(static_cast<std::intptr_t>(address));
+        return HandleToPointer<CIntermediateResultUnit>(address);
     });
 }
 
@@ -278,7 +278,7 @@ extern "C" jobject MakeJIntermediateResultImpl(JNIEnv* env, const CIntermediateR
     if (result == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         jobject made =
-            env->NewObject(JNIID_IntermediateResult::clazz, JNIID_IntermediateResult::ctor_J, AddressOfObject(result));
+            env->NewObject(JNIID_IntermediateResult::clazz, JNIID_IntermediateResult::ctor_J, PointerToHandle(result));
         CheckPendingException(env);
         return made;
     });
@@ -288,7 +288,7 @@ extern "C" CIntermediateResult* GetCIntermediateResultImpl(JNIEnv* env, jobject 
     if (jResult == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         const jlong address = env->GetLongField(jResult, JNIID_IntermediateResult::nativeResult);
-        return reinterpret_cast<CIntermediateResult*>(static_cast<std::intptr_t>(address));
+        return HandleToPointer<CIntermediateResult>(address);
     });
 }
 
@@ -301,17 +301,16 @@ extern "C" jobject MakeJIntermediateResultExtraInfoImpl(JNIEnv* env, const Inter
     if (info == nullptr) return nullptr;
     return JNINativeFrame(env, [&]() -> jobject {
         using Table = JNIID_IntermediateResultExtraInfo;
-        array_detail::LocalRefGuard made{
-            env, env->CallStaticObjectMethod(Table::clazz, Table::createFromIntermediateResultExtraInfo,
-                                             AddressOfObject(info))};
+        LocalRef<> made(env, env->CallStaticObjectMethod(Table::clazz, Table::createFromIntermediateResultExtraInfo,
+                                                         PointerToHandle(info)));
         CheckPendingException(env);
-        if (made.reference == nullptr) return nullptr;
-        SetJString(env, made.reference, Table::targetROIDefName, info->targetROIDefName);
-        SetJString(env, made.reference, Table::taskName, info->taskName);
+        if (made.get() == nullptr) return nullptr;
+        SetJString(env, made.get(), Table::targetROIDefName, info->targetROIDefName);
+        SetJString(env, made.get(), Table::taskName, info->taskName);
         const bool sectionLevel = (*reinterpret_cast<const unsigned char*>(&info->isSectionLevelResult) & 1u) != 0;
-        env->SetBooleanField(made.reference, Table::isSectionLevelResult, sectionLevel ? JNI_TRUE : JNI_FALSE);
-        env->SetIntField(made.reference, Table::sectionType, info->sectionType);
-        return made.Take();
+        env->SetBooleanField(made.get(), Table::isSectionLevelResult, sectionLevel ? JNI_TRUE : JNI_FALSE);
+        env->SetIntField(made.get(), Table::sectionType, info->sectionType);
+        return made.take();
     });
 }
 
@@ -329,7 +328,7 @@ extern "C" SharedPtr_IntermediateResultExtraInfo_Const GetCIntermediateResultExt
             env->CallStaticLongMethod(Table::clazz, Table::getNativeInfoFromIntermediateResultExtraInfo, jInfo);
         CheckPendingException(env);
         if (address != 0) {
-            const auto* lent = reinterpret_cast<const IntermediateResultExtraInfo*>(static_cast<std::intptr_t>(address));
+            const auto* lent = HandleToPointer<const IntermediateResultExtraInfo>(address);
             return SharedPtr_IntermediateResultExtraInfo_Const(
                 SharedPtr<const IntermediateResultExtraInfo>(RetainExistPtr(lent)));
         }

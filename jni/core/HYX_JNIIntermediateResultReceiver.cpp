@@ -22,7 +22,7 @@ JNIEXPORT jlong JNICALL
 Java_com_zembrix_core_intermediate_1results_AbstractIntermediateResultReceiver_nativeCreateInstance(JNIEnv* env, jclass,
                                                                                                    jobject thiz) {
     return JNINativeFrame(env, [&]() -> jlong {
-        CheckNullObject(thiz, "thiz");
+        CheckNull(thiz, "thiz");
         // The core's default entry never accepts: the core has no receiver peer of its own to make.
         CheckIfNeedToCreateCAbstractIntermediateResultReceiver(env, thiz, 0);
         CheckPendingException(env);

@@ -12,10 +12,6 @@
 
 namespace zembrix_hyx_jni {
 
-inline jlong AddressOfObject(const void* pointer) {
-    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer));
-}
-
 // A Java image that shows `image`, which belongs to `owner`, without a copy. The owner stays alive
 // through a reference of the image's own, taken here and given back when the last share of the
 // image goes. It is not counted in the module's registry: a module release must not free the

@@ -92,7 +92,7 @@ extern "C" jobject MakeJObservationParametersImpl(JNIEnv* env, const CObservatio
     if (parameters == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         jobject made = env->NewObject(JNIID_ObservationParameters::clazz, JNIID_ObservationParameters::ctor_J,
-                                      AddressOfObject(parameters));
+                                      PointerToHandle(parameters));
         CheckPendingException(env);
         return made;
     });

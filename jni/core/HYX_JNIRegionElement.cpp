@@ -56,7 +56,7 @@ jobject DispatchElement(JNIEnv* env, const CRegionObjectElement* element) {
             env, AsModuleElement<zembrix_suh_jni::CDeskewedImageElement>(element));
     default: {
         jobject made = env->NewObject(JNIID_RegionObjectElement::clazz, JNIID_RegionObjectElement::ctor_J,
-                                      AddressOfObject(element));
+                                      PointerToHandle(element));
         CheckPendingException(env);
         return made;
     }
@@ -94,13 +94,13 @@ JNIEXPORT jint JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectE
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeClone(JNIEnv* env,
                                                                                                    jclass,
                                                                                                    jlong handle) {
-    return JNINativeFrame(env, [&] { return AddressOfObject(g_regionObjectElementManager.Clone(Element(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager.Clone(Element(handle))); });
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRetain(JNIEnv* env,
                                                                                                     jclass,
                                                                                                     jlong handle) {
-    return JNINativeFrame(env, [&] { return AddressOfObject(g_regionObjectElementManager.Retain(Element(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager.Retain(Element(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRelease(JNIEnv* env,
@@ -129,7 +129,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_PredetectedR
         CRegionObjectElement* added = AddCRegionObjectElementToManager(env, made);
         CheckPendingException(env);
         made = nullptr;
-        return AddressOfObject(added);
+        return PointerToHandle(added);
     });
     // Anything that failed after the element was made leaves it to be given back here.
     if (made != nullptr) made->Release();
@@ -145,7 +145,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_PredetectedRe
     JNIEnv* env, jclass, jlong handle, jobject jLocation) {
     JNINativeFrame(env, [&] {
         CPredetectedRegionElement* element = Predetected(handle);
-        CheckNullObject(jLocation, "jLocation");
+        CheckNull(jLocation, "jLocation");
         const CQuadrilateral location = ConvertLocation(env, jLocation);
         CheckErrorCode<JNIID_CoreException>(element->SetLocation(location));
     });
@@ -192,7 +192,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_TextZone_nat
         }
         default: return 0;
         }
-        return AddressOfObject(zone.release());
+        return PointerToHandle(zone.release());
     });
 }
 
@@ -215,7 +215,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZone_nati
     JNINativeFrame(env, [&] {
         CTextZone* zone = Zone(instance);
         // A null location leaves the zone as it was.
-        CheckNullObject(jLocation, "jLocation");
+        CheckNull(jLocation, "jLocation");
         zone->SetLocation(ConvertLocation(env, jLocation));
     });
 }
@@ -252,7 +252,7 @@ extern "C" CRegionObjectElement* GetCRegionObjectElementImpl(JNIEnv* env, jobjec
     if (jElement == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         const jlong address = env->GetLongField(jElement, JNIID_RegionObjectElement::nativeElement);
-        return reinterpret_cast<CRegionObjectElement*>(static_cast<std::intptr_t>(address));
+        return HandleToPointer<CRegionObjectElement>(address);
     });
 }
 
@@ -265,7 +265,7 @@ extern "C" jobject MakeJPredetectedRegionElementImpl(JNIEnv* env, const CPredete
     if (element == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         jobject made = env->NewObject(JNIID_PredetectedRegionElement::clazz, JNIID_PredetectedRegionElement::ctor_J,
-                                      AddressOfObject(element));
+                                      PointerToHandle(element));
         CheckPendingException(env);
         return made;
     });
@@ -289,7 +289,7 @@ extern "C" CTextZone MakeCTextZoneTmpl(JNIEnv* env, jobject jTextZone) {
 extern "C" jobject MakeJTextZoneImpl(JNIEnv* env, const CTextZone* zone) {
     if (zone == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
-        jobject made = env->NewObject(JNIID_TextZone::clazz, JNIID_TextZone::ctor_J, AddressOfObject(zone));
+        jobject made = env->NewObject(JNIID_TextZone::clazz, JNIID_TextZone::ctor_J, PointerToHandle(zone));
         CheckPendingException(env);
         return made;
     });
@@ -299,6 +299,6 @@ extern "C" CTextZone* GetCTextZoneImpl(JNIEnv* env, jobject jTextZone) {
     if (jTextZone == nullptr) return nullptr;
     return JNINativeFrame(env, [&] {
         const jlong address = env->GetLongField(jTextZone, JNIID_TextZone::mInstance);
-        return reinterpret_cast<CTextZone*>(static_cast<std::intptr_t>(address));
+        return HandleToPointer<CTextZone>(address);
     });
 }

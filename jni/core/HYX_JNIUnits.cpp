@@ -43,7 +43,7 @@ jobject GetImage(JNIEnv* env, jlong handle) {
 template <typename T>
 void SetImage(JNIEnv* env, jlong handle, jobject jImageData) {
     T* unit = TypedUnit<T>(handle);
-    CheckNullObject(jImageData, "jImageData");
+    CheckNull(jImageData, "jImageData");
     SharedPtr<CImageData> image = MakeCImageDataForNative(env, jImageData);
     CheckPendingException(env);
     const int code = unit->SetImageData(image.get());
@@ -137,7 +137,7 @@ Java_com_zembrix_core_intermediate_1results_PredetectedRegionsUnit_nativeAddPred
     JNIEnv* env, jclass, jlong handle, jobject jElement, jdoubleArray matrix, jboolean hasMatrix) {
     JNINativeFrame(env, [&] {
         auto* unit = TypedUnit<CPredetectedRegionsUnit>(handle);
-        CheckNullObject(jElement, "jElement");
+        CheckNull(jElement, "jElement");
         const MatrixArgument toOriginal(env, matrix, hasMatrix);
         const CPredetectedRegionElement* element = ConvertElement(env, jElement);
         CheckErrorCode<JNIID_CoreException>(unit->AddPredetectedRegion(element, toOriginal.get()));
@@ -149,7 +149,7 @@ Java_com_zembrix_core_intermediate_1results_PredetectedRegionsUnit_nativeSetPred
     JNIEnv* env, jclass, jlong handle, jint index, jobject jElement, jdoubleArray matrix, jboolean hasMatrix) {
     JNINativeFrame(env, [&] {
         auto* unit = TypedUnit<CPredetectedRegionsUnit>(handle);
-        CheckNullObject(jElement, "jElement");
+        CheckNull(jElement, "jElement");
         const MatrixArgument toOriginal(env, matrix, hasMatrix);
         const CPredetectedRegionElement* element = ConvertElement(env, jElement);
         CheckErrorCode<JNIID_CoreException>(unit->SetPredetectedRegion(index, element, toOriginal.get()));
@@ -188,7 +188,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZonesUnit
     JNIEnv* env, jclass, jlong handle, jobject jTextZone, jdoubleArray matrix, jboolean hasMatrix) {
     JNINativeFrame(env, [&] {
         auto* unit = TypedUnit<CTextZonesUnit>(handle);
-        CheckNullObject(jTextZone, "jTextZone");
+        CheckNull(jTextZone, "jTextZone");
         const MatrixArgument toOriginal(env, matrix, hasMatrix);
         const CTextZone* zone = ConvertTextZone(env, jTextZone);
         CheckErrorCode<JNIID_CoreException>(unit->AddTextZone(*zone, toOriginal.get()));
@@ -199,7 +199,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZonesUnit
     JNIEnv* env, jclass, jlong handle, jint index, jobject jTextZone, jdoubleArray matrix, jboolean hasMatrix) {
     JNINativeFrame(env, [&] {
         auto* unit = TypedUnit<CTextZonesUnit>(handle);
-        CheckNullObject(jTextZone, "jTextZone");
+        CheckNull(jTextZone, "jTextZone");
         const MatrixArgument toOriginal(env, matrix, hasMatrix);
         const CTextZone* zone = ConvertTextZone(env, jTextZone);
         CheckErrorCode<JNIID_CoreException>(unit->SetTextZone(index, *zone, toOriginal.get()));
@@ -235,7 +235,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZonesUnit
         JNIEnv* env, jclass, jlong handle, jobject jLineSegment, jdoubleArray matrix, jboolean hasMatrix) {     \
         JNINativeFrame(env, [&] {                                                                                \
             auto* unit = TypedUnit<C##Name>(handle);                                                             \
-            CheckNullObject(jLineSegment, "jLineSegment");                                                       \
+            CheckNull(jLineSegment, "jLineSegment");                                                       \
             const MatrixArgument toOriginal(env, matrix, hasMatrix);                                             \
             const CLineSegment line = ConvertLine(env, jLineSegment);                                            \
             CheckErrorCode<JNIID_CoreException>(unit->Add##Noun(line, toOriginal.get()));                        \
@@ -246,7 +246,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZonesUnit
         jboolean hasMatrix) {                                                                                   \
         JNINativeFrame(env, [&] {                                                                                \
             auto* unit = TypedUnit<C##Name>(handle);                                                             \
-            CheckNullObject(jLineSegment, "jLineSegment");                                                       \
+            CheckNull(jLineSegment, "jLineSegment");                                                       \
             const MatrixArgument toOriginal(env, matrix, hasMatrix);                                             \
             const CLineSegment line = ConvertLine(env, jLineSegment);                                            \
             CheckErrorCode<JNIID_CoreException>(unit->Set##Noun(index, line, toOriginal.get()));                 \
@@ -326,8 +326,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_ContoursUnit_
     jboolean hasMatrix) {
     JNINativeFrame(env, [&] {
         auto* unit = TypedUnit<CContoursUnit>(handle);
-        CheckNullObject(jContours, "jContours");
-        CheckNullObject(jVierarchies, "jVierarchies");
+        CheckNull(jContours, "jContours");
+        CheckNull(jVierarchies, "jVierarchies");
         const MatrixArgument toOriginal(env, matrix, hasMatrix);
         const jsize count = env->GetArrayLength(jContours);
         const jsize hierarchyCount = env->GetArrayLength(jVierarchies);

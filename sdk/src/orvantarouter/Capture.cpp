@@ -70,7 +70,7 @@ std::uint64_t RequiredBytes(const CImageData& image) {
 // The result of a readable image: its original-image item first when the template asks for it,
 // then what the tasks find. `owned`, when given, is `image` itself, handed to the item uncopied.
 CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImageData> owned,
-                                 const settings::Template& settings) {
+                                 const settings::Template& settings, IntermediateResultObserver* observer) {
     ResultHolder result(new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, ""));
     if (OutputsOriginalImage(settings)) {
         if (owned == nullptr) {
@@ -81,6 +81,7 @@ CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImage
         result->AddItem(item);
         item->Release();
     }
+    PublishIntermediateResults(image, *result, settings, observer);
     AddTaskResults(image, settings, *result);
     return result.release();
 }
@@ -92,7 +93,8 @@ CCapturedResult* MakeErrorResult(int code, const std::string& message) {
 }
 
 std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::size_t length, const char* filePath,
-                                             const settings::Template& settings, bool allPages) {
+                                             const settings::Template& settings, bool allPages,
+                                             IntermediateResultObserver* observer) {
     std::vector<ResultHolder> held;
     decoding::Document document = decoding::Decode(bytes, length, allPages);
     held.reserve(document.pages.size() + 1);
@@ -108,7 +110,7 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
             }
             page.image->SetImageTag(&tag);
             const CImageData& image = *page.image;
-            held.emplace_back(CaptureReadable(image, std::move(page.image), settings));
+            held.emplace_back(CaptureReadable(image, std::move(page.image), settings, observer));
         }
     }
     std::vector<CCapturedResult*> results;
@@ -117,14 +119,15 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
     return results;
 }
 
-CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings) {
+CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
+                              IntermediateResultObserver* observer) {
     if (image == nullptr) return MakeErrorResult(EC_NULL_POINTER, "The image is null.");
     const std::uint64_t required = RequiredBytes(*image);
     if (image->GetBytes() == nullptr || required == 0 || image->GetBytesLength() < required) {
         return MakeErrorResult(EC_PARAMETER_VALUE_INVALID,
                                "The image is invalid: its sizes, pixel format and bytes do not fit together.");
     }
-    return CaptureReadable(*image, nullptr, settings);
+    return CaptureReadable(*image, nullptr, settings, observer);
 }
 
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptureIntermediate.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouterResult.h"
 
@@ -17,12 +18,15 @@ CCapturedResult* MakeErrorResult(int code, const std::string& message);
 
 // One result per page of the encoded `bytes` (only the first page unless `allPages`), or a single
 // result carrying the error when they cannot be read at all; each carries one reference for the
-// caller. `filePath` (null for bytes of no file) goes into each page's tag.
+// caller. `filePath` (null for bytes of no file) goes into each page's tag. The observer, when
+// given, receives each readable page's intermediate results during the call.
 std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::size_t length, const char* filePath,
-                                             const settings::Template& settings, bool allPages);
+                                             const settings::Template& settings, bool allPages,
+                                             IntermediateResultObserver* observer = nullptr);
 
-// The result of an image the caller lends for the call.
-CCapturedResult* CaptureImage(const basic_structures::CImageData* image, const settings::Template& settings);
+// The result of an image the caller lends for the call; the observer as above.
+CCapturedResult* CaptureImage(const basic_structures::CImageData* image, const settings::Template& settings,
+                              IntermediateResultObserver* observer = nullptr);
 
 // Wraps the results, taking over their references.
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results);

@@ -1,0 +1,42 @@
+// What a capture produces besides its items: the intermediate results of the core's region
+// pre-detection, handed to an observer (the router's intermediate-result receivers) while the
+// capture runs.
+#pragma once
+
+#include <string>
+
+#include "RouterSettings.h"
+#include "ZembrixCore.h"
+#include "ZembrixOrvantaRouterResult.h"
+
+namespace zembrix {
+namespace pul {
+namespace capture {
+
+// Receives, on the capturing thread and for each image a capture reads, in this order: every unit
+// of the core's region pre-detection (ZembrixCoreStandIn.h, ProduceCoreUnits) with its extra info,
+// then the task's intermediate result holding those units, then the same as the target region's
+// result. Units and results are lent for the call; an observer keeps a unit with its Retain.
+//
+// The extra info names the template: target region "roi-<template name>", task
+// "task-<template name>"; units are of section type 1 (region pre-detection) and not section-level
+// results, the task and target-region results are section-level results of that section.
+class IntermediateResultObserver {
+public:
+    virtual ~IntermediateResultObserver() = default;
+    virtual void OnUnit(intermediate_results::CIntermediateResultUnit* unit,
+                        const IntermediateResultExtraInfo& info) = 0;
+    virtual void OnTaskResults(intermediate_results::CIntermediateResult* result,
+                               const IntermediateResultExtraInfo& info) = 0;
+    virtual void OnTargetROIResults(intermediate_results::CIntermediateResult* result,
+                                    const IntermediateResultExtraInfo& info) = 0;
+};
+
+// Produces the units of `image` (captured with the result's hash id) and hands them to the
+// observer; does nothing without one, so captures nobody observes pay nothing for them.
+void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
+                                const settings::Template& settings, IntermediateResultObserver* observer);
+
+} // namespace capture
+} // namespace pul
+} // namespace zembrix
