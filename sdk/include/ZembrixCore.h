@@ -82,3 +82,4 @@ struct IntermediateResultExtraInfo {
 #include "ZembrixCoreImage.h"
 #include "ZembrixCoreIntermediateResult.h"
 #include "ZembrixCoreResult.h"
+#include "ZembrixCoreImageSource.h"

@@ -7,6 +7,7 @@
 #include "ZembrixCore.h"
 #include "ZembrixDocumentNormalizer.h"
 #include "ZembrixLabelRecognizer.h"
+#include "ZembrixOrvantaRouterCallbacks.h"
 #include "ZembrixOrvantaRouterResult.h"
 
 // The router's simplified settings, 4696 bytes in a layout the SDK fixes, with the simplified
@@ -111,6 +112,51 @@ public:
     CCapturedResultArray* CaptureMultiPages(const unsigned char* fileBytes, int fileSize,
                                             const char* templateName = "");
 
+    // Continuous capturing. The router borrows the image source, receivers, filters and listeners
+    // it is given: each must stay alive until it is removed (or replaced, for the image source),
+    // and once a removal returns the router no longer calls it, except for a call already running
+    // on the calling thread (a callback removing its own object). Registering an object twice
+    // registers it once; removing one that is not registered does nothing. A null argument answers
+    // EC_NULL_POINTER, except for SetInput, where it takes the input away.
+    //
+    // StartCapturing fetches images from the input on a fetching thread and captures them, with
+    // the named template (or the capturing template), on as many worker threads as the template's
+    // "MaxParallelTasks" (4 when it is absent or 0), leaving "MinImageCaptureInterval"
+    // milliseconds at least between two fetches. Each result goes through the filters, then to
+    // every receiver on the worker thread that made it: OnCapturedResultReceived, then the typed
+    // callbacks of the result's parts. An image the capture cannot read is reported to the input's
+    // error listener, and its result (carrying the error) still reaches the receivers. When the
+    // input has no image and HasNextImageToFetch answers false, the image source is exhausted:
+    // the remaining images are captured and capturing stops by itself. With
+    // `waitForThreadExit`, StartCapturing returns only when capturing has stopped. Errors:
+    // EC_NULL_POINTER (no input), EC_TEMPLATE_NAME_INVALID, EC_CAPTURING_RUNNING; each writes its
+    // message into the buffer.
+    //
+    // StopCapturing drops the images not yet captured unless `waitForRemainingTasks`, and with
+    // `waitForThreadExit` waits for the router's threads to end; called from one of them, it waits
+    // for the others. Capture states reach the capture-state listeners from the thread that
+    // changes them (CSS_STOPPED from the last of the router's threads to end), image source
+    // states from the fetching thread.
+    int SetInput(basic_structures::CImageSourceAdapter* adapter);
+    basic_structures::CImageSourceAdapter* GetInput();
+    int AddResultReceiver(CCapturedResultReceiver* receiver);
+    int RemoveResultReceiver(CCapturedResultReceiver* receiver);
+    // Also calls the filter's Init with this router.
+    int AddResultFilter(CCapturedResultFilter* filter);
+    int RemoveResultFilter(CCapturedResultFilter* filter);
+    int AddCaptureStateListener(CCaptureStateListener* listener);
+    int RemoveCaptureStateListener(CCaptureStateListener* listener);
+    int AddImageSourceStateListener(CImageSourceStateListener* listener);
+    int RemoveImageSourceStateListener(CImageSourceStateListener* listener);
+    int StartCapturing(const char* templateName = "", bool waitForThreadExit = false, char* errorMsgBuffer = nullptr,
+                       int errorMsgBufferLen = 0);
+    void StopCapturing(bool waitForRemainingTasks = true, bool waitForThreadExit = true);
+    // While paused nothing is fetched; images already fetched are still captured.
+    void PauseCapturing();
+    void ResumeCapturing();
+    // Kept for the stand-in's tasks, which run on one thread each.
+    static void SetGlobalIntraOpNumThreads(int intraOpNumThreads);
+
     static void FreeString(char* content);
 
     // Model buffers are kept by name for the whole process, deep-learning models apart from
@@ -125,6 +171,8 @@ public:
 private:
     class Settings;
     Settings* settings;
+    class Capturing;
+    Capturing* capturing;
 };
 
 } // namespace pul

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "Capturing.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouter.h"
 
@@ -121,9 +122,20 @@ public:
     std::string capturing;
 };
 
-COrvantaRouter::COrvantaRouter() : settings(new Settings) {}
+COrvantaRouter::COrvantaRouter() : settings(new Settings) {
+    try {
+        capturing = new Capturing(this);
+    } catch (...) {
+        delete settings;
+        throw;
+    }
+}
 
-COrvantaRouter::~COrvantaRouter() { delete settings; }
+// Capturing goes first: its threads read nothing of the settings, but its callbacks may still run.
+COrvantaRouter::~COrvantaRouter() {
+    delete capturing;
+    delete settings;
+}
 
 int COrvantaRouter::InitSettings(const char* content, char* errorMsgBuffer, int errorMsgBufferLen) {
     if (content == nullptr) {
@@ -276,6 +288,54 @@ CCapturedResultArray* COrvantaRouter::CaptureMultiPages(const unsigned char* fil
     if (chosen == nullptr) return capture::MakeResultArray({MissingTemplate(templateName)});
     return capture::MakeResultArray(CaptureBytes(fileBytes, fileSize, *chosen, true));
 }
+
+int COrvantaRouter::SetInput(basic_structures::CImageSourceAdapter* adapter) { return capturing->SetInput(adapter); }
+
+basic_structures::CImageSourceAdapter* COrvantaRouter::GetInput() { return capturing->GetInput(); }
+
+int COrvantaRouter::AddResultReceiver(CCapturedResultReceiver* receiver) { return capturing->Add(receiver); }
+
+int COrvantaRouter::RemoveResultReceiver(CCapturedResultReceiver* receiver) { return capturing->Remove(receiver); }
+
+int COrvantaRouter::AddResultFilter(CCapturedResultFilter* filter) { return capturing->Add(filter); }
+
+int COrvantaRouter::RemoveResultFilter(CCapturedResultFilter* filter) { return capturing->Remove(filter); }
+
+int COrvantaRouter::AddCaptureStateListener(CCaptureStateListener* listener) { return capturing->Add(listener); }
+
+int COrvantaRouter::RemoveCaptureStateListener(CCaptureStateListener* listener) { return capturing->Remove(listener); }
+
+int COrvantaRouter::AddImageSourceStateListener(CImageSourceStateListener* listener) {
+    return capturing->Add(listener);
+}
+
+int COrvantaRouter::RemoveImageSourceStateListener(CImageSourceStateListener* listener) {
+    return capturing->Remove(listener);
+}
+
+int COrvantaRouter::StartCapturing(const char* templateName, bool waitForThreadExit, char* errorMsgBuffer,
+                                   int errorMsgBufferLen) {
+    const auto chosen = settings->Choose(templateName);
+    if (chosen == nullptr) {
+        settings::CopyToBuffer(std::string("The template \"") + templateName + "\" is not found.", errorMsgBuffer,
+                               errorMsgBufferLen);
+        return EC_TEMPLATE_NAME_INVALID;
+    }
+    std::string message;
+    const int code = capturing->Start(*chosen, waitForThreadExit, message);
+    if (code != EC_OK) settings::CopyToBuffer(message, errorMsgBuffer, errorMsgBufferLen);
+    return code;
+}
+
+void COrvantaRouter::StopCapturing(bool waitForRemainingTasks, bool waitForThreadExit) {
+    capturing->Stop(waitForRemainingTasks, waitForThreadExit);
+}
+
+void COrvantaRouter::PauseCapturing() { capturing->Pause(); }
+
+void COrvantaRouter::ResumeCapturing() { capturing->Resume(); }
+
+void COrvantaRouter::SetGlobalIntraOpNumThreads(int) {}
 
 void COrvantaRouter::FreeString(char* content) { std::free(content); }
 

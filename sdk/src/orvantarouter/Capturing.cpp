@@ -1,0 +1,548 @@
+#include "Capturing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Capture.h"
+#include "CaptureTasks.h"
+#include "ZembrixStandInCallGate.h"
+
+namespace zembrix {
+namespace pul {
+
+using basic_structures::CImageData;
+using basic_structures::CImageSourceAdapter;
+using basic_structures::COriginalImageResultItem;
+using standin::CallGate;
+
+namespace {
+
+constexpr int kDefaultParallelTasks = 4;
+constexpr int kMostParallelTasks = 64;
+// How long the fetching thread waits before it asks an empty source again.
+constexpr std::chrono::milliseconds kEmptySourcePause{2};
+
+int IntParameter(const settings::Template& chosen, const char* key, int fallback) {
+    const auto where = chosen.parameters.find(key);
+    if (where == chosen.parameters.end() || !where->is_number_integer()) return fallback;
+    const auto value = where->get<long long>();
+    return static_cast<int>(std::clamp<long long>(value, 0, 1 << 30));
+}
+
+// Gives back the reference a getter answered, whatever the counted type.
+template <typename T>
+struct Counted {
+    T* object = nullptr;
+    Counted() = default;
+    explicit Counted(T* object) : object(object) {}
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    ~Counted() { reset(); }
+    void reset() {
+        if (object != nullptr) object->Release();
+        object = nullptr;
+    }
+    T* get() const { return object; }
+};
+
+} // namespace
+
+class COrvantaRouter::Capturing::Engine {
+public:
+    explicit Engine(COrvantaRouter* owner) : owner(owner) {}
+
+    // --- registration ---
+
+    template <typename T>
+    int Add(std::vector<T*>& list, T* target) {
+        if (target == nullptr) return EC_NULL_POINTER;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (std::find(list.begin(), list.end(), target) == list.end()) list.push_back(target);
+        return EC_OK;
+    }
+
+    template <typename T>
+    int Remove(std::vector<T*>& list, T* target) {
+        if (target == nullptr) return EC_NULL_POINTER;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto where = std::find(list.begin(), list.end(), target);
+            if (where == list.end()) return EC_OK;
+            list.erase(where);
+        }
+        gate.WaitUntilIdle(target);
+        return EC_OK;
+    }
+
+    int SetInput(CImageSourceAdapter* adapter) {
+        CImageSourceAdapter* replaced = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            replaced = input;
+            input = adapter;
+        }
+        if (replaced != nullptr && replaced != adapter) gate.WaitUntilIdle(replaced);
+        return EC_OK;
+    }
+
+    CImageSourceAdapter* GetInput() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return input;
+    }
+
+    // Calls `call` with `target` unless it was removed meanwhile; a removal then waits for the call.
+    template <typename T, typename F>
+    void CallIfRegistered(const std::vector<T*>& list, T* target, F&& call) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (std::find(list.begin(), list.end(), target) == list.end()) return;
+            gate.Enter(target);
+        }
+        CallGate::Call held(gate, target, CallGate::Call::kEntered);
+        try {
+            call(target);
+        } catch (...) {
+            // A callback that throws is the callback's fault; capturing goes on.
+        }
+    }
+
+    template <typename T, typename F>
+    void ForEach(const std::vector<T*>& list, F&& call) {
+        std::vector<T*> snapshot;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            snapshot = list;
+        }
+        for (T* target : snapshot) CallIfRegistered(list, target, call);
+    }
+
+    // Calls `call` with the input, or answers `fallback` when there is none.
+    template <typename R, typename F>
+    R CallInput(R fallback, F&& call) {
+        CImageSourceAdapter* adapter = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            adapter = input;
+            if (adapter == nullptr) return fallback;
+            gate.Enter(adapter);
+        }
+        CallGate::Call held(gate, adapter, CallGate::Call::kEntered);
+        try {
+            return call(adapter);
+        } catch (...) {
+            return fallback;
+        }
+    }
+
+    void ReportCapture(CaptureState state) {
+        ForEach(captureListeners, [state](CCaptureStateListener* listener) { listener->OnCaptureStateChanged(state); });
+    }
+
+    void ReportSource(ImageSourceState state) {
+        ForEach(sourceListeners,
+                [state](CImageSourceStateListener* listener) { listener->OnImageSourceStateReceived(state); });
+    }
+
+    // --- the run ---
+
+    int Start(const std::shared_ptr<Engine>& self, const settings::Template& template_, bool waitForThreadExit,
+              std::string& message) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (running && !stopRequested && !fetchDone) {
+                message = "Capturing is running already.";
+                return EC_CAPTURING_RUNNING;
+            }
+            if (input == nullptr) {
+                message = "No image source adapter is set.";
+                return EC_NULL_POINTER;
+            }
+        }
+        // The threads of a run that is ending go first.
+        if (!Join()) {
+            message = "Capturing cannot restart from one of its own threads before they end.";
+            return EC_CAPTURING_RUNNING;
+        }
+        int workers = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (running) {
+                message = "Capturing is running already.";
+                return EC_CAPTURING_RUNNING;
+            }
+            chosen = template_;
+            const int tasks = IntParameter(chosen, "MaxParallelTasks", kDefaultParallelTasks);
+            workers = std::min(tasks == 0 ? kDefaultParallelTasks : tasks, kMostParallelTasks);
+            interval = std::chrono::milliseconds(IntParameter(chosen, "MinImageCaptureInterval", 0));
+            maxQueued = static_cast<std::size_t>(workers) * 2;
+            running = true;
+            stopRequested = false;
+            dropRemaining = false;
+            paused = false;
+            fetchDone = false;
+            liveThreads = 0;
+        }
+        ForEach(filters, [](CCapturedResultFilter* filter) { filter->ClearStatus(); });
+        ReportCapture(CSS_STARTED);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            try {
+                threads.push_back({std::thread([self] { self->FetchLoop(); })});
+                ++liveThreads;
+                for (int index = 0; index < workers; ++index) {
+                    threads.push_back({std::thread([self] { self->WorkLoop(); })});
+                    ++liveThreads;
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads than asked for: what runs finishes the run.
+                if (liveThreads == 0) running = false;
+            }
+            if (liveThreads == 1) {
+                // Only the fetching thread: nobody would capture what it fetches.
+                stopRequested = true;
+                dropRemaining = true;
+                changed.notify_all();
+            }
+        }
+        if (waitForThreadExit) Join();
+        return EC_OK;
+    }
+
+    void Stop(bool waitForRemainingTasks, bool waitForThreadExit) {
+        std::deque<std::unique_ptr<CImageData>> dropped;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (running) {
+                stopRequested = true;
+                paused = false;
+                if (!waitForRemainingTasks) {
+                    dropRemaining = true;
+                    dropped.swap(tasks);
+                }
+                changed.notify_all();
+            }
+        }
+        dropped.clear();
+        if (waitForThreadExit) Join();
+    }
+
+    void Pause() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!running || stopRequested || fetchDone || paused) return;
+            paused = true;
+        }
+        ReportCapture(CSS_PAUSED);
+    }
+
+    void Resume() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!running || !paused) return;
+            paused = false;
+            changed.notify_all();
+        }
+        ReportCapture(CSS_RESUMED);
+    }
+
+    // Joins every thread of the router but the calling one, which stays to be joined later, and
+    // waits for those that another caller joins. False when the calling thread is one of them.
+    bool Join() {
+        const std::thread::id self = std::this_thread::get_id();
+        standin::WaitingThread waiting;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            auto next = std::find_if(threads.begin(), threads.end(), [self](const RouterThread& entry) {
+                return !entry.claimed && entry.thread.get_id() != self;
+            });
+            if (next != threads.end()) {
+                next->claimed = true;
+                lock.unlock();
+                next->thread.join();
+                lock.lock();
+                threads.erase(next);
+                changed.notify_all();
+                continue;
+            }
+            if (std::all_of(threads.begin(), threads.end(),
+                            [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
+                return threads.empty();
+            }
+            changed.wait(lock);
+        }
+    }
+
+    // The router goes: nothing registered is called any more; the calling thread, when it is one
+    // of the router's, ends by itself.
+    void Close() {
+        Stop(false, true);
+        std::lock_guard<std::mutex> lock(mutex);
+        receivers.clear();
+        filters.clear();
+        captureListeners.clear();
+        sourceListeners.clear();
+        input = nullptr;
+        owner = nullptr;
+        for (auto entry = threads.begin(); entry != threads.end();) {
+            if (entry->claimed) {
+                ++entry;
+                continue;
+            }
+            entry->thread.detach();
+            entry = threads.erase(entry);
+        }
+    }
+
+    void InitFilter(CCapturedResultFilter* filter) {
+        COrvantaRouter* router = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            router = owner;
+        }
+        CallIfRegistered(filters, filter, [router](CCapturedResultFilter* target) { target->Init(router); });
+    }
+
+    std::vector<CCapturedResultReceiver*> receivers;
+    std::vector<CCapturedResultFilter*> filters;
+    std::vector<CCaptureStateListener*> captureListeners;
+    std::vector<CImageSourceStateListener*> sourceListeners;
+
+private:
+    void FetchLoop() {
+        CallInput(0, [](CImageSourceAdapter* adapter) {
+            adapter->StartFetching();
+            return 0;
+        });
+        bool available = false;
+        bool exhausted = false;
+        bool fetchedOnce = false;
+        std::chrono::steady_clock::time_point lastFetch;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return stopRequested || (!paused && tasks.size() < maxQueued); });
+                if (stopRequested) break;
+                if (fetchedOnce && interval.count() > 0 &&
+                    changed.wait_until(lock, lastFetch + interval, [this] { return stopRequested; })) {
+                    break;
+                }
+            }
+            std::unique_ptr<CImageData> image(
+                CallInput<CImageData*>(nullptr, [](CImageSourceAdapter* adapter) { return adapter->GetImage(); }));
+            if (image != nullptr) {
+                fetchedOnce = true;
+                lastFetch = std::chrono::steady_clock::now();
+                if (!available) {
+                    available = true;
+                    ReportSource(ISS_AVAILABLE);
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!dropRemaining) tasks.push_back(std::move(image));
+                changed.notify_all();
+                continue;
+            }
+            const bool more = CallInput(false, [](CImageSourceAdapter* adapter) { return adapter->HasNextImageToFetch(); });
+            if (!more) {
+                exhausted = true;
+                break;
+            }
+            available = false;
+            std::unique_lock<std::mutex> lock(mutex);
+            if (changed.wait_for(lock, kEmptySourcePause, [this] { return stopRequested; })) break;
+        }
+        if (exhausted) ReportSource(ISS_EXHAUSTED);
+        CallInput(0, [](CImageSourceAdapter* adapter) {
+            adapter->StopFetching();
+            return 0;
+        });
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            fetchDone = true;
+            changed.notify_all();
+        }
+        Finish();
+    }
+
+    void WorkLoop() {
+        for (;;) {
+            std::unique_ptr<CImageData> image;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return !tasks.empty() || fetchDone || dropRemaining; });
+                if (dropRemaining || tasks.empty()) break;
+                image = std::move(tasks.front());
+                tasks.pop_front();
+                changed.notify_all();
+            }
+            try {
+                Process(*image);
+            } catch (...) {
+                // Out of memory for one image: the next may fare better.
+            }
+        }
+        Finish();
+    }
+
+    void Finish() {
+        bool last = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            last = --liveThreads == 0;
+        }
+        if (!last) return;
+        ReportCapture(CSS_STOPPED);
+        std::lock_guard<std::mutex> lock(mutex);
+        running = false;
+        changed.notify_all();
+    }
+
+    // One image through the same capture as a single-shot capture, then the filters and receivers.
+    void Process(const CImageData& image) {
+        Counted<CCapturedResult> result(capture::CaptureImage(&image, chosen));
+        if (result.get() == nullptr) return;
+        if (result.get()->GetErrorCode() != EC_OK) {
+            const int code = result.get()->GetErrorCode();
+            const std::string text = result.get()->GetErrorString();
+            CallInput(0, [code, &text](CImageSourceAdapter* adapter) {
+                standin::ReportImageSourceError(adapter, code, text.c_str());
+                return 0;
+            });
+        }
+        COriginalImageResultItem* original = nullptr;
+        for (int index = 0; index < result.get()->GetItemsCount(); ++index) {
+            const auto* item = result.get()->GetItem(index);
+            if (item != nullptr && item->GetType() == basic_structures::CRIT_ORIGINAL_IMAGE) {
+                original = const_cast<COriginalImageResultItem*>(static_cast<const COriginalImageResultItem*>(item));
+                break;
+            }
+        }
+        Counted<kex::CDecodedBarcodesResult> decoded(capture::MakeDecodedBarcodesResult(*result.get()));
+        Counted<nio::CRecognizedTextLinesResult> textLines(result.get()->GetRecognizedTextLinesResult());
+        Counted<suh::CProcessedDocumentResult> document(result.get()->GetProcessedDocumentResult());
+        Counted<mav::CParsedResult> parsed(result.get()->GetParsedResult());
+        constexpr int documentTypes = basic_structures::CRIT_DETECTED_QUAD | basic_structures::CRIT_DESKEWED_IMAGE |
+                                      basic_structures::CRIT_ENHANCED_IMAGE;
+
+        ForEach(filters, [&](CCapturedResultFilter* filter) {
+            const int types = filter->GetFilteredResultItemTypes();
+            if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
+                filter->OnOriginalImageResultReceived(original);
+            }
+            if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
+                filter->OnDecodedBarcodesReceived(decoded.get());
+            }
+            if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
+                filter->OnRecognizedTextLinesReceived(textLines.get());
+            }
+            if (document.get() != nullptr && (types & documentTypes) != 0) {
+                filter->OnProcessedDocumentResultReceived(document.get());
+            }
+            if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
+                filter->OnParsedResultsReceived(parsed.get());
+            }
+        });
+        if (decoded.get() != nullptr) {
+            // What the filters took out of the barcodes goes from the result too.
+            for (int index = result.get()->GetItemsCount() - 1; index >= 0; --index) {
+                const auto* item = result.get()->GetItem(index);
+                if (item != nullptr && item->GetType() == basic_structures::CRIT_BARCODE && !decoded.get()->HasItem(item)) {
+                    result.get()->RemoveItem(item);
+                }
+            }
+            if (decoded.get()->GetItemsCount() == 0) decoded.reset();
+        }
+
+        ForEach(receivers, [&](CCapturedResultReceiver* receiver) {
+            const int types = receiver->GetObservedResultItemTypes();
+            receiver->OnCapturedResultReceived(result.get());
+            if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
+                receiver->OnOriginalImageResultReceived(original);
+            }
+            if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
+                receiver->OnDecodedBarcodesReceived(decoded.get());
+            }
+            if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
+                receiver->OnRecognizedTextLinesReceived(textLines.get());
+            }
+            if (document.get() != nullptr && (types & documentTypes) != 0) {
+                receiver->OnProcessedDocumentResultReceived(document.get());
+            }
+            if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
+                receiver->OnParsedResultsReceived(parsed.get());
+            }
+        });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    CallGate gate;
+    COrvantaRouter* owner;
+    CImageSourceAdapter* input = nullptr;
+
+    // The run. `running` lasts from Start until the last thread has reported CSS_STOPPED.
+    bool running = false;
+    bool stopRequested = false;
+    bool dropRemaining = false;
+    bool paused = false;
+    bool fetchDone = false;
+    int liveThreads = 0;
+    std::size_t maxQueued = 0;
+    std::chrono::milliseconds interval{0};
+    // Written by Start only while no thread of a run is alive.
+    settings::Template chosen;
+    std::deque<std::unique_ptr<CImageData>> tasks;
+    struct RouterThread {
+        std::thread thread;
+        // Being joined by some caller of Join.
+        bool claimed = false;
+    };
+    std::list<RouterThread> threads;
+};
+
+COrvantaRouter::Capturing::Capturing(COrvantaRouter* owner) : engine(std::make_shared<Engine>(owner)) {}
+
+COrvantaRouter::Capturing::~Capturing() { engine->Close(); }
+
+int COrvantaRouter::Capturing::SetInput(CImageSourceAdapter* adapter) { return engine->SetInput(adapter); }
+CImageSourceAdapter* COrvantaRouter::Capturing::GetInput() { return engine->GetInput(); }
+int COrvantaRouter::Capturing::Add(CCapturedResultReceiver* receiver) { return engine->Add(engine->receivers, receiver); }
+int COrvantaRouter::Capturing::Remove(CCapturedResultReceiver* receiver) {
+    return engine->Remove(engine->receivers, receiver);
+}
+int COrvantaRouter::Capturing::Add(CCapturedResultFilter* filter) {
+    const int code = engine->Add(engine->filters, filter);
+    if (code == EC_OK) engine->InitFilter(filter);
+    return code;
+}
+int COrvantaRouter::Capturing::Remove(CCapturedResultFilter* filter) { return engine->Remove(engine->filters, filter); }
+int COrvantaRouter::Capturing::Add(CCaptureStateListener* listener) {
+    return engine->Add(engine->captureListeners, listener);
+}
+int COrvantaRouter::Capturing::Remove(CCaptureStateListener* listener) {
+    return engine->Remove(engine->captureListeners, listener);
+}
+int COrvantaRouter::Capturing::Add(CImageSourceStateListener* listener) {
+    return engine->Add(engine->sourceListeners, listener);
+}
+int COrvantaRouter::Capturing::Remove(CImageSourceStateListener* listener) {
+    return engine->Remove(engine->sourceListeners, listener);
+}
+int COrvantaRouter::Capturing::Start(const settings::Template& chosen, bool waitForThreadExit, std::string& message) {
+    return engine->Start(engine, chosen, waitForThreadExit, message);
+}
+void COrvantaRouter::Capturing::Stop(bool waitForRemainingTasks, bool waitForThreadExit) {
+    engine->Stop(waitForRemainingTasks, waitForThreadExit);
+}
+void COrvantaRouter::Capturing::Pause() { engine->Pause(); }
+void COrvantaRouter::Capturing::Resume() { engine->Resume(); }
+
+} // namespace pul
+} // namespace zembrix

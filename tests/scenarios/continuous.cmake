@@ -1,0 +1,4 @@
+# Continuous capturing: the stand-in router's threads, and the peers that carry its callbacks to Java.
+
+# The unit tests encode their barcode images with the control library.
+target_link_libraries(framework_unit_tests PRIVATE ZembrixStandInControl)
