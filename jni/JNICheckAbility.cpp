@@ -17,8 +17,14 @@ std::int64_t CheckAbility::Add(JNIEnv*, std::int32_t priority, CheckFunc check, 
 }
 
 bool CheckAbility::Check(JNIEnv* env, jobject object, std::int64_t id) {
-    auto [list, lock] = entries.GetValueWithLockShared();
-    for (const CheckFuncData& entry : list) {
+    // The checks call JNI and may reach Java (a class's first lookup runs its initialiser), which
+    // may come back here: they run on a copy, with no lock held.
+    std::vector<CheckFuncData> snapshot;
+    {
+        auto [list, lock] = entries.GetValueWithLockShared();
+        snapshot = list;
+    }
+    for (const CheckFuncData& entry : snapshot) {
         if (entry.check(env, object, entry.userData)) return entry.id == id;
         if (entry.id == id) return false;
     }

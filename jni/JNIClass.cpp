@@ -37,8 +37,16 @@ private:
 
 } // namespace
 
+JClass& JClass::operator=(std::function<void(JNIEnv*)> initializer) {
+    if (once.IsDone()) return *this;
+    // Kept for the life of the process: a run may still be using the one it replaces.
+    custom = new std::function<void(JNIEnv*)>(std::move(initializer));
+    standard = false;
+    return *this;
+}
+
 void JClass::InitOnce() const {
-    std::call_once(onceFlag, [this] {
+    once.Run([this] {
         JNIThreadContext context = MakeJNIThreadContext();
         if (!context.IsAttached()) throw JNINoClassDefFoundException();
         RunInitializer(context.GetEnv(), false);
@@ -46,7 +54,7 @@ void JClass::InitOnce() const {
 }
 
 void JClass::InitOnceStrict() const {
-    std::call_once(onceFlag, [this] {
+    once.Run([this] {
         JNIThreadContext context = MakeJNIThreadContext();
         if (!context.IsAttached()) throw JNINoClassDefFoundException();
         RunInitializer(context.GetEnv(), true);
@@ -54,12 +62,20 @@ void JClass::InitOnceStrict() const {
 }
 
 void JClass::RunInitializer(JNIEnv* env, bool strict) const {
+    const std::function<void(JNIEnv*)>* installed = custom;
+    auto run = [&] {
+        if (standard) {
+            StandardInit(env);
+        } else if (installed != nullptr && *installed) {
+            (*installed)(env);
+        }
+    };
     if (!strict) {
-        if (init) init(env);
+        run();
         return;
     }
     try {
-        if (init) init(env);
+        run();
     } catch (...) {
         // The strict read counts the attempt as done whatever happened.
     }
@@ -79,31 +95,34 @@ JClass::operator jclass() const {
 
 bool JClass::IsComplete() const noexcept {
     if (clazz == nullptr) return false;
-    for (const JClassMember* member : members) {
+    for (const JClassMember* member = firstMember; member != nullptr; member = member->next) {
         if (!member->IsFound()) return false;
     }
     return true;
 }
 
-void JClass::InstallDefaultInitializer() {
-    *this = [this](JNIEnv* env) { StandardInit(env); };
-}
-
-void JClass::StandardInit(JNIEnv* env) {
+void JClass::StandardInit(JNIEnv* env) const {
     FirstFailure failure(env);
-    jclass local = JNI_FindClass(env, className);
+    LocalRef<jclass> local(env, JNI_FindClass(env, className));
     failure.TakePending();
-    if (local != nullptr) {
-        auto weak = static_cast<jclass>(env->NewWeakGlobalRef(local));
+    if (local.get() == nullptr) {
+        failure.Rethrow();
+        return;
+    }
+    // A lookup that Java's class initialisation made from inside this one (on this thread) may
+    // have stored the class already.
+    if (clazz == nullptr) {
+        auto weak = static_cast<jclass>(env->NewWeakGlobalRef(local.get()));
         failure.TakePending();
-        env->DeleteLocalRef(local);
-        if (weak != nullptr) {
-            clazz = weak;
-            for (JClassMember* member : members) {
-                member->Lookup(env, weak);
-                failure.TakePending();
-            }
+        if (weak == nullptr) {
+            failure.Rethrow();
+            return;
         }
+        clazz = weak;
+    }
+    for (JClassMember* member = firstMember; member != nullptr; member = member->next) {
+        member->Lookup(env, local.get());
+        failure.TakePending();
     }
     failure.Rethrow();
 }

@@ -4,8 +4,9 @@
 #include <jni.h>
 
 #include <functional>
-#include <mutex>
-#include <vector>
+#include <type_traits>
+
+#include "JNICommon.h"
 
 namespace zembrix_jni {
 
@@ -13,6 +14,7 @@ class JClassMember;
 
 // A Java class held as a weak global reference, filled once by its initialiser. Tables are
 // structs named JNIID_<SimpleName> with a static `clazz` and one static JClassSub per member.
+// Trivially destructible, like its members, so that the tables outlive exit-time destruction.
 class JClass {
 public:
     explicit JClass(const char* className) : className(className) {}
@@ -23,10 +25,8 @@ public:
         clazz = value;
         return *this;
     }
-    JClass& operator=(std::function<void(JNIEnv*)> initializer) {
-        init = std::move(initializer);
-        return *this;
-    }
+    // Installs a custom initialiser; once the class is initialised this changes nothing.
+    JClass& operator=(std::function<void(JNIEnv*)> initializer);
 
     // Runs the initialiser once; a class or member that is not found leaves the lookup's Java
     // exception pending. Throws JNINoClassDefFoundException (and stays undone) without a JVM.
@@ -47,18 +47,21 @@ public:
     // Installs the standard initialiser: the class through the Java layer's class loader
     // (JNI_FindClass), a weak global reference, then every member of the table in declaration
     // order.
-    void InstallDefaultInitializer();
+    void InstallDefaultInitializer() noexcept { standard = true; }
 
 private:
     friend class JClassMember;
     void RunInitializer(JNIEnv* env, bool strict) const;
-    void StandardInit(JNIEnv* env);
+    void StandardInit(JNIEnv* env) const;
 
     const char* className;
-    jclass clazz = nullptr;
-    std::function<void(JNIEnv*)> init;
-    mutable std::once_flag onceFlag;
-    std::vector<JClassMember*> members;
+    mutable jclass clazz = nullptr;
+    // The initialiser: the standard one, or a custom one (kept for the life of the process).
+    bool standard = false;
+    std::function<void(JNIEnv*)>* custom = nullptr;
+    ReentrantOnce once;
+    JClassMember* firstMember = nullptr;
+    JClassMember* lastMember = nullptr;
 };
 
 enum class MemberKind { Field, StaticField, Method, StaticMethod };
@@ -68,7 +71,12 @@ class JClassMember {
 public:
     JClassMember(JClass& owner, MemberKind kind, const char* name, const char* signature)
         : owner(owner), kind(kind), name(name), signature(signature) {
-        owner.members.push_back(this);
+        if (owner.lastMember != nullptr) {
+            owner.lastMember->next = this;
+        } else {
+            owner.firstMember = this;
+        }
+        owner.lastMember = this;
     }
     JClassMember(const JClassMember&) = delete;
     JClassMember& operator=(const JClassMember&) = delete;
@@ -84,6 +92,7 @@ protected:
     MemberKind kind;
     const char* name;
     const char* signature;
+    JClassMember* next = nullptr;
 };
 
 template <typename T>
@@ -112,6 +121,9 @@ private:
     bool IsFound() const noexcept override { return value != nullptr; }
     T value = nullptr;
 };
+
+static_assert(std::is_trivially_destructible_v<JClass>, "class tables must outlive exit-time destruction");
+static_assert(std::is_trivially_destructible_v<JClassSub<jmethodID>>, "class tables must outlive exit-time destruction");
 
 template <>
 void JClassSub<jfieldID>::Lookup(JNIEnv* env, jclass clazz);

@@ -1,5 +1,7 @@
 #include "JNICommon.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 namespace zembrix_jni {
@@ -13,7 +15,46 @@ namespace {
 jclass classClass = nullptr;
 jmethodID forName = nullptr;
 
+// Where the callers of every ReentrantOnce wait for a running attempt. Never destroyed, so that a
+// thread still inside a native at exit finds it.
+struct OnceWaitRoom {
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+OnceWaitRoom& WaitRoom() {
+    static OnceWaitRoom* const room = new OnceWaitRoom();
+    return *room;
+}
+
 } // namespace
+
+ReentrantOnce::Claimed ReentrantOnce::Claim() const noexcept {
+    OnceWaitRoom& room = WaitRoom();
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(room.mutex);
+    for (;;) {
+        const int now = state.load(std::memory_order_acquire);
+        if (now == kDone) return Claimed::kDone;
+        if (now == kNotDone) {
+            runner.store(self, std::memory_order_relaxed);
+            state.store(kRunning, std::memory_order_relaxed);
+            return Claimed::kFirst;
+        }
+        if (runner.load(std::memory_order_relaxed) == self) return Claimed::kNested;
+        room.changed.wait(lock);
+    }
+}
+
+void ReentrantOnce::Finish(bool done) const noexcept {
+    OnceWaitRoom& room = WaitRoom();
+    {
+        std::lock_guard<std::mutex> lock(room.mutex);
+        runner.store(std::thread::id(), std::memory_order_relaxed);
+        state.store(done ? kDone : kNotDone, std::memory_order_release);
+    }
+    room.changed.notify_all();
+}
 
 JNIEnv* JNI_GetEnvFromVM(JavaVM* vm) {
     if (vm == nullptr) return nullptr;

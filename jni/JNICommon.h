@@ -3,6 +3,9 @@
 
 #include <jni.h>
 
+#include <atomic>
+#include <thread>
+
 namespace zembrix_jni {
 
 // The JNI version asked of GetEnv everywhere and returned by JNI_OnLoad.
@@ -63,6 +66,49 @@ private:
 
 // A context on the stored VM, already asked to attach; callers test IsAttached.
 JNIThreadContext MakeJNIThreadContext() noexcept;
+
+// One-time work that may call Java (class lookups, loader checks, table binders, delayed values).
+// No lock is held while the work runs, so the work may call Java, open a library, or come back
+// here from Java: a call made from inside the work, on its own thread, runs the work there again
+// instead of waiting for itself (the outermost run decides whether it is done). Concurrent first
+// callers on other threads wait for the running attempt. An attempt that throws is not done; the
+// next call runs the work again. Trivially destructible, so an instance in static storage outlives
+// exit-time destruction.
+class ReentrantOnce {
+public:
+    bool IsDone() const noexcept { return state.load(std::memory_order_acquire) == kDone; }
+
+    template <typename Work>
+    void Run(Work&& work) const {
+        if (IsDone()) return;
+        switch (Claim()) {
+        case Claimed::kDone:
+            return;
+        case Claimed::kNested:
+            work();
+            return;
+        case Claimed::kFirst:
+            break;
+        }
+        try {
+            work();
+        } catch (...) {
+            Finish(false);
+            throw;
+        }
+        Finish(true);
+    }
+
+private:
+    enum State : int { kNotDone, kRunning, kDone };
+    enum class Claimed { kDone, kNested, kFirst };
+
+    Claimed Claim() const noexcept;
+    void Finish(bool done) const noexcept;
+
+    mutable std::atomic<int> state{kNotDone};
+    mutable std::atomic<std::thread::id> runner{};
+};
 
 // A local reference deleted when the scope ends, unless it was taken to be handed on.
 template <typename T = jobject>

@@ -6,7 +6,7 @@
 namespace zembrix_jni {
 
 void DelayJNIValueBase::InitOnce() const {
-    std::call_once(onceFlag, [this] {
+    once.Run([this] {
         JNIThreadContext context = MakeJNIThreadContext();
         if (!context.IsAttached()) throw JNINoClassDefFoundException();
         // An initialiser never installed throws bad_function_call: not done.

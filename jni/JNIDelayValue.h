@@ -4,12 +4,15 @@
 #include <jni.h>
 
 #include <functional>
-#include <mutex>
+#include <type_traits>
 
-#include "JNIHandle.h"
+#include "JNICommon.h"
 
 namespace zembrix_jni {
 
+// The shared part of a group: its initialiser and its one-time state. Made by the group's head
+// and kept for the life of the process, so that a group in static storage outlives exit-time
+// destruction.
 class DelayJNIValueBase {
 public:
     // Runs `init` once with an environment of the calling thread. Without an environment it
@@ -19,7 +22,7 @@ public:
     std::function<void(JNIEnv*)> init;
 
 private:
-    mutable std::once_flag onceFlag;
+    ReentrantOnce once;
 };
 
 template <typename T>
@@ -29,7 +32,9 @@ class DelayJNIValue;
 template <>
 class DelayJNIValue<void> {
 public:
-    DelayJNIValue() : base(MakeShared<DelayJNIValueBase>()) {}
+    DelayJNIValue() : base(new DelayJNIValueBase()) {}
+    DelayJNIValue(const DelayJNIValue&) = delete;
+    DelayJNIValue& operator=(const DelayJNIValue&) = delete;
 
     DelayJNIValue& operator=(std::function<void(JNIEnv*)> initializer) {
         base->init = std::move(initializer);
@@ -42,7 +47,7 @@ public:
 private:
     template <typename>
     friend class DelayJNIValue;
-    SharedPtr<DelayJNIValueBase> base;
+    DelayJNIValueBase* base;
 };
 
 // A long of a group, stored by the group's initialiser.
@@ -50,6 +55,7 @@ template <>
 class DelayJNIValue<long> {
 public:
     explicit DelayJNIValue(const DelayJNIValue<void>& head) : base(head.base) {}
+    DelayJNIValue(const DelayJNIValue&) = delete;
 
     DelayJNIValue& operator=(long newValue) {
         value = newValue;
@@ -64,7 +70,11 @@ public:
 
 private:
     long value = 0;
-    SharedPtr<DelayJNIValueBase> base;
+    DelayJNIValueBase* base;
 };
+
+static_assert(std::is_trivially_destructible_v<DelayJNIValue<void>> &&
+                  std::is_trivially_destructible_v<DelayJNIValue<long>>,
+              "delayed values must outlive exit-time destruction");
 
 } // namespace zembrix_jni

@@ -4,11 +4,33 @@
 
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 
 namespace zembrix_jni {
+
+// A T built in place and never destroyed. Process-wide registries in static storage are declared
+// this way, so that a thread still inside a native at exit (a daemon thread, an SDK thread) finds
+// them intact after exit-time destruction. Reached through -> and *.
+template <typename T>
+class NeverDestroyed {
+public:
+    template <typename... Args>
+    explicit NeverDestroyed(Args&&... args) {
+        new (storage) T(std::forward<Args>(args)...);
+    }
+    NeverDestroyed(const NeverDestroyed&) = delete;
+    NeverDestroyed& operator=(const NeverDestroyed&) = delete;
+
+    T* Get() noexcept { return std::launder(reinterpret_cast<T*>(storage)); }
+    T* operator->() noexcept { return Get(); }
+    T& operator*() noexcept { return *Get(); }
+
+private:
+    alignas(T) unsigned char storage[sizeof(T)];
+};
 
 // A value reachable only together with a lock on its reader-writer mutex.
 template <typename Value, typename Mutex = std::shared_mutex>
@@ -149,6 +171,7 @@ public:
         T* object = nullptr;
     };
 
+    // Process-wide registries are declared NeverDestroyed<RetainablesManager<T>>.
     RetainablesManager() = default;
     RetainablesManager(const RetainablesManager&) = delete;
     RetainablesManager& operator=(const RetainablesManager&) = delete;

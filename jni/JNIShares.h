@@ -6,17 +6,18 @@
 
 #include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 
+#include "JNICommon.h"
 #include "JNIException.h"
 #include "JNISharesEntries.h"
 
 namespace zembrix_jni {
 
-// Runs a table's binder once. Concurrent first callers wait for it; a binder that throws has not
-// run, and the next call tries again.
+// Runs a table's binder once, with no lock held (the binder calls Java and opens a library; a
+// Java call that comes back through the same table binds it there). Concurrent first callers wait
+// for it; a binder that throws has not run, and the next call tries again.
 template <typename Fn>
 class CallOnce {
     static_assert(std::is_same_v<Fn, void(JNIEnv*)>, "a binder takes the JNIEnv and returns nothing");
@@ -36,19 +37,15 @@ public:
     bool operator!=(std::nullptr_t) const noexcept { return !(*this == nullptr); }
 
     void operator()(JNIEnv* env) {
-        if (done.load(std::memory_order_acquire)) return;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (done.load(std::memory_order_relaxed)) return;
+        if (once.IsDone()) return;
         Fn* binder = function.load(std::memory_order_acquire);
         if (binder == nullptr) return;
-        binder(env);
-        done.store(true, std::memory_order_release);
+        once.Run([binder, env] { binder(env); });
     }
 
 private:
     std::atomic<Fn*> function{nullptr};
-    std::atomic<bool> done{false};
-    std::mutex mutex;
+    ReentrantOnce once;
 };
 
 // The platform handle of a sibling library; null when none is open.
@@ -92,7 +89,13 @@ ModuleHandle OpenModuleLibrary(JNIEnv* env, bool (*loaderCheck)(JNIEnv*), const 
 template <typename ForEachEntry>
 void BindFromModuleLibrary(JNIEnv* env, ModuleHandle& module, bool (*loaderCheck)(JNIEnv*), const char* moduleClass,
                            ForEachEntry&& forEachEntry) {
-    module = OpenModuleLibrary(env, loaderCheck, moduleClass);
+    ModuleHandle opened = OpenModuleLibrary(env, loaderCheck, moduleClass);
+    // A call through the table from the Java calls above has bound it already.
+    if (module != nullptr) {
+        CloseLibrary(opened);
+        return;
+    }
+    module = opened;
     if (module == nullptr) return;
     forEachEntry([&module](auto& function, const char* symbol) { function = GetFuncAddress(module, symbol); });
 }

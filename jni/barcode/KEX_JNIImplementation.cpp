@@ -21,9 +21,9 @@ JNIEXPORT jstring JNICALL Java_com_zembrix_kex_BarcodeReaderModule_nativeGetVers
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_kex_NativeLoader_nativeModuleRelease(JNIEnv*, jclass) {
-    g_detectedBarcodesResultManager.Clear();
-    g_regionObjectElementManager.Clear();
-    g_intermediateResultUnitManager.Clear();
+    g_detectedBarcodesResultManager->Clear();
+    g_regionObjectElementManager->Clear();
+    g_intermediateResultUnitManager->Clear();
 }
 
 // --- BarcodeResultItem: the handle is an item borrowed from its result ---
@@ -162,10 +162,11 @@ JNIEXPORT jboolean JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeHasI
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeRetain(JNIEnv* env, jclass,
                                                                                jlong nativeResult) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_detectedBarcodesResultManager.Retain(Result(nativeResult))); });
+    return JNINativeFrame(env,
+                          [&] { return PointerToHandle(g_detectedBarcodesResultManager->Retain(Result(nativeResult))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_kex_DecodedBarcodesResult_nativeRelease(JNIEnv* env, jclass,
                                                                                jlong nativeResult) {
-    JNINativeFrame(env, [&] { g_detectedBarcodesResultManager.Release(Result(nativeResult)); });
+    JNINativeFrame(env, [&] { g_detectedBarcodesResultManager->Release(Result(nativeResult)); });
 }

@@ -8,9 +8,9 @@ using namespace zembrix_jni;
 
 namespace zembrix_kex_jni {
 
-RetainablesManager<CDecodedBarcodesResult> g_detectedBarcodesResultManager;
-RetainablesManager<CRegionObjectElement> g_regionObjectElementManager;
-RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
+NeverDestroyed<RetainablesManager<CDecodedBarcodesResult>> g_detectedBarcodesResultManager;
+NeverDestroyed<RetainablesManager<CRegionObjectElement>> g_regionObjectElementManager;
+NeverDestroyed<RetainablesManager<CIntermediateResultUnit>> g_intermediateResultUnitManager;
 
 namespace {
 

@@ -12,8 +12,11 @@ using zembrix::intermediate_results::CRegionObjectElement;
 
 // The references Java holds through this module; NativeLoader.nativeModuleRelease gives back
 // whatever is still counted.
-extern zembrix_jni::RetainablesManager<CDecodedBarcodesResult> g_detectedBarcodesResultManager;
-extern zembrix_jni::RetainablesManager<CRegionObjectElement> g_regionObjectElementManager;
-extern zembrix_jni::RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CDecodedBarcodesResult>>
+    g_detectedBarcodesResultManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CRegionObjectElement>>
+    g_regionObjectElementManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CIntermediateResultUnit>>
+    g_intermediateResultUnitManager;
 
 } // namespace zembrix_kex_jni

@@ -122,9 +122,9 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNativ
 // --- NativeLoader and CoreError ---
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeLoader_nativeModuleRelease(JNIEnv*, jclass) {
-    g_capturedResultItemManager.Clear();
-    g_regionObjectElementManager.Clear();
-    g_intermediateResultUnitManager.Clear();
+    g_capturedResultItemManager->Clear();
+    g_regionObjectElementManager->Clear();
+    g_intermediateResultUnitManager->Clear();
 }
 
 JNIEXPORT jstring JNICALL Java_com_zembrix_core_CoreError_nativeGetErrorString(JNIEnv* env, jclass, jint errorCode) {
@@ -161,17 +161,17 @@ JNIEXPORT jstring JNICALL Java_com_zembrix_core_basic_1structures_CapturedResult
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeRetain(JNIEnv* env, jclass,
                                                                                                 jlong nativeItem) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager.Retain(Item(nativeItem))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager->Retain(Item(nativeItem))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeRelease(JNIEnv* env, jclass,
                                                                                                 jlong nativeItem) {
-    JNINativeFrame(env, [&] { g_capturedResultItemManager.Release(Item(nativeItem)); });
+    JNINativeFrame(env, [&] { g_capturedResultItemManager->Release(Item(nativeItem)); });
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_CapturedResultItem_nativeClone(JNIEnv* env, jclass,
                                                                                                jlong nativeItem) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager.Clone(Item(nativeItem))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultItemManager->Clone(Item(nativeItem))); });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageResultItem_nativeGetImageData(

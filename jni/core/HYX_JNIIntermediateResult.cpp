@@ -168,7 +168,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_Intermediate
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeClone(JNIEnv* env,
                                                                                                       jclass,
                                                                                                       jlong handle) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager.Clone(Unit(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager->Clone(Unit(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetHashId(
@@ -207,13 +207,13 @@ Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetOrig
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRetain(JNIEnv* env,
                                                                                                        jclass,
                                                                                                        jlong handle) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager.Retain(Unit(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager->Retain(Unit(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRelease(JNIEnv* env,
                                                                                                        jclass,
                                                                                                        jlong handle) {
-    JNINativeFrame(env, [&] { g_intermediateResultUnitManager.Release(Unit(handle)); });
+    JNINativeFrame(env, [&] { g_intermediateResultUnitManager->Release(Unit(handle)); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeReplace(

@@ -11,7 +11,7 @@ using namespace zembrix_hyx_jni;
 namespace {
 
 // Which module makes the peer of a Java intermediate-result receiver.
-CheckAbility receiverAbility;
+NeverDestroyed<CheckAbility> receiverAbility;
 
 // The core makes no receiver peer of its own.
 bool NeverAccept(JNIEnv*, jobject, void*) { return false; }
@@ -53,6 +53,6 @@ extern "C" jlong AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiverIm
     return JNINativeFrame(env, [&] {
         // An entry without a check would be called all the same.
         CheckNull(check, "check");
-        return static_cast<jlong>(receiverAbility.Add(env, priority, check, userData));
+        return static_cast<jlong>(receiverAbility->Add(env, priority, check, userData));
     });
 }

@@ -94,19 +94,19 @@ JNIEXPORT jint JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectE
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeClone(JNIEnv* env,
                                                                                                    jclass,
                                                                                                    jlong handle) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager.Clone(Element(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager->Clone(Element(handle))); });
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRetain(JNIEnv* env,
                                                                                                     jclass,
                                                                                                     jlong handle) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager.Retain(Element(handle))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_regionObjectElementManager->Retain(Element(handle))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeRelease(JNIEnv* env,
                                                                                                     jclass,
                                                                                                     jlong handle) {
-    JNINativeFrame(env, [&] { g_regionObjectElementManager.Release(Element(handle)); });
+    JNINativeFrame(env, [&] { g_regionObjectElementManager->Release(Element(handle)); });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_core_intermediate_1results_RegionObjectElement_nativeGetImageData(
@@ -258,7 +258,7 @@ extern "C" CRegionObjectElement* GetCRegionObjectElementImpl(JNIEnv* env, jobjec
 
 extern "C" CRegionObjectElement* AddCRegionObjectElementToManagerImpl(JNIEnv*, CRegionObjectElement* element) {
     if (element == nullptr) return nullptr;
-    return g_regionObjectElementManager.Add(element);
+    return g_regionObjectElementManager->Add(element);
 }
 
 extern "C" jobject MakeJPredetectedRegionElementImpl(JNIEnv* env, const CPredetectedRegionElement* element) {

@@ -25,9 +25,9 @@ using zembrix::basic_structures::VideoFrameQuality;
 
 namespace zembrix_hyx_jni {
 
-RetainablesManager<CCapturedResultItem> g_capturedResultItemManager;
-RetainablesManager<CRegionObjectElement> g_regionObjectElementManager;
-RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
+NeverDestroyed<RetainablesManager<CCapturedResultItem>> g_capturedResultItemManager;
+NeverDestroyed<RetainablesManager<CRegionObjectElement>> g_regionObjectElementManager;
+NeverDestroyed<RetainablesManager<CIntermediateResultUnit>> g_intermediateResultUnitManager;
 
 namespace {
 

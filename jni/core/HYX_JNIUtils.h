@@ -22,9 +22,12 @@ using zembrix::basic_structures::CVideoFrameTag;
 
 // The references Java holds on the core's counted SDK objects; NativeLoader.nativeModuleRelease
 // gives back whatever is still counted.
-extern zembrix_jni::RetainablesManager<CCapturedResultItem> g_capturedResultItemManager;
-extern zembrix_jni::RetainablesManager<CRegionObjectElement> g_regionObjectElementManager;
-extern zembrix_jni::RetainablesManager<CIntermediateResultUnit> g_intermediateResultUnitManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CCapturedResultItem>>
+    g_capturedResultItemManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CRegionObjectElement>>
+    g_regionObjectElementManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<CIntermediateResultUnit>>
+    g_intermediateResultUnitManager;
 
 // The Java twin of a tag that came from Java, shared by the tag and all its clones, so that the
 // same Java class and values come back when the tag returns to Java.

@@ -23,7 +23,7 @@ using zembrix::basic_structures::CCapturedResultItem;
 
 namespace zembrix_pul_jni {
 
-RetainablesManager<CCapturedResult> g_capturedResultManager;
+NeverDestroyed<RetainablesManager<CCapturedResult>> g_capturedResultManager;
 
 } // namespace zembrix_pul_jni
 
@@ -110,11 +110,11 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeAddItem(JNIEnv*
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeRetain(JNIEnv* env, jclass, jlong nativeResult) {
-    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultManager.Retain(Result(nativeResult))); });
+    return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultManager->Retain(Result(nativeResult))); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeRelease(JNIEnv* env, jclass, jlong nativeResult) {
-    JNINativeFrame(env, [&] { g_capturedResultManager.Release(Result(nativeResult)); });
+    JNINativeFrame(env, [&] { g_capturedResultManager->Release(Result(nativeResult)); });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetDecodedBarcodesResult(JNIEnv* env, jclass,
@@ -150,5 +150,5 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetParsedRes
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_NativeLoader_nativeModuleRelease(JNIEnv*, jclass) {
-    g_capturedResultManager.Clear();
+    g_capturedResultManager->Clear();
 }

@@ -10,7 +10,8 @@
 namespace zembrix_pul_jni {
 
 // The references that Java's CapturedResult objects hold, each taken by nativeRetain.
-extern zembrix_jni::RetainablesManager<zembrix::pul::CCapturedResult> g_capturedResultManager;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::RetainablesManager<zembrix::pul::CCapturedResult>>
+    g_capturedResultManager;
 
 } // namespace zembrix_pul_jni
 

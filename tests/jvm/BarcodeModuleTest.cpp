@@ -323,7 +323,7 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
         EXPECT_EQ(ClassName(env, wrapper), c.javaClass);
         EXPECT_EQ(env->GetLongField(wrapper, Field(env, wrapper, c.field, "J")), static_cast<jlong>(address));
     }
-    zembrix_hyx_jni::g_regionObjectElementManager.Clear();
+    zembrix_hyx_jni::g_regionObjectElementManager->Clear();
     EXPECT_EQ(zembrix::standin::ReferenceCount(element), 1);
     element->Release();
 

@@ -2,17 +2,26 @@
 // function tables' C-linkage implementations, and a Java layer that a child class loader loaded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AllInOne_JNICommon.h"
+#include "AllInOne_JNIImplementation.h"
 #include "HYX_JNIShares.h"
+#include "JNIClass.h"
 #include "JNICommon.h"
+#include "JNIDelayValue.h"
 #include "JNIException.h"
+#include "JNIShares.h"
 #include "JNIText.h"
 #include "JvmHarness.h"
 #include "MAV_JNIShares.h"
@@ -214,4 +223,111 @@ TEST(ChildClassLoader, ThreadsTheBridgeAttachesFindTheJavaLayer) {
         EXPECT_EQ("", raised.className) << raised.message;
     }
     env->DeleteGlobalRef(globalProbe);
+}
+
+namespace {
+
+// A class table whose class's initialisation reads the table again.
+struct JNIID_ReentrantClassInit {
+    static inline zembrix_jni::JClass clazz{"com/zembrix/test/ReentrantClassInit"};
+    static inline zembrix_jni::JClassSub<jfieldID> value{clazz, zembrix_jni::MemberKind::StaticField, "value", "I"};
+};
+
+// Calls Reentry.reenterOnce(step), which comes back through Reentry.probe the first time.
+void ReenterOnce(JNIEnv* env, const char* step) {
+    LocalRef<jclass> reentry(env, env->FindClass("com/zembrix/test/Reentry"));
+    zembrix_jni::CheckPendingException(env);
+    jmethodID reenterOnce = env->GetStaticMethodID(reentry.get(), "reenterOnce", "(Ljava/lang/String;)I");
+    zembrix_jni::CheckPendingException(env);
+    LocalRef<jstring> name(env, env->NewStringUTF(step));
+    env->CallStaticIntMethod(reentry.get(), reenterOnce, name.get());
+    zembrix_jni::CheckPendingException(env);
+}
+
+// A delayed value whose group initialiser calls Java, which reads the value.
+zembrix_jni::DelayJNIValue<void> reenteredGroup;
+zembrix_jni::DelayJNIValue<long> reenteredValue{reenteredGroup};
+
+// A function table whose binder calls Java, which calls through the table.
+zembrix_jni::CallOnce<void(JNIEnv*)> reenteredBinder;
+int (*reenteredEntry)(JNIEnv*) = nullptr;
+int Answer42(JNIEnv*) { return 42; }
+
+int CallReenteredEntry(JNIEnv* env) {
+    return zembrix_jni::InvokeFuncWithException("ReenteredEntry", reenteredBinder, reenteredEntry, env);
+}
+
+// Each step, run again from inside itself.
+jint JNICALL Probe(JNIEnv* env, jclass, jstring step) {
+    const std::string name = zembrix_jni::JavaStringToUtf8(env, step);
+    return zembrix_jni::JNINativeFrame(env, [&]() -> jint {
+        if (name == "loader check") return zembrix_common_jni::LoadCodeParserModule(env) ? 1 : 0;
+        if (name == "class table") return static_cast<jfieldID>(JNIID_ReentrantClassInit::value) != nullptr ? 1 : 0;
+        if (name == "delayed value") return static_cast<jint>(static_cast<long>(reenteredValue));
+        if (name == "table binder") return CallReenteredEntry(env);
+        return -1;
+    });
+}
+
+} // namespace
+
+// A Java method called by a one-time step of the bridge comes back into the same step on its own
+// thread. No step holds a lock or a static-initialisation guard across its Java call: the inner
+// call completes, and so does the outer one.
+TEST(ReentrantSteps, JavaThatComesBackIntoTheSameStepCompletes) {
+    JNIEnv* env = Env();
+    ASSERT_NE(nullptr, zembrix_jni::JNI_Initialize(zembrix_test::Vm()));
+    LocalRef<jclass> reentry(env, env->FindClass("com/zembrix/test/Reentry"));
+    ASSERT_NE(nullptr, reentry.get());
+    JNINativeMethod probe{const_cast<char*>("probe"), const_cast<char*>("(Ljava/lang/String;)I"),
+                          reinterpret_cast<void*>(&Probe)};
+    ASSERT_EQ(JNI_OK, env->RegisterNatives(reentry.get(), &probe, 1));
+
+    // The loader checks ask the test's class instead of CoreModule.
+    zembrix_allinone_jni::JNIID_AllInOneModule::clazz = [](JNIEnv* e) {
+        LocalRef<jclass> checks(e, e->FindClass("com/zembrix/test/Reentry"));
+        zembrix_allinone_jni::JNIID_AllInOneModule::clazz = static_cast<jclass>(e->NewWeakGlobalRef(checks.get()));
+        zembrix_allinone_jni::JNIID_AllInOneModule::loadCodeParserModule =
+            e->GetStaticMethodID(checks.get(), "loadCodeParserModule", "()Z");
+    };
+    JNIID_ReentrantClassInit::clazz.InstallDefaultInitializer();
+    reenteredGroup = [](JNIEnv* e) {
+        ReenterOnce(e, "delayed value");
+        reenteredValue = 7;
+    };
+    reenteredBinder = [](JNIEnv* e) {
+        ReenterOnce(e, "table binder");
+        reenteredEntry = &Answer42;
+    };
+
+    struct Case {
+        const char* step;
+        std::function<long(JNIEnv*)> run;
+        long expected;
+    };
+    const std::vector<Case> cases = {
+        {"loader check", [](JNIEnv* e) { return zembrix_common_jni::LoadCodeParserModule(e) ? 1L : 0L; }, 1},
+        {"class table",
+         [](JNIEnv*) { return static_cast<jfieldID>(JNIID_ReentrantClassInit::value) != nullptr ? 1L : 0L; }, 1},
+        {"delayed value", [](JNIEnv*) { return static_cast<long>(reenteredValue); }, 7},
+        {"table binder", [](JNIEnv* e) { return static_cast<long>(CallReenteredEntry(e)); }, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        // The step runs on a thread of its own, so that a deadlock fails the test instead of hanging it.
+        auto finished = std::async(std::launch::async, [&c]() -> std::pair<long, std::string> {
+            zembrix_jni::JNIThreadContext context = zembrix_jni::MakeJNIThreadContext();
+            if (!context.IsAttached()) return {-1, "no environment"};
+            long answer = -1;
+            zembrix_jni::JNINativeFrame(context.GetEnv(), [&] { answer = c.run(context.GetEnv()); });
+            return {answer, TakePendingException(context.GetEnv()).className};
+        });
+        if (finished.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            std::fprintf(stderr, "deadlock: the step \"%s\" never completed\n", c.step);
+            std::_Exit(1);
+        }
+        const auto [answer, raised] = finished.get();
+        EXPECT_EQ(c.expected, answer);
+        EXPECT_EQ("", raised);
+    }
 }

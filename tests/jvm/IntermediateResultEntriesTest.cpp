@@ -150,7 +150,7 @@ TEST(IntermediateResultEntries, ResultsAndUnitsAreWrappedReadBackAndDetached) {
     ASSERT_NE(jparameters, nullptr);
     EXPECT_TRUE(env->IsInstanceOf(jparameters, JNIID_ObservationParameters::clazz));
 
-    g_intermediateResultUnitManager.Release(unit);
+    g_intermediateResultUnitManager->Release(unit);
     zembrix::standin::FreeIntermediateResult(result);
     EXPECT_EQ(zembrix::standin::ReferenceCount(unit), 1);
     unit->Release();
