@@ -45,20 +45,16 @@ JClass& JClass::operator=(std::function<void(JNIEnv*)> initializer) {
     return *this;
 }
 
-void JClass::InitOnce() const {
-    once.Run([this] {
+void JClass::RunOnce(bool strict) const {
+    once.Run([this, strict] {
         JNIThreadContext context = MakeJNIThreadContext();
         if (!context.IsAttached()) throw JNINoClassDefFoundException();
-        RunInitializer(context.GetEnv(), false);
+        RunInitializer(context.GetEnv(), strict);
     });
 }
 
 void JClass::InitOnceStrict() const {
-    once.Run([this] {
-        JNIThreadContext context = MakeJNIThreadContext();
-        if (!context.IsAttached()) throw JNINoClassDefFoundException();
-        RunInitializer(context.GetEnv(), true);
-    });
+    if (!once.IsDone()) RunOnce(true);
 }
 
 void JClass::RunInitializer(JNIEnv* env, bool strict) const {

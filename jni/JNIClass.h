@@ -30,7 +30,10 @@ public:
 
     // Runs the initialiser once; a class or member that is not found leaves the lookup's Java
     // exception pending. Throws JNINoClassDefFoundException (and stays undone) without a JVM.
-    void InitOnce() const;
+    void InitOnce() const {
+        // Every member access comes here: once done, one load and no call.
+        if (!once.IsDone()) RunOnce(false);
+    }
     // Like InitOnce, but swallows the initialiser's failures and clears any Java exception.
     void InitOnceStrict() const;
 
@@ -51,6 +54,7 @@ public:
 
 private:
     friend class JClassMember;
+    void RunOnce(bool strict) const;
     void RunInitializer(JNIEnv* env, bool strict) const;
     void StandardInit(JNIEnv* env) const;
 
