@@ -226,7 +226,8 @@ private:
         counts.add(p);
     }
 
-    LockableWrapper<CountSet<T*>> registry;
+    // Only exclusive locks are taken here, so a plain mutex serves.
+    LockableWrapper<CountSet<T*>, std::mutex> registry;
 };
 
 } // namespace zembrix_jni
