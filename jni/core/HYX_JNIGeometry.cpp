@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -213,17 +214,24 @@ extern "C" CQuadrilateral MakeCQuadrilateralImpl(JNIEnv* env, jobject jQuadrilat
 extern "C" jobject MakeJQuadrilateralImpl(JNIEnv* env, const CQuadrilateral* quadrilateral) {
     return ConvertToJava(env, quadrilateral, [&](const CQuadrilateral& value) {
         LocalRef jQuadrilateral(env, NewJavaObject(env, JNIID_Quadrilateral::clazz, JNIID_Quadrilateral::ctor));
-        LocalRef array(env, env->NewObjectArray(static_cast<jsize>(kQuadrilateralPoints), JNIID_Point::clazz, nullptr));
-        CheckPendingException(env);
-        // Until the array is stored, the points made so far are closed again on a failure.
-        std::vector<std::unique_ptr<ClosedOnFailure>> made;
-        for (std::size_t i = 0; i < kQuadrilateralPoints; ++i) {
-            made.push_back(std::make_unique<ClosedOnFailure>(env, MakeJPoint(env, &value.points[i])));
+        // The constructor made the array of four points: fill it rather than make another.
+        LocalRef array(env, env->GetObjectField(jQuadrilateral.get(), JNIID_Quadrilateral::points));
+        const bool ownArray = array.get() == nullptr ||
+                              env->GetArrayLength(static_cast<jobjectArray>(array.get())) <
+                                  static_cast<jsize>(kQuadrilateralPoints);
+        if (ownArray) {
+            array = LocalRef<jobject>(env, env->NewObjectArray(static_cast<jsize>(kQuadrilateralPoints), JNIID_Point::clazz,
+                                                      nullptr));
             CheckPendingException(env);
-            env->SetObjectArrayElement(static_cast<jobjectArray>(array.get()), static_cast<jsize>(i),
-                                       made.back()->get());
         }
-        env->SetObjectField(jQuadrilateral.get(), JNIID_Quadrilateral::points, array.get());
+        // Until the quadrilateral is complete, the points made so far are closed again on a failure.
+        std::optional<ClosedOnFailure> made[kQuadrilateralPoints];
+        for (std::size_t i = 0; i < kQuadrilateralPoints; ++i) {
+            made[i].emplace(env, MakeJPoint(env, &value.points[i]));
+            CheckPendingException(env);
+            env->SetObjectArrayElement(static_cast<jobjectArray>(array.get()), static_cast<jsize>(i), made[i]->get());
+        }
+        if (ownArray) env->SetObjectField(jQuadrilateral.get(), JNIID_Quadrilateral::points, array.get());
         for (auto& point : made) point->HandedOn();
         env->SetIntField(jQuadrilateral.get(), JNIID_Quadrilateral::id, value.id);
         return jQuadrilateral.take();
