@@ -1,5 +1,6 @@
 #include "JNIText.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace zembrix_jni {
@@ -8,14 +9,16 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
+// Returns the position after what it wrote.
+char16_t* PutUtf16(char16_t* out, char32_t cp) noexcept {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
+        *out++ = static_cast<char16_t>(cp);
     } else {
         cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
+    return out;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -36,17 +39,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-} // namespace
-
-std::u16string Utf8ToUtf16(const char* text, std::size_t length) {
-    std::u16string out;
-    out.reserve(length);
+// Writes the UTF-16 of `length` bytes of UTF-8 to `out`, which has room for `length` units (UTF-16
+// never needs more units than UTF-8 has bytes); returns the units written.
+std::size_t DecodeUtf8(const char* text, std::size_t length, char16_t* const out) noexcept {
+    char16_t* next = out;
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
     while (i < length) {
         const unsigned char lead = s[i];
         if (lead < 0x80) {
-            out.push_back(lead);
+            *next++ = lead;
             ++i;
             continue;
         }
@@ -60,7 +62,7 @@ std::u16string Utf8ToUtf16(const char* text, std::size_t length) {
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3; cp = lead & 0x07; minimum = 0x10000;
         } else {
-            out.push_back(kReplacement);
+            *next++ = kReplacement;
             ++i;
             continue;
         }
@@ -69,13 +71,34 @@ std::u16string Utf8ToUtf16(const char* text, std::size_t length) {
             cp = (cp << 6) | (s[i + j] & 0x3F);
         }
         if (j <= extra || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
+            *next++ = kReplacement;
             i += j;  // skip the lead and the continuation bytes that were read
             continue;
         }
-        AppendUtf16(out, cp);
+        next = PutUtf16(next, cp);
         i += j;
     }
+    return static_cast<std::size_t>(next - out);
+}
+
+bool IsAscii(const char* text, std::size_t length) noexcept {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0x80) != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::u16string Utf8ToUtf16(const char* text, std::size_t length) {
+    std::u16string out(length, u'\0');
+    out.resize(DecodeUtf8(text, length, out.data()));
     return out;
 }
 
@@ -98,11 +121,21 @@ std::string Utf16ToUtf8(const jchar* text, std::size_t length) {
 
 jstring NewJavaString(JNIEnv* env, const char* utf8) {
     if (utf8 == nullptr) return nullptr;
-    return NewJavaString(env, utf8, std::strlen(utf8));
+    const std::size_t length = std::strlen(utf8);
+    // NUL-terminated ASCII is the same in JNI's modified UTF-8: the JVM reads it as it is.
+    if (IsAscii(utf8, length)) return env->NewStringUTF(utf8);
+    return NewJavaString(env, utf8, length);
 }
 
 jstring NewJavaString(JNIEnv* env, const char* utf8, std::size_t length) {
     if (utf8 == nullptr) return nullptr;
+    // Short text, the common case, is decoded on the stack.
+    constexpr std::size_t kStackUnits = 256;
+    if (length <= kStackUnits) {
+        char16_t units[kStackUnits];
+        const std::size_t count = DecodeUtf8(utf8, length, units);
+        return env->NewString(reinterpret_cast<const jchar*>(units), static_cast<jsize>(count));
+    }
     const std::u16string wide = Utf8ToUtf16(utf8, length);
     return env->NewString(reinterpret_cast<const jchar*>(wide.data()), static_cast<jsize>(wide.size()));
 }
