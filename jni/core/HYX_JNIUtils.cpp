@@ -33,16 +33,23 @@ namespace {
 
 void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
 
-// An SDK image owning a copy of `length` bytes.
-RetainedPtr<CImageData> MakeImageCopy(const unsigned char* source, unsigned long length, int width, int height,
-                                      int stride, ImagePixelFormat format, int orientation, const CImageTag* tag) {
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[length]);
-    if (length > 0) std::memcpy(buffer.get(), source, length);
+// An SDK image that takes over `buffer` of `length` bytes.
+RetainedPtr<CImageData> AdoptImage(std::unique_ptr<unsigned char[]> buffer, unsigned long length, int width,
+                                   int height, int stride, ImagePixelFormat format, int orientation,
+                                   const CImageTag* tag) {
     std::unique_ptr<CImageData> image(
         new CImageData(length, buffer.get(), &FreeBytes, width, height, stride, format, orientation, tag));
     // From here the image frees the buffer.
     buffer.release();
     return RetainedPtr<CImageData>(std::move(image));
+}
+
+// An SDK image owning a copy of `length` bytes.
+RetainedPtr<CImageData> MakeImageCopy(const unsigned char* source, unsigned long length, int width, int height,
+                                      int stride, ImagePixelFormat format, int orientation, const CImageTag* tag) {
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[length]);
+    if (length > 0) std::memcpy(buffer.get(), source, length);
+    return AdoptImage(std::move(buffer), length, width, height, stride, format, orientation, tag);
 }
 
 // The Java twin of a tag goes when the last tag copy that shares it goes, on whatever thread that
@@ -214,9 +221,14 @@ RetainedPtr<CImageData> CopyJavaImage(JNIEnv* env, jobject jImage) {
 
     RetainedPtr<CImageTag> tag = MakeCImageTag(env, jTag.get());
     CheckPendingException(env);
-    auto view = MakeStandardUniqueArrayViewFromJArray(env, bytes, JNI_FALSE);
-    return MakeImageCopy(reinterpret_cast<const unsigned char*>(view.data()), static_cast<unsigned long>(view.size()),
-                         width, height, stride, static_cast<ImagePixelFormat>(format), orientation, tag.get());
+    // One copy, straight from the Java array into the image's own buffer.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[static_cast<std::size_t>(length)]);
+    if (length > 0) {
+        env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(length), reinterpret_cast<jbyte*>(buffer.get()));
+        CheckPendingException(env);
+    }
+    return AdoptImage(std::move(buffer), static_cast<unsigned long>(length), width, height, stride,
+                      static_cast<ImagePixelFormat>(format), orientation, tag.get());
 }
 
 // Heap views go to the SDK, which deletes them through the virtual destructor. Building the shared
