@@ -56,18 +56,34 @@ const FormatName* Find(ZXing::BarcodeFormat decoder) {
     return nullptr;
 }
 
-// The image as one byte of luminance per pixel, row after row; empty when its bytes cannot hold
-// what its sizes say. Binary images have one bit per pixel, the highest bit first; a set bit is
-// white, or black when inverted. Colour images hold their channels in the order of their names,
-// 16-bit pixels in little-endian order; NV21 is read through its luminance plane.
-std::vector<std::uint8_t> Luminance(const CImageData& image) {
+// One byte of luminance a pixel, from rows of `stride` bytes, converted by `pixel`.
+template <typename Pixel>
+cv::Mat Convert(const unsigned char* bytes, int width, int height, int stride, Pixel pixel) {
+    cv::Mat gray(height, width, CV_8UC1);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+        std::uint8_t* out = gray.ptr<std::uint8_t>(y);
+        for (int x = 0; x < width; ++x) out[x] = pixel(row, x);
+    }
+    return gray;
+}
+
+unsigned Scale(unsigned value, unsigned maximum) { return value * 255 / maximum; }
+
+// The image as one byte of luminance a pixel; empty when its bytes cannot hold what its sizes say.
+// Grey images, and NV21 through its luminance plane, are read where they are, without a copy.
+// Binary images have one bit per pixel, the highest bit first; a set bit is white, or black when
+// inverted. Colour images hold their channels in the order of their names, 16-bit pixels in
+// little-endian order.
+cv::Mat Luminance(const CImageData& image) {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     const int stride = image.GetStride();
     const unsigned char* bytes = image.GetBytes();
     if (bytes == nullptr || width <= 0 || height <= 0 || stride <= 0) return {};
+    const ImagePixelFormat format = image.GetImagePixelFormat();
     int bitsPerPixel = 8;
-    switch (image.GetImagePixelFormat()) {
+    switch (format) {
         case basic_structures::IPF_BINARY:
         case basic_structures::IPF_BINARYINVERTED: bitsPerPixel = 1; break;
         case basic_structures::IPF_GRAYSCALED:
@@ -84,42 +100,45 @@ std::vector<std::uint8_t> Luminance(const CImageData& image) {
         return {};
     }
 
-    std::vector<std::uint8_t> gray(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        std::uint8_t* out = gray.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            switch (image.GetImagePixelFormat()) {
-                case basic_structures::IPF_BINARY:
-                case basic_structures::IPF_BINARYINVERTED: {
-                    const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
-                    const bool white = image.GetImagePixelFormat() == basic_structures::IPF_BINARY ? set : !set;
-                    out[x] = white ? 255 : 0;
-                    break;
-                }
-                case basic_structures::IPF_RGB_565: {
-                    const unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
-                    out[x] = ZXing::RGBToLum(((value >> 11) & 31) * 255 / 31, ((value >> 5) & 63) * 255 / 63,
-                                             (value & 31) * 255 / 31);
-                    break;
-                }
-                case basic_structures::IPF_RGB_555: {
-                    const unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
-                    out[x] = ZXing::RGBToLum(((value >> 10) & 31) * 255 / 31, ((value >> 5) & 31) * 255 / 31,
-                                             (value & 31) * 255 / 31);
-                    break;
-                }
-                case basic_structures::IPF_RGB_888:
-                    out[x] = ZXing::RGBToLum(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-                    break;
-                case basic_structures::IPF_ARGB_8888:
-                    out[x] = ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
-                    break;
-                default: out[x] = row[x]; break;
-            }
+    switch (format) {
+        case basic_structures::IPF_GRAYSCALED:
+        case basic_structures::IPF_NV21:
+            // Only read: the decoding makes new images for whatever it changes.
+            return cv::Mat(height, width, CV_8UC1, const_cast<unsigned char*>(bytes), static_cast<std::size_t>(stride));
+        case basic_structures::IPF_BINARY:
+        case basic_structures::IPF_BINARYINVERTED: {
+            const std::uint8_t set = format == basic_structures::IPF_BINARY ? 255 : 0;
+            return Convert(bytes, width, height, stride, [set](const unsigned char* row, int x) {
+                return ((row[x / 8] >> (7 - x % 8)) & 1) != 0 ? set : static_cast<std::uint8_t>(255 - set);
+            });
         }
+        case basic_structures::IPF_RGB_565:
+            return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
+                const unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
+                return static_cast<std::uint8_t>(
+                    ZXing::RGBToLum(Scale((value >> 11) & 31, 31), Scale((value >> 5) & 63, 63), Scale(value & 31, 31)));
+            });
+        case basic_structures::IPF_RGB_555:
+            return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
+                const unsigned value = row[2 * x] | (row[2 * x + 1] << 8);
+                return static_cast<std::uint8_t>(
+                    ZXing::RGBToLum(Scale((value >> 10) & 31, 31), Scale((value >> 5) & 31, 31), Scale(value & 31, 31)));
+            });
+        case basic_structures::IPF_RGB_888:
+            return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
+                return static_cast<std::uint8_t>(ZXing::RGBToLum(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+            });
+        default:  // IPF_ARGB_8888
+            return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
+                return static_cast<std::uint8_t>(ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+            });
     }
-    return gray;
+}
+
+// The whole of a grey image for zxing, whose rows may be longer than the image is wide.
+ZXing::ImageView View(const cv::Mat& image) {
+    return ZXing::ImageView(image.ptr<std::uint8_t>(0), image.cols, image.rows, ZXing::ImageFormat::Lum,
+                            static_cast<int>(image.step));
 }
 
 int ErrorCorrectionLevel(const std::string& level) {
@@ -389,8 +408,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
 
 // Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer.
 void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std::vector<Found>& symbols) {
-    const ZXing::ImageView view(layer.pixels.ptr<std::uint8_t>(0), layer.pixels.cols, layer.pixels.rows,
-                                ZXing::ImageFormat::Lum);
+    const ZXing::ImageView view = View(layer.pixels);
     const ZXing::Result result = ReadOne(view, hints);
     Found found;
     found.format = result.isValid() ? Find(result.format()) : nullptr;
@@ -430,7 +448,7 @@ void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
 
 // Matrix symbols through zxing's own pyramid: their comparison never reaches the assertion.
 void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector<Found>& symbols) {
-    const ZXing::ImageView view(image.ptr<std::uint8_t>(0), image.cols, image.rows, ZXing::ImageFormat::Lum);
+    const ZXing::ImageView view = View(image);
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats))) {
         Found found;
         found.format = result.isValid() ? Find(result.format()) : nullptr;
@@ -453,10 +471,9 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
         for (const FormatName& entry : kFormats) {
             if ((formats & entry.format) != 0) wanted |= entry.decoder;
         }
-        std::vector<std::uint8_t> gray = Luminance(*image);
+        const cv::Mat pixels = Luminance(*image);
         // An empty set of formats would mean every format to zxing.
-        if (!gray.empty() && !wanted.empty()) {
-            const cv::Mat pixels(image->GetHeight(), image->GetWidth(), CV_8UC1, gray.data());
+        if (!pixels.empty() && !wanted.empty()) {
             if (!(wanted & kMatrix).empty()) ReadMatrix(pixels, wanted & kMatrix, symbols);
             if (!(wanted & kLinear).empty()) ReadLinear(pixels, wanted & kLinear, symbols);
         }
