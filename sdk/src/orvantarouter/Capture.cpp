@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -28,15 +29,48 @@ bool OutputsOriginalImage(const settings::Template& settings) {
     return where != settings.parameters.end() && where->is_number_integer() && where->get<int>() == 1;
 }
 
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+std::uint64_t Rotate(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+
+std::uint64_t Round(std::uint64_t lane, std::uint64_t word) { return Rotate(lane + word * kPrime2, 31) * kPrime1; }
+
+std::uint64_t Word(const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Spreads every bit of the input over the whole result.
+std::uint64_t Finish(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
+}
+
+// A 64-bit hash of `length` bytes, eight bytes a step in four lanes whose multiplications overlap.
+std::uint64_t Hash(const unsigned char* bytes, std::size_t length, std::uint64_t seed) {
+    std::uint64_t lanes[4] = {seed + kPrime1 + kPrime2, seed + kPrime2, seed, seed - kPrime1};
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (int k = 0; k < 4; ++k) lanes[k] = Round(lanes[k], Word(bytes + i + 8 * k));
+    }
+    for (; i + 8 <= length; i += 8) lanes[0] = Round(lanes[0], Word(bytes + i));
+    std::uint64_t last = 0;
+    for (std::size_t shift = 0; i < length; ++i, shift += 8) last |= static_cast<std::uint64_t>(bytes[i]) << shift;
+    lanes[1] = Round(lanes[1], last);
+    return Finish(Rotate(lanes[0], 1) + Rotate(lanes[1], 7) + Rotate(lanes[2], 12) + Rotate(lanes[3], 18) +
+                  length * kPrime1);
+}
+
 // A fingerprint of the pixels and their layout, as 16 hex digits.
 std::string HashId(const CImageData& image) {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const unsigned char* data, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-    };
     const int layout[] = {image.GetWidth(), image.GetHeight(), image.GetStride(), image.GetImagePixelFormat()};
-    mix(reinterpret_cast<const unsigned char*>(layout), sizeof layout);
-    if (image.GetBytes() != nullptr) mix(image.GetBytes(), image.GetBytesLength());
+    std::uint64_t hash = Hash(reinterpret_cast<const unsigned char*>(layout), sizeof layout, 0);
+    if (image.GetBytes() != nullptr) hash = Hash(image.GetBytes(), image.GetBytesLength(), hash);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
