@@ -16,7 +16,7 @@ import java.util.concurrent.atomic.AtomicLong;
 
 /**
  * The measures of scripts/bench.sh, one a process: {@code getter}, {@code items},
- * {@code copy BYTES}, {@code capture}, {@code threads}. Each prints its row of the table.
+ * {@code guard}, {@code copy BYTES}, {@code capture}, {@code threads}. Each prints its rows of the table.
  */
 public final class Bench {
     private static final int IPF_GRAYSCALED = 2;
@@ -45,8 +45,11 @@ public final class Bench {
             case "threads":
                 threads();
                 break;
+            case "guard":
+                guard();
+                break;
             default:
-                System.err.println("usage: Bench getter|items|copy BYTES|capture|threads");
+                System.err.println("usage: Bench getter|items|guard|copy BYTES|capture|threads");
                 System.exit(2);
         }
     }
@@ -113,6 +116,55 @@ public final class Bench {
                     "one JNI call building 100 items with text, format and four points, "
                             + Harness.duration(figures[1]),
                     ratio, "≤ 1.5", ratio <= 1.5);
+        } finally {
+            Floors.releaseResult(nativeResult);
+        }
+    }
+
+    // What the ownership guard of the Java objects costs: per call (two atomic updates around the
+    // native) and per object (registering with the Cleaner, and cleaning on close).
+    private static void guard() throws Exception {
+        long nativeResult = Floors.makeResult(1);
+        try {
+            long item = Floors.itemOf(nativeResult, 0);
+            GuardProbe probe = new GuardProbe(item);
+            double[] calls = Harness.compare(n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += probe.guardedConfidence();
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += probe.confidence();
+                }
+                return sum;
+            });
+            probe.close();
+            Harness.row("ownership guard per call: the getter floor inside `acquire()`/`release()`",
+                    Harness.duration(calls[0]), "the same native unguarded, " + Harness.duration(calls[1]),
+                    calls[0] / calls[1], "—", "costs " + Harness.duration(calls[0] - calls[1]));
+            double[] objects = Harness.compare(n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    GuardProbe made = new GuardProbe(item + i);
+                    sum += made.isClosed() ? 0 : 1;
+                    made.close();
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    try (GuardProbe.Plain made = new GuardProbe.Plain(item + i)) {
+                        sum += made.item() == 0 ? 0 : 1;
+                    }
+                }
+                return sum;
+            });
+            Harness.row("ownership guard per object: made (`Cleaner` registration) and closed",
+                    Harness.duration(objects[0]), "a plain object made and closed, " + Harness.duration(objects[1]),
+                    objects[0] / objects[1], "—", "costs " + Harness.duration(objects[0] - objects[1]));
         } finally {
             Floors.releaseResult(nativeResult);
         }

@@ -95,7 +95,10 @@ final class Harness {
 
     /** One row of the table that scripts/bench.sh prints. */
     static void row(String measure, String bridge, String floor, double ratio, String goal, boolean met) {
-        System.out.printf("| %s | %s | %s | %.2f | %s | %s |%n", measure, bridge, floor, ratio, goal,
-                met ? "met" : "missed");
+        row(measure, bridge, floor, ratio, goal, met ? "met" : "missed");
+    }
+
+    static void row(String measure, String bridge, String floor, double ratio, String goal, String verdict) {
+        System.out.printf("| %s | %s | %s | %.2f | %s | %s |%n", measure, bridge, floor, ratio, goal, verdict);
     }
 }
