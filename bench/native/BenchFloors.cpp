@@ -2,7 +2,6 @@
 // benchmarks: natives of com.zembrix.bench.Floors, written as plainly as JNI allows.
 #include <jni.h>
 
-#include <ZXing/ReadBarcode.h>
 #include <png.h>
 
 #include <cstdint>
@@ -166,9 +165,10 @@ JNIEXPORT jbyteArray JNICALL Java_com_zembrix_bench_Floors_copy(JNIEnv* env, jcl
     return array;
 }
 
-// --- decoding: a PNG file's bytes read by libpng and zxing-cpp directly ---
+// --- decoding: a PNG file's bytes read by libpng, then by the stand-in's own zxing-cpp reading ---
 
-// The number of barcodes found, with the decoder's settings that captures use.
+// The number of barcodes found. The reading is the stand-in barcode library's, called directly:
+// zxing-cpp as the stand-in drives it (linear symbols a row at a time), without router or bridge.
 JNIEXPORT jint JNICALL Java_com_zembrix_bench_Floors_decode(JNIEnv* env, jclass, jbyteArray file) {
     const jsize length = env->GetArrayLength(file);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
@@ -180,17 +180,23 @@ JNIEXPORT jint JNICALL Java_com_zembrix_bench_Floors_decode(JNIEnv* env, jclass,
         return -1;
     }
     png.format = PNG_FORMAT_GRAY;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(png));
     if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) {
         Throw(env, png.message);
         return -1;
     }
-    const ZXing::ImageView view(pixels.data(), static_cast<int>(png.width), static_cast<int>(png.height),
-                                ZXing::ImageFormat::Lum);
-    int found = 0;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints())) {
-        if (result.isValid()) ++found;
+    const int width = static_cast<int>(png.width);
+    const int height = static_cast<int>(png.height);
+    const zembrix::basic_structures::CImageData image(static_cast<unsigned long>(pixels.size()), pixels.data(),
+                                                      nullptr, width, height, width,
+                                                      zembrix::basic_structures::IPF_GRAYSCALED, 0, nullptr);
+    CDecodedBarcodesResult* decoded = zembrix::standin::DecodeBarcodes(&image);
+    if (decoded == nullptr) {
+        Throw(env, "out of memory");
+        return -1;
     }
+    const int found = decoded->GetItemsCount();
+    decoded->Release();
     return found;
 }
 

@@ -248,7 +248,7 @@ public final class Bench {
             });
             double ratio = figures[0] / figures[1];
             Harness.row("`capture(bytes)` of a 640×480 PNG holding one QR code", Harness.duration(figures[0]),
-                    "libpng + zxing-cpp directly, " + Harness.duration(figures[1]), ratio, "≤ 1.05",
+                    "libpng + the stand-in's zxing-cpp reading directly, " + Harness.duration(figures[1]), ratio, "≤ 1.05",
                     ratio <= 1.05);
         }
     }

@@ -61,7 +61,10 @@ final class Floors {
     /** A new Java array holding a copy of the native buffer: NewByteArray and SetByteArrayRegion. */
     static native byte[] copy(long buffer, int length);
 
-    /** The number of barcodes that libpng and zxing-cpp find in a PNG file's bytes. */
+    /**
+     * The number of barcodes found in a PNG file's bytes by libpng and the stand-in barcode
+     * library's own zxing-cpp reading, called directly.
+     */
     static native int decode(byte[] png);
 
     /** A white grey PNG holding one QR code of {@code size} pixels in its middle. */
