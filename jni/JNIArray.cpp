@@ -2,10 +2,6 @@
 
 namespace zembrix_jni {
 
-void ArrayTooShortException::throw_env_exception(JNIEnv* env) const {
-    ThrowJavaException(env, "java/lang/IllegalArgumentException", message);
-}
-
 void ObjectArrayRelease::operator()(jobject* references, std::size_t count) const noexcept {
     for (std::size_t i = 0; i < count; ++i) {
         if (references[i] == nullptr) continue;

@@ -19,12 +19,11 @@
 namespace zembrix_jni {
 
 // A Java array that holds fewer elements than a fixed-size read needs.
-class ArrayTooShortException : public JNIException {
+class ArrayTooShortException : public IllegalArgumentJNIException {
 public:
     ArrayTooShortException(std::size_t length, std::size_t required)
-        : JNIException("Java array has " + std::to_string(length) + " elements, at least " +
-                       std::to_string(required) + " are required") {}
-    void throw_env_exception(JNIEnv* env) const override;
+        : IllegalArgumentJNIException("Java array has " + std::to_string(length) + " elements, at least " +
+                                      std::to_string(required) + " are required") {}
 };
 
 // A pointer and a count over a native buffer that it does not own.

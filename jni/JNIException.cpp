@@ -38,6 +38,10 @@ void NullPointerFunctionException::throw_env_exception(JNIEnv* env) const {
     ThrowJavaException(env, "java/lang/UnsatisfiedLinkError", message);
 }
 
+void IllegalArgumentJNIException::throw_env_exception(JNIEnv* env) const {
+    ThrowJavaException(env, "java/lang/IllegalArgumentException", message);
+}
+
 void IndexOutOfRangeException::throw_env_exception(JNIEnv* env) const {
     ThrowJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", message);
 }

@@ -45,6 +45,13 @@ public:
     void throw_env_exception(JNIEnv* env) const override;
 };
 
+// IllegalArgumentException: an argument that the SDK must not be given.
+class IllegalArgumentJNIException : public JNIException {
+public:
+    using JNIException::JNIException;
+    void throw_env_exception(JNIEnv* env) const override;
+};
+
 class IndexOutOfRangeException : public JNIException {
 public:
     IndexOutOfRangeException(const char* name, int lowest, int highest)

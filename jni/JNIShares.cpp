@@ -65,9 +65,10 @@ ModuleHandle OpenModuleLibrary(JNIEnv* env, bool (*loaderCheck)(JNIEnv*), const 
     }
     ModuleHandle module;
     try {
-        const JNIUTFString chars = MakeInplaceJNIUTFString(env, path);
+        const JNIUTFString chars = MakeInplaceJNIUTFString(env, path, "getJniLibPathname()");
         module = OpenLibrary(chars);
-    } catch (const JNIEnvException&) {
+    } catch (const JNIException&) {
+        // No path to open (the JVM failed, or the path holds U+0000): nothing is bound.
         env->ExceptionClear();
     } catch (...) {
         if (path != nullptr) env->DeleteLocalRef(path);

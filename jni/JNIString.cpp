@@ -7,17 +7,20 @@
 
 namespace zembrix_jni {
 
-JNIUTFString MakeInplaceJNIUTFString(JNIEnv* env, jstring string) {
+JNIUTFString MakeInplaceJNIUTFString(JNIEnv* env, jstring string, const char* name) {
     JNIUTFString view;
     if (string == nullptr) return view;
     view.text = JavaStringToUtf8(env, string);
     if (env->ExceptionCheck()) throw JNIEnvException();
+    if (view.text.find('\0') != std::string::npos) {
+        throw IllegalArgumentJNIException(std::string(name != nullptr ? name : "string") + " holds U+0000");
+    }
     view.isNull = false;
     return view;
 }
 
-JNIUTFString MakeInplaceJNIUTFStringWithLength(JNIEnv* env, jstring string) {
-    return MakeInplaceJNIUTFString(env, string);
+JNIUTFString MakeInplaceJNIUTFStringWithLength(JNIEnv* env, jstring string, const char* name) {
+    return MakeInplaceJNIUTFString(env, string, name);
 }
 
 std::size_t Utf8PrefixLength(const char* text, std::size_t length, std::size_t limit) noexcept {
@@ -28,9 +31,9 @@ std::size_t Utf8PrefixLength(const char* text, std::size_t length, std::size_t l
     return cut;
 }
 
-void CopyJStringToCharField(JNIEnv* env, jstring string, char* field, std::size_t capacity) {
+void CopyJStringToCharField(JNIEnv* env, jstring string, char* field, std::size_t capacity, const char* name) {
     if (capacity == 0) return;
-    const JNIUTFString text = MakeInplaceJNIUTFString(env, string);
+    const JNIUTFString text = MakeInplaceJNIUTFString(env, string, name);
     const std::size_t count = text.data() != nullptr ? Utf8PrefixLength(text.data(), text.size(), capacity - 1) : 0;
     if (count > 0) std::memcpy(field, text.data(), count);
     field[count] = '\0';

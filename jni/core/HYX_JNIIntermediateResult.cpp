@@ -79,11 +79,11 @@ struct WrappedData {
 };
 
 // Null stays null.
-const char* CopyText(JNIEnv* env, jobject object, jfieldID field, std::string& target) {
+const char* CopyText(JNIEnv* env, jobject object, jfieldID field, const char* name, std::string& target) {
     LocalRef<> text(env, env->GetObjectField(object, field));
     CheckPendingException(env);
     if (text.get() == nullptr) return nullptr;
-    JNIUTFString utf8 = MakeInplaceJNIUTFString(env, static_cast<jstring>(text.get()));
+    JNIUTFString utf8 = MakeInplaceJNIUTFString(env, static_cast<jstring>(text.get()), name);
     target.assign(utf8.data(), utf8.size());
     return target.c_str();
 }
@@ -91,8 +91,10 @@ const char* CopyText(JNIEnv* env, jobject object, jfieldID field, std::string& t
 RetainedPtr<IntermediateResultExtraInfo> CopyExtraInfo(JNIEnv* env, jobject jInfo) {
     auto wrapped = std::make_unique<WrappedData>();
     wrapped->info.targetROIDefName =
-        CopyText(env, jInfo, JNIID_IntermediateResultExtraInfo::targetROIDefName, wrapped->targetROIDefName);
-    wrapped->info.taskName = CopyText(env, jInfo, JNIID_IntermediateResultExtraInfo::taskName, wrapped->taskName);
+        CopyText(env, jInfo, JNIID_IntermediateResultExtraInfo::targetROIDefName, "targetROIDefName",
+                 wrapped->targetROIDefName);
+    wrapped->info.taskName =
+        CopyText(env, jInfo, JNIID_IntermediateResultExtraInfo::taskName, "taskName", wrapped->taskName);
     wrapped->info.isSectionLevelResult =
         env->GetBooleanField(jInfo, JNIID_IntermediateResultExtraInfo::isSectionLevelResult) != JNI_FALSE;
     wrapped->info.sectionType = env->GetIntField(jInfo, JNIID_IntermediateResultExtraInfo::sectionType);
@@ -175,7 +177,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateR
     JNIEnv* env, jclass, jlong handle, jstring hashId) {
     JNINativeFrame(env, [&] {
         CIntermediateResultUnit* unit = Unit(handle);
-        JNIUTFString text = MakeInplaceJNIUTFString(env, hashId);
+        JNIUTFString text = MakeInplaceJNIUTFString(env, hashId, "hashId");
         unit->SetHashId(text.data());
     });
 }
@@ -186,7 +188,7 @@ Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeSetOrig
                                                                                                jstring hashId) {
     JNINativeFrame(env, [&] {
         CIntermediateResultUnit* unit = Unit(handle);
-        JNIUTFString text = MakeInplaceJNIUTFString(env, hashId);
+        JNIUTFString text = MakeInplaceJNIUTFString(env, hashId, "hashId");
         unit->SetOriginalImageHashId(text.data());
     });
 }

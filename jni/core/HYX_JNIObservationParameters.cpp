@@ -42,7 +42,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_ObservationPa
     JNIEnv* env, jclass, jlong instance, jstring taskName) {
     JNINativeFrame(env, [&] {
         CObservationParameters* parameters = Parameters(instance);
-        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName, "taskName");
         parameters->AddObservedTask(name.data());
     });
 }
@@ -51,7 +51,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_ObservationPa
     JNIEnv* env, jclass, jlong instance, jstring taskName) {
     JNINativeFrame(env, [&] {
         CObservationParameters* parameters = Parameters(instance);
-        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName, "taskName");
         parameters->RemoveObservedTask(name.data());
     });
 }
@@ -60,7 +60,7 @@ JNIEXPORT jboolean JNICALL Java_com_zembrix_core_intermediate_1results_Observati
     JNIEnv* env, jclass, jlong instance, jstring taskName) {
     return JNINativeFrame(env, [&] {
         CObservationParameters* parameters = Parameters(instance);
-        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, taskName, "taskName");
         return Answer(parameters->IsTaskObserved(name.data()));
     });
 }

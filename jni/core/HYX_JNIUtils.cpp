@@ -82,7 +82,7 @@ RetainedPtr<CImageTag> ConvertJavaTag(JNIEnv* env, jobject jImageTag) {
         LocalRef path(env, env->GetObjectField(jImageTag, JNIID_FileImageTag::filePath));
         const jint pageNumber = env->GetIntField(jImageTag, JNIID_FileImageTag::pageNumber);
         const jint totalPages = env->GetIntField(jImageTag, JNIID_FileImageTag::totalPages);
-        JNIUTFString text = MakeInplaceJNIUTFString(env, static_cast<jstring>(path.get()));
+        JNIUTFString text = MakeInplaceJNIUTFString(env, static_cast<jstring>(path.get()), "filePath");
         RetainedPtr<FileImageTagForJNI> tag = MakeRetained<FileImageTagForJNI>(text.data(), pageNumber, totalPages);
         tag->SetImageId(imageId);
         tag->SetImageCaptureDistanceMode(static_cast<ImageCaptureDistanceMode>(mode));
@@ -361,10 +361,6 @@ void ImageDataForJNI::SetOwnImageTag(const CImageTag* newTag) {
     ownTag = std::move(copy);
     tag = ownTag.get();
     tagReplaced = true;
-}
-
-void ImageBufferException::throw_env_exception(JNIEnv* env) const {
-    ThrowJavaException(env, "java/lang/IllegalArgumentException", message);
 }
 
 // --- table entries ---

@@ -116,10 +116,9 @@ private:
 };
 
 // The error of a Java image whose pixels cannot be what its sizes say.
-class ImageBufferException : public zembrix_jni::JNIException {
+class ImageBufferException : public zembrix_jni::IllegalArgumentJNIException {
 public:
-    using zembrix_jni::JNIException::JNIException;
-    void throw_env_exception(JNIEnv* env) const override;
+    using zembrix_jni::IllegalArgumentJNIException::IllegalArgumentJNIException;
 };
 
 } // namespace zembrix_hyx_jni

@@ -22,7 +22,7 @@ namespace {
 class TemplateName {
 public:
     TemplateName(JNIEnv* env, jstring name, jint count) : given(count != 2) {
-        if (given) text = MakeInplaceJNIUTFString(env, name);
+        if (given) text = MakeInplaceJNIUTFString(env, name, "templateName");
     }
 
     static void Check(jstring name, jint count) {
@@ -57,7 +57,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCaptureFromFi
     return JNINativeFrame(env, [&]() -> jobject {
         COrvantaRouter* router = Router(instance);
         TemplateName::Check(templateName, count);
-        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath, "filePath");
         RetainedPtr<CCapturedResult> result;
         {
             TemplateName name(env, templateName, count);
@@ -114,7 +114,7 @@ JNIEXPORT jobjectArray JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCaptureM
     return JNINativeFrame(env, [&]() -> jobjectArray {
         COrvantaRouter* router = Router(instance);
         TemplateName::Check(templateName, count);
-        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath, "filePath");
         RetainedPtr<CCapturedResultArray> results;
         {
             TemplateName name(env, templateName, count);

@@ -41,7 +41,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettings(
         MessageBuffer message;
         int errorCode = 0;
         {
-            JNIUTFString text = MakeInplaceJNIUTFString(env, content);
+            JNIUTFString text = MakeInplaceJNIUTFString(env, content, "content");
             errorCode = router->InitSettings(text, message.Data(), MessageBuffer::kSize);
         }
         return MakeErrorResult(env, errorCode, message.Text());
@@ -56,7 +56,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettingsF
         MessageBuffer message;
         int errorCode = 0;
         {
-            JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+            JNIUTFString path = MakeInplaceJNIUTFString(env, filePath, "filePath");
             errorCode = router->InitSettingsFromFile(path, message.Data(), MessageBuffer::kSize);
         }
         return MakeErrorResult(env, errorCode, message.Text());
@@ -69,7 +69,7 @@ JNIEXPORT jstring JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeOutputSetting
                                                                                   jint count) {
     return JNINativeFrame(env, [&]() -> jstring {
         COrvantaRouter* router = Router(instance);
-        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName, "templateName");
         int errorCode = 0;
         RetainedPtr<char> text;
         if (count == 2) {
@@ -88,8 +88,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeOutputSettingsTo
     jint count) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
-        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath);
+        JNIUTFString name = MakeInplaceJNIUTFString(env, templateName, "templateName");
+        JNIUTFString path = MakeInplaceJNIUTFString(env, filePath, "filePath");
         int errorCode = 0;
         if (count == 3) {
             errorCode = router->OutputSettingsToFile(name, path, false);
@@ -147,7 +147,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSwitchCapturingT
         MessageBuffer message;
         int errorCode = 0;
         {
-            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName, "templateName");
             errorCode = router->SwitchCapturingTemplate(name, message.Data(), MessageBuffer::kSize);
         }
         CheckRouterCode(errorCode);
@@ -162,7 +162,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAppendDLModelBuf
         auto bytes = MakeStandardUniqueArrayViewFromJArray(env, modelBuffer, JNI_FALSE);
         int errorCode = 0;
         {
-            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName);
+            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName, "modelName");
             errorCode = COrvantaRouter::AppendDLModelBuffer(name, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                            static_cast<int>(bytes.size()), maxModelInstances);
         }
@@ -182,7 +182,7 @@ JNIEXPORT jint JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAppendModelBuffe
         auto bytes = MakeStandardUniqueArrayViewFromJArray(env, modelBuffer, JNI_FALSE);
         int errorCode = 0;
         {
-            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName);
+            JNIUTFString name = MakeInplaceJNIUTFString(env, modelName, "modelName");
             errorCode = COrvantaRouter::AppendModelBuffer(name, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                            static_cast<int>(bytes.size()), maxModelInstances);
         }

@@ -1,6 +1,7 @@
 // Views of Java arrays and strings, and the conversions between Java and native ranges.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,17 +338,44 @@ TEST(JavaStrings, FieldsBecomeJavaStrings) {
 TEST(JavaStrings, JavaTextReachesNativeCodeAsStandardUtf8) {
     JNIEnv* env = Env();
     LocalFrame frame(env);
-    const std::u16string utf16 = std::u16string(u"a\U0001F600") + u'\0' + u"b";
+    const std::u16string utf16 = u"a\U0001F600b";
     jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
-    const std::string expected("a\xF0\x9F\x98\x80\0b", 7);
+    const std::string expected("a\xF0\x9F\x98\x80" "b");
     for (const JNIUTFString& view : {MakeInplaceJNIUTFString(env, text), MakeInplaceJNIUTFStringWithLength(env, text)}) {
         ASSERT_NE(view.data(), nullptr);
         EXPECT_EQ(std::string(view.data(), view.size()), expected);
-        EXPECT_STREQ(static_cast<const char*>(view), "a\xF0\x9F\x98\x80");
+        EXPECT_STREQ(static_cast<const char*>(view), expected.c_str());
     }
     const JNIUTFString none = MakeInplaceJNIUTFString(env, nullptr);
     EXPECT_EQ(none.data(), nullptr);
     EXPECT_EQ(none.size(), 0u);
     EXPECT_EQ(JNIUTFString().data(), nullptr);
     ExpectNoJavaException(env);
+}
+
+// The SDK would read a C string only up to its U+0000: such a string is refused, naming the
+// argument, wherever U+0000 stands, and a field keeps what it held.
+TEST(JavaStrings, TextHoldingUPlus0000IsRefusedNamingTheArgument) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    struct Case {
+        const char* name;
+        std::function<void(JNIEnv*, jstring)> convert;
+    };
+    char field[8] = "kept";
+    const Case cases[] = {
+        {"view", [](JNIEnv* e, jstring s) { MakeInplaceJNIUTFString(e, s, "filePath"); }},
+        {"view with length", [](JNIEnv* e, jstring s) { MakeInplaceJNIUTFStringWithLength(e, s, "filePath"); }},
+        {"fixed field", [&field](JNIEnv* e, jstring s) { TransformJStringToCArray(e, s, field, "filePath"); }},
+    };
+    for (const std::u16string& utf16 : {std::u16string(u"a\0b", 3), std::u16string(u"\0", 1),
+                                         std::u16string(u"\U0001F600\0", 3)}) {
+        jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+        for (const Case& c : cases) {
+            const auto raised = RaisedBy([&] { c.convert(env, text); });
+            EXPECT_EQ(raised.className, "java.lang.IllegalArgumentException") << c.name;
+            EXPECT_EQ(raised.message, "filePath holds U+0000") << c.name;
+        }
+        EXPECT_STREQ(field, "kept");
+    }
 }
