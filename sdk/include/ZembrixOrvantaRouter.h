@@ -47,7 +47,8 @@ public:
 // A router and its settings templates.
 //
 // Settings are JSON text: an object whose "Templates" array holds one object per template.
-// A template has a non-empty "Name" (unique in the text) and may set these parameters:
+// A template has a non-empty "Name" of at most 1023 bytes (unique in the text) and may set these
+// parameters:
 //   "Timeout"                  integer >= 0, default 10000
 //   "MaxParallelTasks"         integer >= 0, default 4
 //   "OutputOriginalImage"      0 or 1, default 0: with 1 every captured result holds the image
@@ -58,7 +59,7 @@ public:
 // "NormalizeDocument", and the first template of its set is the capturing template.
 //
 // InitSettings and InitSettingsFromFile replace the whole template set, or change nothing on
-// an error. They answer two warnings, with which the settings are still taken:
+// an error. InitSettingsFromFile reads only a regular file of at most 16 MiB. They answer two warnings, with which the settings are still taken:
 //   EC_UNSUPPORTED_JSON_KEY_WARNING   a key that is not listed above (the key is dropped);
 //   EC_MODEL_FILE_NOT_FOUND_WARNING   a name in "ModelNames" that no model buffer holds.
 // When both occur, the one met first in the text is answered. Every non-zero answer writes a
@@ -97,13 +98,16 @@ public:
     // has the image's tag, an identity rotation matrix and a hash id of the pixels.
     //
     // Errors: EC_NULL_POINTER (no path, no bytes, no image), EC_FILE_NOT_FOUND (a file that
-    // cannot be read), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above),
-    // EC_IMAGE_READ_FAILED (a damaged image), EC_PARAMETER_VALUE_INVALID (an image whose sizes do
+    // cannot be read), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above, or a path that is no
+    // regular file), EC_IMAGE_READ_FAILED (a damaged or truncated image, one of more pixels than
+    // the stand-in takes, a file over 1 GiB), EC_PARAMETER_VALUE_INVALID (an image whose sizes do
     // not fit its bytes), EC_TEMPLATE_NAME_INVALID (no template of that name).
     //
     // Capture of a file or bytes reads the first page; CaptureMultiPages answers one result per
     // page, in page order, or a single result carrying the error when the input cannot be read at
-    // all. Capture of an image reads it during the call only; its result has a copy of the image's
+    // all. Pages are decoded one at a time; a page that cannot be read, one past the pixel budget
+    // of the capture, and a break in the file after the last page it reaches each give a result
+    // carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
     // tag.
     CCapturedResult* Capture(const char* filePath, const char* templateName = "");
     CCapturedResult* Capture(const unsigned char* fileBytes, int fileSize, const char* templateName = "");

@@ -1,12 +1,28 @@
 // Test hooks of the stand-in router: how many of its captured results, result arrays and items are
 // alive, and their reference counts, so that tests can prove that nothing leaks and nothing goes
-// early. Not part of the SDK's interface.
+// early; and the limits that its captures and settings hold to. Not part of the SDK's interface.
 #pragma once
 
 #include "ZembrixOrvantaRouterResult.h"
 
 namespace zembrix {
 namespace standin {
+
+// What the stand-in router reads. A file is read only when it is a regular file no larger than
+// its limit; anything else (a device, a pipe, a directory) is refused before a byte is read.
+// Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
+constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
+// Settings files: 16 MiB of JSON text.
+constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
+// Pixels of one image or page (134,217,728: a 600-dpi scan of an A3 page, a 100-megapixel
+// photograph); a larger one is refused from its header, before its pixels are decoded.
+constexpr unsigned long long kMaxImagePixels = 1ull << 27;
+// Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
+// pages past it are refused in their results. Pages are decoded one at a time.
+constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
+// Bytes of a template name: what the 1024-byte message buffer of the settings calls carries with
+// its terminating NUL. Settings with a longer name are refused when they load.
+constexpr int kMaxTemplateNameBytes = 1023;
 
 ZEMBRIX_API long LiveCapturedResultCount();
 ZEMBRIX_API long LiveCapturedResultArrayCount();

@@ -10,3 +10,8 @@ target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvanta
   zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF)
 add_test(NAME standin COMMAND standin_tests)
 set_tests_properties(standin PROPERTIES TIMEOUT 300)
+if(ZEMBRIX_SANITIZE)
+  # Freed memory waits in AddressSanitizer's quarantine, still resident: kept small, so that the
+  # peak memory the tests measure is what the code holds.
+  set_tests_properties(standin PROPERTIES ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
+endif()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "ZembrixCore.h"
 
@@ -37,6 +38,8 @@ TEST(SdkGeometry, PointDistanceAndTransform) {
     // The difference of the extremes does not overflow.
     EXPECT_DOUBLE_EQ(Point(INT_MIN, 0).DistanceTo(Point(INT_MAX, 0)), 4294967295.0);
 
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         double matrix[9];
@@ -50,6 +53,15 @@ TEST(SdkGeometry, PointDistanceAndTransform) {
         {"perspective", {1, 0, 0, 0, 1, 0, 1, 0, 1}, Point(3, 8), Point(0, 2)},
         {"beyond int saturates", {1, 0, 0, 0, -1, 0, 0, 0, 0}, Point(1, 1), Point(INT_MAX, INT_MIN)},
         {"no number gives 0", {0, 0, 0, 0, 0, 0, 0, 0, 0}, Point(1, 1), Point(0, 0)},
+        {"a matrix holding no number", {kNaN, 0, 0, 0, 1, 0, 0, 0, 1}, Point(1, 1), Point(0, 1)},
+        {"a divisor of no number", {1, 0, 0, 0, 1, 0, 0, 0, kNaN}, Point(4, 5), Point(0, 0)},
+        {"infinite scales saturate", {kInf, 0, 0, 0, -kInf, 0, 0, 0, 1}, Point(1, 1), Point(INT_MAX, INT_MIN)},
+        {"infinity times zero", {kInf, 0, 0, 0, 1, 0, 0, 0, 1}, Point(0, 5), Point(0, 5)},
+        {"huge values overflow and saturate", {1e308, 0, 0, 0, 1e308, 0, 0, 0, 1e-308}, Point(3, -3),
+         Point(INT_MAX, INT_MIN)},
+        {"an infinite divisor", {1e308, 0, 0, 0, 1, 0, 1e308, 0, 0}, Point(2, 1), Point(0, 0)},
+        {"opposite infinities", {1e308, -1e308, 0, 0, 1, 0, 0, 0, 1}, Point(2, 2), Point(0, 2)},
+        {"extreme coordinates", {1, 1, 0, 1, -1, 0, 0, 0, 1}, Point(INT_MAX, INT_MAX), Point(INT_MAX, 0)},
     };
     for (const Case& c : cases) {
         const Point out = Point::TransformCoordinates(c.in, c.matrix);

@@ -130,22 +130,24 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                                              const settings::Template& settings, bool allPages,
                                              IntermediateResultObserver* observer) {
     std::vector<ResultHolder> held;
-    decoding::Document document = decoding::Decode(bytes, length, allPages);
-    held.reserve(document.pages.size() + 1);
-    if (document.code != 0) {
-        held.emplace_back(MakeErrorResult(document.code, document.message));
-    } else {
-        for (std::size_t index = 0; index < document.pages.size(); ++index) {
-            decoding::Page& page = document.pages[index];
-            const CFileImageTag tag(filePath, static_cast<int>(index), document.pageCount);
+    // Each page becomes its result before the next is decoded; only what a result keeps stays.
+    const decoding::Outcome outcome =
+        decoding::Decode(bytes, length, allPages, [&](decoding::Page page, int index, int pageCount) {
+            const CFileImageTag tag(filePath, index, pageCount);
+            ResultHolder result;
             if (page.code != 0) {
-                held.emplace_back(new CapturedResult("", &tag, page.code, page.message));
-                continue;
+                result.reset(new CapturedResult("", &tag, page.code, page.message));
+            } else {
+                page.image->SetImageTag(&tag);
+                const CImageData& image = *page.image;
+                result.reset(CaptureReadable(image, std::move(page.image), settings, observer));
             }
-            page.image->SetImageTag(&tag);
-            const CImageData& image = *page.image;
-            held.emplace_back(CaptureReadable(image, std::move(page.image), settings, observer));
-        }
+            held.push_back(std::move(result));
+        });
+    if (outcome.code != 0) {
+        held.clear();
+        ResultHolder error(MakeErrorResult(outcome.code, outcome.message));
+        held.push_back(std::move(error));
     }
     std::vector<CCapturedResult*> results;
     results.reserve(held.size());

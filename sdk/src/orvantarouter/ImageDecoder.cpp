@@ -5,14 +5,18 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
+
+#include "ZembrixOrvantaRouterStandIn.h"
 
 // Only the BMP reader of stb, compiled into this file alone.
 #define STB_IMAGE_IMPLEMENTATION
@@ -32,10 +36,10 @@ namespace {
 using basic_structures::CImageData;
 using basic_structures::ImagePixelFormat;
 
-// Larger images are refused rather than risking memory the process does not have.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+using standin::kMaxCapturePixels;
+using standin::kMaxImagePixels;
 
-void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
+void FreeBytes(const unsigned char* bytes) { std::free(const_cast<unsigned char*>(bytes)); }
 
 Page Failed(int code, std::string message) {
     Page page;
@@ -45,17 +49,39 @@ Page Failed(int code, std::string message) {
 }
 
 bool SizeFits(std::uint64_t width, std::uint64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels && width * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&
+           width * height <= kMaxImagePixels;
 }
 
-// Pixels of one image being made: channels is 1 (gray), 3 (R, G, B) or 4 (A, R, G, B).
+constexpr ImagePixelFormat kChannelFormats[] = {basic_structures::IPF_GRAYSCALED, basic_structures::IPF_GRAYSCALED,
+                                                basic_structures::IPF_RGB_888, basic_structures::IPF_RGB_888,
+                                                basic_structures::IPF_ARGB_8888};
+
+// An image of the core around pixel bytes from malloc, which it frees; channels is 1 (gray), 3
+// (R, G, B) or 4 (A, R, G, B).
+Page MakePage(unsigned char* bytes, int width, int height, int channels) {
+    const int stride = width * channels;
+    const std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    Page page;
+    try {
+        page.image.reset(new CImageData(static_cast<unsigned long>(length), bytes, &FreeBytes, width, height, stride,
+                                        kChannelFormats[channels]));
+    } catch (...) {
+        std::free(bytes);
+        throw;
+    }
+    return page;
+}
+
+// Pixels of one image being made. Allocated, not touched: the pages a decoder never reaches
+// cost nothing, so a file that ends early costs what it holds.
 class Pixels {
 public:
     bool Allocate(int imageWidth, int imageHeight, int imageChannels) {
         width = imageWidth;
         height = imageHeight;
         channels = imageChannels;
-        bytes.reset(new (std::nothrow) unsigned char[Length()]);
+        bytes.reset(static_cast<unsigned char*>(std::malloc(Length())));
         return bytes != nullptr;
     }
 
@@ -63,24 +89,16 @@ public:
     int Stride() const { return width * channels; }
     std::size_t Length() const { return static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height); }
 
-    Page ToPage() {
-        static constexpr ImagePixelFormat kFormats[] = {basic_structures::IPF_GRAYSCALED,
-                                                        basic_structures::IPF_GRAYSCALED,
-                                                        basic_structures::IPF_RGB_888,
-                                                        basic_structures::IPF_RGB_888,
-                                                        basic_structures::IPF_ARGB_8888};
-        Page page;
-        page.image.reset(new CImageData(static_cast<unsigned long>(Length()), bytes.get(), &FreeBytes, width, height,
-                                        Stride(), kFormats[channels]));
-        bytes.release();
-        return page;
-    }
+    Page ToPage() { return MakePage(bytes.release(), width, height, channels); }
 
 private:
+    struct Free {
+        void operator()(unsigned char* data) const { std::free(data); }
+    };
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::unique_ptr<unsigned char[]> bytes;
+    std::unique_ptr<unsigned char[], Free> bytes;
 };
 
 // --- PNG: libpng's simplified reader ---
@@ -125,7 +143,17 @@ struct JpegErrors {
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings about damaged data are not printed; the decoder goes on as it can.
+// Warnings about damaged data are not printed and the decoder goes on as it can, except where
+// the data ends before the image does (the file, or a scan's data before its marker): libjpeg
+// would make the rest of the image up.
+void OnJpegMessage(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "it is truncated");
+    std::longjmp(errors->jump, 1);
+}
+
 void IgnoreJpegMessage(j_common_ptr) {}
 
 // What the decoder answers besides the pixels; kept outside the frame that longjmp returns to.
@@ -140,6 +168,7 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Pixels* pi
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = &LeaveOnJpegError;
+    errors->manager.emit_message = &OnJpegMessage;
     errors->manager.output_message = &IgnoreJpegMessage;
     if (setjmp(errors->jump) != 0) {
         jpeg_destroy_decompress(&info);
@@ -204,9 +233,54 @@ Page DecodeJpeg(const unsigned char* bytes, std::size_t length) {
 
 // --- BMP: stb's reader ---
 
+std::uint32_t Little(const unsigned char* bytes, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// The sizes and the pixel data that the header claims, checked before stb reads a byte of it:
+// stb negates the height unchecked and reads past the end of the data as zeros.
+const char* BmpHeaderFault(const unsigned char* bytes, std::size_t length) {
+    constexpr std::size_t kFileHeader = 14;
+    if (length < kFileHeader + 12) return "it is truncated";
+    const std::uint64_t dataOffset = Little(bytes + 10, 4);
+    const std::uint32_t infoSize = Little(bytes + 14, 4);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    if (infoSize == 12) {
+        width = Little(bytes + 18, 2);
+        height = Little(bytes + 20, 2);
+        bitsPerPixel = Little(bytes + 24, 2);
+    } else {
+        if (length < kFileHeader + 20) return "it is truncated";
+        width = static_cast<std::int32_t>(Little(bytes + 18, 4));
+        height = static_cast<std::int32_t>(Little(bytes + 22, 4));
+        bitsPerPixel = Little(bytes + 28, 2);
+        compression = Little(bytes + 30, 4);
+    }
+    // A negative height stores the rows top down; the lowest int has no positive counterpart.
+    if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) {
+        return "its sizes are invalid";
+    }
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+    if (!SizeFits(static_cast<std::uint64_t>(width), rows)) return "it is too large";
+    // Uncompressed rows, 4-byte aligned (no compression, or bit fields).
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+        if (dataOffset > length || rowBytes * rows > length - dataOffset) return "it is truncated";
+    }
+    return nullptr;
+}
+
 Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
+    }
+    if (const char* fault = BmpHeaderFault(bytes, length)) {
+        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the BMP image: ") + fault + ".");
     }
     int width = 0;
     int height = 0;
@@ -219,8 +293,10 @@ Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
     if (!SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
     }
-    // stb answers gray, gray and alpha, R G B, or R G B A.
+    // stb answers gray, gray and alpha, R G B, or R G B A, in memory from malloc: the first two
+    // are the core's layouts already.
     const bool alpha = channels == 2 || channels == 4;
+    if (!alpha) return MakePage(decoded.release(), width, height, channels);
     Pixels pixels;
     if (!pixels.Allocate(width, height, alpha ? 4 : channels)) {
         return Failed(EC_NO_MEMORY, "Not enough memory to read the BMP image.");
@@ -228,15 +304,11 @@ Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const stbi_uc* from = decoded.get();
     unsigned char* to = pixels.Data();
-    if (!alpha) {
-        std::memcpy(to, from, pixels.Length());
-    } else {
-        for (std::size_t i = 0; i < count; ++i, from += channels, to += 4) {
-            to[0] = from[channels - 1];
-            to[1] = from[0];
-            to[2] = channels == 4 ? from[1] : from[0];
-            to[3] = channels == 4 ? from[2] : from[0];
-        }
+    for (std::size_t i = 0; i < count; ++i, from += channels, to += 4) {
+        to[0] = from[channels - 1];
+        to[1] = from[0];
+        to[2] = channels == 4 ? from[1] : from[0];
+        to[3] = channels == 4 ? from[2] : from[0];
     }
     return pixels.ToPage();
 }
@@ -310,13 +382,22 @@ public:
         if (options == nullptr) return false;
         TIFFOpenOptionsSetErrorHandlerExtR(options, &KeepTiffError, &error);
         TIFFOpenOptionsSetWarningHandlerExtR(options, &IgnoreTiffWarning, nullptr);
+        // libtiff's own buffers (a strip, a tile) stay within what the largest page takes.
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImagePixels * 8));
         tiff = TIFFClientOpenExt("memory", "r", &file, &ReadMemory, &WriteMemory, &SeekMemory, &CloseMemory,
                                  &SizeOfMemory, &MapMemory, &UnmapMemory, options);
         TIFFOpenOptionsFree(options);
         return tiff != nullptr;
     }
 
-    int PageCount() { return static_cast<int>(TIFFNumberOfDirectories(tiff)); }
+    // The pages that the chain of directories reaches, and whether it breaks off after them
+    // (an offset past the end, a loop) rather than ending.
+    int CountPages(bool& broken) {
+        error.clear();
+        const int count = static_cast<int>(TIFFNumberOfDirectories(tiff));
+        broken = !error.empty();
+        return count;
+    }
 
     std::string TakeError(const char* fallback) {
         std::string message = error.empty() ? fallback : error;
@@ -324,33 +405,54 @@ public:
         return message;
     }
 
-    Page ReadPage(int index) {
+    // Reads page `index`, unless it is larger than a page may be or than what is left of
+    // `budget`, the pixels that the capture may still decode; a page read takes its pixels off.
+    Page ReadPage(int index, std::uint64_t& budget) {
+        const std::string which = "Failed to read page " + std::to_string(index) + " of the TIFF image: ";
+        error.clear();
         if (TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(index) +
-                                                    " of the TIFF image: " + TakeError("the page is damaged") + ".");
-        }
-        // Decided before the read, which may change the page's extra-sample type below.
-        const Layout layout = PageLayout();
-        char refusal[1024] = {};
-        if (TIFFRGBAImageOK(tiff, refusal) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED,
-                          "Failed to read page " + std::to_string(index) + " of the TIFF image: " + refusal + ".");
+            return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
         }
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        if (!SizeFits(width, height)) {
-            return Failed(EC_IMAGE_READ_FAILED,
-                          "Failed to read page " + std::to_string(index) + " of the TIFF image: it is too large.");
+        if (!SizeFits(width, height)) return Failed(EC_IMAGE_READ_FAILED, which + "it is too large.");
+        const std::uint64_t pixels = std::uint64_t{width} * height;
+        if (pixels > budget) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
+                                                    std::to_string(kMaxCapturePixels) +
+                                                    " pixels that one capture may decode.");
         }
-        std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[std::size_t{width} * height]);
+        // Decided before the read, which may change the page's extra-sample type below.
+        const Layout layout = PageLayout();
+        char refusal[1024] = {};
+        if (TIFFRGBAImageOK(tiff, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, which + refusal + ".");
+        budget -= pixels;
+        // libtiff answers R, G, B, A packed in 32 bits; they are packed down to the page's channels
+        // in place, so that a page never takes more than four bytes a pixel.
+        std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
+            static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(pixels) * 4)), &std::free);
         if (raster == nullptr) return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
-        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 0) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(index) +
-                                                    " of the TIFF image: " + TakeError("the page is damaged") + ".");
+        // Stopping at the first damaged strip: going on would leave the rest of the page blank.
+        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1) == 0) {
+            return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
         }
-        return Convert(static_cast<int>(width), static_cast<int>(height), layout, raster.get());
+        const int channels = layout.alpha ? 4 : layout.gray ? 1 : 3;
+        unsigned char* to = reinterpret_cast<unsigned char*>(raster.get());
+        for (std::size_t i = 0; i < pixels; ++i) {
+            // Read before its own four bytes are written over; what is written never reaches past them.
+            const std::uint32_t value = raster.get()[i];
+            if (layout.alpha) *to++ = static_cast<unsigned char>(TIFFGetA(value));
+            *to++ = static_cast<unsigned char>(TIFFGetR(value));
+            if (channels == 1) continue;
+            *to++ = static_cast<unsigned char>(TIFFGetG(value));
+            *to++ = static_cast<unsigned char>(TIFFGetB(value));
+        }
+        void* packed = std::realloc(raster.get(), static_cast<std::size_t>(pixels) * static_cast<std::size_t>(channels));
+        unsigned char* bytes = static_cast<unsigned char*>(packed != nullptr ? packed : raster.get());
+        raster.release();
+        return MakePage(bytes, static_cast<int>(width), static_cast<int>(height), channels);
     }
 
 private:
@@ -384,47 +486,34 @@ private:
         return layout;
     }
 
-    // libtiff answers R, G, B, A packed in 32 bits.
-    Page Convert(int width, int height, Layout layout, const std::uint32_t* raster) {
-        Pixels pixels;
-        if (!pixels.Allocate(width, height, layout.alpha ? 4 : layout.gray ? 1 : 3)) {
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
-        }
-        unsigned char* to = pixels.Data();
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t value = raster[i];
-            if (layout.alpha) *to++ = static_cast<unsigned char>(TIFFGetA(value));
-            *to++ = static_cast<unsigned char>(TIFFGetR(value));
-            if (layout.gray && !layout.alpha) continue;
-            *to++ = static_cast<unsigned char>(TIFFGetG(value));
-            *to++ = static_cast<unsigned char>(TIFFGetB(value));
-        }
-        return pixels.ToPage();
-    }
-
     MemoryFile file{};
     std::string error;
     TIFF* tiff = nullptr;
 };
 
-Document DecodeTiff(const unsigned char* bytes, std::size_t length, bool allPages) {
-    Document document;
+Outcome DecodeTiff(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
     TiffReader reader;
     if (!reader.Open(bytes, length)) {
-        document.code = EC_IMAGE_READ_FAILED;
-        document.message = "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + ".";
-        return document;
+        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + "."};
     }
-    document.pageCount = reader.PageCount();
-    if (document.pageCount < 1) {
-        document.code = EC_IMAGE_READ_FAILED;
-        document.message = "Failed to read the TIFF image: it holds no page.";
-        return document;
+    bool broken = false;
+    const int count = reader.CountPages(broken);
+    if (count < 1) {
+        return {EC_IMAGE_READ_FAILED,
+                "Failed to read the TIFF image: " + reader.TakeError("it holds no page") + "."};
     }
-    const int wanted = allPages ? document.pageCount : std::min(document.pageCount, 1);
-    for (int index = 0; index < wanted; ++index) document.pages.push_back(reader.ReadPage(index));
-    return document;
+    // A chain that breaks off counts the page it fails to reach, which reports the damage.
+    const int pageCount = broken ? count + 1 : count;
+    const std::string damage = broken ? reader.TakeError("the file is damaged") : std::string();
+    std::uint64_t budget = kMaxCapturePixels;
+    const int wanted = allPages ? count : 1;
+    for (int index = 0; index < wanted; ++index) sink(reader.ReadPage(index, budget), index, pageCount);
+    if (allPages && broken) {
+        sink(Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
+                                              " of the TIFF image: the file is damaged before it (" + damage + ")."),
+             count, pageCount);
+    }
+    return {};
 }
 
 enum class Format { Unknown, Png, Jpeg, Bmp, Tiff };
@@ -444,26 +533,19 @@ Format Sniff(const unsigned char* bytes, std::size_t length) {
 
 } // namespace
 
-Document Decode(const unsigned char* bytes, std::size_t length, bool allPages) {
-    Document document;
+Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
     const Format format = bytes != nullptr ? Sniff(bytes, length) : Format::Unknown;
     if (format == Format::Unknown) {
-        document.code = EC_FILE_TYPE_NOT_SUPPORTED;
-        document.message = "The file type is not supported: the bytes are no PNG, JPEG, BMP or TIFF image.";
-        return document;
+        return {EC_FILE_TYPE_NOT_SUPPORTED,
+                "The file type is not supported: the bytes are no PNG, JPEG, BMP or TIFF image."};
     }
-    if (format == Format::Tiff) return DecodeTiff(bytes, length, allPages);
+    if (format == Format::Tiff) return DecodeTiff(bytes, length, allPages, sink);
     Page page = format == Format::Png ? DecodePng(bytes, length)
                 : format == Format::Jpeg ? DecodeJpeg(bytes, length)
                                          : DecodeBmp(bytes, length);
-    if (page.code != 0) {
-        document.code = page.code;
-        document.message = std::move(page.message);
-        return document;
-    }
-    document.pageCount = 1;
-    document.pages.push_back(std::move(page));
-    return document;
+    if (page.code != 0) return {page.code, std::move(page.message)};
+    sink(std::move(page), 0, 1);
+    return {};
 }
 
 } // namespace decoding

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ZembrixCore.h"
 
@@ -20,19 +20,22 @@ struct Page {
     std::unique_ptr<basic_structures::CImageData> image;
 };
 
-// A decoded input. `code` is not 0 when the input could not be read at all; then there are no
-// pages. Otherwise `pageCount` is the number of pages the input holds and `pages` the pages asked
-// for, in page order.
-struct Document {
+// The code and message of an input that could not be read at all; code 0 when it could.
+struct Outcome {
     int code = 0;
     std::string message;
-    int pageCount = 0;
-    std::vector<Page> pages;
 };
 
-// Decodes the first page of `bytes`, or every page when `allPages` is set. The images carry no
-// tag. Never throws but for running out of memory.
-Document Decode(const unsigned char* bytes, std::size_t length, bool allPages);
+// Receives each page as soon as it is decoded: its index and the number of pages the input holds.
+using PageSink = std::function<void(Page page, int index, int pageCount)>;
+
+// Decodes the first page of `bytes`, or every page when `allPages` is set, and hands each to
+// `sink` in page order before the next is decoded. An input that cannot be read at all gives a
+// code and no page. A page larger than the stand-in's pixel limit, or past the pixel budget of a
+// multi-page capture, is refused from its header; a multi-page input damaged after some pages ends
+// with a page carrying the damage. The images carry no tag. Never throws but for running out of
+// memory or what `sink` throws.
+Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink);
 
 } // namespace decoding
 } // namespace pul

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +16,7 @@
 #include "Capturing.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouter.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
 namespace pul {
@@ -54,15 +60,48 @@ private:
 
 bool IsModelKept(const std::string& name) { return ModelStore::Instance().Holds(name); }
 
-bool ReadFile(const char* path, std::string& content) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    char chunk[4096];
-    std::size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, read);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+enum class FileRead { kRead, kMissing, kNotRegular, kTooLarge };
+
+// Reads a regular file of at most `limit` bytes. It is opened without blocking, so that a pipe
+// with no writer cannot hold the call, and anything but a regular file is refused unread.
+FileRead ReadFile(const char* path, unsigned long long limit, std::string& content) {
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) return FileRead::kMissing;
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return FileRead::kMissing;
+    if (!S_ISREG(status.st_mode)) return FileRead::kNotRegular;
+    if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > limit) return FileRead::kTooLarge;
+    content.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t count = ::read(descriptor, &content[done], content.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return FileRead::kMissing;
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    // A file that shrank since it was measured is what is left of it; one that grew, what it was.
+    content.resize(done);
+    return FileRead::kRead;
+}
+
+// The code and message of a file that was not read.
+struct FileRefusal {
+    int code;
+    std::string message;
+};
+
+FileRefusal Refusal(FileRead outcome, const char* path, const char* tooLarge, int tooLargeCode) {
+    if (outcome == FileRead::kNotRegular) {
+        return {EC_FILE_TYPE_NOT_SUPPORTED, std::string("The file type is not supported: ") + path +
+                                                " is not a regular file."};
+    }
+    if (outcome == FileRead::kTooLarge) return {tooLargeCode, std::string("The file ") + path + tooLarge};
+    return {EC_FILE_NOT_FOUND, std::string("The file is not found: ") + path};
 }
 
 bool WriteFile(const char* path, const std::string& content) {
@@ -152,9 +191,12 @@ int COrvantaRouter::InitSettingsFromFile(const char* filePath, char* errorMsgBuf
         return EC_NULL_POINTER;
     }
     std::string content;
-    if (!ReadFile(filePath, content)) {
-        settings::CopyToBuffer(std::string("The file is not found: ") + filePath, errorMsgBuffer, errorMsgBufferLen);
-        return EC_FILE_NOT_FOUND;
+    const FileRead read = ReadFile(filePath, standin::kMaxSettingsFileBytes, content);
+    if (read != FileRead::kRead) {
+        const FileRefusal refusal =
+            Refusal(read, filePath, " is larger than settings may be (16 MiB).", EC_PARAMETER_VALUE_INVALID);
+        settings::CopyToBuffer(refusal.message, errorMsgBuffer, errorMsgBufferLen);
+        return refusal.code;
     }
     std::lock_guard<std::mutex> lock(settings->mutex);
     return settings->Init(content, errorMsgBuffer, errorMsgBufferLen);
@@ -242,8 +284,11 @@ CCapturedResult* First(std::vector<CCapturedResult*> results) {
 std::vector<CCapturedResult*> CaptureFile(const char* filePath, const settings::Template& chosen, bool allPages) {
     if (filePath == nullptr) return {capture::MakeErrorResult(EC_NULL_POINTER, "The file path is null.")};
     std::string content;
-    if (!ReadFile(filePath, content)) {
-        return {capture::MakeErrorResult(EC_FILE_NOT_FOUND, std::string("The file is not found: ") + filePath)};
+    const FileRead read = ReadFile(filePath, standin::kMaxCaptureFileBytes, content);
+    if (read != FileRead::kRead) {
+        const FileRefusal refusal =
+            Refusal(read, filePath, " is larger than an image file may be (1 GiB).", EC_IMAGE_READ_FAILED);
+        return {capture::MakeErrorResult(refusal.code, refusal.message)};
     }
     return capture::CaptureEncoded(reinterpret_cast<const unsigned char*>(content.data()), content.size(), filePath,
                                    chosen, allPages);

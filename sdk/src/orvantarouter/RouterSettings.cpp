@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ZembrixCommon.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
 namespace pul {
@@ -109,6 +110,12 @@ private:
         if (!name->is_string()) return {EC_JSON_TYPE_INVALID, "\"Name\" must be a string in " + where + "."};
         read.name = name->get<std::string>();
         if (read.name.empty()) return {EC_TEMPLATE_NAME_INVALID, "The name is empty in " + where + "."};
+        // Longer names could not come back whole through a caller's name buffer.
+        if (read.name.size() > static_cast<std::size_t>(standin::kMaxTemplateNameBytes)) {
+            return {EC_TEMPLATE_NAME_INVALID,
+                    "The name is longer than " + std::to_string(standin::kMaxTemplateNameBytes) + " bytes in " + where +
+                        "."};
+        }
 
         const std::string of = " of template " + Quoted(read.name);
         Json given = Json::object();

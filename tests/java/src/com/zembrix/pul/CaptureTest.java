@@ -232,6 +232,10 @@ class CaptureTest {
                 Arguments.of("missing file", -10005, missing,
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(missing),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(missing)),
+                // A device would never end: only regular files are read.
+                Arguments.of("device", -10006, "/dev/zero is not a regular file",
+                        (Function<OrvantaRouter, CapturedResult>) r -> r.capture("/dev/zero"),
+                        (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages("/dev/zero")),
                 Arguments.of("random bytes", -10006, "not supported",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(random),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(random)),

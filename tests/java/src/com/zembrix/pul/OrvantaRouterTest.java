@@ -144,6 +144,17 @@ class OrvantaRouterTest {
                 .getErrorCode());
     }
 
+    // A device or a directory is refused before a byte is read: /dev/zero would never end.
+    @Test
+    void aSettingsFileThatIsNoRegularFileRaisesUnread() {
+        for (String path : new String[] {"/dev/zero", dir.toString()}) {
+            OrvantaException e = assertThrows(OrvantaException.class, () -> router.initSettingsFromFile(path));
+            assertEquals(-10006, e.getErrorCode());
+            assertEquals("The file type is not supported: " + path + " is not a regular file.", e.getMessage());
+        }
+        assertEquals(BUILT_IN, templateNames());
+    }
+
     @Test
     void aLongBufferMessageIsCutAtAWholeCharacter() {
         // Far longer than the 1024-byte buffer, in characters of four UTF-8 bytes.
