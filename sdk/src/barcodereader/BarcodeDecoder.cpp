@@ -426,14 +426,20 @@ void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
     lineHints.setFormats(formats).setTryRotate(false).setTryDownscale(false).setMinLineCount(1);
     ZXing::DecodeHints stackedHints;
     stackedHints.setFormats(formats & kDataBars).setTryDownscale(false);
+    ZXing::DecodeHints anyHints;
+    anyHints.setFormats(formats).setTryDownscale(false);
     Layer layer{image, 1.0, 1.0};
     while (true) {
-        ReadLines(layer, layer.pixels, false, lineHints, symbols);
-        cv::Mat columns;
-        cv::transpose(layer.pixels, columns);
-        ReadLines(layer, columns, true, lineHints, symbols);
-        columns.release();
-        if (!stackedHints.formats().empty()) ReadStackedDataBar(layer, stackedHints, symbols);
+        // zxing's own scan of the layer's rows and columns stops at the first symbol it reads:
+        // where it reads none, no line needs reading on its own.
+        if (ReadOne(View(layer.pixels), anyHints).isValid()) {
+            ReadLines(layer, layer.pixels, false, lineHints, symbols);
+            cv::Mat columns;
+            cv::transpose(layer.pixels, columns);
+            ReadLines(layer, columns, true, lineHints, symbols);
+            columns.release();
+            if (!stackedHints.formats().empty()) ReadStackedDataBar(layer, stackedHints, symbols);
+        }
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
         if (std::max(width, height) <= kDownscaleThreshold || std::min(width, height) < kDownscaleFactor) break;
