@@ -1,0 +1,166 @@
+// The utility module as its load hook leaves it: class tables, creation checks, the delayed
+// registrations and the version native.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AllInOne_JNICommon.h"
+#include "JNICommon.h"
+#include "JNIException.h"
+#include "JNIText.h"
+#include "JvmHarness.h"
+#include "ZembrixUtility.h"
+#include "com_zembrix_utility_UtilityModule.h"
+#include "utility/Utility_JNICommon.h"
+#include "utility/Utility_JNIUtils.h"
+
+using namespace zembrix_utility_jni;
+using zembrix_jni::JClass;
+using zembrix_jni::LocalRef;
+using zembrix_test::Env;
+using zembrix_test::ExpectNoJavaException;
+using zembrix_test::TakePendingException;
+
+namespace {
+
+// The tables the load hook fills, listed apart from the hook so that a table it misses shows.
+const std::vector<const JClass*>& Tables() {
+    static const std::vector<const JClass*> tables = {
+        &JNIID_MultiFrameResultCrossFilter::clazz, &JNIID_ProactiveImageSourceAdapter::clazz,
+        &JNIID_DirectoryFetcher::clazz,           &JNIID_FileFetcher::clazz,
+        &JNIID_UtilityModule::clazz,              &JNIID_UtilityException::clazz,
+    };
+    return tables;
+}
+
+// An instance of the class whose constructor has not run.
+LocalRef<> Allocate(JNIEnv* env, const char* className) {
+    LocalRef<jclass> clazz(env, env->FindClass(className));
+    EXPECT_NE(clazz.get(), nullptr) << className;
+    if (clazz.get() == nullptr) {
+        env->ExceptionClear();
+        return {};
+    }
+    return LocalRef<>(env, env->AllocObject(clazz.get()));
+}
+
+using Check = bool (*)(JNIEnv*, jobject, void*);
+
+struct CheckCase {
+    const char* name;
+    Check check;
+};
+
+const CheckCase kChecks[] = {
+    {"proactive adapter", &CheckIfAbleToCreateCProactiveImageSourceAdapter},
+    {"directory fetcher", &CheckIfAbleToCreateCDirectoryFetcher},
+    {"file fetcher", &CheckIfAbleToCreateCFileFetcher},
+    {"cross filter", &CheckIfAbleToCreateCMultiFrameResultCrossFilter},
+};
+
+} // namespace
+
+TEST(UtilityTables, LoadFillsTheSixTables) {
+    EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    for (const JClass* table : Tables()) EXPECT_TRUE(table->IsComplete()) << table->Name();
+}
+
+TEST(UtilityTables, EachCheckAcceptsExactlyTheInstancesOfItsClass) {
+    JNIEnv* env = Env();
+    // Which checks accept each object, in the order of kChecks. A directory fetcher is also a
+    // proactive adapter; the registry's priorities let the directory fetcher's check win.
+    struct ObjectCase {
+        const char* className;
+        std::vector<bool> accepted;
+    };
+    const ObjectCase objects[] = {
+        {"com/zembrix/test/PlainProactiveAdapter", {true, false, false, false}},
+        {"com/zembrix/test/PlainDirectoryFetcher", {true, true, false, false}},
+        {"com/zembrix/test/PlainFileFetcher", {false, false, true, false}},
+        {"com/zembrix/utility/MultiFrameResultCrossFilter", {false, false, false, true}},
+        {"com/zembrix/test/PlainIntermediateResultReceiver", {false, false, false, false}},
+    };
+    for (const ObjectCase& object : objects) {
+        LocalRef<> instance = Allocate(env, object.className);
+        ASSERT_NE(instance.get(), nullptr) << object.className;
+        for (std::size_t i = 0; i < std::size(kChecks); ++i) {
+            EXPECT_EQ(kChecks[i].check(env, instance.get(), nullptr), object.accepted[i])
+                << kChecks[i].name << " on " << object.className;
+        }
+    }
+    for (const CheckCase& check : kChecks) EXPECT_FALSE(check.check(env, nullptr, nullptr)) << check.name;
+    ExpectNoJavaException(env);
+}
+
+TEST(UtilityTables, RegistrationWaitsForTheCoreRegistryAndIsRetriedAtEveryRead) {
+    // The core's image-source-adapter registry is not bound in this build: load swallowed the
+    // failure, and each read of an identifier tries the whole group again and raises it.
+    JNIEnv* env = Env();
+    const std::vector<long (*)()> reads = {
+        [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCProactiveImageSourceAdapter); },
+        [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCDirectoryFetcher); },
+        [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCFileFetcher); },
+        [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCMultiFrameResultCrossFilter); },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (auto read : reads) {
+            const jlong id = zembrix_jni::JNINativeFrame(env, [&] { return static_cast<jlong>(read()); });
+            EXPECT_EQ(id, 0);
+            const auto raised = TakePendingException(env);
+            EXPECT_EQ(raised.className, "java.lang.UnsatisfiedLinkError");
+            EXPECT_EQ(raised.message, "AddFuncCheckIfNeedToCreateCImageSourceAdapter not found");
+        }
+    }
+}
+
+TEST(UtilityTables, VersionIsTheSdkText) {
+    JNIEnv* env = Env();
+    LocalRef<jstring> version(env, Java_com_zembrix_utility_UtilityModule_nativeGetVersion(env, nullptr));
+    ExpectNoJavaException(env);
+    EXPECT_EQ(zembrix_jni::JavaStringToUtf8(env, version.get()), zembrix::utility::CUtilityModule::GetVersion());
+}
+
+TEST(UtilityTables, UnloadOnAThreadWithoutEnvironmentAttachesNothing) {
+    jint status = JNI_OK;
+    std::thread([&] {
+        Utility_JNI_OnUnload(zembrix_test::Vm(), nullptr);
+        void* env = nullptr;
+        status = zembrix_test::Vm()->GetEnv(&env, zembrix_jni::kJNIVersion);
+    }).join();
+    EXPECT_EQ(status, JNI_EDETACHED);
+}
+
+// Run with a class path that lacks com/zembrix/utility/FileFetcher.
+TEST(UtilityTablesWithoutFileFetcher, TheLibraryLoadsAndTheFileFetcherCheckAcceptsNothing) {
+    JNIEnv* env = Env();
+    EXPECT_EQ(zembrix_test::OnLoadResult(), 0x10006);
+    EXPECT_FALSE(env->ExceptionCheck());
+    for (const JClass* table : Tables()) {
+        if (table == &JNIID_FileFetcher::clazz) {
+            EXPECT_FALSE(table->IsInitialized());
+        } else {
+            EXPECT_TRUE(table->IsComplete()) << table->Name();
+        }
+    }
+    LocalRef<> fetcher = Allocate(env, "com/zembrix/test/PlainDirectoryFetcher");
+    ASSERT_NE(fetcher.get(), nullptr);
+    EXPECT_FALSE(CheckIfAbleToCreateCFileFetcher(env, fetcher.get(), nullptr));
+    EXPECT_TRUE(CheckIfAbleToCreateCDirectoryFetcher(env, fetcher.get(), nullptr));
+    ExpectNoJavaException(env);
+}
+
+// Run without JNI_OnLoad: the hook itself, first on a thread the JVM does not know.
+TEST(UtilityBeforeLoad, WithoutAnEnvironmentTheHookInstallsNothing) {
+    jint onForeignThread = 0;
+    std::thread([&] { onForeignThread = Utility_JNI_OnLoad(zembrix_test::Vm(), nullptr); }).join();
+    EXPECT_EQ(onForeignThread, -1);
+    for (const JClass* table : Tables()) EXPECT_FALSE(table->IsInitialized()) << table->Name();
+
+    EXPECT_EQ(Utility_JNI_OnLoad(zembrix_test::Vm(), nullptr), 0x10006);
+    EXPECT_FALSE(Env()->ExceptionCheck());
+    for (const JClass* table : Tables()) EXPECT_TRUE(table->IsComplete()) << table->Name();
+    Utility_JNI_OnUnload(zembrix_test::Vm(), nullptr);
+}
