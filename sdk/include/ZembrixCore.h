@@ -14,6 +14,8 @@ namespace basic_structures {
 class ZEMBRIX_API CCoreModule {
 public:
     static const char* GetVersion();
+    // Frees a buffer or text that an SDK call allocated for its caller; null does nothing.
+    static void FreeBytes(void* bytes);
 };
 
 class CImageTag;

@@ -26,6 +26,7 @@ constexpr ErrorText kErrorTexts[] = {
     {EC_TEMPLATE_NAME_INVALID, "The template name is invalid."},
     {EC_PARAMETER_VALUE_INVALID, "The parameter value is invalid or out of range."},
     {EC_MODULE_NOT_FOUND, "The module is not found."},
+    {EC_BASE64_INVALID, "The Base64 text is invalid."},
     {EC_CAPTURING_RUNNING, "Capturing is running already."},
     {EC_MODEL_FILE_NOT_FOUND_WARNING, "Warning: a model is missing, or a model buffer replaced one of the same name."},
     {EC_UNSUPPORTED_JSON_KEY_WARNING, "Warning: the settings contain a key that is not supported."},
