@@ -6,9 +6,159 @@
 namespace zembrix {
 namespace utility {
 
+// Encoded image formats; values cross from Java as plain ints, so every int is a valid value.
+enum ImageFileFormat : int {
+    IFF_JPEG = 0,
+    IFF_PNG = 1,
+    IFF_BMP = 2,
+    IFF_TIFF = 3,
+};
+
+// 3x3 convolution filters.
+enum FilterType : int {
+    FT_HIGH_PASS = 0,
+    FT_SHARPEN = 1,
+    FT_SMOOTH = 2,
+};
+
 class ZEMBRIX_API CUtilityModule {
 public:
     static const char* GetVersion();
+};
+
+// Pixel formats read by the three classes below: IPF_BINARY and IPF_BINARYINVERTED (one bit a
+// pixel, the highest bit first; a set bit is white, or black when inverted), IPF_GRAYSCALED,
+// IPF_RGB_888 (bytes R, G, B), IPF_ARGB_8888 (bytes A, R, G, B, alpha not premultiplied),
+// IPF_RGB_565 and IPF_RGB_555 (16-bit little-endian words, red in the highest bits) and IPF_NV21
+// (a luminance plane followed by interleaved V and U at half resolution). An image whose sizes,
+// stride, format and bytes do not fit together is refused. Images made here have rows without
+// padding, orientation 0 and a copy of the source image's tag; the caller owns them and deletes
+// them through their virtual destructor. Buffers and text made here are freed with
+// CCoreModule::FreeBytes.
+
+// Reads and writes encoded images: PNG, JPEG, BMP and TIFF (the first page), told by their leading
+// bytes. A decoded image holds IPF_GRAYSCALED pixels for one colour channel without alpha,
+// IPF_RGB_888 for colour without alpha and IPF_ARGB_8888 otherwise. Encoding writes gray images
+// (binary ones as black and white) as gray, other images without alpha as RGB and ARGB images
+// with their alpha; JPEG has no alpha, BMP no gray (it is written as RGB).
+//
+// Files are read as the router's captures read them: regular files only, of at most 1 GiB, and
+// images within the same pixel limit.
+//
+// Errors: EC_NULL_POINTER (no image, path, bytes or text), EC_FILE_NOT_FOUND (a path that names no
+// readable file), EC_FILE_TYPE_NOT_SUPPORTED (no regular file, bytes of no format above, an unknown
+// format, a file name whose extension names none), EC_IMAGE_READ_FAILED (a damaged image, or a
+// file or image beyond the limits),
+// EC_BASE64_INVALID (text that is not strict Base64), EC_PARAMETER_VALUE_INVALID (an image that
+// does not fit together), EC_FILE_SAVE_FAILED (a file that cannot be written, or exists and may
+// not be overwritten), EC_NO_MEMORY (an image too large to encode into an int's worth of bytes).
+class ZEMBRIX_API CImageIO {
+public:
+    CImageIO();
+    ~CImageIO();
+    CImageIO(const CImageIO&) = delete;
+    CImageIO& operator=(const CImageIO&) = delete;
+
+    // A file read gets a CFileImageTag with its path, page 0 and its number of pages.
+    basic_structures::CImageData* ReadFromFile(const char* filePath, int* errorCode = nullptr) const;
+    basic_structures::CImageData* ReadFromMemory(const unsigned char* fileBytes, int fileSize,
+                                                 int* errorCode = nullptr) const;
+    // Strict Base64 (RFC 4648, with padding, no line breaks or other characters) of an encoded image.
+    basic_structures::CImageData* ReadFromBase64String(const char* base64String, int* errorCode = nullptr) const;
+
+    // The format is told by the file name's extension: .png, .jpg or .jpeg, .bmp, .tif or .tiff, in
+    // any case. Without overWrite an existing file is left alone and refused.
+    int SaveToFile(const basic_structures::CImageData* image, const char* filePath, bool overWrite = true) const;
+    // On success *fileBytes and *fileSize hold the encoded image; on failure null and 0.
+    int SaveToMemory(const basic_structures::CImageData* image, ImageFileFormat format, unsigned char** fileBytes,
+                     int* fileSize) const;
+    // On success *base64String holds the NUL-terminated Base64 of the encoded image; on failure null.
+    int SaveToBase64String(const basic_structures::CImageData* image, ImageFileFormat format,
+                           char** base64String) const;
+};
+
+// Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
+// IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
+// with alpha the alpha is drawn too. Null for an image that cannot be read or a thickness below 1;
+// a null shape array with a count of 0 draws nothing.
+class ZEMBRIX_API CImageDrawer {
+public:
+    static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);
+
+    CImageDrawer();
+    ~CImageDrawer();
+    CImageDrawer(const CImageDrawer&) = delete;
+    CImageDrawer& operator=(const CImageDrawer&) = delete;
+
+    // Quadrilaterals and contours are drawn closed; a corner as its two lines; an edge as the line
+    // between its corners' intersections.
+    basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
+                                              const basic_structures::CQuadrilateral* quads, int count,
+                                              int colour = kDefaultColour, int thickness = 1) const;
+    basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
+                                              const basic_structures::CLineSegment* lines, int count,
+                                              int colour = kDefaultColour, int thickness = 1) const;
+    basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
+                                              const basic_structures::CContour* contours, int count,
+                                              int colour = kDefaultColour, int thickness = 1) const;
+    basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
+                                              const basic_structures::CCorner* corners, int count,
+                                              int colour = kDefaultColour, int thickness = 1) const;
+    basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
+                                              const basic_structures::CEdge* edges, int count,
+                                              int colour = kDefaultColour, int thickness = 1) const;
+};
+
+// Makes new images from an image. IPF_RGB_565, IPF_RGB_555 and IPF_NV21 images are read as
+// IPF_RGB_888 ones. The operations that return no code return null for an image that cannot be
+// read or an argument out of range.
+class ZEMBRIX_API CImageProcessor {
+public:
+    CImageProcessor();
+    ~CImageProcessor();
+    CImageProcessor(const CImageProcessor&) = delete;
+    CImageProcessor& operator=(const CImageProcessor&) = delete;
+
+    // The part of the image inside the rectangle (right and bottom included, as
+    // CQuadrilateral::GetBoundingRect makes them), cut to the image, in the image's own format.
+    // Errors: EC_NULL_POINTER, EC_PARAMETER_VALUE_INVALID (an image that does not fit together, or
+    // a rectangle that holds none of the image).
+    basic_structures::CImageData* CropImage(const basic_structures::CImageData* image,
+                                            const basic_structures::CRect& rect, int* errorCode = nullptr) const;
+    // The crop of the quadrilateral's bounding rectangle.
+    basic_structures::CImageData* CropImage(const basic_structures::CImageData* image,
+                                            const basic_structures::CQuadrilateral& quad,
+                                            int* errorCode = nullptr) const;
+    // Maps the quadrilateral (points in order from its top-left corner) onto an upright rectangle
+    // of dstWidth by dstHeight pixels (0: the length of its longer opposite sides), with `padding`
+    // pixels of the source around it on every side. Bilinear, in the image's format (binary images
+    // as gray). Errors as CropImage, and EC_PARAMETER_VALUE_INVALID for negative sizes or padding,
+    // a degenerate quadrilateral, or a result beyond the pixel limit of decoded images.
+    basic_structures::CImageData* CropAndDeskewImage(const basic_structures::CImageData* image,
+                                                     const basic_structures::CQuadrilateral& quad, int dstWidth = 0,
+                                                     int dstHeight = 0, int padding = 0,
+                                                     int* errorCode = nullptr) const;
+
+    // Adds brightness * 255 / 100 to every colour channel; brightness in [-100, 100].
+    basic_structures::CImageData* AdjustBrightness(const basic_structures::CImageData* image, int brightness) const;
+    // Scales every colour channel about 128 by (100 + contrast) / 100; contrast in [-100, 100].
+    basic_structures::CImageData* AdjustContrast(const basic_structures::CImageData* image, int contrast) const;
+    // High pass: the Laplacian kernel (8 in the middle, -1 around); sharpen: 5 in the middle, -1 at
+    // the four sides; smooth: the 3x3 mean. Borders are reflected. Alpha is kept.
+    basic_structures::CImageData* FilterImage(const basic_structures::CImageData* image, FilterType type) const;
+    // IPF_GRAYSCALED of R * r + G * g + B * b, rounded and held to [0, 255]; a gray image is copied.
+    // Weights that are no finite numbers give null.
+    basic_structures::CImageData* ConvertToGray(const basic_structures::CImageData* image, float r = 0.3f,
+                                                float g = 0.59f, float b = 0.11f) const;
+    // IPF_BINARY of the gray image: white where gray > threshold (Otsu's threshold for -1; else in
+    // [0, 255]), black elsewhere; `invert` swaps black and white.
+    basic_structures::CImageData* ConvertToBinaryGlobal(const basic_structures::CImageData* image,
+                                                        int threshold = -1, bool invert = false) const;
+    // IPF_BINARY of the gray image: white where gray > the mean of its blockSize square
+    // neighbourhood minus `compensation`. blockSize is odd and at least 3 (0: 5); compensation in
+    // [-255, 255].
+    basic_structures::CImageData* ConvertToBinaryLocal(const basic_structures::CImageData* image, int blockSize = 0,
+                                                       int compensation = 0, bool invert = false) const;
 };
 
 } // namespace utility

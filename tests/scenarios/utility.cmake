@@ -12,3 +12,6 @@ zembrix_jvm_scenario(utility FILTER "UtilityTables.*")
 zembrix_jvm_scenario(utility_without_file_fetcher FILTER "UtilityTablesWithoutFileFetcher.*"
   CLASSPATH "${ZEMBRIX_JAR_WITHOUT_FILE_FETCHER}:${ZEMBRIX_TESTS_JAR}")
 zembrix_jvm_scenario(utility_before_load FILTER "UtilityBeforeLoad.*" ONLOAD 0)
+
+# The stand-in utility library on its own (tests/standin).
+target_link_libraries(standin_tests PRIVATE ZembrixUtility)

@@ -131,8 +131,8 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                                              IntermediateResultObserver* observer) {
     std::vector<ResultHolder> held;
     // Each page becomes its result before the next is decoded; only what a result keeps stays.
-    const decoding::Outcome outcome =
-        decoding::Decode(bytes, length, allPages, [&](decoding::Page page, int index, int pageCount) {
+    const codec::Outcome outcome =
+        codec::Decode(bytes, length, allPages, [&](codec::Page page, int index, int pageCount) {
             const CFileImageTag tag(filePath, index, pageCount);
             ResultHolder result;
             if (page.code != 0) {

@@ -1,8 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +9,7 @@
 
 #include "Capture.h"
 #include "Capturing.h"
+#include "ImageFile.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -60,34 +56,8 @@ private:
 
 bool IsModelKept(const std::string& name) { return ModelStore::Instance().Holds(name); }
 
-enum class FileRead { kRead, kMissing, kNotRegular, kTooLarge };
-
-// Reads a regular file of at most `limit` bytes. It is opened without blocking, so that a pipe
-// with no writer cannot hold the call, and anything but a regular file is refused unread.
-FileRead ReadFile(const char* path, unsigned long long limit, std::string& content) {
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) return FileRead::kMissing;
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return FileRead::kMissing;
-    if (!S_ISREG(status.st_mode)) return FileRead::kNotRegular;
-    if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > limit) return FileRead::kTooLarge;
-    content.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t count = ::read(descriptor, &content[done], content.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return FileRead::kMissing;
-        if (count == 0) break;
-        done += static_cast<std::size_t>(count);
-    }
-    // A file that shrank since it was measured is what is left of it; one that grew, what it was.
-    content.resize(done);
-    return FileRead::kRead;
-}
+using codec::FileRead;
+using codec::ReadFile;
 
 // The code and message of a file that was not read.
 struct FileRefusal {

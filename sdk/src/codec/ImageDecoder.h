@@ -1,5 +1,5 @@
 // Decoding of encoded image files (PNG, JPEG, BMP, TIFF) into the core's images, with the
-// libraries of each format.
+// libraries of each format; shared by the stand-in's router and utility libraries.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,7 @@
 #include "ZembrixCore.h"
 
 namespace zembrix {
-namespace pul {
-namespace decoding {
+namespace codec {
 
 // One page: an image, or the error that kept it from being read.
 struct Page {
@@ -37,6 +36,5 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 // memory or what `sink` throws.
 Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink);
 
-} // namespace decoding
-} // namespace pul
+} // namespace codec
 } // namespace zembrix

@@ -28,8 +28,7 @@
 #include <stb/stb_image.h>
 
 namespace zembrix {
-namespace pul {
-namespace decoding {
+namespace codec {
 
 namespace {
 
@@ -548,6 +547,5 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, co
     return {};
 }
 
-} // namespace decoding
-} // namespace pul
+} // namespace codec
 } // namespace zembrix

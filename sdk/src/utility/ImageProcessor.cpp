@@ -1,0 +1,237 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <opencv2/imgproc.hpp>
+
+#include "Pixels.h"
+#include "ZembrixUtility.h"
+
+namespace zembrix {
+namespace utility {
+
+namespace {
+
+using namespace basic_structures;
+using pixels::Channels;
+
+void SetCode(int* errorCode, int code) {
+    if (errorCode != nullptr) *errorCode = code;
+}
+
+// Runs an operation that answers an image and sets `code`; the SDK lets no exception out.
+template <typename Operation>
+CImageData* Run(int* errorCode, Operation&& operation) noexcept {
+    int code = EC_OK;
+    CImageData* image = nullptr;
+    try {
+        image = operation(code);
+        if (image == nullptr && code == EC_OK) code = EC_NO_MEMORY;
+    } catch (const std::bad_alloc&) {
+        code = EC_NO_MEMORY;
+    } catch (...) {
+        code = EC_UNKNOWN;
+    }
+    SetCode(errorCode, code);
+    return code == EC_OK ? image : nullptr;
+}
+
+// The operations without a code: null for any failure.
+template <typename Operation>
+CImageData* RunQuietly(const CImageData* image, Operation&& operation) noexcept {
+    if (!pixels::IsReadable(image)) return nullptr;
+    try {
+        const cv::Mat result = operation(pixels::Read(*image));
+        if (result.empty()) return nullptr;
+        return pixels::MakeImage(result, image->GetImageTag());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool IsByteFormat(ImagePixelFormat format) {
+    return format == IPF_GRAYSCALED || format == IPF_RGB_888 || format == IPF_ARGB_8888;
+}
+
+CImageData* Crop(const CImageData* image, const CRect& rect, int& code) {
+    if (image == nullptr) {
+        code = EC_NULL_POINTER;
+        return nullptr;
+    }
+    if (!pixels::IsReadable(image)) {
+        code = EC_PARAMETER_VALUE_INVALID;
+        return nullptr;
+    }
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, image->GetWidth() - 1);
+    const int bottom = std::min(rect.bottom, image->GetHeight() - 1);
+    if (left > right || top > bottom) {
+        code = EC_PARAMETER_VALUE_INVALID;
+        return nullptr;
+    }
+    const cv::Rect area(left, top, right - left + 1, bottom - top + 1);
+    const ImagePixelFormat format = image->GetImagePixelFormat();
+    if (IsByteFormat(format)) {
+        // The rows of the area, byte for byte.
+        const int pixelBytes = static_cast<int>(pixels::RowBytes(format, 1));
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width) * pixelBytes;
+        const cv::Mat source(image->GetHeight(), image->GetWidth(), CV_8UC(pixelBytes),
+                             const_cast<unsigned char*>(image->GetBytes()), static_cast<std::size_t>(image->GetStride()));
+        const cv::Mat part = source(area).clone();
+        return pixels::MakeImage(part.data, rowBytes * area.height, area.width, area.height,
+                                 static_cast<int>(rowBytes), format, image->GetImageTag());
+    }
+    const cv::Mat part = pixels::Read(*image)(area);
+    // A binary image keeps its format: in an inverted one the set bits are the black pixels.
+    if (format == IPF_BINARY) return pixels::MakeBinaryImage(part, format, image->GetImageTag());
+    if (format == IPF_BINARYINVERTED) return pixels::MakeBinaryImage(255 - part, format, image->GetImageTag());
+    return pixels::MakeImage(part, image->GetImageTag());
+}
+
+double Length(const ZBPoint_<int>& a, const ZBPoint_<int>& b) { return a.DistanceTo(b); }
+
+} // namespace
+
+CImageProcessor::CImageProcessor() = default;
+CImageProcessor::~CImageProcessor() = default;
+
+CImageData* CImageProcessor::CropImage(const CImageData* image, const CRect& rect, int* errorCode) const {
+    return Run(errorCode, [&](int& code) { return Crop(image, rect, code); });
+}
+
+CImageData* CImageProcessor::CropImage(const CImageData* image, const CQuadrilateral& quad, int* errorCode) const {
+    return Run(errorCode, [&](int& code) { return Crop(image, quad.GetBoundingRect(), code); });
+}
+
+CImageData* CImageProcessor::CropAndDeskewImage(const CImageData* image, const CQuadrilateral& quad, int dstWidth,
+                                                int dstHeight, int padding, int* errorCode) const {
+    return Run(errorCode, [&](int& code) -> CImageData* {
+        if (image == nullptr) {
+            code = EC_NULL_POINTER;
+            return nullptr;
+        }
+        const ZBPoint_<int>* p = quad.points;
+        const long long width = dstWidth > 0 ? dstWidth
+                                             : std::llround(std::max(Length(p[0], p[1]), Length(p[3], p[2])));
+        const long long height = dstHeight > 0 ? dstHeight
+                                               : std::llround(std::max(Length(p[1], p[2]), Length(p[0], p[3])));
+        const long long outWidth = width + 2LL * padding;
+        const long long outHeight = height + 2LL * padding;
+        if (!pixels::IsReadable(image) || dstWidth < 0 || dstHeight < 0 || padding < 0 || quad.GetArea() <= 0 ||
+            width < 1 || height < 1 || outWidth > INT32_MAX || outHeight > INT32_MAX ||
+            static_cast<std::uint64_t>(outWidth) * static_cast<std::uint64_t>(outHeight) > pixels::kMaxPixels) {
+            code = EC_PARAMETER_VALUE_INVALID;
+            return nullptr;
+        }
+        const cv::Point2f from[] = {{float(p[0][0]), float(p[0][1])}, {float(p[1][0]), float(p[1][1])},
+                                    {float(p[2][0]), float(p[2][1])}, {float(p[3][0]), float(p[3][1])}};
+        const float near = static_cast<float>(padding);
+        const float farX = static_cast<float>(padding + width - 1);
+        const float farY = static_cast<float>(padding + height - 1);
+        const cv::Point2f to[] = {{near, near}, {farX, near}, {farX, farY}, {near, farY}};
+        const cv::Mat transform = cv::getPerspectiveTransform(from, to);
+        cv::Mat result;
+        cv::warpPerspective(pixels::Read(*image), result, transform,
+                            cv::Size(static_cast<int>(outWidth), static_cast<int>(outHeight)), cv::INTER_LINEAR,
+                            cv::BORDER_CONSTANT, cv::Scalar::all(255));
+        return pixels::MakeImage(result, image->GetImageTag());
+    });
+}
+
+CImageData* CImageProcessor::AdjustBrightness(const CImageData* image, int brightness) const {
+    if (brightness < -100 || brightness > 100) return nullptr;
+    return RunQuietly(image, [&](const cv::Mat& source) {
+        return pixels::OnColour(source, [&](const cv::Mat& colour) {
+            cv::Mat result;
+            colour.convertTo(result, -1, 1.0, brightness * 255.0 / 100.0);
+            return result;
+        });
+    });
+}
+
+CImageData* CImageProcessor::AdjustContrast(const CImageData* image, int contrast) const {
+    if (contrast < -100 || contrast > 100) return nullptr;
+    const double scale = (100.0 + contrast) / 100.0;
+    return RunQuietly(image, [&](const cv::Mat& source) {
+        return pixels::OnColour(source, [&](const cv::Mat& colour) {
+            cv::Mat result;
+            colour.convertTo(result, -1, scale, 128.0 * (1.0 - scale));
+            return result;
+        });
+    });
+}
+
+CImageData* CImageProcessor::FilterImage(const CImageData* image, FilterType type) const {
+    cv::Mat kernel;
+    switch (type) {
+        case FT_HIGH_PASS: kernel = (cv::Mat_<float>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1); break;
+        case FT_SHARPEN: kernel = (cv::Mat_<float>(3, 3) << 0, -1, 0, -1, 5, -1, 0, -1, 0); break;
+        case FT_SMOOTH: kernel = cv::Mat_<float>(3, 3, 1.0f / 9.0f); break;
+        default: return nullptr;
+    }
+    return RunQuietly(image, [&](const cv::Mat& source) {
+        return pixels::OnColour(source, [&](const cv::Mat& colour) {
+            cv::Mat result;
+            cv::filter2D(colour, result, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+            return result;
+        });
+    });
+}
+
+namespace {
+
+// The weighted gray of a matrix read from an image.
+cv::Mat Gray(const cv::Mat& source, float r, float g, float b) {
+    cv::Mat gray;
+    switch (pixels::ChannelsOf(source)) {
+        case Channels::Gray: gray = source.clone(); break;
+        case Channels::Rgb: cv::transform(source, gray, cv::Matx13f(r, g, b)); break;
+        case Channels::Argb: cv::transform(source, gray, cv::Matx14f(0.0f, r, g, b)); break;
+    }
+    return gray;
+}
+
+CImageData* Binary(const CImageData* image, const std::function<cv::Mat(const cv::Mat&)>& threshold) noexcept {
+    if (!pixels::IsReadable(image)) return nullptr;
+    try {
+        const cv::Mat binary = threshold(Gray(pixels::Read(*image), 0.3f, 0.59f, 0.11f));
+        return pixels::MakeBinaryImage(binary, IPF_BINARY, image->GetImageTag());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CImageData* CImageProcessor::ConvertToGray(const CImageData* image, float r, float g, float b) const {
+    if (!std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b)) return nullptr;
+    return RunQuietly(image, [&](const cv::Mat& source) { return Gray(source, r, g, b); });
+}
+
+CImageData* CImageProcessor::ConvertToBinaryGlobal(const CImageData* image, int threshold, bool invert) const {
+    if (threshold < -1 || threshold > 255) return nullptr;
+    const int type = (invert ? cv::THRESH_BINARY_INV : cv::THRESH_BINARY) | (threshold == -1 ? cv::THRESH_OTSU : 0);
+    return Binary(image, [&](const cv::Mat& gray) {
+        cv::Mat binary;
+        cv::threshold(gray, binary, threshold == -1 ? 0 : threshold, 255, type);
+        return binary;
+    });
+}
+
+CImageData* CImageProcessor::ConvertToBinaryLocal(const CImageData* image, int blockSize, int compensation,
+                                                  bool invert) const {
+    const int size = blockSize == 0 ? 5 : blockSize;
+    if (size < 3 || size % 2 == 0 || compensation < -255 || compensation > 255) return nullptr;
+    return Binary(image, [&](const cv::Mat& gray) {
+        cv::Mat binary;
+        cv::adaptiveThreshold(gray, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C,
+                              invert ? cv::THRESH_BINARY_INV : cv::THRESH_BINARY, size, compensation);
+        return binary;
+    });
+}
+
+} // namespace utility
+} // namespace zembrix
