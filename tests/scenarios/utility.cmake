@@ -15,3 +15,7 @@ zembrix_jvm_scenario(utility_before_load FILTER "UtilityBeforeLoad.*" ONLOAD 0)
 
 # The stand-in utility library on its own (tests/standin).
 target_link_libraries(standin_tests PRIVATE ZembrixUtility)
+
+# The image natives: ImageIO, ImageDrawer and ImageProcessor through the real library.
+target_sources(ZembrixStandInControl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/control/UtilityControlJni.cpp)
+zembrix_junit_suite(utility PACKAGE com.zembrix.utility)

@@ -3,6 +3,9 @@ package com.zembrix.core.basic_structures;
 import java.lang.invoke.MethodHandles;
 import java.lang.invoke.VarHandle;
 import java.lang.ref.Cleaner;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
 
 /**
  * Base of every Java object that owns or counts a native object.
@@ -188,6 +191,44 @@ public abstract class NativeObject implements AutoCloseable {
             acquire(other);
         }
         return taken;
+    }
+
+    /**
+     * {@link #acquireAll} for the native parts that the bridge reads when it converts geometry
+     * values: the points of quadrilaterals, line segments, corners and edges, and contours
+     * themselves. Other elements and null pass. Pair with {@link #releaseAll}.
+     */
+    protected static NativeObject[] acquireGeometry(Object[] shapes) {
+        if (shapes == null) {
+            return null;
+        }
+        List<NativeObject> parts = new ArrayList<>();
+        for (Object shape : shapes) {
+            addGeometryParts(shape, parts);
+        }
+        return acquireAll(parts.toArray(new NativeObject[0]));
+    }
+
+    private static void addGeometryParts(Object shape, List<NativeObject> parts) {
+        if (shape instanceof Quadrilateral) {
+            Point[] points = ((Quadrilateral) shape).points;
+            if (points != null) {
+                parts.addAll(Arrays.asList(points));
+            }
+        } else if (shape instanceof LineSegment) {
+            parts.add(((LineSegment) shape).startPoint);
+            parts.add(((LineSegment) shape).endPoint);
+        } else if (shape instanceof Contour) {
+            parts.add((Contour) shape);
+        } else if (shape instanceof Corner) {
+            Corner corner = (Corner) shape;
+            parts.add(corner.intersection);
+            addGeometryParts(corner.line1, parts);
+            addGeometryParts(corner.line2, parts);
+        } else if (shape instanceof Edge) {
+            addGeometryParts(((Edge) shape).startCorner, parts);
+            addGeometryParts(((Edge) shape).endCorner, parts);
+        }
     }
 
     /** Leaves the calls entered by {@link #acquireAll}. */
