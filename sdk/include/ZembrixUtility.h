@@ -79,8 +79,9 @@ public:
 
 // Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
 // IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
-// with alpha the alpha is drawn too. Null for an image that cannot be read or a thickness below 1;
-// a null shape array with a count of 0 draws nothing.
+// with alpha the alpha is drawn too. A line of thickness t covers the pixels whose centres lie
+// within [-t/2, t/2) across it, from end to end. Null for an image that cannot be read or a
+// thickness outside [1, 65535]; a null shape array with a count of 0 draws nothing.
 class ZEMBRIX_API CImageDrawer {
 public:
     static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);

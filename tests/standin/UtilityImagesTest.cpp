@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -240,4 +241,24 @@ TEST(UtilityImages, BinaryCropsStartAnywhereInAByteAndKeepTheirFormat) {
     rect.left = 12;
     EXPECT_EQ(CImageProcessor().CropImage(&image, rect, &code), nullptr);
     EXPECT_EQ(code, EC_PARAMETER_VALUE_INVALID);
+}
+
+TEST(UtilityImages, LinesReachingFarBeyondTheImageAreDrawnWhereTheyCrossIt) {
+    const Bytes white{std::vector<unsigned char>(20 * 20, 255), 20, 20, 20, IPF_GRAYSCALED};
+    const CImageData image = white.Image();
+    const CLineSegment lines[] = {
+        CLineSegment(ZBPoint_<int>(INT_MIN, 10), ZBPoint_<int>(INT_MAX, 10)),
+        CLineSegment(ZBPoint_<int>(5, INT_MIN), ZBPoint_<int>(5, INT_MAX)),
+    };
+    CImageDrawer drawer;
+    auto drawn = Own(drawer.DrawOnImage(&image, lines, 2, CImageDrawer::kDefaultColour, 3));
+    ASSERT_NE(drawn, nullptr);
+    const auto red = [&](int x, int y) {
+        const unsigned char* pixel = drawn->GetBytes() + y * drawn->GetStride() + x * 3;
+        return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+    };
+    for (int x : {0, 12, 19}) EXPECT_TRUE(red(x, 9) && red(x, 10) && red(x, 11) && !red(x, 8) && !red(x, 12)) << x;
+    for (int y : {0, 15, 19}) EXPECT_TRUE(red(4, y) && red(5, y) && red(6, y) && !red(3, y) && !red(7, y)) << y;
+    EXPECT_EQ(drawer.DrawOnImage(&image, lines, 2, CImageDrawer::kDefaultColour, 65536), nullptr);
+    EXPECT_EQ(drawer.DrawOnImage(&image, static_cast<const CLineSegment*>(nullptr), 1), nullptr);
 }

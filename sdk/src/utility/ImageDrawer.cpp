@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,23 +37,73 @@ cv::Scalar Colour(const cv::Mat& canvas, int colour) {
     return pixels::ChannelsOf(canvas) == Channels::Argb ? cv::Scalar(a, r, g, b) : cv::Scalar(r, g, b);
 }
 
+// Wider lines are refused.
+constexpr int kMaxThickness = 65535;
+
 cv::Point ToPoint(const ZBPoint_<int>& point) { return cv::Point(point[0], point[1]); }
 
+// Draws lines exactly `thickness` pixels across: OpenCV's own thick lines come out wider (2 * ceil(t / 2) + 1).
 struct Pen {
     cv::Mat& canvas;
     cv::Scalar colour;
     int thickness;
 
+    static constexpr int kShift = 8;
+
     void Line(const ZBPoint_<int>& from, const ZBPoint_<int>& to) const {
-        cv::line(canvas, ToPoint(from), ToPoint(to), colour, thickness, cv::LINE_8);
+        Line(cv::Point2l(from[0], from[1]), cv::Point2l(to[0], to[1]));
     }
-    void Closed(const std::vector<cv::Point>& points) const {
-        if (points.empty()) return;
-        if (points.size() == 1) {
-            cv::line(canvas, points[0], points[0], colour, thickness, cv::LINE_8);
+
+    void Line(cv::Point2l start, cv::Point2l end) const {
+        // Far-off ends are brought within reach of the canvas first, in 64 bits, so that no
+        // coordinate overflows.
+        const long long margin = thickness + 1;
+        start -= cv::Point2l(-margin, -margin);
+        end -= cv::Point2l(-margin, -margin);
+        if (!cv::clipLine(cv::Size2l(canvas.cols + 2 * margin, canvas.rows + 2 * margin), start, end)) return;
+        const cv::Point from(static_cast<int>(start.x - margin), static_cast<int>(start.y - margin));
+        const cv::Point to(static_cast<int>(end.x - margin), static_cast<int>(end.y - margin));
+        if (thickness == 1) {
+            cv::line(canvas, from, to, colour, 1, cv::LINE_8);
             return;
         }
-        cv::polylines(canvas, points, true, colour, thickness, cv::LINE_8);
+        if (from == to) {
+            Dot(from);
+            return;
+        }
+        // A band of pixel centres whose distance across the line lies in [-t/2, t/2). OpenCV fills a
+        // polygon to the pixels nearest its edges, so the edges sit half a pixel inside the band.
+        const cv::Point2d first(from), last(to);
+        const cv::Point2d along = last - first;
+        const double length = std::hypot(along.x, along.y);
+        const cv::Point2d across(-along.y / length, along.x / length);
+        const double epsilon = 2.0 / (1 << kShift);
+        const double low = -thickness / 2.0 + 0.5 - epsilon;
+        const double high = thickness / 2.0 - 0.5 - epsilon;
+        const cv::Point2d corners[] = {first + across * low, last + across * low, last + across * high,
+                                       first + across * high};
+        cv::Point fixed[4];
+        for (int i = 0; i < 4; ++i) {
+            fixed[i] = cv::Point(static_cast<int>(std::lround(corners[i].x * (1 << kShift))),
+                                 static_cast<int>(std::lround(corners[i].y * (1 << kShift))));
+        }
+        cv::fillConvexPoly(canvas, fixed, 4, colour, cv::LINE_8, kShift);
+    }
+
+    // Where lines meet, so that thick joints have no notch.
+    void Dot(cv::Point at) const {
+        if (at.x < -thickness || at.y < -thickness || at.x > canvas.cols + thickness || at.y > canvas.rows + thickness) {
+            return;
+        }
+        cv::circle(canvas, at, (thickness - 1) / 2, colour, cv::FILLED, cv::LINE_8);
+    }
+
+    void Closed(const std::vector<cv::Point>& points) const {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const cv::Point& next = points[(i + 1) % points.size()];
+            Line(cv::Point2l(points[i].x, points[i].y), cv::Point2l(next.x, next.y));
+            if (thickness > 1) Dot(points[i]);
+        }
     }
 };
 
@@ -80,14 +131,14 @@ void Draw(const Pen& pen, const CEdge& edge) { pen.Line(edge.startCorner.interse
 
 template <typename Shape>
 CImageData* DrawShapes(const CImageData* image, const Shape* shapes, int count, int colour, int thickness) noexcept {
-    if (!pixels::IsReadable(image) || thickness < 1 || count < 0 || (shapes == nullptr && count > 0)) return nullptr;
+    if (!pixels::IsReadable(image) || thickness < 1 || thickness > kMaxThickness || count < 0 || (shapes == nullptr && count > 0)) return nullptr;
     try {
         cv::Mat canvas = Canvas(*image);
         const Pen pen{canvas, Colour(canvas, colour), thickness};
         for (int i = 0; i < count; ++i) Draw(pen, shapes[i]);
         return pixels::MakeImage(canvas, image->GetImageTag());
     } catch (...) {
-        // Out of memory, or a thickness beyond what OpenCV draws.
+        // Out of memory.
         return nullptr;
     }
 }
