@@ -130,9 +130,10 @@ public:
     basic_structures::CImageData* CropImage(const basic_structures::CImageData* image,
                                             const basic_structures::CQuadrilateral& quad,
                                             int* errorCode = nullptr) const;
-    // Maps the quadrilateral (points in order from its top-left corner) onto an upright rectangle
-    // of dstWidth by dstHeight pixels (0: the length of its longer opposite sides), with `padding`
-    // pixels of the source around it on every side. Bilinear, in the image's format (binary images
+    // Maps the quadrilateral (points in order from its top-left corner, on pixel centres) onto an
+    // upright rectangle of dstWidth by dstHeight pixels (0: one more than the length of its longer
+    // opposite sides, so an upright quadrilateral keeps every pixel), with `padding` pixels of the
+    // source around it on every side. Bilinear, in the image's format (binary images
     // as gray). Errors as CropImage, and EC_PARAMETER_VALUE_INVALID for negative sizes or padding,
     // a degenerate quadrilateral, or a result beyond the pixel limit of decoded images.
     basic_structures::CImageData* CropAndDeskewImage(const basic_structures::CImageData* image,

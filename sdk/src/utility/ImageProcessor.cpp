@@ -114,10 +114,11 @@ CImageData* CImageProcessor::CropAndDeskewImage(const CImageData* image, const C
             return nullptr;
         }
         const ZBPoint_<int>* p = quad.points;
+        // Corners are pixel centres: a side n pixels long spans n + 1 of them.
         const long long width = dstWidth > 0 ? dstWidth
-                                             : std::llround(std::max(Length(p[0], p[1]), Length(p[3], p[2])));
+                                             : std::llround(std::max(Length(p[0], p[1]), Length(p[3], p[2]))) + 1;
         const long long height = dstHeight > 0 ? dstHeight
-                                               : std::llround(std::max(Length(p[1], p[2]), Length(p[0], p[3])));
+                                               : std::llround(std::max(Length(p[1], p[2]), Length(p[0], p[3]))) + 1;
         const long long outWidth = width + 2LL * padding;
         const long long outHeight = height + 2LL * padding;
         if (!pixels::IsReadable(image) || dstWidth < 0 || dstHeight < 0 || padding < 0 || quad.GetArea() <= 0 ||

@@ -18,7 +18,6 @@ import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.test.UtilityControl;
-import java.lang.reflect.Method;
 import java.util.function.Function;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
@@ -64,7 +63,6 @@ class ImageDrawerTest {
     }
 
     static Stream<Arguments> countRule() {
-        Function<Object[], ImageData> none = null;
         return Stream.of(
                 // Neither given: opaque red, thickness 1.
                 Arguments.of("defaults", 3, 0, 0, RED, 1),
@@ -78,7 +76,7 @@ class ImageDrawerTest {
     @ParameterizedTest(name = "{0}")
     @MethodSource("countRule")
     void aDrawnLineHasTheColourAndThicknessTheCountSelects(String name, int count, int colour, int thickness,
-            int expectedColour, int expectedThickness) throws ReflectiveOperationException {
+            int expectedColour, int expectedThickness) {
         for (int format : new int[] {RGB_888, ARGB_8888}) {
             ImageData white = Images.filled(40, 21, format, WHITE);
             LineSegment[] lines = {line(5, 10, 30, 10)};
@@ -102,24 +100,11 @@ class ImageDrawerTest {
         }
     }
 
-    // Calls the native with the count the public overloads never pass.
-    private static ImageData draw(ImageData image, LineSegment[] lines, int colour, int thickness, int count)
-            throws ReflectiveOperationException {
-        Method method = ImageDrawer.class.getDeclaredMethod("nativeDrawOnImageLines", long.class, ImageData.class,
-                LineSegment[].class, int.class, int.class, int.class);
-        method.setAccessible(true);
-        try (ImageDrawer own = new ImageDrawer()) {
-            Method handle = com.zembrix.core.basic_structures.NativeObject.class.getDeclaredMethod("acquire");
-            handle.setAccessible(true);
-            long h = (long) handle.invoke(own);
-            try {
-                return (ImageData) method.invoke(null, h, image, lines, colour, thickness, count);
-            } finally {
-                Method release = com.zembrix.core.basic_structures.NativeObject.class.getDeclaredMethod("release");
-                release.setAccessible(true);
-                release.invoke(own);
-            }
-        }
+    // Calls the native with any count, also those the public overloads never pass.
+    private static ImageData draw(ImageData image, LineSegment[] lines, int colour, int thickness, int count) {
+        return (ImageData) NativeCalls.call(ImageDrawer.class, "nativeDrawOnImageLines",
+                new Class<?>[] {ImageData.class, LineSegment[].class, int.class, int.class, int.class},
+                image, lines, colour, thickness, count);
     }
 
     @Test
@@ -139,7 +124,7 @@ class ImageDrawerTest {
     }
 
     @Test
-    void otherCountsDrawNothingAndRaiseNothing() throws ReflectiveOperationException {
+    void otherCountsDrawNothingAndRaiseNothing() {
         ImageData white = Images.filled(8, 8, RGB_888, WHITE);
         LineSegment[] lines = {line(1, 1, 6, 6)};
         try {
