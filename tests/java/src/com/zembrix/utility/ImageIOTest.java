@@ -242,7 +242,7 @@ class ImageIOTest {
         byte[] truncated = java.util.Arrays.copyOf(png, png.length / 2);
         Object[][] cases = {
             {(Runnable) () -> io.readFromFile(dir.resolve("missing.png").toString()), FILE_NOT_FOUND},
-            {(Runnable) () -> io.readFromFile(dir.toString()), FILE_NOT_FOUND},
+            {(Runnable) () -> io.readFromFile(dir.toString()), FILE_TYPE_NOT_SUPPORTED},
             {(Runnable) () -> io.readFromFile(null), NULL_POINTER},
             {(Runnable) () -> io.readFromFile(notAnImage.toString()), FILE_TYPE_NOT_SUPPORTED},
             {(Runnable) () -> io.readFromMemory(truncated), IMAGE_READ_FAILED},
