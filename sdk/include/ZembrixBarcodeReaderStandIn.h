@@ -23,6 +23,60 @@ ZEMBRIX_API kex::CDecodedBarcodesResult* DecodeBarcodes(const basic_structures::
                                                         const char* hashId = "",
                                                         unsigned long long formats = kex::BF_ALL);
 
+// What the decoder does with the 2 or 5 digit add-on of EAN and UPC codes: leave it, read it when
+// it is there (its digits join the text after a space), or read only symbols that carry one.
+enum class AddOnMode { Ignore, Read, Require };
+
+struct DecodeOptions {
+    unsigned long long formats = kex::BF_ALL;
+    // Code 39 read as full ASCII ("+A" is "a").
+    bool code39ExtendedMode = false;
+    AddOnMode eanAddOn = AddOnMode::Ignore;
+    // The pixels read: [left, right) x [top, bottom), cut to the image; all of them when
+    // `wholeImage`. Locations are given in the image's pixels whatever is read.
+    bool wholeImage = true;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    // When the shorter side of what is read is longer than this, it is scaled down to this
+    // before decoding; 0 never scales.
+    int scaleDownThreshold = 0;
+};
+
+// DecodeBarcodes with the given options.
+ZEMBRIX_API kex::CDecodedBarcodesResult* DecodeBarcodes(const basic_structures::CImageData* image,
+                                                        const char* hashId, const DecodeOptions& options);
+
+// A barcode task: what it decodes and the filters its results pass.
+struct BarcodeReadingOptions {
+    DecodeOptions decode;
+    // Where barcodes are read, in the image's pixels: only the bounding rectangle of the region
+    // is decoded, and barcodes whose centre lies outside the region are dropped.
+    bool hasRegion = false;
+    basic_structures::CQuadrilateral region;
+    // At most this many barcodes, the first ones the decoder gives; 0 for any number.
+    int expectedBarcodesCount = 0;
+    int minResultConfidence = 0;
+    // Characters (code points) of the text.
+    int minBarcodeTextLength = 0;
+    // A regular expression (RE2) that the whole text must match; empty for any text.
+    std::string barcodeTextRegExPattern;
+};
+
+// Decodes with the task's options and drops what its filters refuse. A new result carrying one
+// reference for the caller, as DecodeBarcodes gives.
+ZEMBRIX_API kex::CDecodedBarcodesResult* ReadBarcodes(const basic_structures::CImageData* image,
+                                                      const char* hashId, const BarcodeReadingOptions& options);
+
+// Removes from `result` the items that the filters of `options` refuse and those beyond the
+// expected count; the others keep their order.
+ZEMBRIX_API void FilterBarcodes(kex::CDecodedBarcodesResult& result, const BarcodeReadingOptions& options);
+
+// Whether `pattern` is a regular expression that the text filter takes; when not, `error` (if
+// given) tells why.
+ZEMBRIX_API bool CheckBarcodeTextPattern(const std::string& pattern, std::string* error);
+
 struct BarcodeItemValues {
     kex::BarcodeFormat format = kex::BF_NULL;
     std::string formatString;

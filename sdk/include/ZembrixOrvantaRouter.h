@@ -49,12 +49,51 @@ public:
 // Settings are JSON text: an object whose "Templates" array holds one object per template.
 // A template has a non-empty "Name" of at most 1023 bytes (unique in the text) and may set these
 // parameters:
-//   "Timeout"                  integer >= 0, default 10000
-//   "MaxParallelTasks"         integer >= 0, default 4
+//   "Timeout"                  integer >= 0, default 10000: the milliseconds a capture may spend;
+//                              an image whose tasks end after that gives a result with EC_TIMEOUT
+//                              and without what those tasks found (0 allows no time at all)
+//   "MaxParallelTasks"         integer >= 0, default 4: worker threads of continuous capturing
 //   "OutputOriginalImage"      0 or 1, default 0: with 1 every captured result holds the image
 //                              the capture ran on as an original-image item
-//   "MinImageCaptureInterval"  integer >= 0, default 0
+//   "MinImageCaptureInterval"  integer >= 0, default 0: milliseconds between two images that
+//                              continuous capturing takes from its source
+//   "RegionOfInterest"         where barcodes are read, an object of
+//       "Points"               8 integers, x and y of four corners, default the whole image
+//                              [0, 0, 100, 0, 100, 100, 0, 100]
+//       "MeasuredInPercentage" 0 or 1, default 1: the points are percent of the width and height
+//                              (0 to 100) or pixels (>= 0)
+//       "Id"                   integer, default 0
+//   "BarcodeReaderSettings"    an object of
+//       "BarcodeFormatIds"     an array of format names ("BF_ALL", "BF_ONED", "BF_QR_CODE", ...)
+//                              or a 64-bit mask, default ["BF_ALL"]: the formats decoded
+//       "ExpectedBarcodesCount" integer >= 0, default 0: at most this many barcodes (0: any)
+//       "GrayscaleTransformationModes", "GrayscaleEnhancementModes", "LocalizationModes"
+//                              up to 8 integers each, "DeblurModes" up to 10, default all 0;
+//                              kept, not used by the stand-in
+//       "MinResultConfidence"  0 to 100, default 0: barcodes of lower confidence are dropped
+//       "MinBarcodeTextLength" integer >= 0, default 0: barcodes of fewer characters are dropped
+//       "BarcodeTextRegExPattern" text of at most 255 bytes, default "": barcodes whose whole
+//                              text does not match this regular expression (RE2) are dropped
+//       "MaxThreadsInOneTask"  integer >= 0, default 4; kept, not used by the stand-in
+//       "ScaleDownThreshold"   integer >= 0, default 2300: a region whose shorter side is longer
+//                              is scaled down to it before decoding (0: never)
+//       "Code39ExtendedMode"   0 or 1, default 0: Code 39 read as full ASCII
+//       "EanUpcAddOn"          "Ignore", "Read" or "Require", default "Read": the 2 or 5 digit
+//                              add-on of EAN and UPC codes, which joins the text after a space
+//   "LabelRecognizerSettings"  an object of "GrayscaleTransformationModes",
+//                              "GrayscaleEnhancementModes" (up to 8 integers), "CharacterModelName"
+//                              (at most 63 bytes), "LineStringRegExPattern" (at most 1023 bytes),
+//                              "MaxThreadsInOneTask" and "ScaleDownThreshold" (as above); kept
+//   "DocumentNormalizerSettings" an object of "GrayscaleTransformationModes",
+//                              "GrayscaleEnhancementModes" (up to 8 integers), "ColourMode",
+//                              "PageSize" (up to 2 integers >= 0), "Brightness" and "Contrast"
+//                              (-100 to 100), "MaxThreadsInOneTask", "ScaleDownThreshold",
+//                              "MinQuadrilateralAreaRatio" (0 to 100), "ExpectedDocumentsCount"
+//                              (>= 0); kept
 //   "ModelNames"               array of model names the template needs, default []
+// The simplified settings are a view of these parameters: GetSimplifiedSettings reads them and
+// UpdateSettings writes every one of them that the structure holds, as set explicitly; the others
+// ("Code39ExtendedMode", "EanUpcAddOn", "ModelNames") stay as they are.
 // A new router holds the built-in templates "Default", "ReadBarcodes", "ReadTextLines" and
 // "NormalizeDocument", and the first template of its set is the capturing template.
 //
@@ -84,6 +123,16 @@ public:
     // Writes the name of the template at `index`, cut at a whole character to fit.
     int GetParameterTemplateName(int index, char* nameBuffer, int nameBufferLen);
     int SwitchCapturingTemplate(const char* templateName, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
+    // The simplified settings of the named template, or of the capturing template for a null or
+    // empty name. EC_TEMPLATE_NAME_INVALID for a name no template has, EC_NULL_POINTER without a
+    // structure; the structure is written only on success.
+    int GetSimplifiedSettings(const char* templateName, tagSimplifiedOrvantaSettings* settings);
+    // Changes the named template (the capturing template for a null or empty name) to the given
+    // simplified settings. A value out of range, a text that is not NUL-terminated in its field or
+    // not UTF-8, or a pattern that does not compile answers EC_PARAMETER_VALUE_INVALID with a
+    // message and changes nothing.
+    int UpdateSettings(const char* templateName, const tagSimplifiedOrvantaSettings* settings,
+                       char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
 
     // Captures run the named template, or the capturing template for a null or empty name. Each
     // answers a new result (or array) carrying one reference for the caller, also when the

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecodeArea.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 
 namespace zembrix {
@@ -160,8 +161,10 @@ kex::CBarcodeDetails* MakeDetails(const ZXing::Result& result, BarcodeFormat for
     if ((format & kex::BF_ONED) != 0) {
         auto* details = new kex::COneDCodeDetails();
         const bool hasCheckDigit = (format & (kex::BF_EAN_13 | kex::BF_EAN_8 | kex::BF_UPC_A | kex::BF_UPC_E)) != 0;
-        if (hasCheckDigit && !text.empty()) {
-            details->SetCheckDigitBytes(reinterpret_cast<const unsigned char*>(&text.back()), 1);
+        // An add-on follows the main symbol after a space; the check digit ends the main symbol.
+        const std::string main = text.substr(0, text.find(' '));
+        if (hasCheckDigit && !main.empty()) {
+            details->SetCheckDigitBytes(reinterpret_cast<const unsigned char*>(&main.back()), 1);
         }
         return details;
     }
@@ -421,9 +424,19 @@ void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std
     Keep(std::move(found), symbols);
 }
 
-void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector<Found>& symbols) {
+ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
+    switch (mode) {
+        case AddOnMode::Read: return ZXing::EanAddOnSymbol::Read;
+        case AddOnMode::Require: return ZXing::EanAddOnSymbol::Require;
+        default: return ZXing::EanAddOnSymbol::Ignore;
+    }
+}
+
+void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const DecodeOptions& options,
+                std::vector<Found>& symbols) {
     ZXing::DecodeHints lineHints;
     lineHints.setFormats(formats).setTryRotate(false).setTryDownscale(false).setMinLineCount(1);
+    lineHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
     ZXing::DecodeHints stackedHints;
     stackedHints.setFormats(formats & kDataBars).setTryDownscale(false);
     ZXing::DecodeHints anyHints;
@@ -468,6 +481,12 @@ void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
 } // namespace
 
 kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char* hashId, unsigned long long formats) {
+    DecodeOptions options;
+    options.formats = formats;
+    return DecodeBarcodes(image, hashId, options);
+}
+
+kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char* hashId, const DecodeOptions& options) {
     if (image == nullptr) return nullptr;
     kex::CDecodedBarcodesResult* decoded = MakeDecodedBarcodesResult(hashId, image->GetImageTag());
     if (decoded == nullptr) return nullptr;
@@ -475,13 +494,19 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
     try {
         ZXing::BarcodeFormats wanted;
         for (const FormatName& entry : kFormats) {
-            if ((formats & entry.format) != 0) wanted |= entry.decoder;
+            if ((options.formats & entry.format) != 0) wanted |= entry.decoder;
         }
         const cv::Mat pixels = Luminance(*image);
         // An empty set of formats would mean every format to zxing.
         if (!pixels.empty() && !wanted.empty()) {
-            if (!(wanted & kMatrix).empty()) ReadMatrix(pixels, wanted & kMatrix, symbols);
-            if (!(wanted & kLinear).empty()) ReadLinear(pixels, wanted & kLinear, symbols);
+            const DecodeArea area(pixels, options);
+            if (!area.Empty()) {
+                if (!(wanted & kMatrix).empty()) ReadMatrix(area.Pixels(), wanted & kMatrix, symbols);
+                if (!(wanted & kLinear).empty()) ReadLinear(area.Pixels(), wanted & kLinear, options, symbols);
+                for (Found& found : symbols) {
+                    for (ZXing::PointI& corner : found.corners) corner = area.ToImage(corner);
+                }
+            }
         }
     } catch (const std::exception&) {
         // What was read before the failure still goes into the result.

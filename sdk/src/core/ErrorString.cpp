@@ -19,6 +19,7 @@ constexpr ErrorText kErrorTexts[] = {
     {EC_FILE_SAVE_FAILED, "Failed to save the file."},
     {EC_INDEX_INVALID, "The index is invalid."},
     {EC_IMAGE_READ_FAILED, "Failed to read the image."},
+    {EC_TIMEOUT, "The capture ran out of time."},
     {EC_JSON_PARSE_FAILED, "Failed to parse JSON string."},
     {EC_JSON_TYPE_INVALID, "The value type is invalid."},
     {EC_JSON_KEY_INVALID, "The key is invalid."},

@@ -1,5 +1,6 @@
 #include "Capture.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +25,17 @@ struct ReleaseResult {
 };
 using ResultHolder = std::unique_ptr<CCapturedResult, ReleaseResult>;
 
-bool OutputsOriginalImage(const settings::Template& settings) {
-    const auto where = settings.parameters.find("OutputOriginalImage");
-    return where != settings.parameters.end() && where->is_number_integer() && where->get<int>() == 1;
-}
+// What one capture call runs by: its template's values and the time it must end by.
+struct CaptureRun {
+    CaptureRun(const settings::Template& settings, IntermediateResultObserver* observer)
+        : settings(settings), observer(observer), values(settings::ValuesOf(settings)),
+          deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(values.simplified.timeout)) {}
+
+    const settings::Template& settings;
+    IntermediateResultObserver* observer;
+    settings::Values values;
+    std::chrono::steady_clock::time_point deadline;
+};
 
 constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
@@ -103,10 +111,10 @@ std::uint64_t RequiredBytes(const CImageData& image) {
 
 // The result of a readable image: its original-image item first when the template asks for it,
 // then what the tasks find. `owned`, when given, is `image` itself, handed to the item uncopied.
-CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImageData> owned,
-                                 const settings::Template& settings, IntermediateResultObserver* observer) {
-    ResultHolder result(new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, ""));
-    if (OutputsOriginalImage(settings)) {
+CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImageData> owned, const CaptureRun& run) {
+    auto* made = new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, "");
+    ResultHolder result(made);
+    if (run.values.simplified.outputOriginalImage == 1) {
         if (owned == nullptr) {
             owned = CopyImage(image);
             if (owned == nullptr) throw std::bad_alloc();
@@ -115,8 +123,10 @@ CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImage
         result->AddItem(item);
         item->Release();
     }
-    PublishIntermediateResults(image, *result, settings, observer);
-    AddTaskResults(image, settings, *result);
+    PublishIntermediateResults(image, *result, run.settings, run.observer);
+    if (!AddTaskResults(image, run.values, run.deadline, *result)) {
+        made->SetError(EC_TIMEOUT, "The capture ran out of time before its tasks ended.");
+    }
     return result.release();
 }
 
@@ -129,6 +139,7 @@ CCapturedResult* MakeErrorResult(int code, const std::string& message) {
 std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::size_t length, const char* filePath,
                                              const settings::Template& settings, bool allPages,
                                              IntermediateResultObserver* observer) {
+    const CaptureRun run(settings, observer);
     std::vector<ResultHolder> held;
     // Each page becomes its result before the next is decoded; only what a result keeps stays.
     const codec::Outcome outcome =
@@ -140,7 +151,7 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
             } else {
                 page.image->SetImageTag(&tag);
                 const CImageData& image = *page.image;
-                result.reset(CaptureReadable(image, std::move(page.image), settings, observer));
+                result.reset(CaptureReadable(image, std::move(page.image), run));
             }
             held.push_back(std::move(result));
         });
@@ -163,7 +174,7 @@ CCapturedResult* CaptureImage(const CImageData* image, const settings::Template&
         return MakeErrorResult(EC_PARAMETER_VALUE_INVALID,
                                "The image is invalid: its sizes, pixel format and bytes do not fit together.");
     }
-    return CaptureReadable(*image, nullptr, settings, observer);
+    return CaptureReadable(*image, nullptr, CaptureRun(settings, observer));
 }
 
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {

@@ -1,17 +1,53 @@
 #include "CaptureTasks.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "ZembrixBarcodeReaderStandIn.h"
 
 namespace zembrix {
 namespace pul {
 namespace capture {
 
-void AddTaskResults(const basic_structures::CImageData& image, const settings::Template&, CCapturedResult& result) {
-    kex::CDecodedBarcodesResult* decoded = standin::DecodeBarcodes(&image, result.GetOriginalImageHashId());
-    if (decoded == nullptr) return;
+standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& values,
+                                                       const basic_structures::CImageData& image) {
+    const tagSimplifiedOrvantaSettings& simplified = values.simplified;
+    const tagSimplifiedBarcodeReaderSettings& barcode = simplified.barcodeSettings;
+    standin::BarcodeReadingOptions options;
+    options.decode.formats = barcode.barcodeFormatIds;
+    options.decode.code39ExtendedMode = values.code39ExtendedMode;
+    options.decode.eanAddOn = values.eanAddOn;
+    options.decode.scaleDownThreshold = barcode.scaleDownThreshold;
+    options.expectedBarcodesCount = barcode.expectedBarcodesCount;
+    options.minResultConfidence = barcode.minResultConfidence;
+    options.minBarcodeTextLength = barcode.minBarcodeTextLength;
+    options.barcodeTextRegExPattern.assign(
+        barcode.barcodeTextRegExPattern,
+        strnlen(barcode.barcodeTextRegExPattern, sizeof barcode.barcodeTextRegExPattern));
+    options.hasRegion = true;
+    options.region = simplified.roi;
+    if (simplified.roiMeasuredInPercentage == 1) {
+        const std::int64_t sizes[2] = {image.GetWidth(), image.GetHeight()};
+        for (auto& point : options.region.points) {
+            for (int axis = 0; axis < 2; ++axis) point[axis] = static_cast<int>(point[axis] * sizes[axis] / 100);
+        }
+    }
+    return options;
+}
+
+bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
+                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result) {
+    kex::CDecodedBarcodesResult* decoded =
+        standin::ReadBarcodes(&image, result.GetOriginalImageHashId(), BarcodeReadingOptionsOf(values, image));
+    if (std::chrono::steady_clock::now() >= deadline) {
+        if (decoded != nullptr) decoded->Release();
+        return false;
+    }
+    if (decoded == nullptr) return true;
     const int count = decoded->GetItemsCount();
     for (int index = 0; index < count; ++index) result.AddItem(decoded->GetItem(index));
     decoded->Release();
+    return true;
 }
 
 kex::CDecodedBarcodesResult* MakeDecodedBarcodesResult(const CCapturedResult& result) {

@@ -3,6 +3,8 @@
 // of a result made of its items.
 #pragma once
 
+#include <chrono>
+
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouterResult.h"
 
@@ -16,10 +18,15 @@ namespace capture {
 // the template asks for it) and never for a capture that failed. The image is borrowed for the
 // call; it carries the tag that the result reports.
 //
-// Every template reads barcodes of every format: one barcode item per barcode that the barcode
-// library's decoder finds in `image`.
-void AddTaskResults(const basic_structures::CImageData& image, const settings::Template& settings,
-                    CCapturedResult& result);
+// Every template reads barcodes: one barcode item per barcode that the barcode library's reader
+// finds in the template's region of interest, of the template's formats, that passes its filters.
+// False, adding nothing, when the tasks end after `deadline`.
+bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
+                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result);
+
+// The barcode task's options for one image: the region of interest in the image's pixels.
+standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& values,
+                                                       const basic_structures::CImageData& image);
 
 // The decoded-barcodes part of `result`: a new object carrying one reference for the caller, or
 // null when the result holds no barcode item. It holds the result's barcode items, in order, with

@@ -68,6 +68,11 @@ int CapturedResult::GetErrorCode() const { return errorCode; }
 
 const char* CapturedResult::GetErrorString() const { return errorString.c_str(); }
 
+void CapturedResult::SetError(int code, std::string message) {
+    errorCode = code;
+    errorString = std::move(message);
+}
+
 int CapturedResult::GetItemsCount() const {
     std::lock_guard<std::mutex> lock(itemsMutex);
     return static_cast<int>(items.size());

@@ -27,6 +27,8 @@ public:
     void GetRotationTransformMatrix(double matrix[9]) const override;
     int GetErrorCode() const override;
     const char* GetErrorString() const override;
+    // Only while the capture that makes the result still holds it alone.
+    void SetError(int code, std::string message);
 
     int GetItemsCount() const override;
     const CCapturedResultItem* GetItem(int index) const override;

@@ -106,6 +106,15 @@ public:
         return nullptr;
     }
 
+    // The named template, or the capturing template for a null or empty name.
+    settings::Template* FindOrCapturing(const char* name) {
+        const std::string wanted = name == nullptr || *name == '\0' ? capturing : std::string(name);
+        for (auto& entry : templates) {
+            if (entry.name == wanted) return &entry;
+        }
+        return nullptr;
+    }
+
     // A null or empty name selects every template.
     bool Select(const char* name, std::vector<const settings::Template*>& selected) const {
         if (name == nullptr || *name == '\0') {
@@ -237,6 +246,34 @@ int COrvantaRouter::SwitchCapturingTemplate(const char* templateName, char* erro
     }
     settings->capturing = templateName;
     return EC_OK;
+}
+
+int COrvantaRouter::GetSimplifiedSettings(const char* templateName, tagSimplifiedOrvantaSettings* simplified) {
+    if (simplified == nullptr) return EC_NULL_POINTER;
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    const settings::Template* chosen = settings->FindOrCapturing(templateName);
+    if (chosen == nullptr) return EC_TEMPLATE_NAME_INVALID;
+    *simplified = settings::ValuesOf(*chosen).simplified;
+    return EC_OK;
+}
+
+int COrvantaRouter::UpdateSettings(const char* templateName, const tagSimplifiedOrvantaSettings* simplified,
+                                   char* errorMsgBuffer, int errorMsgBufferLen) {
+    if (simplified == nullptr) {
+        settings::CopyToBuffer("The simplified settings are null.", errorMsgBuffer, errorMsgBufferLen);
+        return EC_NULL_POINTER;
+    }
+    std::lock_guard<std::mutex> lock(settings->mutex);
+    settings::Template* chosen = settings->FindOrCapturing(templateName);
+    if (chosen == nullptr) {
+        settings::CopyToBuffer(std::string("The template \"") + (templateName != nullptr ? templateName : "") +
+                                   "\" is not found.",
+                               errorMsgBuffer, errorMsgBufferLen);
+        return EC_TEMPLATE_NAME_INVALID;
+    }
+    const settings::Outcome outcome = settings::Update(*chosen, *simplified);
+    if (outcome.code != EC_OK) settings::CopyToBuffer(outcome.message, errorMsgBuffer, errorMsgBufferLen);
+    return outcome.code;
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "ZembrixCommon.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -16,24 +18,256 @@ namespace settings {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using kex::BarcodeFormat;
 
-struct IntParameter {
+constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr const char* kModelNames = "ModelNames";
+
+enum class Kind { Int, IntArray, Text, Formats, AddOn };
+
+// One parameter: how it is checked and where it sits in the typed view.
+struct Field {
     const char* key;
+    Kind kind;
+    // Int, and each element of IntArray.
     std::int64_t lowest;
     std::int64_t highest;
-    int defaultValue;
+    // IntArray: the most elements; Text: the bytes of its field, NUL included.
+    std::size_t size;
+    // Held by the simplified settings (and so written by an update).
+    bool simplified;
+    Json (*get)(const Values&);
+    void (*set)(Values&, const Json&);
+    // Text: a further check; false with the reason.
+    bool (*check)(const std::string&, std::string&);
 };
 
-constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
-
-// Written in this order, after "Name" and before "ModelNames".
-constexpr IntParameter kIntParameters[] = {
-    {"Timeout", 0, kIntMax, 10000},
-    {"MaxParallelTasks", 0, kIntMax, 4},
-    {"OutputOriginalImage", 0, 1, 0},
-    {"MinImageCaptureInterval", 0, kIntMax, 0},
+// The template's own parameters (no key), or one object of them.
+struct Section {
+    const char* key;
+    std::vector<Field> fields;
 };
-constexpr const char* kModelNames = "ModelNames";
+
+#define ZEMBRIX_INT_FIELD(key, member, lowest, highest)                                                            \
+    Field {                                                                                                          \
+        key, Kind::Int, lowest, highest, 0, true, [](const Values& v) { return Json(v.member); },                   \
+            [](Values& v, const Json& j) { v.member = j.get<int>(); }, nullptr                                       \
+    }
+
+#define ZEMBRIX_INTS_FIELD(key, member, lowest, highest)                                                           \
+    Field {                                                                                                          \
+        key, Kind::IntArray, lowest, highest, sizeof(std::declval<Values&>().member) / sizeof(int), true,           \
+            [](const Values& v) { return Json(std::vector<int>(std::begin(v.member), std::end(v.member))); },        \
+            [](Values& v, const Json& j) {                                                                           \
+                std::fill(std::begin(v.member), std::end(v.member), 0);                                              \
+                std::size_t index = 0;                                                                               \
+                for (const Json& element : j) v.member[index++] = element.get<int>();                                \
+            },                                                                                                       \
+            nullptr                                                                                                  \
+    }
+
+#define ZEMBRIX_TEXT_FIELD(key, member, check)                                                                     \
+    Field {                                                                                                          \
+        key, Kind::Text, 0, 0, sizeof(std::declval<Values&>().member), true,                                        \
+            [](const Values& v) { return Json(std::string(v.member, strnlen(v.member, sizeof(v.member)))); },       \
+            [](Values& v, const Json& j) {                                                                           \
+                const auto& text = j.get_ref<const std::string&>();                                                  \
+                std::memset(v.member, 0, sizeof(v.member));                                                          \
+                std::memcpy(v.member, text.data(), text.size());                                                     \
+            },                                                                                                       \
+            check                                                                                                    \
+    }
+
+struct FormatName {
+    const char* name;
+    std::uint64_t mask;
+};
+
+// Single formats in the order they are written, after the two groups.
+constexpr FormatName kFormatNames[] = {
+    {"BF_ALL", kex::BF_ALL},
+    {"BF_ONED", kex::BF_ONED},
+    {"BF_CODE_39", kex::BF_CODE_39},
+    {"BF_CODE_128", kex::BF_CODE_128},
+    {"BF_CODE_93", kex::BF_CODE_93},
+    {"BF_CODABAR", kex::BF_CODABAR},
+    {"BF_ITF", kex::BF_ITF},
+    {"BF_EAN_13", kex::BF_EAN_13},
+    {"BF_EAN_8", kex::BF_EAN_8},
+    {"BF_UPC_A", kex::BF_UPC_A},
+    {"BF_UPC_E", kex::BF_UPC_E},
+    {"BF_GS1_DATABAR", kex::BF_GS1_DATABAR},
+    {"BF_GS1_DATABAR_EXPANDED", kex::BF_GS1_DATABAR_EXPANDED},
+    {"BF_PDF417", kex::BF_PDF417},
+    {"BF_QR_CODE", kex::BF_QR_CODE},
+    {"BF_DATAMATRIX", kex::BF_DATAMATRIX},
+    {"BF_AZTEC", kex::BF_AZTEC},
+    {"BF_MAXICODE", kex::BF_MAXICODE},
+    {"BF_MICRO_QR", kex::BF_MICRO_QR},
+};
+constexpr std::size_t kFirstSingleFormat = 2;
+
+const FormatName* FindFormat(const std::string& name) {
+    for (const FormatName& format : kFormatNames) {
+        if (name == format.name) return &format;
+    }
+    return nullptr;
+}
+
+// Names when the mask is all formats or made of named ones only, else the number.
+Json FormatsToJson(std::uint64_t mask) {
+    if (mask == kex::BF_ALL) return Json::array({"BF_ALL"});
+    Json names = Json::array();
+    std::uint64_t named = 0;
+    for (std::size_t i = kFirstSingleFormat; i < std::size(kFormatNames); ++i) {
+        if ((mask & kFormatNames[i].mask) != 0) {
+            names.push_back(kFormatNames[i].name);
+            named |= kFormatNames[i].mask;
+        }
+    }
+    return named == mask ? names : Json(mask);
+}
+
+std::uint64_t JsonToFormats(const Json& value) {
+    if (!value.is_array()) return value.get<std::uint64_t>();
+    std::uint64_t mask = 0;
+    for (const Json& name : value) mask |= FindFormat(name.get_ref<const std::string&>())->mask;
+    return mask;
+}
+
+constexpr const char* kAddOnModes[] = {"Ignore", "Read", "Require"};
+
+bool CheckPattern(const std::string& pattern, std::string& why) {
+    std::string error;
+    if (standin::CheckBarcodeTextPattern(pattern, &error)) return true;
+    why = "is no regular expression: " + error;
+    return false;
+}
+
+const std::vector<Section>& Schema() {
+    static const std::vector<Section> schema = {
+        {nullptr,
+         {
+             ZEMBRIX_INT_FIELD("Timeout", simplified.timeout, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("MaxParallelTasks", simplified.maxParallelTasks, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("OutputOriginalImage", simplified.outputOriginalImage, 0, 1),
+             ZEMBRIX_INT_FIELD("MinImageCaptureInterval", simplified.minImageCaptureInterval, 0, kIntMax),
+         }},
+        {"RegionOfInterest",
+         {
+             // Their range depends on the unit, checked with the whole region.
+             Field{"Points", Kind::IntArray, kIntMin, kIntMax, 8, true,
+                   [](const Values& v) {
+                       Json points = Json::array();
+                       for (const auto& point : v.simplified.roi.points) {
+                           points.push_back(point[0]);
+                           points.push_back(point[1]);
+                       }
+                       return points;
+                   },
+                   [](Values& v, const Json& j) {
+                       int coordinates[8] = {};
+                       std::size_t index = 0;
+                       for (const Json& element : j) coordinates[index++] = element.get<int>();
+                       for (int corner = 0; corner < 4; ++corner) {
+                           v.simplified.roi.points[corner].Set(coordinates[2 * corner], coordinates[2 * corner + 1]);
+                       }
+                   },
+                   nullptr},
+             ZEMBRIX_INT_FIELD("MeasuredInPercentage", simplified.roiMeasuredInPercentage, 0, 1),
+             ZEMBRIX_INT_FIELD("Id", simplified.roi.id, kIntMin, kIntMax),
+         }},
+        {"BarcodeReaderSettings",
+         {
+             Field{"BarcodeFormatIds", Kind::Formats, 0, 0, 0, true,
+                   [](const Values& v) { return FormatsToJson(v.simplified.barcodeSettings.barcodeFormatIds); },
+                   [](Values& v, const Json& j) { v.simplified.barcodeSettings.barcodeFormatIds = JsonToFormats(j); },
+                   nullptr},
+             ZEMBRIX_INT_FIELD("ExpectedBarcodesCount", simplified.barcodeSettings.expectedBarcodesCount, 0, kIntMax),
+             ZEMBRIX_INTS_FIELD("GrayscaleTransformationModes", simplified.barcodeSettings.grayscaleTransformationModes,
+                                kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("GrayscaleEnhancementModes", simplified.barcodeSettings.grayscaleEnhancementModes,
+                                kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("LocalizationModes", simplified.barcodeSettings.localizationModes, kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("DeblurModes", simplified.barcodeSettings.deblurModes, kIntMin, kIntMax),
+             ZEMBRIX_INT_FIELD("MinResultConfidence", simplified.barcodeSettings.minResultConfidence, 0, 100),
+             ZEMBRIX_INT_FIELD("MinBarcodeTextLength", simplified.barcodeSettings.minBarcodeTextLength, 0, kIntMax),
+             ZEMBRIX_TEXT_FIELD("BarcodeTextRegExPattern", simplified.barcodeSettings.barcodeTextRegExPattern,
+                                &CheckPattern),
+             ZEMBRIX_INT_FIELD("MaxThreadsInOneTask", simplified.barcodeSettings.maxThreadsInOneTask, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("ScaleDownThreshold", simplified.barcodeSettings.scaleDownThreshold, 0, kIntMax),
+             Field{"Code39ExtendedMode", Kind::Int, 0, 1, 0, false,
+                   [](const Values& v) { return Json(v.code39ExtendedMode ? 1 : 0); },
+                   [](Values& v, const Json& j) { v.code39ExtendedMode = j.get<int>() == 1; }, nullptr},
+             Field{"EanUpcAddOn", Kind::AddOn, 0, 0, 0, false,
+                   [](const Values& v) { return Json(kAddOnModes[static_cast<int>(v.eanAddOn)]); },
+                   [](Values& v, const Json& j) {
+                       for (int mode = 0; mode < 3; ++mode) {
+                           if (j.get_ref<const std::string&>() == kAddOnModes[mode]) {
+                               v.eanAddOn = static_cast<standin::AddOnMode>(mode);
+                           }
+                       }
+                   },
+                   nullptr},
+         }},
+        {"LabelRecognizerSettings",
+         {
+             ZEMBRIX_INTS_FIELD("GrayscaleTransformationModes", simplified.labelSettings.grayscaleTransformationModes,
+                                kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("GrayscaleEnhancementModes", simplified.labelSettings.grayscaleEnhancementModes,
+                                kIntMin, kIntMax),
+             ZEMBRIX_TEXT_FIELD("CharacterModelName", simplified.labelSettings.characterModelName, nullptr),
+             ZEMBRIX_TEXT_FIELD("LineStringRegExPattern", simplified.labelSettings.lineStringRegExPattern, nullptr),
+             ZEMBRIX_INT_FIELD("MaxThreadsInOneTask", simplified.labelSettings.maxThreadsInOneTask, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("ScaleDownThreshold", simplified.labelSettings.scaleDownThreshold, 0, kIntMax),
+         }},
+        {"DocumentNormalizerSettings",
+         {
+             ZEMBRIX_INTS_FIELD("GrayscaleTransformationModes",
+                                simplified.documentSettings.grayscaleTransformationModes, kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("GrayscaleEnhancementModes", simplified.documentSettings.grayscaleEnhancementModes,
+                                kIntMin, kIntMax),
+             ZEMBRIX_INT_FIELD("ColourMode", simplified.documentSettings.colourMode, kIntMin, kIntMax),
+             ZEMBRIX_INTS_FIELD("PageSize", simplified.documentSettings.pageSize, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("Brightness", simplified.documentSettings.brightness, -100, 100),
+             ZEMBRIX_INT_FIELD("Contrast", simplified.documentSettings.contrast, -100, 100),
+             ZEMBRIX_INT_FIELD("MaxThreadsInOneTask", simplified.documentSettings.maxThreadsInOneTask, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("ScaleDownThreshold", simplified.documentSettings.scaleDownThreshold, 0, kIntMax),
+             ZEMBRIX_INT_FIELD("MinQuadrilateralAreaRatio", simplified.documentSettings.minQuadrilateralAreaRatio, 0,
+                               100),
+             ZEMBRIX_INT_FIELD("ExpectedDocumentsCount", simplified.documentSettings.expectedDocumentsCount, 0,
+                               kIntMax),
+         }},
+    };
+    return schema;
+}
+
+#undef ZEMBRIX_INT_FIELD
+#undef ZEMBRIX_INTS_FIELD
+#undef ZEMBRIX_TEXT_FIELD
+
+const Values& Defaults() {
+    static const Values defaults = [] {
+        Values values;
+        tagSimplifiedOrvantaSettings& s = values.simplified;
+        s.timeout = 10000;
+        s.maxParallelTasks = 4;
+        s.roi.points[1].Set(100, 0);
+        s.roi.points[2].Set(100, 100);
+        s.roi.points[3].Set(0, 100);
+        s.roiMeasuredInPercentage = 1;
+        s.barcodeSettings.barcodeFormatIds = kex::BF_ALL;
+        s.barcodeSettings.maxThreadsInOneTask = 4;
+        s.barcodeSettings.scaleDownThreshold = 2300;
+        s.labelSettings.maxThreadsInOneTask = 4;
+        s.labelSettings.scaleDownThreshold = 2300;
+        s.documentSettings.maxThreadsInOneTask = 4;
+        s.documentSettings.scaleDownThreshold = 2300;
+        return values;
+    }();
+    return defaults;
+}
 
 constexpr const char* kBuiltInText = R"({"Templates": [
     {"Name": "Default"},
@@ -44,13 +278,6 @@ constexpr const char* kBuiltInText = R"({"Templates": [
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-const IntParameter* FindIntParameter(const std::string& key) {
-    for (const auto& parameter : kIntParameters) {
-        if (key == parameter.key) return &parameter;
-    }
-    return nullptr;
-}
-
 bool InRange(const Json& value, std::int64_t lowest, std::int64_t highest) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -58,6 +285,123 @@ bool InRange(const Json& value, std::int64_t lowest, std::int64_t highest) {
     }
     const auto number = value.get<std::int64_t>();
     return number >= lowest && number <= highest;
+}
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+// Where a parameter sits, for messages.
+std::string Where(const Section& section, const Field& field, const std::string& templateName) {
+    std::string where = Quoted(field.key);
+    if (section.key != nullptr) where += " of " + Quoted(section.key);
+    return where + " of template " + Quoted(templateName);
+}
+
+// Checks a value of a parameter: from settings text (typeCode and valueCode are the JSON errors)
+// or from simplified settings (both are EC_PARAMETER_VALUE_INVALID).
+Outcome Check(const Field& field, const Json& value, const std::string& where, bool fromText) {
+    const int typeCode = fromText ? EC_JSON_TYPE_INVALID : EC_PARAMETER_VALUE_INVALID;
+    const int valueCode = fromText ? EC_JSON_VALUE_INVALID : EC_PARAMETER_VALUE_INVALID;
+    switch (field.kind) {
+        case Kind::Int:
+            if (!value.is_number_integer()) return {typeCode, where + " must be an integer."};
+            if (!InRange(value, field.lowest, field.highest)) return {valueCode, where + " is out of range."};
+            return {};
+        case Kind::IntArray:
+            if (!value.is_array() || value.size() > field.size ||
+                !std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_number_integer(); })) {
+                return {typeCode, where + " must be an array of at most " + std::to_string(field.size) + " integers."};
+            }
+            for (const Json& element : value) {
+                if (!InRange(element, field.lowest, field.highest)) return {valueCode, where + " is out of range."};
+            }
+            return {};
+        case Kind::Text: {
+            if (!value.is_string()) return {typeCode, where + " must be a string."};
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() >= field.size) {
+                return {valueCode, where + (fromText ? " is longer than " + std::to_string(field.size - 1) + " bytes."
+                                                     : " is not NUL-terminated within its " +
+                                                           std::to_string(field.size) + " bytes.")};
+            }
+            if (text.find('\0') != std::string::npos) return {valueCode, where + " holds a NUL character."};
+            if (!IsUtf8(text)) return {valueCode, where + " is not UTF-8 text."};
+            std::string why;
+            if (field.check != nullptr && !field.check(text, why)) return {valueCode, where + " " + why + "."};
+            return {};
+        }
+        case Kind::Formats:
+            if (value.is_array()) {
+                for (const Json& name : value) {
+                    if (!name.is_string()) return {typeCode, where + " must be an array of format names or a mask."};
+                    if (FindFormat(name.get_ref<const std::string&>()) == nullptr) {
+                        return {valueCode, where + " names an unknown format: " + name.dump() + "."};
+                    }
+                }
+                return {};
+            }
+            if (value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0)) return {};
+            return {typeCode, where + " must be an array of format names or a mask."};
+        case Kind::AddOn:
+            if (!value.is_string()) return {typeCode, where + " must be a string."};
+            for (const char* mode : kAddOnModes) {
+                if (value.get_ref<const std::string&>() == mode) return {};
+            }
+            return {valueCode, where + " must be \"Ignore\", \"Read\" or \"Require\"."};
+    }
+    return {};
+}
+
+// Percent lie between 0 and 100, pixels are not negative.
+Outcome CheckRegion(const Values& values, const std::string& templateName, int code) {
+    const tagSimplifiedOrvantaSettings& s = values.simplified;
+    const int highest = s.roiMeasuredInPercentage == 1 ? 100 : std::numeric_limits<int>::max();
+    for (const auto& point : s.roi.points) {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (point[axis] < 0 || point[axis] > highest) {
+                return {code, "\"Points\" of \"RegionOfInterest\" of template " + Quoted(templateName) +
+                                  " is out of range for its unit."};
+            }
+        }
+    }
+    return {};
+}
+
+const Json* FindParameter(const Json& parameters, const Section& section, const Field& field) {
+    const Json* holder = &parameters;
+    if (section.key != nullptr) {
+        const auto where = parameters.find(section.key);
+        if (where == parameters.end()) return nullptr;
+        holder = &*where;
+    }
+    const auto where = holder->find(field.key);
+    return where != holder->end() ? &*where : nullptr;
+}
+
+// The parameters in the order they are written: the schema's, then the model names.
+Json Normalized(const Json& given) {
+    Json parameters = Json::object();
+    for (const Section& section : Schema()) {
+        Json sectionValues = Json::object();
+        for (const Field& field : section.fields) {
+            const Json* value = FindParameter(given, section, field);
+            if (value == nullptr) continue;
+            if (section.key == nullptr) {
+                parameters[field.key] = *value;
+            } else {
+                sectionValues[field.key] = *value;
+            }
+        }
+        if (section.key != nullptr && !sectionValues.empty()) parameters[section.key] = std::move(sectionValues);
+    }
+    if (given.contains(kModelNames)) parameters[kModelNames] = given.at(kModelNames);
+    return parameters;
 }
 
 class Reader {
@@ -121,27 +465,62 @@ private:
         Json given = Json::object();
         for (const auto& [key, value] : object.items()) {
             if (key == "Name") continue;
-            if (const IntParameter* parameter = FindIntParameter(key)) {
-                if (!value.is_number_integer()) return {EC_JSON_TYPE_INVALID, Quoted(key) + of + " must be an integer."};
-                if (!InRange(value, parameter->lowest, parameter->highest)) {
-                    return {EC_JSON_VALUE_INVALID, Quoted(key) + of + " is out of range."};
-                }
+            Outcome outcome;
+            if (const Field* field = FindField(nullptr, key)) {
+                outcome = Check(*field, value, Where(Schema().front(), *field, read.name), true);
                 given[key] = value;
+            } else if (const Section* section = FindSection(key)) {
+                outcome = ReadSection(*section, value, read.name, given[key]);
             } else if (key == kModelNames) {
-                Outcome outcome = ReadModelNames(value, of);
-                if (outcome.code != 0) return outcome;
+                outcome = ReadModelNames(value, of);
                 given[key] = value;
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
                      "Warning: the key " + Quoted(key) + of + " is not supported and was ignored.");
             }
+            if (outcome.code != 0) return outcome;
         }
-        // Kept in the order they are written.
-        for (const auto& parameter : kIntParameters) {
-            if (given.contains(parameter.key)) read.parameters[parameter.key] = given[parameter.key];
+        read.parameters = Normalized(given);
+        return CheckRegion(ValuesOf(read), read.name, EC_JSON_VALUE_INVALID);
+    }
+
+    Outcome ReadSection(const Section& section, const Json& value, const std::string& templateName, Json& kept) {
+        if (!value.is_object()) {
+            return {EC_JSON_TYPE_INVALID,
+                    Quoted(section.key) + " of template " + Quoted(templateName) + " must be a JSON object."};
         }
-        if (given.contains(kModelNames)) read.parameters[kModelNames] = given[kModelNames];
+        kept = Json::object();
+        for (const auto& [key, parameter] : value.items()) {
+            const Field* field = FindField(section.key, key);
+            if (field == nullptr) {
+                Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, "Warning: the key " + Quoted(key) + " of " + Quoted(section.key) +
+                                                          " of template " + Quoted(templateName) +
+                                                          " is not supported and was ignored.");
+                continue;
+            }
+            Outcome outcome = Check(*field, parameter, Where(section, *field, templateName), true);
+            if (outcome.code != 0) return outcome;
+            kept[key] = parameter;
+        }
         return {};
+    }
+
+    static const Section* FindSection(const std::string& key) {
+        for (const Section& section : Schema()) {
+            if (section.key != nullptr && key == section.key) return &section;
+        }
+        return nullptr;
+    }
+
+    static const Field* FindField(const char* sectionKey, const std::string& key) {
+        for (const Section& section : Schema()) {
+            if ((section.key == nullptr) != (sectionKey == nullptr)) continue;
+            if (sectionKey != nullptr && std::strcmp(section.key, sectionKey) != 0) continue;
+            for (const Field& field : section.fields) {
+                if (key == field.key) return &field;
+            }
+        }
+        return nullptr;
     }
 
     Outcome ReadModelNames(const Json& value, const std::string& of) {
@@ -192,12 +571,25 @@ std::string Write(const std::vector<const Template*>& templates, bool includeDef
     for (const Template* entry : templates) {
         Json object = Json::object();
         object["Name"] = entry->name;
-        for (const auto& parameter : kIntParameters) {
-            if (entry->parameters.contains(parameter.key)) {
-                object[parameter.key] = entry->parameters.at(parameter.key);
-            } else if (includeDefaultValues) {
-                object[parameter.key] = parameter.defaultValue;
+        for (const Section& section : Schema()) {
+            Json sectionValues = Json::object();
+            for (const Field& field : section.fields) {
+                const Json* value = FindParameter(entry->parameters, section, field);
+                Json written;
+                if (value != nullptr) {
+                    written = *value;
+                } else if (includeDefaultValues) {
+                    written = field.get(Defaults());
+                } else {
+                    continue;
+                }
+                if (section.key == nullptr) {
+                    object[field.key] = std::move(written);
+                } else {
+                    sectionValues[field.key] = std::move(written);
+                }
             }
+            if (section.key != nullptr && !sectionValues.empty()) object[section.key] = std::move(sectionValues);
         }
         if (entry->parameters.contains(kModelNames)) {
             object[kModelNames] = entry->parameters.at(kModelNames);
@@ -218,6 +610,39 @@ const std::vector<Template>& BuiltInTemplates() {
         return templates;
     }();
     return builtIn;
+}
+
+Values ValuesOf(const Template& entry) {
+    Values values = Defaults();
+    for (const Section& section : Schema()) {
+        for (const Field& field : section.fields) {
+            if (const Json* value = FindParameter(entry.parameters, section, field)) field.set(values, *value);
+        }
+    }
+    return values;
+}
+
+Outcome Update(Template& entry, const tagSimplifiedOrvantaSettings& simplified) {
+    Values values = ValuesOf(entry);
+    values.simplified = simplified;
+    Json parameters = entry.parameters;
+    for (const Section& section : Schema()) {
+        for (const Field& field : section.fields) {
+            if (!field.simplified) continue;
+            Json value = field.get(values);
+            Outcome outcome = Check(field, value, Where(section, field, entry.name), false);
+            if (outcome.code != 0) return outcome;
+            if (section.key == nullptr) {
+                parameters[field.key] = std::move(value);
+            } else {
+                parameters[section.key][field.key] = std::move(value);
+            }
+        }
+    }
+    Outcome outcome = CheckRegion(values, entry.name, EC_PARAMETER_VALUE_INVALID);
+    if (outcome.code != 0) return outcome;
+    entry.parameters = Normalized(parameters);
+    return {};
 }
 
 void CopyToBuffer(const std::string& text, char* buffer, int bufferLength) {

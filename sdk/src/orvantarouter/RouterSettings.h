@@ -1,4 +1,5 @@
-// Settings templates of the stand-in router: reading and writing their JSON text.
+// Settings templates of the stand-in router: reading and writing their JSON text, and the typed
+// view of a template that captures and the simplified settings read.
 #pragma once
 
 #include <functional>
@@ -7,13 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZembrixBarcodeReaderStandIn.h"
+#include "ZembrixOrvantaRouter.h"
+
 namespace zembrix {
 namespace pul {
 namespace settings {
 
 struct Template {
     std::string name;
-    // The parameters the text set explicitly, in a fixed order.
+    // The parameters the text set explicitly, in a fixed order; the task settings as objects of
+    // the parameters they set.
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
 };
 
@@ -21,6 +26,15 @@ struct Template {
 struct Outcome {
     int code = 0;
     std::string message;
+};
+
+// Every parameter of a template, with the defaults where it sets none. The simplified settings
+// are the part that GetSimplifiedSettings shows; continuous capturing reads its worker count
+// (`simplified.maxParallelTasks`) and its pace (`simplified.minImageCaptureInterval`) here.
+struct Values {
+    tagSimplifiedOrvantaSettings simplified{};
+    bool code39ExtendedMode = false;
+    standin::AddOnMode eanAddOn = standin::AddOnMode::Read;
 };
 
 using ModelLookup = std::function<bool(const std::string& modelName)>;
@@ -33,6 +47,12 @@ std::string Write(const std::vector<const Template*>& templates, bool includeDef
 
 // The built-in templates of a new router.
 const std::vector<Template>& BuiltInTemplates();
+
+Values ValuesOf(const Template& entry);
+
+// Sets every parameter that the simplified settings hold, as set explicitly; the others stay. A
+// value that the text could not hold answers EC_PARAMETER_VALUE_INVALID and changes nothing.
+Outcome Update(Template& entry, const tagSimplifiedOrvantaSettings& simplified);
 
 // Copies `text` into a caller's buffer, cut at a whole UTF-8 character and NUL-terminated.
 void CopyToBuffer(const std::string& text, char* buffer, int bufferLength);
