@@ -5,6 +5,7 @@
 #include "JNIString.h"
 #include "JNIText.h"
 #include "PUL_JNICommon.h"
+#include "PUL_JNIShares.h"
 #include "PUL_JNIUtils.h"
 #include "ZembrixOrvantaRouter.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
@@ -22,6 +23,14 @@ COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(inst
 
 // Warnings pass; any other non-zero code raises OrvantaException with the SDK's text.
 void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
+
+// The same with the message that the SDK wrote into the call's buffer.
+void CheckRouterCode(int errorCode, const char* message) {
+    if (errorCode == 0 || Internal_CheckErrorCodeWarning(errorCode, static_cast<const JNIID_OrvantaException*>(nullptr))) {
+        return;
+    }
+    throw ErrorCodeException<JNIID_OrvantaException>(errorCode, message);
+}
 
 } // namespace
 
@@ -101,20 +110,37 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeOutputSettingsTo
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetSimplifiedSettings(JNIEnv* env, jobject,
-                                                                                         jlong instance, jstring) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        Router(instance);
-        // The simplified settings structure and its converters are not bound yet.
-        throw NullPointerFunctionException("MakeJSimplifiedOrvantaSettings");
+                                                                                         jlong instance,
+                                                                                         jstring templateName) {
+    return JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        tagSimplifiedOrvantaSettings settings{};
+        int errorCode = 0;
+        {
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            errorCode = router->GetSimplifiedSettings(name, &settings);
+        }
+        CheckRouterCode(errorCode);
+        return MakeJSimplifiedOrvantaSettings(env, &settings);
     });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeUpdateSettings(JNIEnv* env, jobject, jlong instance,
-                                                                               jstring, jobject settings) {
+                                                                               jstring templateName,
+                                                                               jobject jSettings) {
     JNINativeFrame(env, [&] {
-        Router(instance);
-        CheckNull(settings, "jSettings");
-        throw NullPointerFunctionException("MakeSimplifiedOrvantaSettings");
+        COrvantaRouter* router = Router(instance);
+        CheckNull(jSettings, "jSettings");
+        const tagSimplifiedOrvantaSettings settings = MakeSimplifiedOrvantaSettings(env, jSettings);
+        // A settings object that did not convert never reaches the SDK.
+        CheckPendingException(env);
+        MessageBuffer message;
+        int errorCode = 0;
+        {
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            errorCode = router->UpdateSettings(name, &settings, message.Data(), MessageBuffer::kSize);
+        }
+        CheckRouterCode(errorCode, message.Text());
     });
 }
 

@@ -54,7 +54,11 @@ ZEMBRIX_KEX_SETTINGS_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_KEX_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_KEX_ENTRIES(ZEMBRIX_SHARES_DECLARE_IMPL)
 
-// Binds the entries whose implementations this library has; releasing does nothing.
+// Installs the settings class table's initialiser without running it; installing it again keeps
+// what a completed initialisation found.
+void KEX_JNI_Initialize_Static();
+// Binds the entries whose implementations this library has, after KEX_JNI_Initialize_Static;
+// releasing does nothing.
 void KEX_JNI_Initialize();
 void KEX_JNI_Release();
 

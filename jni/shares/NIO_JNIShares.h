@@ -58,7 +58,10 @@ ZEMBRIX_NIO_SETTINGS_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_NIO_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_NIO_ENTRIES(ZEMBRIX_SHARES_DECLARE_IMPL)
 
-// Arms the binder; the library is opened by the first call of an entry, settings entries included.
+// Installs the settings class table's initialiser without running it.
+void NIO_JNI_Initialize_Static();
+// After NIO_JNI_Initialize_Static, arms the binder; the library is opened by the first call of an
+// entry, settings entries included.
 void NIO_JNI_Initialize();
 // Closes the library if it is open and empties the entries bound from it.
 void NIO_JNI_Release();

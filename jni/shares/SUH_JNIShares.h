@@ -48,7 +48,10 @@ ZEMBRIX_SUH_SETTINGS_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SHARES_DECLARE_WRAPPER)
 ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SHARES_DECLARE_IMPL)
 
-// Arms the binder; the library is opened by the first call of an entry, settings entries included.
+// Installs the settings class table's initialiser without running it.
+void SUH_JNI_Initialize_Static();
+// After SUH_JNI_Initialize_Static, arms the binder; the library is opened by the first call of an
+// entry, settings entries included.
 void SUH_JNI_Initialize();
 // Closes the library if it is open and empties the entries bound from it.
 void SUH_JNI_Release();

@@ -1,7 +1,6 @@
 // The entries of the seven function tables: the lazily bound ones reached through stand-in sibling
-// libraries, the directly bound ones and the settings entries unbound until their implementations
-// are written. Each suite runs in its own process (Scenarios.cmake): binding happens once per
-// process.
+// libraries, the directly bound ones and the settings entries, which need no sibling library. Each
+// suite runs in its own process (Scenarios.cmake): binding happens once per process.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -367,17 +366,17 @@ TEST(SettingsEntries, NeedNoSiblingLibrary) {
     AskLoaderChecks(env);
     ExpectBoundExactlyAsListed(
         env, {
-                 ZEMBRIX_OWN(zembrix_kex_jni, MakeSimplifiedBarcodeReaderSettings, kWaiting, nullptr),
-                 ZEMBRIX_OWN(zembrix_kex_jni, MakeJSimplifiedBarcodeReaderSettings, kWaiting,
+                 ZEMBRIX_OWN(zembrix_kex_jni, MakeSimplifiedBarcodeReaderSettings, kBound, nullptr),
+                 ZEMBRIX_OWN(zembrix_kex_jni, MakeJSimplifiedBarcodeReaderSettings, kBound,
                              std::make_unique<tagSimplifiedBarcodeReaderSettings>().get()),
-                 ZEMBRIX_OWN(zembrix_pul_jni, MakeSimplifiedOrvantaSettings, kWaiting, nullptr),
-                 ZEMBRIX_OWN(zembrix_pul_jni, MakeJSimplifiedOrvantaSettings, kWaiting,
+                 ZEMBRIX_OWN(zembrix_pul_jni, MakeSimplifiedOrvantaSettings, kBound, nullptr),
+                 ZEMBRIX_OWN(zembrix_pul_jni, MakeJSimplifiedOrvantaSettings, kBound,
                              std::make_unique<tagSimplifiedOrvantaSettings>().get()),
-                 ZEMBRIX_OWN(zembrix_suh_jni, MakeSimplifiedDocumentNormalizerSettings, kWaiting, nullptr),
-                 ZEMBRIX_OWN(zembrix_suh_jni, MakeJSimplifiedDocumentNormalizerSettings, kWaiting,
+                 ZEMBRIX_OWN(zembrix_suh_jni, MakeSimplifiedDocumentNormalizerSettings, kBound, nullptr),
+                 ZEMBRIX_OWN(zembrix_suh_jni, MakeJSimplifiedDocumentNormalizerSettings, kBound,
                              std::make_unique<SimplifiedDocumentNormalizerSettings>().get()),
-                 ZEMBRIX_OWN(zembrix_nio_jni, MakeSimplifiedLabelRecognizerSettings, kWaiting, nullptr),
-                 ZEMBRIX_OWN(zembrix_nio_jni, MakeJSimplifiedLabelRecognizerSettings, kWaiting,
+                 ZEMBRIX_OWN(zembrix_nio_jni, MakeSimplifiedLabelRecognizerSettings, kBound, nullptr),
+                 ZEMBRIX_OWN(zembrix_nio_jni, MakeJSimplifiedLabelRecognizerSettings, kBound,
                              std::make_unique<tagSimplifiedLabelRecognizerSettings>().get()),
              });
     for (const char* module : {"suh", "nio"}) {

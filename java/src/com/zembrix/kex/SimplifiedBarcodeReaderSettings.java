@@ -1,7 +1,65 @@
 package com.zembrix.kex;
 
-/** The simplified settings of barcode reading within a router's simplified settings. */
+import java.util.Arrays;
+import java.util.Objects;
+
+/**
+ * The simplified settings of barcode reading within a router's simplified settings. The arrays hold
+ * the SDK's mode values; a longer array is cut to the slots the SDK has (8, or 10 deblur modes), a
+ * shorter one leaves the remaining slots 0, and null leaves them all 0. The pattern reaches the SDK
+ * as at most 255 bytes of UTF-8, cut at a whole character.
+ */
 public class SimplifiedBarcodeReaderSettings {
+    /** The formats read, a mask of the SDK's format bits; all of them (every bit set) by default. */
+    public long barcodeFormatIds = -1L;
+    /** At most this many barcodes; 0 for any number. */
+    public int expectedBarcodesCount;
+    public int[] grayscaleTransformationModes = new int[8];
+    public int[] grayscaleEnhancementModes = new int[8];
+    public int[] localizationModes = new int[8];
+    public int[] deblurModes = new int[10];
+    /** Barcodes of lower confidence (0 to 100) are dropped. */
+    public int minResultConfidence;
+    /** Barcodes of fewer characters are dropped. */
+    public int minBarcodeTextLength;
+    /** A regular expression that the whole text of a barcode must match; empty for any text. */
+    public String barcodeTextRegExPattern = "";
+    public int maxThreadsInOneTask = 4;
+    /** Images whose shorter side is longer are scaled down to it before reading; 0 never. */
+    public int scaleDownThreshold = 2300;
+
     public SimplifiedBarcodeReaderSettings() {
+    }
+
+    @Override
+    public boolean equals(Object other) {
+        if (this == other) {
+            return true;
+        }
+        if (!(other instanceof SimplifiedBarcodeReaderSettings)) {
+            return false;
+        }
+        SimplifiedBarcodeReaderSettings that = (SimplifiedBarcodeReaderSettings) other;
+        return barcodeFormatIds == that.barcodeFormatIds
+                && expectedBarcodesCount == that.expectedBarcodesCount
+                && Arrays.equals(grayscaleTransformationModes, that.grayscaleTransformationModes)
+                && Arrays.equals(grayscaleEnhancementModes, that.grayscaleEnhancementModes)
+                && Arrays.equals(localizationModes, that.localizationModes)
+                && Arrays.equals(deblurModes, that.deblurModes)
+                && minResultConfidence == that.minResultConfidence
+                && minBarcodeTextLength == that.minBarcodeTextLength
+                && Objects.equals(barcodeTextRegExPattern, that.barcodeTextRegExPattern)
+                && maxThreadsInOneTask == that.maxThreadsInOneTask
+                && scaleDownThreshold == that.scaleDownThreshold;
+    }
+
+    @Override
+    public int hashCode() {
+        int hash = Objects.hash(barcodeFormatIds, expectedBarcodesCount, minResultConfidence, minBarcodeTextLength,
+                barcodeTextRegExPattern, maxThreadsInOneTask, scaleDownThreshold);
+        hash = 31 * hash + Arrays.hashCode(grayscaleTransformationModes);
+        hash = 31 * hash + Arrays.hashCode(grayscaleEnhancementModes);
+        hash = 31 * hash + Arrays.hashCode(localizationModes);
+        return 31 * hash + Arrays.hashCode(deblurModes);
     }
 }

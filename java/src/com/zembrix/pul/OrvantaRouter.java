@@ -105,7 +105,10 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** The simplified settings of the named template. */
+    /**
+     * The simplified settings of the named template, or of the capturing template for a null or
+     * empty name.
+     */
     public SimplifiedOrvantaSettings getSimplifiedSettings(String templateName) {
         long h = acquire();
         try {
@@ -115,12 +118,19 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Changes the named template to the given simplified settings. */
+    /**
+     * Changes the named template (the capturing template for a null or empty name) to the given
+     * simplified settings; the template's other parameters stay. Settings that do not convert (a null region, a text holding U+0000) raise and change
+     * nothing; values the SDK refuses raise {@link OrvantaException} and change nothing.
+     */
     public void updateSettings(String templateName, SimplifiedOrvantaSettings settings) {
         long h = acquire();
+        // The region's points are read by the native: closing one meanwhile must not free it.
+        NativeObject[] points = settings != null && settings.roi != null ? acquireAll(settings.roi.points) : null;
         try {
             nativeUpdateSettings(h, templateName, settings);
         } finally {
+            releaseAll(points);
             release();
         }
     }

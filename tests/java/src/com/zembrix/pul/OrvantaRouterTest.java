@@ -258,18 +258,6 @@ class OrvantaRouterTest {
     }
 
     @Test
-    void simplifiedSettingsAreNotAvailableYet() {
-        UnsatisfiedLinkError e = assertThrows(UnsatisfiedLinkError.class, () -> router.getSimplifiedSettings("Default"));
-        assertEquals("MakeJSimplifiedOrvantaSettings not found", e.getMessage());
-        e = assertThrows(UnsatisfiedLinkError.class,
-                () -> router.updateSettings("Default", new SimplifiedOrvantaSettings()));
-        assertEquals("MakeSimplifiedOrvantaSettings not found", e.getMessage());
-        NullPointerException npe =
-                assertThrows(NullPointerException.class, () -> router.updateSettings("Default", null));
-        assertEquals("jSettings is null", npe.getMessage());
-    }
-
-    @Test
     void aClosedRouterRaisesInstanceIsNullEverywhereAndClosesOnce() {
         router.close();
         router.close();
