@@ -55,6 +55,19 @@ void WriteIntArrayField(JNIEnv* env, jobject object, jfieldID field, const T (&s
     env->SetObjectField(object, field, array.get());
 }
 
+// The loader check that the settings entries of a lazily bound table ask: its answer is not used,
+// and a sibling library that Java fails to load is no failure here, since the settings converters
+// live in this library. A Java exception pending before the call still fails it.
+template <bool (*LoaderCheck)(JNIEnv*)>
+void AskLoaderCheckForSettings(JNIEnv* env) {
+    if (env->ExceptionCheck()) throw JNIEnvException();
+    try {
+        LoaderCheck(env);
+    } catch (const JNIEnvException&) {
+        env->ExceptionClear();
+    }
+}
+
 // A new object of a settings class through its "()V" constructor.
 jobject NewSettingsObject(JNIEnv* env, jclass clazz, jmethodID constructor);
 
