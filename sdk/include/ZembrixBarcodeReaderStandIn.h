@@ -70,7 +70,8 @@ ZEMBRIX_API kex::CDecodedBarcodesResult* ReadBarcodes(const basic_structures::CI
                                                       const char* hashId, const BarcodeReadingOptions& options);
 
 // Removes from `result` the items that the filters of `options` refuse and those beyond the
-// expected count; the others keep their order.
+// expected count; the others keep their order. An EAN or UPC symbol found both with and without
+// its add-on is kept once, with it.
 ZEMBRIX_API void FilterBarcodes(kex::CDecodedBarcodesResult& result, const BarcodeReadingOptions& options);
 
 // Whether `pattern` is a regular expression that the text filter takes; when not, `error` (if
