@@ -205,7 +205,10 @@ TEST(SimplifiedSettingsView, AnUpdateKeepsWhatTheStructureDoesNotHold) {
     }
     COrvantaRouter reader;
     ASSERT_EQ(reader.InitSettings(text.c_str()), EC_MODEL_FILE_NOT_FOUND_WARNING);
-    EXPECT_EQ(Get(reader, "T").barcodeSettings.barcodeFormatIds, settings.barcodeSettings.barcodeFormatIds);
+    // Copied out: the mask sits at a 4-byte boundary, where no reference to it may bind.
+    const std::uint64_t read = Get(reader, "T").barcodeSettings.barcodeFormatIds;
+    const std::uint64_t written = settings.barcodeSettings.barcodeFormatIds;
+    EXPECT_EQ(read, written);
 }
 
 // A value the text could not hold is refused with a message naming it, and nothing changes.
