@@ -144,6 +144,36 @@ protected:
         ASSERT_EQ(router->InitSettings(settings.c_str()), EC_OK);
     }
 
+    // The same through the simplified settings, which are a view of the template.
+    void SimplifiedParallel(int tasks) {
+        ASSERT_EQ(router->InitSettings(R"({"Templates":[{"Name":"T"}]})"), EC_OK);
+        tagSimplifiedOrvantaSettings settings{};
+        ASSERT_EQ(router->GetSimplifiedSettings("T", &settings), EC_OK);
+        settings.maxParallelTasks = tasks;
+        ASSERT_EQ(router->UpdateSettings("T", &settings), EC_OK);
+    }
+
+    // Every worker holds its result until eight are inside at once.
+    void ExpectEightWorkersAtOnce() {
+        RecordingReceiver receiver;
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int inside = 0;
+        bool allMet = false;
+        receiver.onResult = [&](CCapturedResult*) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (++inside == 8) allMet = true;
+            arrived.notify_all();
+            arrived.wait_for(lock, 5s, [&] { return allMet; });
+        };
+        router->AddResultReceiver(&receiver);
+        for (int index = 0; index < 16; ++index) adapter.Add(BlankImage(index));
+        ASSERT_EQ(router->StartCapturing("T", true), EC_OK);
+        EXPECT_TRUE(allMet);
+        EXPECT_EQ(receiver.results, 16);
+        router->RemoveResultReceiver(&receiver);
+    }
+
     long images = 0;
     long results = 0;
     TestAdapter adapter;
@@ -179,23 +209,12 @@ TEST_F(ContinuousCapture, EachImageGivesOneResultWithItsBarcodeOnTheRouterThread
 
 TEST_F(ContinuousCapture, RunsAsManyWorkersAsTheTemplateAllows) {
     Parallel(8);
-    RecordingReceiver receiver;
-    // Every worker holds its result until eight are inside at once.
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int inside = 0;
-    bool allMet = false;
-    receiver.onResult = [&](CCapturedResult*) {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (++inside == 8) allMet = true;
-        arrived.notify_all();
-        arrived.wait_for(lock, 5s, [&] { return allMet; });
-    };
-    router->AddResultReceiver(&receiver);
-    for (int index = 0; index < 16; ++index) adapter.Add(BlankImage(index));
-    ASSERT_EQ(router->StartCapturing("T", true), EC_OK);
-    EXPECT_TRUE(allMet);
-    EXPECT_EQ(receiver.results, 16);
+    ExpectEightWorkersAtOnce();
+}
+
+TEST_F(ContinuousCapture, RunsAsManyWorkersAsTheSimplifiedSettingsAllow) {
+    SimplifiedParallel(8);
+    ExpectEightWorkersAtOnce();
 }
 
 class DroppingFilter : public CCapturedResultFilter {

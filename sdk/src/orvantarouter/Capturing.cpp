@@ -30,13 +30,6 @@ constexpr int kMostParallelTasks = 64;
 // How long the fetching thread waits before it asks an empty source again.
 constexpr std::chrono::milliseconds kEmptySourcePause{2};
 
-int IntParameter(const settings::Template& chosen, const char* key, int fallback) {
-    const auto where = chosen.parameters.find(key);
-    if (where == chosen.parameters.end() || !where->is_number_integer()) return fallback;
-    const auto value = where->get<long long>();
-    return static_cast<int>(std::clamp<long long>(value, 0, 1 << 30));
-}
-
 // Gives back the reference a getter answered, whatever the counted type.
 template <typename T>
 struct Counted {
@@ -179,9 +172,10 @@ public:
                 return EC_CAPTURING_RUNNING;
             }
             chosen = template_;
-            const int tasks = IntParameter(chosen, "MaxParallelTasks", kDefaultParallelTasks);
+            const tagSimplifiedOrvantaSettings simplified = settings::ValuesOf(chosen).simplified;
+            const int tasks = simplified.maxParallelTasks;
             workers = std::min(tasks == 0 ? kDefaultParallelTasks : tasks, kMostParallelTasks);
-            interval = std::chrono::milliseconds(IntParameter(chosen, "MinImageCaptureInterval", 0));
+            interval = std::chrono::milliseconds(simplified.minImageCaptureInterval);
             maxQueued = static_cast<std::size_t>(workers) * 2;
             running = true;
             stopRequested = false;
