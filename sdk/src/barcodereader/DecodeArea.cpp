@@ -28,8 +28,7 @@ DecodeArea::DecodeArea(const cv::Mat& gray, const DecodeOptions& options) {
 
     const int shorter = std::min(cut.cols, cut.rows);
     if (options.scaleDownThreshold <= 0 || shorter <= options.scaleDownThreshold) {
-        // Readers take the rows as one run of bytes: a cut narrower than the image is copied.
-        pixels = cut.isContinuous() ? cut : cut.clone();
+        pixels = cut;
         return;
     }
     const double factor = static_cast<double>(options.scaleDownThreshold) / shorter;

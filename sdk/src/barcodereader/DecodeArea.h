@@ -13,8 +13,7 @@ namespace standin {
 
 class DecodeArea {
 public:
-    // `gray` holds one byte a pixel; the area refers to it where it needs neither cutting across
-    // its rows nor scaling. The area's rows always follow one another without a gap.
+    // `gray` holds one byte a pixel; the area refers to its rows where it needs no scaling.
     DecodeArea(const cv::Mat& gray, const DecodeOptions& options);
 
     bool Empty() const noexcept { return pixels.empty(); }

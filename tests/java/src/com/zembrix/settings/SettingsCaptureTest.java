@@ -177,6 +177,9 @@ class SettingsCaptureTest {
                 Arguments.of(1, new int[] {0, 65, 100, 65, 100, 100, 0, 100}, CODE_128_TEXT),
                 Arguments.of(0, new int[] {0, 0, 459, 0, 459, 250, 0, 250}, QR_TEXT),
                 Arguments.of(0, new int[] {0, 260, 459, 260, 459, 399, 0, 399}, CODE_128_TEXT),
+                // Cut across the rows: the Code 128 loses its end, the QR code is read whole.
+                Arguments.of(0, new int[] {0, 0, 300, 0, 300, 399, 0, 399}, QR_TEXT),
+                Arguments.of(1, new int[] {3, 0, 66, 0, 66, 100, 3, 100}, QR_TEXT),
                 // Not a rectangle: the bounding rectangle holds both, the region only the QR code.
                 Arguments.of(0, new int[] {0, 0, 459, 0, 459, 10, 0, 399}, QR_TEXT));
     }
