@@ -117,7 +117,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetSimplified
         tagSimplifiedOrvantaSettings settings{};
         int errorCode = 0;
         {
-            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName, "templateName");
             errorCode = router->GetSimplifiedSettings(name, &settings);
         }
         CheckRouterCode(errorCode);
@@ -137,7 +137,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeUpdateSettings(J
         MessageBuffer message;
         int errorCode = 0;
         {
-            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName);
+            JNIUTFString name = MakeInplaceJNIUTFString(env, templateName, "templateName");
             errorCode = router->UpdateSettings(name, &settings, message.Data(), MessageBuffer::kSize);
         }
         CheckRouterCode(errorCode, message.Text());

@@ -13,15 +13,9 @@
 
 namespace zembrix_jni {
 
-// A settings text holding U+0000, which the SDK's C string would silently end at.
-class SettingsTextException : public JNIException {
-public:
-    explicit SettingsTextException(const char* field) : JNIException(std::string(field) + " holds U+0000") {}
-    void throw_env_exception(JNIEnv* env) const override;
-};
-
 // Copies the standard UTF-8 of a String field into `text`, cut at a whole character to leave room
-// for the NUL; a null string gives an empty text. The field's name tells which one holds U+0000.
+// for the NUL; a null string gives an empty text, and one holding U+0000 raises
+// IllegalArgumentException naming the field.
 void ReadStringField(JNIEnv* env, jobject object, jfieldID field, const char* name, char* text, std::size_t capacity);
 
 // Sets a String field to the text of a field of `capacity` bytes, up to its first NUL or all of it.

@@ -232,6 +232,19 @@ class SimplifiedSettingsTest {
     }
 
     @Test
+    void aTemplateNameHoldingUPlus0000IsRefused() {
+        String before = router.outputSettings(null, true);
+        IllegalArgumentException e = assertThrows(IllegalArgumentException.class,
+                () -> router.getSimplifiedSettings("Default\u0000x"));
+        assertEquals("templateName holds U+0000", e.getMessage());
+        SimplifiedOrvantaSettings settings = router.getSimplifiedSettings("Default");
+        settings.timeout = 1;
+        e = assertThrows(IllegalArgumentException.class, () -> router.updateSettings("Default\u0000x", settings));
+        assertEquals("templateName holds U+0000", e.getMessage());
+        assertEquals(before, router.outputSettings(null, true));
+    }
+
+    @Test
     void noSettingsIsRefused() {
         NullPointerException e = assertThrows(NullPointerException.class, () -> router.updateSettings("Default", null));
         assertEquals("jSettings is null", e.getMessage());
