@@ -10,11 +10,13 @@ import com.zembrix.core.CoreException;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeLoader;
 import com.zembrix.test.UnitControl;
 import java.util.function.BiConsumer;
 import java.util.function.Function;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -76,6 +78,24 @@ class ImageUnitsTest {
         assertEquals(2, shared.getHeight());
         assertArrayEquals(PIXELS, shared.getBytes());
         shared.close();
+        assertEquals(live, UnitControl.liveUnits());
+    }
+
+    // A module release gives back every count of the core's registries; the image's own reference
+    // on its unit is not among them, so the pixels stay while Java reads them.
+    @Test
+    void anImageStaysReadableAfterAModuleRelease() {
+        long live = UnitControl.liveUnits();
+        GrayscaleImageUnit unit = Units.make(IntermediateResultUnitType.IRUT_GRAYSCALE_IMAGE, GrayscaleImageUnit.class);
+        unit.setImageData(new ImageData(PIXELS, 4, 2, 4, 2, 0, null));
+        ImageDataForNative image = assertInstanceOf(ImageDataForNative.class, unit.getImageData());
+        NativeLoader.moduleRelease();
+        assertEquals(live + 1, UnitControl.liveUnits());
+        assertArrayEquals(PIXELS, image.getBytes());
+        // The unit's wrapper from before the release is inert.
+        assertThrows(NullPointerException.class, unit::getImageData);
+        unit.close();
+        image.close();
         assertEquals(live, UnitControl.liveUnits());
     }
 

@@ -84,6 +84,33 @@ class TypedUnitsTest {
         }
     }
 
+    // Far more elements than the 16 local references a native may hold without asking: every
+    // element's reference must go before the next is made, or -Xcheck:jni warns.
+    @Test
+    void manyContoursCrossBothWaysWithinTheLocalReferenceBudget() {
+        int count = 200;
+        Contour[] contours = new Contour[count];
+        Vector4[] hierarchies = new Vector4[count];
+        for (int i = 0; i < count; i++) {
+            contours[i] = contour(i, i + 1);
+            hierarchies[i] = new Vector4(i + 1 < count ? i + 1 : -1, i - 1, -1, -1);
+        }
+        try (ContoursUnit unit = Units.make(IntermediateResultUnitType.IRUT_CONTOURS, ContoursUnit.class)) {
+            unit.setContours(contours, hierarchies);
+            Contour[] read = unit.getContours();
+            assertEquals(count, read.length);
+            assertArrayEquals(new int[] {150, 151}, points(read[150]));
+            assertArrayEquals(hierarchies, unit.getHierarchies());
+            for (Contour contour : read) {
+                contour.close();
+            }
+        } finally {
+            for (Contour contour : contours) {
+                contour.close();
+            }
+        }
+    }
+
     @Test
     void contourArgumentsAreCheckedBeforeTheSdkIsCalled() {
         long address = UnitControl.makeUnit(IntermediateResultUnitType.IRUT_CONTOURS);
