@@ -52,9 +52,17 @@ enum BarcodeFormat : unsigned long long {
     BF_ALL = 0xFFFFFFFFFFFFFFFFULL,
 };
 
+namespace intermediate_results {
+class CLocalizedBarcodeElement;
+class CDecodedBarcodeElement;
+} // namespace intermediate_results
+
 class ZEMBRIX_API CBarcodeReaderModule {
 public:
     static const char* GetVersion();
+    // New elements carrying one reference for the caller; null when memory runs out.
+    static intermediate_results::CLocalizedBarcodeElement* CreateLocalizedBarcodeElement();
+    static intermediate_results::CDecodedBarcodeElement* CreateDecodedBarcodeElement();
 };
 
 // What only a barcode's symbology has. The concrete class tells the symbology; readers tell it
@@ -211,13 +219,249 @@ protected:
     ~CDecodedBarcodesResult() override;
 };
 
+} // namespace kex
+
 namespace intermediate_results {
 
-class CLocalizedBarcodeElement;
-class CDecodedBarcodeElement;
+// The barcode reader's unit types.
+inline constexpr IntermediateResultUnitType IRUT_CANDIDATE_BARCODE_ZONES = 1ull << 14;
+inline constexpr IntermediateResultUnitType IRUT_LOCALIZED_BARCODES = 1ull << 15;
+inline constexpr IntermediateResultUnitType IRUT_SCALED_BARCODE_IMAGE = 1ull << 16;
+inline constexpr IntermediateResultUnitType IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE = 1ull << 17;
+inline constexpr IntermediateResultUnitType IRUT_COMPLEMENTED_BARCODE_IMAGE = 1ull << 18;
+inline constexpr IntermediateResultUnitType IRUT_DECODED_BARCODES = 1ull << 19;
+
+} // namespace intermediate_results
+
+namespace kex {
+namespace intermediate_results {
+
+using zembrix::intermediate_results::CIntermediateResultUnit;
+using zembrix::intermediate_results::CRegionObjectElement;
+
+// Element types of the barcode reader's region elements.
+enum BarcodeElementType : int {
+    BET_LOCALIZED_BARCODE = 1,
+    BET_DECODED_BARCODE = 2,
+};
+
+enum ExtendedBarcodeResultType : int {
+    EBRT_STANDARD_RESULT = 0,
+    EBRT_CANDIDATE_RESULT = 1,
+    EBRT_PARTIAL_RESULT = 2,
+};
+
+// A zone where a barcode was found, before it was decoded. Its only base is the element base, so
+// both share one address.
+class ZEMBRIX_API CLocalizedBarcodeElement : public CRegionObjectElement {
+public:
+    // A mask of BarcodeFormat bits, and their names.
+    virtual unsigned long long GetPossibleFormats() const = 0;
+    virtual const char* GetPossibleFormatsString() const = 0;
+    virtual int GetAngle() const = 0;
+    virtual int GetModuleSize() const = 0;
+    virtual int GetConfidence() const = 0;
+    virtual int SetPossibleFormats(unsigned long long formats) = 0;
+    // An error code.
+    virtual int SetLocation(const basic_structures::CQuadrilateral& location) = 0;
+
+protected:
+    ~CLocalizedBarcodeElement() override;
+};
+
 class CExtendedBarcodeResult;
-class CCandidateBarcodeZone;
-class CDeformationResistedBarcode;
+
+// A decoded barcode. What its getters return belongs to the element and stays valid until it
+// goes, also after a setter replaced it. Its only base is the element base.
+class ZEMBRIX_API CDecodedBarcodeElement : public CRegionObjectElement {
+public:
+    virtual BarcodeFormat GetFormat() const = 0;
+    virtual const char* GetFormatString() const = 0;
+    // UTF-8.
+    virtual const char* GetText() const = 0;
+    virtual const unsigned char* GetBytes() const = 0;
+    virtual int GetBytesLength() const = 0;
+    // Null when the symbology has none.
+    virtual const CBarcodeDetails* GetDetails() const = 0;
+    virtual bool IsDPM() const = 0;
+    virtual bool IsMirrored() const = 0;
+    virtual int GetAngle() const = 0;
+    virtual int GetModuleSize() const = 0;
+    virtual int GetConfidence() const = 0;
+    virtual int GetExtendedBarcodeResultsCount() const = 0;
+    // Belongs to the element; null for an index out of range.
+    virtual const CExtendedBarcodeResult* GetExtendedBarcodeResult(int index) const = 0;
+    // Each answers an error code. The format also sets the format's name (empty for a mask that
+    // is no single format); a null text sets an empty one; the bytes are copied.
+    virtual int SetFormat(BarcodeFormat format) = 0;
+    virtual int SetText(const char* text) = 0;
+    virtual int SetBytes(const unsigned char* bytes, int bytesLength) = 0;
+    virtual int SetConfidence(int confidence) = 0;
+    virtual int SetLocation(const basic_structures::CQuadrilateral& location) = 0;
+
+protected:
+    ~CDecodedBarcodeElement() override;
+};
+
+// One reading of a decoded barcode, with the image it was sampled from.
+class ZEMBRIX_API CExtendedBarcodeResult : public CDecodedBarcodeElement {
+public:
+    virtual ExtendedBarcodeResultType GetExtendedBarcodeResultType() const = 0;
+    virtual int GetDeformation() const = 0;
+    virtual int GetClarity() const = 0;
+    // Belongs to the result; null when it has none.
+    virtual const basic_structures::CImageData* GetSamplingImage() const = 0;
+
+protected:
+    ~CExtendedBarcodeResult() override;
+};
+
+// A zone that may hold a barcode: a location and the formats it may be of.
+class ZEMBRIX_API CCandidateBarcodeZone {
+public:
+    CCandidateBarcodeZone();
+    CCandidateBarcodeZone(const basic_structures::CQuadrilateral& location, unsigned long long possibleFormats);
+    CCandidateBarcodeZone(const CCandidateBarcodeZone& other);
+    CCandidateBarcodeZone(CCandidateBarcodeZone&& other) noexcept;
+    CCandidateBarcodeZone& operator=(const CCandidateBarcodeZone& other);
+    CCandidateBarcodeZone& operator=(CCandidateBarcodeZone&& other) noexcept;
+    ~CCandidateBarcodeZone();
+
+    basic_structures::CQuadrilateral GetLocation() const;
+    int SetLocation(const basic_structures::CQuadrilateral& location);
+    unsigned long long GetPossibleFormats() const;
+    int SetPossibleFormats(unsigned long long formats);
+
+private:
+    basic_structures::CQuadrilateral location;
+    unsigned long long possibleFormats = 0;
+};
+
+// A barcode's image after its deformation was resisted, with the barcode's location and format.
+// The value owns its image, which it gives back through the release function it was given (null:
+// the image is the caller's). Copies hold a copy of the image that they free themselves.
+class ZEMBRIX_API CDeformationResistedBarcode {
+public:
+    using ImageReleaser = void (*)(basic_structures::CImageData* image);
+
+    CDeformationResistedBarcode();
+    CDeformationResistedBarcode(basic_structures::CImageData* image, ImageReleaser releaser,
+                                const basic_structures::CQuadrilateral& location, BarcodeFormat format);
+    CDeformationResistedBarcode(const CDeformationResistedBarcode& other);
+    // Takes the image over; the source is left without one.
+    CDeformationResistedBarcode(CDeformationResistedBarcode&& other) noexcept;
+    CDeformationResistedBarcode& operator=(const CDeformationResistedBarcode& other);
+    CDeformationResistedBarcode& operator=(CDeformationResistedBarcode&& other) noexcept;
+    ~CDeformationResistedBarcode();
+
+    // Null when it has none.
+    const basic_structures::CImageData* GetImageData() const;
+    // Gives the image held before back, then takes this one over.
+    void SetImageData(basic_structures::CImageData* image, ImageReleaser releaser);
+    basic_structures::CQuadrilateral GetLocation() const;
+    int SetLocation(const basic_structures::CQuadrilateral& location);
+    BarcodeFormat GetFormat() const;
+    int SetFormat(BarcodeFormat format);
+
+private:
+    void ReleaseImage() noexcept;
+
+    basic_structures::CImageData* image = nullptr;
+    ImageReleaser releaser = nullptr;
+    basic_structures::CQuadrilateral location;
+    BarcodeFormat format = BF_NULL;
+};
+
+// Units of the barcode reader. Items handed out belong to the unit. Index errors answer
+// EC_INDEX_INVALID, null items EC_NULL_POINTER, an element of another kind than the unit lists
+// EC_PARAMETER_VALUE_INVALID. Add and Set store a copy mapped into the unit's own coordinates:
+// first through `matrixToOriginalImage`, then through the unit's TMT_ORIGINAL_TO_LOCAL_IMAGE
+// matrix.
+class ZEMBRIX_API CCandidateBarcodeZonesUnit : public CIntermediateResultUnit {
+public:
+    virtual int GetCount() const = 0;
+    // Copies the zone at `index` into `zone`.
+    virtual int GetCandidateBarcodeZone(int index, CCandidateBarcodeZone* zone) const = 0;
+    virtual void RemoveAllCandidateBarcodeZones() = 0;
+    virtual int RemoveCandidateBarcodeZone(int index) = 0;
+    virtual int AddCandidateBarcodeZone(const CCandidateBarcodeZone& zone,
+                                        const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+    virtual int SetCandidateBarcodeZone(int index, const CCandidateBarcodeZone& zone,
+                                        const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+
+protected:
+    ~CCandidateBarcodeZonesUnit() override;
+};
+
+class ZEMBRIX_API CLocalizedBarcodesUnit : public CIntermediateResultUnit {
+public:
+    virtual int GetCount() const = 0;
+    // Null for an index out of range.
+    virtual const CLocalizedBarcodeElement* GetLocalizedBarcode(int index) const = 0;
+    virtual const CLocalizedBarcodeElement* operator[](int index) const = 0;
+    virtual void RemoveAllLocalizedBarcodes() = 0;
+    virtual int RemoveLocalizedBarcode(int index) = 0;
+    virtual int AddLocalizedBarcode(const CLocalizedBarcodeElement* element,
+                                    const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+    virtual int SetLocalizedBarcode(int index, const CLocalizedBarcodeElement* element,
+                                    const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+
+protected:
+    ~CLocalizedBarcodesUnit() override;
+};
+
+class ZEMBRIX_API CDecodedBarcodesUnit : public CIntermediateResultUnit {
+public:
+    virtual int GetCount() const = 0;
+    // Null for an index out of range.
+    virtual const CDecodedBarcodeElement* GetDecodedBarcode(int index) const = 0;
+    virtual const CDecodedBarcodeElement* operator[](int index) const = 0;
+    virtual void RemoveAllDecodedBarcodes() = 0;
+    virtual int RemoveDecodedBarcode(int index) = 0;
+    // Puts a copy of the barcode after those the unit holds.
+    virtual int SetDecodedBarcode(const CDecodedBarcodeElement* element,
+                                  const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+
+protected:
+    ~CDecodedBarcodesUnit() override;
+};
+
+// The image the barcodes were read from, scaled. The image belongs to the unit and stays valid
+// until the unit goes, also after SetImageData replaced it; SetImageData keeps a copy:
+// EC_NULL_POINTER for null.
+class ZEMBRIX_API CScaledBarcodeImageUnit : public CIntermediateResultUnit {
+public:
+    virtual const basic_structures::CImageData* GetImageData() const = 0;
+    virtual int SetImageData(const basic_structures::CImageData* imageData) = 0;
+
+protected:
+    ~CScaledBarcodeImageUnit() override;
+};
+
+class ZEMBRIX_API CDeformationResistedBarcodeImageUnit : public CIntermediateResultUnit {
+public:
+    // A copy of the unit's barcode.
+    virtual CDeformationResistedBarcode GetDeformationResistedBarcode() const = 0;
+    // Keeps a copy, its location mapped as the list units map theirs.
+    virtual int SetDeformationResistedBarcode(const CDeformationResistedBarcode& barcode,
+                                              const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+
+protected:
+    ~CDeformationResistedBarcodeImageUnit() override;
+};
+
+// A barcode's image with its missing parts complemented, and where the barcode lies. The image
+// belongs to the unit.
+class ZEMBRIX_API CComplementedBarcodeImageUnit : public CIntermediateResultUnit {
+public:
+    virtual const basic_structures::CImageData* GetImageData() const = 0;
+    virtual basic_structures::CQuadrilateral GetLocation() const = 0;
+    virtual int SetLocation(const basic_structures::CQuadrilateral& location,
+                            const double matrixToOriginalImage[9] = basic_structures::IDENTITY_MATRIX) = 0;
+
+protected:
+    ~CComplementedBarcodeImageUnit() override;
+};
 
 } // namespace intermediate_results
 } // namespace kex

@@ -98,6 +98,41 @@ ZEMBRIX_API kex::CBarcodeResultItem* MakeBarcodeResultItem(const BarcodeItemValu
 ZEMBRIX_API kex::CDecodedBarcodesResult* MakeDecodedBarcodesResult(const char* hashId,
                                                                    const basic_structures::CImageTag* tag = nullptr);
 
+// A new empty unit of one of the barcode reader's six types, carrying one reference for the caller;
+// null for any other value. Its image units hold no image; its matrices are the identity. The
+// core's probes (ZembrixCoreStandIn.h: reference counts, live units and elements, injected codes)
+// reach this library's units and elements too.
+ZEMBRIX_API intermediate_results::CIntermediateResultUnit* MakeBarcodeUnit(
+    intermediate_results::IntermediateResultUnitType type);
+
+// The units that the barcode reading of a captured image makes, from its decoding `decoded` (null:
+// nothing was found), as one intermediate result (free it with FreeIntermediateResult of
+// ZembrixCoreStandIn.h), in this order:
+//   scaled barcode image  the luminance the decoder read, halved until its longer side is at most
+//                         1280 pixels, with the matrices of that scale
+//   candidate zones       per barcode, the upright rectangle around it; its possible formats are
+//                         every linear format for a linear barcode, the barcode's format otherwise
+//   localized barcodes    per barcode, its corners and format (possible formats), angle, module
+//                         size and confidence
+//   per barcode, a deformation-resisted barcode image unit and a complemented barcode image unit:
+//                         the luminance inside the rectangle, and the corners in its coordinates;
+//                         their matrices move between the rectangle and the image
+//   decoded barcodes      per barcode, what the decoding read (its details copied), referring to
+//                         its localized barcode, with one standard reading whose sampling image is
+//                         the luminance inside the rectangle; deformation 0, clarity the contrast
+//                         of that image, 0 to 100
+// Units other than the image units are in the image's coordinates. Every unit has the given hash
+// id as its original image hash id, a copy of the tag and a hash id of its own ("<hash id>-<unit
+// type in hex>", followed by "-<barcode index>" for the per-barcode units). Null for a null image
+// or when memory runs out; an image of no known pixel format gives units without images.
+ZEMBRIX_API intermediate_results::CIntermediateResult* ProduceBarcodeUnits(
+    const basic_structures::CImageData* image, const kex::CDecodedBarcodesResult* decoded,
+    const char* originalImageHashId, const basic_structures::CImageTag* tag);
+
+// Live values of this library: candidate zones and deformation-resisted barcodes, copies included.
+ZEMBRIX_API long LiveCandidateBarcodeZoneCount();
+ZEMBRIX_API long LiveDeformationResistedBarcodeCount();
+
 // The reference count of an item or result made by this library; -1 for any other.
 ZEMBRIX_API int BarcodeReferenceCount(const kex::CBarcodeResultItem* item);
 ZEMBRIX_API int BarcodeReferenceCount(const kex::CDecodedBarcodesResult* result);

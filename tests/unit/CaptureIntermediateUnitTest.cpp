@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreStandIn.h"
 
 using namespace zembrix::intermediate_results;
@@ -31,6 +32,7 @@ public:
     void OnUnit(CIntermediateResultUnit* unit, const IntermediateResultExtraInfo& info) override {
         Record(std::to_string(unit->GetType()), info);
         units.push_back(unit);
+        section.push_back(unit);
         originals.push_back(unit->GetOriginalImageHashId());
         if (unit->GetType() == IRUT_GRAYSCALE_IMAGE) gray = static_cast<CGrayscaleImageUnit*>(unit->Retain());
     }
@@ -41,11 +43,14 @@ public:
     void OnTargetROIResults(CIntermediateResult* result, const IntermediateResultExtraInfo& info) override {
         Record("roi", info);
         ExpectSameUnits(result);
+        section.clear();
     }
 
     std::vector<Seen> seen;
     // Lent during the capture only.
     std::vector<CIntermediateResultUnit*> units;
+    // Those of the section under way.
+    std::vector<CIntermediateResultUnit*> section;
     std::vector<std::string> originals;
     CGrayscaleImageUnit* gray = nullptr;
 
@@ -55,9 +60,9 @@ private:
                         info.sectionType});
     }
     void ExpectSameUnits(CIntermediateResult* result) {
-        ASSERT_EQ(result->GetCount(), static_cast<int>(units.size()));
+        ASSERT_EQ(result->GetCount(), static_cast<int>(section.size()));
         for (int index = 0; index < result->GetCount(); ++index) {
-            EXPECT_EQ(result->GetIntermediateResultUnit(index), units[static_cast<std::size_t>(index)]);
+            EXPECT_EQ(result->GetIntermediateResultUnit(index), section[static_cast<std::size_t>(index)]);
         }
     }
 };
@@ -92,15 +97,23 @@ TEST(CaptureIntermediateResults, AnObservedCaptureHandsOverEveryUnitThenTheResul
                                             IRUT_TEXT_ZONES,
                                             IRUT_TEXT_REMOVED_BINARY_IMAGE,
                                             IRUT_PREDETECTED_REGIONS};
-        ASSERT_EQ(recorder.seen.size(), std::size(order) + 2);
+        // Then the barcode reading's sections, which find no barcode here.
+        std::vector<std::pair<std::string, int>> expected;
+        for (unsigned long long type : order) expected.emplace_back(std::to_string(type), 1);
+        expected.insert(expected.end(), {{"task", 1}, {"roi", 1}});
+        for (unsigned long long type : {IRUT_SCALED_BARCODE_IMAGE, IRUT_CANDIDATE_BARCODE_ZONES, IRUT_LOCALIZED_BARCODES}) {
+            expected.emplace_back(std::to_string(type), 2);
+        }
+        expected.insert(expected.end(), {{"task", 2}, {"roi", 2}, {std::to_string(IRUT_DECODED_BARCODES), 3},
+                                         {"task", 3}, {"roi", 3}});
+        ASSERT_EQ(recorder.seen.size(), expected.size());
         for (std::size_t index = 0; index < recorder.seen.size(); ++index) {
             const Seen& seen = recorder.seen[index];
-            const bool unit = index < std::size(order);
-            EXPECT_EQ(seen.what, unit ? std::to_string(order[index]) : index == std::size(order) ? "task" : "roi");
+            EXPECT_EQ(seen.what, expected[index].first) << index;
             EXPECT_EQ(seen.roi, "roi-" + settings.name);
             EXPECT_EQ(seen.task, "task-" + settings.name);
-            EXPECT_EQ(seen.sectionLevel, !unit);
-            EXPECT_EQ(seen.section, 1);
+            EXPECT_EQ(seen.sectionLevel, seen.what == "task" || seen.what == "roi");
+            EXPECT_EQ(seen.section, expected[index].second) << index;
         }
         for (const std::string& original : recorder.originals) EXPECT_EQ(original, result->GetOriginalImageHashId());
 

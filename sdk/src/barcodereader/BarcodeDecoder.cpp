@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarcodeReading.h"
 #include "DecodeArea.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 
@@ -479,6 +480,18 @@ void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
 }
 
 } // namespace
+
+cv::Mat BarcodeLuminance(const CImageData& image) { return Luminance(image); }
+
+std::string BarcodeFormatNames(unsigned long long formats) {
+    std::string names;
+    for (const FormatName& entry : kFormats) {
+        if ((formats & entry.format) == 0) continue;
+        if (!names.empty()) names += ',';
+        names += entry.name;
+    }
+    return names;
+}
 
 kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char* hashId, unsigned long long formats) {
     DecodeOptions options;

@@ -1,7 +1,10 @@
 #include "CaptureIntermediate.h"
 
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreStandIn.h"
 
 namespace zembrix {
@@ -10,33 +13,72 @@ namespace capture {
 
 namespace {
 
-constexpr int kRegionPredetectionSection = 1;
-
 struct FreeResult {
     void operator()(intermediate_results::CIntermediateResult* result) const {
         standin::FreeIntermediateResult(result);
     }
 };
+using ResultHolder = std::unique_ptr<intermediate_results::CIntermediateResult, FreeResult>;
+
+int SectionOf(intermediate_results::IntermediateResultUnitType type) {
+    switch (type) {
+    case intermediate_results::IRUT_SCALED_BARCODE_IMAGE:
+    case intermediate_results::IRUT_CANDIDATE_BARCODE_ZONES:
+    case intermediate_results::IRUT_LOCALIZED_BARCODES: return kBarcodeLocalizationSection;
+    case intermediate_results::IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE:
+    case intermediate_results::IRUT_COMPLEMENTED_BARCODE_IMAGE:
+    case intermediate_results::IRUT_DECODED_BARCODES: return kBarcodeDecodingSection;
+    default: return kRegionPredetectionSection;
+    }
+}
+
+// Hands the units over section by section, each section's units in a row followed by its results.
+void Publish(const intermediate_results::CIntermediateResult& units, const settings::Template& settings,
+             IntermediateResultObserver& observer) {
+    const std::string roi = "roi-" + settings.name;
+    const std::string task = "task-" + settings.name;
+    IntermediateResultExtraInfo info{};
+    info.targetROIDefName = roi.c_str();
+    info.taskName = task.c_str();
+    const int count = units.GetCount();
+    for (int first = 0; first < count;) {
+        const int section = SectionOf(units.GetIntermediateResultUnit(first)->GetType());
+        std::vector<intermediate_results::CIntermediateResultUnit*> sectionUnits;
+        int next = first;
+        for (; next < count && SectionOf(units.GetIntermediateResultUnit(next)->GetType()) == section; ++next) {
+            sectionUnits.push_back(units.GetIntermediateResultUnit(next));
+        }
+        ResultHolder sectionResult(
+            standin::MakeIntermediateResult(sectionUnits.data(), static_cast<int>(sectionUnits.size())));
+        if (sectionResult == nullptr) throw std::bad_alloc();
+        info.sectionType = section;
+        info.isSectionLevelResult = false;
+        for (auto* unit : sectionUnits) observer.OnUnit(unit, info);
+        info.isSectionLevelResult = true;
+        observer.OnTaskResults(sectionResult.get(), info);
+        observer.OnTargetROIResults(sectionResult.get(), info);
+        first = next;
+    }
+}
 
 } // namespace
 
 void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer) {
     if (observer == nullptr) return;
-    std::unique_ptr<intermediate_results::CIntermediateResult, FreeResult> units(
-        standin::ProduceCoreUnits(&image, result.GetOriginalImageHashId(), image.GetImageTag()));
+    ResultHolder units(standin::ProduceCoreUnits(&image, result.GetOriginalImageHashId(), image.GetImageTag()));
     if (units == nullptr) return;
-    const std::string roi = "roi-" + settings.name;
-    const std::string task = "task-" + settings.name;
-    IntermediateResultExtraInfo info{};
-    info.targetROIDefName = roi.c_str();
-    info.taskName = task.c_str();
-    info.sectionType = kRegionPredetectionSection;
-    info.isSectionLevelResult = false;
-    for (int index = 0; index < units->GetCount(); ++index) observer->OnUnit(units->GetIntermediateResultUnit(index), info);
-    info.isSectionLevelResult = true;
-    observer->OnTaskResults(units.get(), info);
-    observer->OnTargetROIResults(units.get(), info);
+    Publish(*units, settings, *observer);
+}
+
+void PublishBarcodeIntermediateResults(const basic_structures::CImageData& image,
+                                       const kex::CDecodedBarcodesResult& decoded, const CCapturedResult& result,
+                                       const settings::Template& settings, IntermediateResultObserver* observer) {
+    if (observer == nullptr) return;
+    ResultHolder units(
+        standin::ProduceBarcodeUnits(&image, &decoded, result.GetOriginalImageHashId(), image.GetImageTag()));
+    if (units == nullptr) return;
+    Publish(*units, settings, *observer);
 }
 
 } // namespace capture

@@ -13,14 +13,23 @@ namespace zembrix {
 namespace pul {
 namespace capture {
 
-// Receives, on the capturing thread and for each image a capture reads, in this order: every unit
-// of the core's region pre-detection (ZembrixCoreStandIn.h, ProduceCoreUnits) with its extra info,
-// then the task's intermediate result holding those units, then the same as the target region's
-// result. Units and results are lent for the call; an observer keeps a unit with its Retain.
+// Section types of the extra info.
+constexpr int kRegionPredetectionSection = 1;
+constexpr int kBarcodeLocalizationSection = 2;
+constexpr int kBarcodeDecodingSection = 3;
+
+// Receives, on the capturing thread and for each image a capture reads, section by section: every
+// unit of the section with its extra info, then the task's intermediate result holding those
+// units, then the same as the target region's result. The sections come in this order: the core's
+// region pre-detection (ZembrixCoreStandIn.h, ProduceCoreUnits), then the barcode reading's
+// localization (its scaled image, candidate zones and localized barcodes) and decoding (its
+// deformation-resisted and complemented images and decoded barcodes; ZembrixBarcodeReaderStandIn.h,
+// ProduceBarcodeUnits). Units and results are lent for the call; an observer keeps a unit with its
+// Retain.
 //
 // The extra info names the template: target region "roi-<template name>", task
-// "task-<template name>"; units are of section type 1 (region pre-detection) and not section-level
-// results, the task and target-region results are section-level results of that section.
+// "task-<template name>"; units are of their section's type and not section-level results, the
+// task and target-region results are section-level results of that section.
 class IntermediateResultObserver {
 public:
     virtual ~IntermediateResultObserver() = default;
@@ -36,6 +45,11 @@ public:
 // observer; does nothing without one, so captures nobody observes pay nothing for them.
 void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer);
+
+// The same for the units that the barcode reading makes of `image` from its decoding `decoded`.
+void PublishBarcodeIntermediateResults(const basic_structures::CImageData& image,
+                                       const kex::CDecodedBarcodesResult& decoded, const CCapturedResult& result,
+                                       const settings::Template& settings, IntermediateResultObserver* observer);
 
 } // namespace capture
 } // namespace pul

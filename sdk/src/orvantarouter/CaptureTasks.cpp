@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "ZembrixBarcodeReaderStandIn.h"
 
@@ -35,18 +36,24 @@ standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& v
     return options;
 }
 
+namespace {
+
+struct ReleaseDecoded {
+    void operator()(kex::CDecodedBarcodesResult* decoded) const { decoded->Release(); }
+};
+
+} // namespace
+
 bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
-                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result) {
-    kex::CDecodedBarcodesResult* decoded =
-        standin::ReadBarcodes(&image, result.GetOriginalImageHashId(), BarcodeReadingOptionsOf(values, image));
-    if (std::chrono::steady_clock::now() >= deadline) {
-        if (decoded != nullptr) decoded->Release();
-        return false;
-    }
+                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result,
+                    const settings::Template* settings, IntermediateResultObserver* observer) {
+    std::unique_ptr<kex::CDecodedBarcodesResult, ReleaseDecoded> decoded(
+        standin::ReadBarcodes(&image, result.GetOriginalImageHashId(), BarcodeReadingOptionsOf(values, image)));
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     if (decoded == nullptr) return true;
+    if (settings != nullptr) PublishBarcodeIntermediateResults(image, *decoded, result, *settings, observer);
     const int count = decoded->GetItemsCount();
     for (int index = 0; index < count; ++index) result.AddItem(decoded->GetItem(index));
-    decoded->Release();
     return true;
 }
 

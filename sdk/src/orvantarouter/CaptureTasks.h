@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "CaptureIntermediate.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouterResult.h"
 
@@ -20,9 +21,11 @@ namespace capture {
 //
 // Every template reads barcodes: one barcode item per barcode that the barcode library's reader
 // finds in the template's region of interest, of the template's formats, that passes its filters.
-// False, adding nothing, when the tasks end after `deadline`.
+// False, adding nothing, when the tasks end after `deadline`. The observer, when given, receives
+// the barcode reading's intermediate results before the items are added, named after `settings`.
 bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
-                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result);
+                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result,
+                    const settings::Template* settings = nullptr, IntermediateResultObserver* observer = nullptr);
 
 // The barcode task's options for one image: the region of interest in the image's pixels.
 standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& values,
