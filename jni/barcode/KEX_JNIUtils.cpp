@@ -168,6 +168,23 @@ extern "C" CDeformationResistedBarcode* GetCDeformationResistedBarcodeImpl(JNIEn
                                                                                        "jDeformationResistedBarcode");
 }
 
+// The unit-type dispatch of the barcode module's six unit types; the Java unit borrows the native
+// one (its constructor takes a reference of its own). Any other type gives null.
+extern "C" jobject MakeJIntermediateResultUnitKEXImpl(JNIEnv* env, const CIntermediateResultUnit* unit) {
+    if (unit == nullptr) return nullptr;
+    namespace types = zembrix::intermediate_results;
+    switch (unit->GetType()) {
+    case types::IRUT_CANDIDATE_BARCODE_ZONES: return Wrap<JNIID_CandidateBarcodeZonesUnit>(env, unit);
+    case types::IRUT_LOCALIZED_BARCODES: return Wrap<JNIID_LocalizedBarcodesUnit>(env, unit);
+    case types::IRUT_SCALED_BARCODE_IMAGE: return Wrap<JNIID_ScaledBarcodeImageUnit>(env, unit);
+    case types::IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE:
+        return Wrap<JNIID_DeformationResistedBarcodeImageUnit>(env, unit);
+    case types::IRUT_COMPLEMENTED_BARCODE_IMAGE: return Wrap<JNIID_ComplementedBarcodeImageUnit>(env, unit);
+    case types::IRUT_DECODED_BARCODES: return Wrap<JNIID_DecodedBarcodesUnit>(env, unit);
+    default: return nullptr;
+    }
+}
+
 // The details class is told by run-time type, in this order; details of another class give null.
 extern "C" jobject MakeJBarcodeDetailsImpl(JNIEnv* env, const CBarcodeDetails* details) {
     return JNINativeFrame(env, [&]() -> jobject {

@@ -118,7 +118,7 @@ void KEX_JNI_Initialize_Static() { JNIID_SimplifiedBarcodeReaderSettings::clazz.
 void KEX_JNI_Initialize() {
     KEX_JNI_Initialize_Static();
     // Each implementation gets its line here when it is written. Until then its entry raises
-    // UnsatisfiedLinkError "<entry> not found". Still waiting: the barcode units.
+    // UnsatisfiedLinkError "<entry> not found".
     funcMakeJLocalizedBarcodeElementImpl = &MakeJLocalizedBarcodeElementImpl;
     funcMakeJExtendedBarcodeResultImpl = &MakeJExtendedBarcodeResultImpl;
     funcMakeJCandidateBarcodeZoneImpl = &MakeJCandidateBarcodeZoneImpl;
@@ -129,6 +129,7 @@ void KEX_JNI_Initialize() {
     funcMakeJBarcodeDetailsImpl = &MakeJBarcodeDetailsImpl;
     funcMakeJBarcodeResultItemImpl = &MakeJBarcodeResultItemImpl;
     funcMakeJDecodedBarcodesResultImpl = &MakeJDecodedBarcodesResultImpl;
+    funcMakeJIntermediateResultUnitKEXImpl = &MakeJIntermediateResultUnitKEXImpl;
 }
 
 void KEX_JNI_Release() {}

@@ -14,6 +14,8 @@
 #include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreStandIn.h"
 #include "com_zembrix_core_intermediate_results_RegionObjectElement.h"
+#include "com_zembrix_kex_intermediate_results_CandidateBarcodeZone.h"
+#include "com_zembrix_kex_intermediate_results_DeformationResistedBarcode.h"
 #include "core/HYX_JNICommon.h"
 #include "core/HYX_JNIUtils.h"
 #include "barcode/KEX_JNICommon.h"
@@ -287,14 +289,6 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
          [](JNIEnv* e, std::uintptr_t p) {
              return MakeJExtendedBarcodeResult(e, reinterpret_cast<const CExtendedBarcodeResult*>(p));
          }},
-        {"com.zembrix.kex.intermediate_results.CandidateBarcodeZone", "mInstance",
-         [](JNIEnv* e, std::uintptr_t p) {
-             return MakeJCandidateBarcodeZone(e, reinterpret_cast<const CCandidateBarcodeZone*>(p));
-         }},
-        {"com.zembrix.kex.intermediate_results.DeformationResistedBarcode", "mInstance",
-         [](JNIEnv* e, std::uintptr_t p) {
-             return MakeJDeformationResistedBarcode(e, reinterpret_cast<CDeformationResistedBarcode*>(p));
-         }},
         {"com.zembrix.kex.intermediate_results.DecodedBarcodeElement", "nativeElement",
          [](JNIEnv* e, std::uintptr_t p) {
              return MakeJDecodedBarcodeElement(e, reinterpret_cast<const CDecodedBarcodeElement*>(p));
@@ -316,7 +310,7 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
         SCOPED_TRACE(c.javaClass);
         EXPECT_EQ(c.make(env, 0), nullptr);
         ExpectNoJavaException(env);
-        const std::uintptr_t address = std::string(c.field) == "nativeElement" ? elementAddress : 0x5A10;
+        const std::uintptr_t address = elementAddress;
         jobject wrapper = c.make(env, address);
         ExpectNoJavaException(env);
         ASSERT_NE(wrapper, nullptr);
@@ -327,12 +321,60 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
     EXPECT_EQ(zembrix::standin::ReferenceCount(element), 1);
     element->Release();
 
-    // The two value handles are read back; a null object raises the null-pointer exception.
-    jobject zone = MakeJCandidateBarcodeZone(env, reinterpret_cast<const CCandidateBarcodeZone*>(0x5A20));
-    EXPECT_EQ(zembrix_jni::PointerToHandle(GetCCandidateBarcodeZone(env, zone)), 0x5A20);
-    jobject barcode = MakeJDeformationResistedBarcode(env, reinterpret_cast<CDeformationResistedBarcode*>(0x5A30));
-    EXPECT_EQ(zembrix_jni::PointerToHandle(GetCDeformationResistedBarcode(env, barcode)), 0x5A30);
-    ExpectNoJavaException(env);
+    // Value wrappers keep their own copy of the temporary they are given, and the handle readers
+    // answer that copy; a null object raises the null-pointer exception.
+    JNINativeMethod zoneNatives[] = {
+        {const_cast<char*>("nativeCreateInstance"), const_cast<char*>("(J)J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_kex_intermediate_1results_CandidateBarcodeZone_nativeCreateInstance)},
+        {const_cast<char*>("nativeDestroyInstance"), const_cast<char*>("(J)V"),
+         reinterpret_cast<void*>(&Java_com_zembrix_kex_intermediate_1results_CandidateBarcodeZone_nativeDestroyInstance)},
+    };
+    ASSERT_EQ(env->RegisterNatives(JNIID_CandidateBarcodeZone::clazz, zoneNatives, 2), JNI_OK);
+    JNINativeMethod barcodeNatives[] = {
+        {const_cast<char*>("nativeCreateInstance"),
+         const_cast<char*>("(JLcom/zembrix/core/basic_structures/ImageData;Lcom/zembrix/core/basic_structures/"
+                           "Quadrilateral;JI)J"),
+         reinterpret_cast<void*>(
+             &Java_com_zembrix_kex_intermediate_1results_DeformationResistedBarcode_nativeCreateInstance)},
+        {const_cast<char*>("nativeDestroyInstance"), const_cast<char*>("(J)V"),
+         reinterpret_cast<void*>(
+             &Java_com_zembrix_kex_intermediate_1results_DeformationResistedBarcode_nativeDestroyInstance)},
+    };
+    ASSERT_EQ(env->RegisterNatives(JNIID_DeformationResistedBarcode::clazz, barcodeNatives, 2), JNI_OK);
+    const long zones = zembrix::standin::LiveCandidateBarcodeZoneCount();
+    const long barcodes = zembrix::standin::LiveDeformationResistedBarcodeCount();
+    zembrix::basic_structures::CQuadrilateral corners;
+    corners.points[2].Set(11, 13);
+    {
+        const CCandidateBarcodeZone temporaryZone(corners, zembrix::kex::BF_QR_CODE);
+        const CDeformationResistedBarcode temporaryBarcode(nullptr, nullptr, corners, zembrix::kex::BF_AZTEC);
+        EXPECT_EQ(MakeJCandidateBarcodeZone(env, nullptr), nullptr);
+        EXPECT_EQ(MakeJDeformationResistedBarcode(env, nullptr), nullptr);
+        jobject zone = MakeJCandidateBarcodeZone(env, &temporaryZone);
+        jobject barcode =
+            MakeJDeformationResistedBarcode(env, const_cast<CDeformationResistedBarcode*>(&temporaryBarcode));
+        ExpectNoJavaException(env);
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(barcode, nullptr);
+        EXPECT_EQ(ClassName(env, zone), "com.zembrix.kex.intermediate_results.CandidateBarcodeZone");
+        EXPECT_EQ(ClassName(env, barcode), "com.zembrix.kex.intermediate_results.DeformationResistedBarcode");
+        const CCandidateBarcodeZone* zoneCopy = GetCCandidateBarcodeZone(env, zone);
+        const CDeformationResistedBarcode* barcodeCopy = GetCDeformationResistedBarcode(env, barcode);
+        ASSERT_NE(zoneCopy, nullptr);
+        ASSERT_NE(barcodeCopy, nullptr);
+        EXPECT_NE(zoneCopy, &temporaryZone);
+        EXPECT_NE(barcodeCopy, &temporaryBarcode);
+        EXPECT_EQ(zoneCopy->GetPossibleFormats(), zembrix::kex::BF_QR_CODE);
+        EXPECT_EQ(zoneCopy->GetLocation().points[2][1], 13);
+        EXPECT_EQ(barcodeCopy->GetFormat(), zembrix::kex::BF_AZTEC);
+        EXPECT_EQ(barcodeCopy->GetLocation().points[2][0], 11);
+        for (jobject value : {zone, barcode}) {
+            env->CallVoidMethod(value, env->GetMethodID(env->GetObjectClass(value), "close", "()V"));
+            ExpectNoJavaException(env);
+        }
+    }
+    EXPECT_EQ(zembrix::standin::LiveCandidateBarcodeZoneCount(), zones);
+    EXPECT_EQ(zembrix::standin::LiveDeformationResistedBarcodeCount(), barcodes);
     EXPECT_EQ(GetCCandidateBarcodeZone(env, nullptr), nullptr);
     EXPECT_EQ(TakePendingException(env).message, "jCandidateBarcodeZone is null");
     EXPECT_EQ(GetCDeformationResistedBarcode(env, nullptr), nullptr);

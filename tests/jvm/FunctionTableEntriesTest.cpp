@@ -465,7 +465,7 @@ TEST(DirectTableEntries, RaiseNotFoundExactlyUntilTheirImplementationsAreBound) 
             ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeDetails, kBound, nullptr),
             ZEMBRIX_OWN(zembrix_kex_jni, MakeJBarcodeResultItem, kBound, nullptr),
             ZEMBRIX_OWN(zembrix_kex_jni, MakeJDecodedBarcodesResult, kBound, nullptr),
-            ZEMBRIX_OWN(zembrix_kex_jni, MakeJIntermediateResultUnitKEX, kWaiting, nullptr),
+            ZEMBRIX_OWN(zembrix_kex_jni, MakeJIntermediateResultUnitKEX, kBound, nullptr),
 
             ZEMBRIX_OWN(zembrix_pul_jni, GetCOrvantaRouter, kBound, nullptr),
             ZEMBRIX_OWN(zembrix_pul_jni, MakeJCapturedResult, kBound, nullptr),

@@ -21,8 +21,11 @@ public class RegionObjectElement extends NativeObject {
         this(nativeRetain(nativeElement), true);
     }
 
-    // Takes over one counted reference.
-    RegionObjectElement(long counted, boolean adopt) {
+    /**
+     * Takes over one counted reference, for element classes whose creators hand over the
+     * reference that the core's registry counts for a new element.
+     */
+    protected RegionObjectElement(long counted, boolean adopt) {
         super(counted, RegionObjectElement::nativeRelease, NativeLoader.GENERATION);
         this.nativeElement = counted;
     }

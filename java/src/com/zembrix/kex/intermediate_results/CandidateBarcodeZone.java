@@ -1,11 +1,109 @@
 package com.zembrix.kex.intermediate_results;
 
-/** A zone of an image that may hold a barcode. */
-public class CandidateBarcodeZone {
-    /** Address of the native zone. */
-    protected long mInstance;
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
+import com.zembrix.core.basic_structures.Quadrilateral;
 
-    CandidateBarcodeZone(long instance) {
-        this.mInstance = instance;
+/**
+ * A zone of an image that may hold a barcode: a location and the formats the barcode may be of,
+ * held in native memory that this object owns until {@link #close()} (or until the garbage
+ * collector finds it unreachable). A closed zone raises {@link NullPointerException} on every
+ * further use.
+ */
+public class CandidateBarcodeZone extends NativeObject {
+    /** Address of the native zone, read by the bridge; 0 once closed. */
+    volatile long mInstance;
+
+    /** An empty zone. */
+    public CandidateBarcodeZone() {
+        NativeLibrary.load();
+        take(nativeCreateInstance(0));
     }
+
+    /**
+     * A zone of the location and possible formats (a mask of the SDK's format bits).
+     *
+     * @throws NullPointerException when the location is null
+     */
+    public CandidateBarcodeZone(Quadrilateral location, long possibleFormats) {
+        this();
+        try {
+            setLocation(location);
+            setPossibleFormats(possibleFormats);
+        } catch (RuntimeException e) {
+            close();
+            throw e;
+        }
+    }
+
+    /**
+     * Called by the bridge: makes this object's own copy of the native zone at {@code instance},
+     * which the caller keeps and need keep valid only during this call.
+     */
+    CandidateBarcodeZone(long instance) {
+        take(nativeCreateInstance(instance));
+    }
+
+    private void take(long instance) {
+        own(instance, CandidateBarcodeZone::nativeDestroyInstance, null);
+        mInstance = instance;
+    }
+
+    @Override
+    protected void onClose() {
+        mInstance = 0;
+    }
+
+    public Quadrilateral getLocation() {
+        long h = acquire();
+        try {
+            return nativeGetLocation(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** @throws NullPointerException when the location is null; the zone is left as it was */
+    public void setLocation(Quadrilateral location) {
+        long h = acquire();
+        NativeObject[] points = location == null ? null : acquireAll(location.points);
+        try {
+            nativeSetLocation(h, location);
+        } finally {
+            releaseAll(points);
+            release();
+        }
+    }
+
+    /** The formats the barcode may be of, a mask of the SDK's 64-bit format bits. */
+    public long getPossibleFormats() {
+        long h = acquire();
+        try {
+            return nativeGetPossibleFormats(h);
+        } finally {
+            release();
+        }
+    }
+
+    public void setPossibleFormats(long possibleFormats) {
+        long h = acquire();
+        try {
+            nativeSetPossibleFormats(h, possibleFormats);
+        } finally {
+            release();
+        }
+    }
+
+    // source 0: an empty zone; any other: a copy of the zone at source.
+    static native long nativeCreateInstance(long source);
+
+    static native void nativeDestroyInstance(long instance);
+
+    static native Quadrilateral nativeGetLocation(long instance);
+
+    static native void nativeSetLocation(long instance, Quadrilateral location);
+
+    static native long nativeGetPossibleFormats(long instance);
+
+    static native void nativeSetPossibleFormats(long instance, long formats);
 }

@@ -7,4 +7,94 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
     DecodedBarcodesUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
+
+    public long getCount() {
+        long h = acquire();
+        try {
+            return nativeGetCount(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * The barcode at {@code index}, as a new element to close.
+     *
+     * @throws ArrayIndexOutOfBoundsException when the index is out of range
+     */
+    public DecodedBarcodeElement getDecodedBarcode(int index) {
+        long h = acquire();
+        try {
+            return nativeGetDecodedBarcode(h, index);
+        } finally {
+            release();
+        }
+    }
+
+    public void removeAllDecodedBarcodes() {
+        long h = acquire();
+        try {
+            nativeRemoveAllDecodedBarcodes(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index */
+    public void removeDecodedBarcode(int index) {
+        long h = acquire();
+        try {
+            nativeRemoveDecodedBarcode(h, index);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Puts a copy of the element after the barcodes the unit holds; its coordinates are those of
+     * the unit's original image.
+     *
+     * @throws NullPointerException when the element is null or closed
+     */
+    public void setDecodedBarcode(DecodedBarcodeElement element) {
+        set(element, null, false);
+    }
+
+    /**
+     * The same, the element mapped into the original image by {@code matrixToOriginalImage} (nine
+     * values, row by row).
+     *
+     * @throws NullPointerException when the element or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     */
+    public void setDecodedBarcode(DecodedBarcodeElement element, double[] matrixToOriginalImage) {
+        set(element, matrixToOriginalImage, true);
+    }
+
+    private void set(DecodedBarcodeElement element, double[] matrix, boolean hasMatrix) {
+        long h = acquire();
+        acquire(element);
+        try {
+            nativeSetDecodedBarcode(h, element, matrix, hasMatrix);
+        } finally {
+            release(element);
+            release();
+        }
+    }
+
+    @Override
+    public DecodedBarcodesUnit clone() {
+        return cloneAs(DecodedBarcodesUnit::new);
+    }
+
+    static native long nativeGetCount(long nativeResultUnit);
+
+    static native DecodedBarcodeElement nativeGetDecodedBarcode(long nativeResultUnit, int index);
+
+    static native void nativeRemoveAllDecodedBarcodes(long nativeResultUnit);
+
+    static native void nativeRemoveDecodedBarcode(long nativeResultUnit, int index);
+
+    static native void nativeSetDecodedBarcode(long nativeResultUnit, DecodedBarcodeElement element, double[] matrix,
+            boolean hasMatrix);
 }

@@ -7,4 +7,62 @@ public final class DeformationResistedBarcodeImageUnit extends IntermediateResul
     DeformationResistedBarcodeImageUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
+
+    /** A copy of the unit's barcode, to close. */
+    public DeformationResistedBarcode getDeformationResistedBarcode() {
+        long h = acquire();
+        try {
+            return nativeGetDeformationResistedBarcode(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Gives the unit a copy of the barcode, whose coordinates are those of the unit's original image.
+     *
+     * @throws NullPointerException when the barcode is null or closed
+     */
+    public void setDeformationResistedBarcode(DeformationResistedBarcode barcode) {
+        set(barcode, null, false);
+    }
+
+    /**
+     * The same, the barcode's location mapped into the original image by
+     * {@code matrixToOriginalImage} (nine values, row by row).
+     *
+     * @throws NullPointerException when the barcode or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     */
+    public void setDeformationResistedBarcode(DeformationResistedBarcode barcode, double[] matrixToOriginalImage) {
+        set(barcode, matrixToOriginalImage, true);
+    }
+
+    private void set(DeformationResistedBarcode barcode, double[] matrix, boolean hasMatrix) {
+        long h = acquire();
+        acquire(barcode);
+        try {
+            if (barcode == null) {
+                nativeSetDeformationResistedBarcode(h, null, matrix, hasMatrix);
+                return;
+            }
+            // The value's image is read while nothing replaces it.
+            synchronized (barcode) {
+                nativeSetDeformationResistedBarcode(h, barcode, matrix, hasMatrix);
+            }
+        } finally {
+            release(barcode);
+            release();
+        }
+    }
+
+    @Override
+    public DeformationResistedBarcodeImageUnit clone() {
+        return cloneAs(DeformationResistedBarcodeImageUnit::new);
+    }
+
+    static native DeformationResistedBarcode nativeGetDeformationResistedBarcode(long nativeResultUnit);
+
+    static native void nativeSetDeformationResistedBarcode(long nativeResultUnit, DeformationResistedBarcode jBarcode,
+            double[] matrix, boolean hasMatrix);
 }

@@ -11,6 +11,12 @@ import com.zembrix.core.CoreException;
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageTag;
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.kex.intermediate_results.CandidateBarcodeZonesUnit;
+import com.zembrix.kex.intermediate_results.ComplementedBarcodeImageUnit;
+import com.zembrix.kex.intermediate_results.DecodedBarcodesUnit;
+import com.zembrix.kex.intermediate_results.DeformationResistedBarcodeImageUnit;
+import com.zembrix.kex.intermediate_results.LocalizedBarcodesUnit;
+import com.zembrix.kex.intermediate_results.ScaledBarcodeImageUnit;
 import com.zembrix.test.UnitControl;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
@@ -45,12 +51,12 @@ class IntermediateResultUnitTest {
                 Arguments.of(0x1000L, TextZonesUnit.class, null),
                 Arguments.of(0x2000L, TextRemovedBinaryImageUnit.class, null),
                 Arguments.of(0x8000000L, ShortLinesUnit.class, null),
-                Arguments.of(0x4000L, null, "MakeJIntermediateResultUnitKEX"),
-                Arguments.of(0x8000L, null, "MakeJIntermediateResultUnitKEX"),
-                Arguments.of(0x10000L, null, "MakeJIntermediateResultUnitKEX"),
-                Arguments.of(0x20000L, null, "MakeJIntermediateResultUnitKEX"),
-                Arguments.of(0x40000L, null, "MakeJIntermediateResultUnitKEX"),
-                Arguments.of(0x80000L, null, "MakeJIntermediateResultUnitKEX"),
+                Arguments.of(0x4000L, CandidateBarcodeZonesUnit.class, null),
+                Arguments.of(0x8000L, LocalizedBarcodesUnit.class, null),
+                Arguments.of(0x10000L, ScaledBarcodeImageUnit.class, null),
+                Arguments.of(0x20000L, DeformationResistedBarcodeImageUnit.class, null),
+                Arguments.of(0x40000L, ComplementedBarcodeImageUnit.class, null),
+                Arguments.of(0x80000L, DecodedBarcodesUnit.class, null),
                 Arguments.of(0x100000L, null, "MakeJIntermediateResultUnitSUH"),
                 Arguments.of(0x200000L, null, "MakeJIntermediateResultUnitSUH"),
                 Arguments.of(0x400000L, null, "MakeJIntermediateResultUnitSUH"),

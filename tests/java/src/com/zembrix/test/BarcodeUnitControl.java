@@ -1,0 +1,41 @@
+package com.zembrix.test;
+
+/**
+ * The stand-in barcode library's units and values through the control library: empty units, the
+ * units of the barcode reading of an image, the units a capture hands an observer, and live values.
+ * The core's probes in {@link UnitControl} (reference counts, live units and elements, injected
+ * codes) reach these units and elements too. Addresses are raw native pointers; each test gives
+ * back what it made.
+ */
+public final class BarcodeUnitControl {
+    static {
+        // The control library loads with StandInControl.
+        StandInControl.liveItems();
+    }
+
+    private BarcodeUnitControl() {
+    }
+
+    /** A new empty unit of one of the barcode reader's types, one reference for the caller; 0 for another type. */
+    public static native long makeUnit(long type);
+
+    /**
+     * The units that the barcode reading makes of the image, decoded by the stand-in, as an
+     * intermediate result to free with {@link UnitControl#freeIntermediateResult}.
+     */
+    public static native long produceUnits(byte[] pixels, int width, int height, int stride, int format);
+
+    /**
+     * Captures the image with the router's first built-in template and an observer that keeps
+     * every unit the capture hands over: the captured result (one reference for the caller, given
+     * back with {@link #releaseCapturedResult}) and an intermediate result of the units, in order
+     * (freed with {@link UnitControl#freeIntermediateResult}).
+     */
+    public static native long[] captureObserved(byte[] pixels, int width, int height, int stride, int format);
+
+    public static native void releaseCapturedResult(long result);
+
+    public static native long liveCandidateZones();
+
+    public static native long liveDeformationResistedBarcodes();
+}
