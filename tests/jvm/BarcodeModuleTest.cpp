@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JNIException.h"
@@ -13,6 +14,7 @@
 #include "WOL_JNIShares.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreStandIn.h"
+#include "com_zembrix_core_intermediate_results_IntermediateResultUnit.h"
 #include "com_zembrix_core_intermediate_results_RegionObjectElement.h"
 #include "com_zembrix_kex_intermediate_results_CandidateBarcodeZone.h"
 #include "com_zembrix_kex_intermediate_results_DeformationResistedBarcode.h"
@@ -379,6 +381,49 @@ TEST(BarcodeConverters, WrappersCarryTheAddressAndNullGivesNull) {
     EXPECT_EQ(TakePendingException(env).message, "jCandidateBarcodeZone is null");
     EXPECT_EQ(GetCDeformationResistedBarcode(env, nullptr), nullptr);
     EXPECT_EQ(TakePendingException(env).message, "jDeformationResistedBarcode is null");
+}
+
+TEST(BarcodeConverters, TheUnitDispatchWrapsTheSixBarcodeTypesAndNoOther) {
+    JNIEnv* env = Env();
+    LocalFrame frame(env);
+    // Java units take a counted reference of their own.
+    JNINativeMethod counting[] = {
+        {const_cast<char*>("nativeRetain"), const_cast<char*>("(J)J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRetain)},
+        {const_cast<char*>("nativeRelease"), const_cast<char*>("(J)V"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRelease)},
+    };
+    ASSERT_EQ(env->RegisterNatives(zembrix_hyx_jni::JNIID_IntermediateResultUnit::clazz, counting, 2), JNI_OK);
+    namespace types = zembrix::intermediate_results;
+    const std::pair<types::IntermediateResultUnitType, const char*> cases[] = {
+        {types::IRUT_CANDIDATE_BARCODE_ZONES, "CandidateBarcodeZonesUnit"},
+        {types::IRUT_LOCALIZED_BARCODES, "LocalizedBarcodesUnit"},
+        {types::IRUT_SCALED_BARCODE_IMAGE, "ScaledBarcodeImageUnit"},
+        {types::IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE, "DeformationResistedBarcodeImageUnit"},
+        {types::IRUT_COMPLEMENTED_BARCODE_IMAGE, "ComplementedBarcodeImageUnit"},
+        {types::IRUT_DECODED_BARCODES, "DecodedBarcodesUnit"},
+    };
+    const long units = zembrix::standin::LiveUnitCount();
+    for (const auto& [type, javaClass] : cases) {
+        SCOPED_TRACE(javaClass);
+        types::CIntermediateResultUnit* unit = zembrix::standin::MakeBarcodeUnit(type);
+        ASSERT_NE(unit, nullptr);
+        jobject wrapper = MakeJIntermediateResultUnitKEX(env, unit);
+        ExpectNoJavaException(env);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(ClassName(env, wrapper), std::string("com.zembrix.kex.intermediate_results.") + javaClass);
+        EXPECT_EQ(zembrix::standin::ReferenceCount(unit), 2);
+        unit->Release();
+    }
+    // A unit of the core's, or none, gives null and raises nothing.
+    types::CIntermediateResultUnit* colour = zembrix::standin::MakeUnit(types::IRUT_COLOUR_IMAGE);
+    EXPECT_EQ(MakeJIntermediateResultUnitKEX(env, colour), nullptr);
+    EXPECT_EQ(MakeJIntermediateResultUnitKEX(env, nullptr), nullptr);
+    ExpectNoJavaException(env);
+    EXPECT_EQ(zembrix::standin::ReferenceCount(colour), 1);
+    colour->Release();
+    zembrix_hyx_jni::g_intermediateResultUnitManager->Clear();
+    EXPECT_EQ(zembrix::standin::LiveUnitCount(), units);
 }
 
 TEST(PredetectedRegionElements, EachCallOfTheEntryMakesANewElementForTheCaller) {

@@ -1,0 +1,114 @@
+package com.zembrix.kex.intermediate_results;
+
+import com.zembrix.core.basic_structures.Point;
+import com.zembrix.core.basic_structures.Quadrilateral;
+import com.zembrix.core.intermediate_results.HandedUnits;
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+import com.zembrix.core.intermediate_results.RegionObjectElement;
+import com.zembrix.test.BarcodeControl;
+import com.zembrix.test.BarcodeUnitControl;
+import com.zembrix.test.UnitControl;
+import java.lang.reflect.Field;
+import java.util.List;
+
+/** Helpers of the barcode unit tests. */
+final class Barcodes {
+    static final long CODE_128 = 0x2L;
+    static final long QR_CODE = 0x4000000L;
+    static final long AZTEC = 0x10000000L;
+    static final int GRAYSCALED = 2;
+
+    static final long CANDIDATE_ZONES = 0x4000L;
+    static final long LOCALIZED = 0x8000L;
+    static final long SCALED_IMAGE = 0x10000L;
+    static final long DEFORMATION_RESISTED = 0x20000L;
+    static final long COMPLEMENTED = 0x40000L;
+    static final long DECODED = 0x80000L;
+
+    static final double[] DOUBLE = {2, 0, 0, 0, 2, 0, 0, 0, 1};
+
+    private Barcodes() {
+    }
+
+    static Quadrilateral quad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) {
+        Quadrilateral quad = new Quadrilateral();
+        quad.points[0] = new Point(x0, y0);
+        quad.points[1] = new Point(x1, y1);
+        quad.points[2] = new Point(x2, y2);
+        quad.points[3] = new Point(x3, y3);
+        return quad;
+    }
+
+    static int[] corners(Quadrilateral quad) {
+        try (quad) {
+            int[] values = new int[8];
+            for (int i = 0; i < 4; i++) {
+                values[2 * i] = quad.points[i].getX();
+                values[2 * i + 1] = quad.points[i].getY();
+            }
+            return values;
+        }
+    }
+
+    static int[] doubled(int[] corners) {
+        int[] values = corners.clone();
+        for (int i = 0; i < values.length; i++) {
+            values[i] *= 2;
+        }
+        return values;
+    }
+
+    /** A new empty stand-in unit of the type, as its Java class; the Java unit holds the only reference. */
+    static <U extends IntermediateResultUnit> U unit(long type, Class<U> kind) {
+        return HandedUnits.wrap(BarcodeUnitControl.makeUnit(type), kind);
+    }
+
+    /** The address of the native unit a Java unit holds. */
+    static long address(IntermediateResultUnit unit) {
+        return longField(IntermediateResultUnit.class, "nativeResultUnit", unit);
+    }
+
+    static long address(RegionObjectElement element) {
+        return longField(RegionObjectElement.class, "nativeElement", element);
+    }
+
+    private static long longField(Class<?> owner, String name, Object object) {
+        try {
+            Field field = owner.getDeclaredField(name);
+            field.setAccessible(true);
+            return field.getLong(object);
+        } catch (ReflectiveOperationException e) {
+            throw new AssertionError(e);
+        }
+    }
+
+    /** The units that the barcode reading makes of the symbol, each to close. */
+    static List<IntermediateResultUnit> unitsOf(BarcodeControl.Image symbol) {
+        long result = BarcodeUnitControl.produceUnits(symbol.pixels, symbol.width, symbol.height, symbol.width,
+                GRAYSCALED);
+        try {
+            return HandedUnits.of(result);
+        } finally {
+            UnitControl.freeIntermediateResult(result);
+        }
+    }
+
+    static <U extends IntermediateResultUnit> U first(List<IntermediateResultUnit> units, Class<U> kind) {
+        for (IntermediateResultUnit unit : units) {
+            if (kind.isInstance(unit)) {
+                return kind.cast(unit);
+            }
+        }
+        throw new AssertionError("no " + kind.getSimpleName());
+    }
+
+    static void closeAll(List<? extends AutoCloseable> objects) {
+        for (AutoCloseable object : objects) {
+            try {
+                object.close();
+            } catch (Exception e) {
+                throw new AssertionError(e);
+            }
+        }
+    }
+}
