@@ -40,4 +40,10 @@ void CheckCallbackException(JNIEnv* env) {
     throw CallbackFailedException();
 }
 
+void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept {
+    data.dispose = dispose;
+    data.disposed = peer;
+    if (data.calls.fetch_or(1, std::memory_order_acq_rel) == 0) dispose(peer);
+}
+
 } // namespace zembrix_jni

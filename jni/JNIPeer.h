@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -61,8 +62,36 @@ public:
 
         // The peer that owns this data, once it is initialised.
         void* nativeObject = nullptr;
+
+        // Bit 0: the owner let go of the peer; the bits above count the SDK calls running in it.
+        std::atomic<unsigned> calls{0};
+        // Deletes the peer, once the owner let go and the last call left.
+        void (*dispose)(void*) = nullptr;
+        void* disposed = nullptr;
     };
 };
+
+// An SDK call running in a peer. A Java callback may close the object whose call it runs in, or
+// another SDK thread may still be inside the peer when Java destroys it: the last call out then
+// deletes the peer, after the call's own frame is done with it.
+class PeerCall {
+public:
+    explicit PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
+        data.calls.fetch_add(2, std::memory_order_acq_rel);
+    }
+    PeerCall(const PeerCall&) = delete;
+    PeerCall& operator=(const PeerCall&) = delete;
+    ~PeerCall() {
+        if (data.calls.fetch_sub(2, std::memory_order_acq_rel) == 3) data.dispose(data.disposed);
+    }
+
+private:
+    ClassForJNIData::Data& data;
+};
+
+// The owner lets go of the peer: `dispose(peer)` runs now, or when the last call running in the
+// peer leaves it.
+void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept;
 
 // A family of interfaces may give its peers a data type of its own by specialising this for its
 // interface with a nested Data; interfaces derived from it share that by deriving from it.
@@ -102,7 +131,8 @@ public:
 
     ClassForJNI(const ClassForJNI&) = delete;
     ClassForJNI& operator=(const ClassForJNI&) = delete;
-    ~ClassForJNI() override = default;
+    // Not `override`: some SDK interfaces have no virtual destructor and are never deleted through.
+    ~ClassForJNI() = default;
 
     void Initialize() noexcept {
         data->nativeObject = static_cast<D*>(this);
@@ -115,8 +145,31 @@ public:
     // Runs the callback with the peer's user data. When the slot is empty or the callback fails
     // (any exception: nothing is raised in Java for it), runs `fallback` with the same arguments
     // and returns its result.
+    // The call counts as running in the peer (PeerCall) until it returns.
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
+        PeerCall running(*data);
+        return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
+    }
+
+    // As above with no default: a missing or failed callback gives the zero value. For the life-cycle
+    // hooks, which run while the peer is made and deleted.
+    template <typename R, typename... Params, typename... Args>
+    R InvokeCallable(R (*callback)(void*, Params...), Args&&... args) const noexcept {
+        return Run(
+            [](auto&&...) -> R {
+                if constexpr (!std::is_void_v<R>) return R{};
+            },
+            callback, std::forward<Args>(args)...);
+    }
+
+protected:
+    // Where the default behaviour goes when it is another object than the peer.
+    B* origin;
+
+private:
+    template <typename Default, typename R, typename... Params, typename... Args>
+    R Run(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         if (callback != nullptr) {
             try {
                 return callback(data->userData, args...);
@@ -131,21 +184,6 @@ public:
         }
     }
 
-    // As above with no default: a missing or failed callback gives the zero value.
-    template <typename R, typename... Params, typename... Args>
-    R InvokeCallable(R (*callback)(void*, Params...), Args&&... args) const noexcept {
-        return InvokeCallableWithDefault(
-            [](auto&&...) -> R {
-                if constexpr (!std::is_void_v<R>) return R{};
-            },
-            callback, std::forward<Args>(args)...);
-    }
-
-protected:
-    // Where the default behaviour goes when it is another object than the peer.
-    B* origin;
-
-private:
     const ClassForJNIHead::CallbackParams& Head() const noexcept {
         return static_cast<const D*>(this)->callbackParams;
     }
@@ -205,7 +243,14 @@ std::unique_ptr<D> MakePeer(JNIEnv* env, jobject javaObject, typename D::SDKInte
 template <typename T>
 void DestroyPeerHandle(jlong handle) noexcept {
     if (handle == 0) return;
-    delete HandleToPointer<T>(handle);
+    T* object = HandleToPointer<T>(handle);
+    ClassForJNIData::Data* data = nullptr;
+    if constexpr (std::is_base_of_v<ClassForJNIHead, T>) {
+        data = object->GetData();
+    } else {
+        data = object->data;
+    }
+    ReleasePeer(*data, [](void* peer) { delete static_cast<T*>(peer); }, object);
 }
 
 } // namespace zembrix_jni

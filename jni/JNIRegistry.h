@@ -117,6 +117,18 @@ public:
         byValue.erase(position->second);
         byKey.erase(position);
     }
+    // Erases every pair for which `test(key, value)` holds.
+    template <typename Test>
+    void erase_if(Test&& test) {
+        for (auto position = byKey.begin(); position != byKey.end();) {
+            if (test(position->first, position->second)) {
+                byValue.erase(position->second);
+                position = byKey.erase(position);
+            } else {
+                ++position;
+            }
+        }
+    }
     void erase_by_value(const V& value) {
         auto position = byValue.find(value);
         if (position == byValue.end()) return;

@@ -23,8 +23,7 @@ bool CheckErrorCodeWarning(int errorCode) { return errorCode == -10076 || errorC
 void HYX_JNI_Initialize() {
     // Each implementation gets its line here when it is written, as in
     //   funcMakeCPointImpl = &MakeCPointImpl;
-    // Until then its entry raises UnsatisfiedLinkError "<entry> not found". Still waiting: image
-    // source adapters and their creation checks; image source error listeners.
+    // Until then its entry raises UnsatisfiedLinkError "<entry> not found".
     funcGetJErrorStringImpl = &GetJErrorStringImpl;
     funcMakeCPointImpl = &MakeCPointImpl;
     funcMakeJPointImpl = &MakeJPointImpl;
@@ -76,12 +75,19 @@ void HYX_JNI_Initialize() {
     funcMakeJIntermediateResultImpl = &MakeJIntermediateResultImpl;
     funcGetCIntermediateResultImpl = &GetCIntermediateResultImpl;
     funcDetachCIntermediateResultImpl = &DetachCIntermediateResultImpl;
+    funcGetCImageSourceAdapterImpl = &GetCImageSourceAdapterImpl;
+    funcGetJImageSourceAdapterImpl = &GetJImageSourceAdapterImpl;
+    funcInitImageSourceAdapterCallbackParamsImpl = &InitImageSourceAdapterCallbackParamsImpl;
+    funcCheckIfNeedToCreateCImageSourceAdapterImpl = &CheckIfNeedToCreateCImageSourceAdapterImpl;
+    funcAddFuncCheckIfNeedToCreateCImageSourceAdapterImpl = &AddFuncCheckIfNeedToCreateCImageSourceAdapterImpl;
     funcInitAbstractIntermediateResultReceiverCallbackParamsImpl =
         &InitAbstractIntermediateResultReceiverCallbackParamsImpl;
     funcCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl =
         &CheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl;
     funcAddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl =
         &AddFuncCheckIfNeedToCreateCAbstractIntermediateResultReceiverImpl;
+    funcGetOrCreateJImageSourceErrorListenerImpl = &GetOrCreateJImageSourceErrorListenerImpl;
+    funcGetInstanceFromJImageSourceErrorListenerImpl = &GetInstanceFromJImageSourceErrorListenerImpl;
 }
 
 void HYX_JNI_Release() {}

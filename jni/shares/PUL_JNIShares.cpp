@@ -131,10 +131,20 @@ void PUL_JNI_Initialize() {
     funcGetCOrvantaRouterImpl = &GetCOrvantaRouterImpl;
     funcMakeJCapturedResultImpl = &MakeJCapturedResultImpl;
     funcMakeJCapturedResultArrayImpl = &MakeJCapturedResultArrayImpl;
+    funcGetCCapturedResultReceiverImpl = &GetCCapturedResultReceiverImpl;
+    funcGetCCapturedResultFilterImpl = &GetCCapturedResultFilterImpl;
+    funcInitCapturedResultFilterCallbackParamsImpl = &InitCapturedResultFilterCallbackParamsImpl;
+    funcCheckIfNeedToCreateCCapturedResultFilterImpl = &CheckIfNeedToCreateCCapturedResultFilterImpl;
+    funcAddFuncCheckIfNeedToCreateCCapturedResultFilterImpl = &AddFuncCheckIfNeedToCreateCCapturedResultFilterImpl;
+    funcGetOrCreateJImageSourceStateListenerImpl = &GetOrCreateJImageSourceStateListenerImpl;
+    funcGetInstanceFromJImageSourceStateListenerImpl = &GetInstanceFromJImageSourceStateListenerImpl;
+    funcGetInstanceFromJCapturedResultReceiverImpl = &GetInstanceFromJCapturedResultReceiverImpl;
+    funcGetInstanceFromJCapturedResultFilterImpl = &GetInstanceFromJCapturedResultFilterImpl;
+    funcGetOrCreateJCaptureStateListenerImpl = &GetOrCreateJCaptureStateListenerImpl;
+    funcGetInstanceFromJCaptureStateListenerImpl = &GetInstanceFromJCaptureStateListenerImpl;
     // Each further implementation gets its line here when it is written. Until then its entry
-    // raises UnsatisfiedLinkError "<entry> not found". Still waiting: result receivers and filters
-    // with their callback tables and creation checks; intermediate-result receivers; the
-    // buffered-items manager; capture and image source state listeners.
+    // raises UnsatisfiedLinkError "<entry> not found". Still waiting: intermediate-result receivers;
+    // the buffered-items manager.
 }
 
 void PUL_JNI_Release() {}

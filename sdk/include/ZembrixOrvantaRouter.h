@@ -186,8 +186,8 @@ public:
     // message into the buffer.
     //
     // StopCapturing drops the images not yet captured unless `waitForRemainingTasks`, and with
-    // `waitForThreadExit` waits for the router's threads to end; called from one of them, it waits
-    // for the others. Capture states reach the capture-state listeners from the thread that
+    // `waitForThreadExit` waits for the router's threads to end; called from one of them, it returns
+    // at once, since they may be waiting for each other. Capture states reach the capture-state listeners from the thread that
     // changes them (CSS_STOPPED from the last of the router's threads to end), image source
     // states from the fetching thread.
     int SetInput(basic_structures::CImageSourceAdapter* adapter);

@@ -104,12 +104,14 @@ private:
 
 class ZEMBRIX_API CCaptureStateListener {
 public:
+    CCaptureStateListener();
     virtual ~CCaptureStateListener();
     virtual void OnCaptureStateChanged(CaptureState state) = 0;
 };
 
 class ZEMBRIX_API CImageSourceStateListener {
 public:
+    CImageSourceStateListener();
     virtual ~CImageSourceStateListener();
     virtual void OnImageSourceStateReceived(ImageSourceState state) = 0;
 };

@@ -31,6 +31,8 @@ ZEMBRIX_API long LiveOriginalImageItemCount();
 // The reference count of a result or array made by the router; -1 for any other.
 ZEMBRIX_API int RouterReferenceCount(const pul::CCapturedResult* result);
 ZEMBRIX_API int RouterReferenceCount(const pul::CCapturedResultArray* results);
+// Live result receivers, result filters and state listeners, subclasses included.
+ZEMBRIX_API long LiveRouterCallbackCount();
 
 } // namespace standin
 } // namespace zembrix

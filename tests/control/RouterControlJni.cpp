@@ -3,8 +3,23 @@
 
 #include <cstdint>
 
+#include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixStandInProbe.h"
+
+namespace {
+
+// A native adapter made outside the Java layer: its buffer, and more images coming as told.
+class NativeAdapter : public zembrix::basic_structures::CImageSourceAdapter {
+public:
+    explicit NativeAdapter(bool more) : more(more) {}
+    bool HasNextImageToFetch() const override { return more; }
+
+private:
+    bool more;
+};
+
+} // namespace
 
 extern "C" {
 
@@ -27,6 +42,27 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveImages(JNIEnv*, 
 JNIEXPORT jint JNICALL Java_com_zembrix_test_RouterControl_referenceCount(JNIEnv*, jclass, jlong result) {
     return zembrix::standin::RouterReferenceCount(
         reinterpret_cast<const zembrix::pul::CCapturedResult*>(static_cast<std::intptr_t>(result)));
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveImageSourceAdapters(JNIEnv*, jclass) {
+    return zembrix::standin::LiveImageSourceAdapterCount();
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveRouterCallbacks(JNIEnv*, jclass) {
+    return zembrix::standin::LiveRouterCallbackCount();
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_makeNativeAdapter(JNIEnv*, jclass, jboolean more) {
+    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new NativeAdapter(more != JNI_FALSE)));
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_test_RouterControl_freeNativeAdapter(JNIEnv*, jclass, jlong adapter) {
+    delete reinterpret_cast<NativeAdapter*>(static_cast<std::intptr_t>(adapter));
+}
+
+JNIEXPORT jint JNICALL Java_com_zembrix_test_RouterControl_setNativeInput(JNIEnv*, jclass, jlong router, jlong adapter) {
+    return reinterpret_cast<zembrix::pul::COrvantaRouter*>(static_cast<std::intptr_t>(router))
+        ->SetInput(reinterpret_cast<NativeAdapter*>(static_cast<std::intptr_t>(adapter)));
 }
 
 } // extern "C"

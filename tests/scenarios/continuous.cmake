@@ -2,3 +2,6 @@
 
 # The unit tests encode their barcode images with the control library.
 target_link_libraries(framework_unit_tests PRIVATE ZembrixStandInControl)
+
+# The JUnit suites count JNI global references through the control library.
+target_sources(ZembrixStandInControl PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../control/JniReferencesControl.cpp)

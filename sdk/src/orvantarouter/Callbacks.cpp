@@ -1,6 +1,17 @@
+#include <atomic>
 #include <cstring>
 
 #include "ZembrixOrvantaRouter.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+
+namespace zembrix {
+namespace standin {
+namespace {
+std::atomic<long> liveCallbacks{0};
+} // namespace
+long LiveRouterCallbackCount() { return liveCallbacks.load(); }
+} // namespace standin
+} // namespace zembrix
 
 namespace zembrix {
 namespace pul {
@@ -17,8 +28,11 @@ char* CopyName(const char* name) {
 
 } // namespace
 
-CCapturedResultReceiver::CCapturedResultReceiver() = default;
-CCapturedResultReceiver::~CCapturedResultReceiver() { delete[] name; }
+CCapturedResultReceiver::CCapturedResultReceiver() { ++standin::liveCallbacks; }
+CCapturedResultReceiver::~CCapturedResultReceiver() {
+    delete[] name;
+    --standin::liveCallbacks;
+}
 void CCapturedResultReceiver::OnCapturedResultReceived(CCapturedResult*) {}
 void CCapturedResultReceiver::OnOriginalImageResultReceived(basic_structures::COriginalImageResultItem*) {}
 void CCapturedResultReceiver::OnDecodedBarcodesReceived(kex::CDecodedBarcodesResult*) {}
@@ -33,8 +47,11 @@ void CCapturedResultReceiver::SetName(const char* newName) {
     name = copy;
 }
 
-CCapturedResultFilter::CCapturedResultFilter() = default;
-CCapturedResultFilter::~CCapturedResultFilter() { delete[] name; }
+CCapturedResultFilter::CCapturedResultFilter() { ++standin::liveCallbacks; }
+CCapturedResultFilter::~CCapturedResultFilter() {
+    delete[] name;
+    --standin::liveCallbacks;
+}
 void CCapturedResultFilter::OnOriginalImageResultReceived(basic_structures::COriginalImageResultItem*) {}
 void CCapturedResultFilter::OnDecodedBarcodesReceived(kex::CDecodedBarcodesResult*) {}
 void CCapturedResultFilter::OnRecognizedTextLinesReceived(nio::CRecognizedTextLinesResult*) {}
@@ -50,8 +67,10 @@ void CCapturedResultFilter::SetName(const char* newName) {
     name = copy;
 }
 
-CCaptureStateListener::~CCaptureStateListener() = default;
-CImageSourceStateListener::~CImageSourceStateListener() = default;
+CCaptureStateListener::CCaptureStateListener() { ++standin::liveCallbacks; }
+CCaptureStateListener::~CCaptureStateListener() { --standin::liveCallbacks; }
+CImageSourceStateListener::CImageSourceStateListener() { ++standin::liveCallbacks; }
+CImageSourceStateListener::~CImageSourceStateListener() { --standin::liveCallbacks; }
 
 } // namespace pul
 } // namespace zembrix

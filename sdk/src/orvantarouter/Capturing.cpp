@@ -247,12 +247,19 @@ public:
         ReportCapture(CSS_RESUMED);
     }
 
-    // Joins every thread of the router but the calling one, which stays to be joined later, and
-    // waits for those that another caller joins. False when the calling thread is one of them.
+    // Joins every thread of the router, and waits for those that another caller joins. Called on
+    // one of the router's threads it joins none, since they may be waiting for each other, and
+    // answers false; they are joined later.
     bool Join() {
         const std::thread::id self = std::this_thread::get_id();
-        standin::WaitingThread waiting;
         std::unique_lock<std::mutex> lock(mutex);
+        if (std::any_of(threads.begin(), threads.end(),
+                        [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
+            return false;
+        }
+        lock.unlock();
+        standin::WaitingThread waiting;
+        lock.lock();
         for (;;) {
             auto next = std::find_if(threads.begin(), threads.end(), [self](const RouterThread& entry) {
                 return !entry.claimed && entry.thread.get_id() != self;
@@ -266,10 +273,7 @@ public:
                 changed.notify_all();
                 continue;
             }
-            if (std::all_of(threads.begin(), threads.end(),
-                            [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
-                return threads.empty();
-            }
+            if (threads.empty()) return true;
             changed.wait(lock);
         }
     }

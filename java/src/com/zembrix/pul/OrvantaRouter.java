@@ -1,8 +1,16 @@
 package com.zembrix.pul;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
+import com.zembrix.core.basic_structures.PeerHolders;
+import java.util.ArrayList;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -14,6 +22,13 @@ import com.zembrix.core.basic_structures.NativeObject;
  * <p>Captures run the named template, or the capturing template when they name none. A capture
  * that fails raises nothing: it gives a result whose error code and message tell why. Each result
  * is to be closed.
+ *
+ * <p>Continuous capturing takes images from the input ({@link #setInput}) on the router's own
+ * threads and hands each result to the filters and receivers registered with the router, on those
+ * threads. While registered, an input, receiver, filter or listener is kept reachable by the router;
+ * closing one takes it away from the router first. A router that started capturing stays reachable
+ * until {@link #stopCapturing()} or {@link #close()}, which stops capturing and lets go of
+ * everything registered before the native router goes.
  */
 public final class OrvantaRouter extends NativeObject {
     // Address of the native router, read by the bridge; 0 once closed.
@@ -39,9 +54,376 @@ public final class OrvantaRouter extends NativeObject {
         Destroyer.INSTANCE.nativeDestroyInstance(instance);
     }
 
+    // Routers that started capturing, kept reachable while their threads may call Java.
+    private static final Set<OrvantaRouter> CAPTURING = ConcurrentHashMap.newKeySet();
+
+    // What is registered with the native router, kept reachable here; guarded by `registered`.
+    private final Object registered = new Object();
+    private ImageSourceAdapter input;
+    private final List<CapturedResultReceiver> receivers = new ArrayList<>();
+    private final List<CapturedResultFilter> filters = new ArrayList<>();
+    private final Map<CaptureStateListener, CaptureStateListenerWrapper> captureListeners = new IdentityHashMap<>();
+    private final Map<ImageSourceStateListener, ImageSourceStateListenerWrapper> sourceListeners =
+            new IdentityHashMap<>();
+    // How a closing input, receiver or filter makes this router let go of it.
+    private final PeerHolders.Holder holder = this::letGo;
+
     @Override
     protected void onClose() {
+        // The native router still lives: its release waits for this method.
+        long h = mInstance;
+        nativeStopCapturing(h, false, true, 2);
+        CAPTURING.remove(this);
+        ImageSourceAdapter oldInput;
+        List<CapturedResultReceiver> oldReceivers;
+        List<CapturedResultFilter> oldFilters;
+        List<CaptureStateListenerWrapper> oldCaptureListeners;
+        List<ImageSourceStateListenerWrapper> oldSourceListeners;
+        synchronized (registered) {
+            oldInput = input;
+            input = null;
+            oldReceivers = new ArrayList<>(receivers);
+            receivers.clear();
+            oldFilters = new ArrayList<>(filters);
+            filters.clear();
+            oldCaptureListeners = new ArrayList<>(captureListeners.values());
+            captureListeners.clear();
+            oldSourceListeners = new ArrayList<>(sourceListeners.values());
+            sourceListeners.clear();
+        }
+        if (oldInput != null) {
+            PeerHolders.of(oldInput).drop(holder, () -> nativeSetInput(h, null));
+        }
+        for (CapturedResultReceiver receiver : oldReceivers) {
+            receiver.holders.drop(holder, () -> nativeRemoveResultReceiver(h, receiver));
+        }
+        for (CapturedResultFilter filter : oldFilters) {
+            filter.holders.drop(holder, () -> nativeRemoveResultFilter(h, filter));
+        }
+        for (CaptureStateListenerWrapper wrapper : oldCaptureListeners) {
+            nativeRemoveCaptureStateListener(h, wrapper);
+            wrapper.close();
+        }
+        for (ImageSourceStateListenerWrapper wrapper : oldSourceListeners) {
+            nativeRemoveImageSourceStateListener(h, wrapper);
+            wrapper.close();
+        }
         mInstance = 0;
+    }
+
+    // An input, receiver or filter is closing: take it away from the native router while its peer
+    // still lives.
+    private void letGo(Object owner) {
+        long h = acquire();
+        try {
+            if (h == 0) {
+                return;
+            }
+            if (owner instanceof ImageSourceAdapter) {
+                synchronized (registered) {
+                    if (input != owner) {
+                        return;
+                    }
+                    input = null;
+                }
+                nativeSetInput(h, null);
+            } else if (owner instanceof CapturedResultReceiver) {
+                synchronized (registered) {
+                    receivers.remove(owner);
+                }
+                nativeRemoveResultReceiver(h, (CapturedResultReceiver) owner);
+            } else if (owner instanceof CapturedResultFilter) {
+                synchronized (registered) {
+                    filters.remove(owner);
+                }
+                nativeRemoveResultFilter(h, (CapturedResultFilter) owner);
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Makes {@code adapter} the source of continuous capturing, in place of the one before; null
+     * takes the input away.
+     *
+     * @throws NullPointerException when the router or the adapter is closed
+     */
+    public void setInput(ImageSourceAdapter adapter) {
+        long h = acquire();
+        try {
+            if (h == 0) {
+                nativeSetInput(h, adapter);
+                return;
+            }
+            ImageSourceAdapter previous;
+            synchronized (registered) {
+                previous = input;
+            }
+            if (adapter == null) {
+                nativeSetInput(h, null);
+            } else if (!PeerHolders.of(adapter).hold(holder, () -> nativeSetInput(h, adapter),
+                    () -> nativeSetInput(h, null))) {
+                throw new NullPointerException("adapter is closed");
+            }
+            synchronized (registered) {
+                input = adapter;
+            }
+            if (previous != null && previous != adapter) {
+                PeerHolders.of(previous).drop(holder, () -> { });
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** The input, or null when there is none. */
+    public ImageSourceAdapter getInput() {
+        long h = acquire();
+        try {
+            return nativeGetInput(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Registers a receiver of the results of continuous capturing.
+     *
+     * @throws NullPointerException when the router or the receiver is null or closed
+     */
+    public void addResultReceiver(CapturedResultReceiver receiver) {
+        long h = acquire();
+        try {
+            if (h == 0 || receiver == null) {
+                nativeAddResultReceiver(h, receiver);
+                return;
+            }
+            if (!receiver.holders.hold(holder, () -> nativeAddResultReceiver(h, receiver),
+                    () -> nativeRemoveResultReceiver(h, receiver))) {
+                throw new NullPointerException("receiver is closed");
+            }
+            synchronized (registered) {
+                if (!receivers.contains(receiver)) {
+                    receivers.add(receiver);
+                }
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** Takes a receiver away; once this returns, the router calls it no more. */
+    public void removeResultReceiver(CapturedResultReceiver receiver) {
+        long h = acquire();
+        try {
+            if (h == 0 || receiver == null) {
+                nativeRemoveResultReceiver(h, receiver);
+                return;
+            }
+            receiver.holders.drop(holder, () -> nativeRemoveResultReceiver(h, receiver));
+            synchronized (registered) {
+                receivers.remove(receiver);
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Registers a filter of the results of continuous capturing.
+     *
+     * @throws NullPointerException when the router or the filter is null or closed
+     */
+    public void addResultFilter(CapturedResultFilter filter) {
+        long h = acquire();
+        try {
+            if (h == 0 || filter == null) {
+                nativeAddResultFilter(h, filter);
+                return;
+            }
+            if (!filter.holders.hold(holder, () -> nativeAddResultFilter(h, filter),
+                    () -> nativeRemoveResultFilter(h, filter))) {
+                throw new NullPointerException("filter is closed");
+            }
+            synchronized (registered) {
+                if (!filters.contains(filter)) {
+                    filters.add(filter);
+                }
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** Takes a filter away; once this returns, the router calls it no more. */
+    public void removeResultFilter(CapturedResultFilter filter) {
+        long h = acquire();
+        try {
+            if (h == 0 || filter == null) {
+                nativeRemoveResultFilter(h, filter);
+                return;
+            }
+            filter.holders.drop(holder, () -> nativeRemoveResultFilter(h, filter));
+            synchronized (registered) {
+                filters.remove(filter);
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** Registers a listener of the capture state; registering it again does nothing. */
+    public void addCaptureStateListener(CaptureStateListener listener) {
+        long h = acquire();
+        try {
+            synchronized (registered) {
+                if (listener != null && captureListeners.containsKey(listener)) {
+                    return;
+                }
+            }
+            CaptureStateListener wrapper = nativeAddCaptureStateListener(h, listener);
+            synchronized (registered) {
+                captureListeners.put(listener, (CaptureStateListenerWrapper) wrapper);
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** Takes a listener away; once this returns, the router calls it no more. */
+    public void removeCaptureStateListener(CaptureStateListener listener) {
+        long h = acquire();
+        try {
+            CaptureStateListenerWrapper wrapper;
+            synchronized (registered) {
+                wrapper = captureListeners.remove(listener);
+            }
+            if (wrapper == null) {
+                nativeRemoveCaptureStateListener(h, listener);
+                return;
+            }
+            nativeRemoveCaptureStateListener(h, wrapper);
+            wrapper.close();
+        } finally {
+            release();
+        }
+    }
+
+    /** Registers a listener of the input's state; registering it again does nothing. */
+    public void addImageSourceStateListener(ImageSourceStateListener listener) {
+        long h = acquire();
+        try {
+            synchronized (registered) {
+                if (listener != null && sourceListeners.containsKey(listener)) {
+                    return;
+                }
+            }
+            ImageSourceStateListener wrapper = nativeAddImageSourceStateListener(h, listener);
+            synchronized (registered) {
+                sourceListeners.put(listener, (ImageSourceStateListenerWrapper) wrapper);
+            }
+        } finally {
+            release();
+        }
+    }
+
+    /** Takes a listener away; once this returns, the router calls it no more. */
+    public void removeImageSourceStateListener(ImageSourceStateListener listener) {
+        long h = acquire();
+        try {
+            ImageSourceStateListenerWrapper wrapper;
+            synchronized (registered) {
+                wrapper = sourceListeners.remove(listener);
+            }
+            if (wrapper == null) {
+                nativeRemoveImageSourceStateListener(h, listener);
+                return;
+            }
+            nativeRemoveImageSourceStateListener(h, wrapper);
+            wrapper.close();
+        } finally {
+            release();
+        }
+    }
+
+    /** Starts continuous capturing with the capturing template. */
+    public OrvantaError startCapturing() {
+        return start(null, false, 0);
+    }
+
+    /** Starts continuous capturing with the named template. */
+    public OrvantaError startCapturing(String templateName) {
+        return start(templateName, false, 1);
+    }
+
+    /**
+     * Starts continuous capturing with the named template; with {@code waitForThreadExit} it
+     * returns once capturing has stopped (the input ran dry, or a callback stopped it).
+     */
+    public OrvantaError startCapturing(String templateName, boolean waitForThreadExit) {
+        return start(templateName, waitForThreadExit, 2);
+    }
+
+    private OrvantaError start(String templateName, boolean waitForThreadExit, int count) {
+        long h = acquire();
+        try {
+            if (h != 0) {
+                CAPTURING.add(this);
+            }
+            return nativeStartCapturing(h, templateName, waitForThreadExit, count);
+        } finally {
+            release();
+        }
+    }
+
+    /** Stops capturing after the images fetched already, and waits for the router's threads. */
+    public void stopCapturing() {
+        stop(true, true, 0);
+    }
+
+    /**
+     * Stops capturing; the images fetched already are captured first when
+     * {@code waitForRemainingTasks}, and the call waits for the router's threads when
+     * {@code waitForThreadExit}. Called from a callback, it returns without waiting.
+     */
+    public void stopCapturing(boolean waitForRemainingTasks, boolean waitForThreadExit) {
+        stop(waitForRemainingTasks, waitForThreadExit, 2);
+    }
+
+    private void stop(boolean waitForRemainingTasks, boolean waitForThreadExit, int count) {
+        long h = acquire();
+        try {
+            nativeStopCapturing(h, waitForRemainingTasks, waitForThreadExit, count);
+            CAPTURING.remove(this);
+        } finally {
+            release();
+        }
+    }
+
+    /** Stops fetching images until {@link #resumeCapturing()}. */
+    public void pauseCapturing() {
+        long h = acquire();
+        try {
+            nativePauseCapturing(h);
+        } finally {
+            release();
+        }
+    }
+
+    public void resumeCapturing() {
+        long h = acquire();
+        try {
+            nativeResumeCapturing(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** How many threads the SDK's tasks use each, for every router of the process. */
+    public static void setGlobalIntraOpNumThreads(int intraOpNumThreads) {
+        NativeLibrary.load();
+        nativeSetGlobalIntraOpNumThreads(intraOpNumThreads);
     }
 
     /** Replaces the settings templates with those of the given JSON text. */
@@ -300,21 +682,25 @@ public final class OrvantaRouter extends NativeObject {
         return nativeAppendModelBuffer(modelName, modelBuffer, maxModelInstances);
     }
 
-    // Called by the bridge once state listeners are supported.
+    // Called by the bridge: the wrapper that owns a listener's native peer, and its peer's address.
     private static ImageSourceStateListener wrapImageSourceStateListener(ImageSourceStateListener listener) {
-        throw new UnsupportedOperationException("image source state listeners are not supported yet");
+        return new ImageSourceStateListenerWrapper(listener);
     }
 
     private static long getInstanceFromImageSourceStateListener(ImageSourceStateListener listener) {
-        throw new UnsupportedOperationException("image source state listeners are not supported yet");
+        return listener instanceof ImageSourceStateListenerWrapper
+                ? ((ImageSourceStateListenerWrapper) listener).instance()
+                : 0;
     }
 
     private static CaptureStateListener wrapCaptureStateListener(CaptureStateListener listener) {
-        throw new UnsupportedOperationException("capture state listeners are not supported yet");
+        return new CaptureStateListenerWrapper(listener);
     }
 
     private static long getInstanceFromCaptureStateListener(CaptureStateListener listener) {
-        throw new UnsupportedOperationException("capture state listeners are not supported yet");
+        return listener instanceof CaptureStateListenerWrapper
+                ? ((CaptureStateListenerWrapper) listener).instance()
+                : 0;
     }
 
     private native long nativeCreateInstance();
@@ -363,4 +749,37 @@ public final class OrvantaRouter extends NativeObject {
     private static native void nativeClearDLModelBuffers();
 
     private static native int nativeAppendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances);
+
+    private native void nativeSetInput(long instance, ImageSourceAdapter adapter);
+
+    private native ImageSourceAdapter nativeGetInput(long instance);
+
+    private native void nativeAddResultReceiver(long instance, CapturedResultReceiver receiver);
+
+    private native void nativeRemoveResultReceiver(long instance, CapturedResultReceiver receiver);
+
+    private native void nativeAddResultFilter(long instance, CapturedResultFilter filter);
+
+    private native void nativeRemoveResultFilter(long instance, CapturedResultFilter filter);
+
+    private native CaptureStateListener nativeAddCaptureStateListener(long instance, CaptureStateListener listener);
+
+    private native void nativeRemoveCaptureStateListener(long instance, CaptureStateListener listener);
+
+    private native ImageSourceStateListener nativeAddImageSourceStateListener(long instance,
+            ImageSourceStateListener listener);
+
+    private native void nativeRemoveImageSourceStateListener(long instance, ImageSourceStateListener listener);
+
+    private native OrvantaError nativeStartCapturing(long instance, String templateName, boolean waitForThreadExit,
+            int count);
+
+    private native void nativeStopCapturing(long instance, boolean waitForRemainingTasks, boolean waitForThreadExit,
+            int count);
+
+    private native void nativePauseCapturing(long instance);
+
+    private native void nativeResumeCapturing(long instance);
+
+    private static native void nativeSetGlobalIntraOpNumThreads(int intraOpNumThreads);
 }

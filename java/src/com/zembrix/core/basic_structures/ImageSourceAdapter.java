@@ -1,59 +1,297 @@
 package com.zembrix.core.basic_structures;
 
 /**
- * Feeds images to the SDK. Each adapter owns a native peer through which the SDK, on its own
- * threads, asks the adapter for images.
+ * Feeds images to a router. A subclass answers {@link #hasNextImageToFetch()} and may override the
+ * other operations; the base class keeps a buffer of images ({@link #addImageToBuffer}) that
+ * {@link #getImage()} hands out in order. The router calls these methods on its own threads.
+ *
+ * <p>Each adapter owns a native peer, which {@link #close()} destroys after the routers that use
+ * the adapter as their input have let go of it. While a router uses it, the router keeps the adapter
+ * reachable. A closed adapter raises {@link NullPointerException} from the buffer methods.
  */
-public abstract class ImageSourceAdapter {
-    /** Address of the native peer's record; 0 when there is none. */
+public abstract class ImageSourceAdapter extends NativeObject {
+    /** What {@link #addImageToBuffer} does with a full buffer: wait for room. */
+    public static final int BOPM_BLOCK = 0;
+    /** What {@link #addImageToBuffer} does with a full buffer: drop the oldest image. */
+    public static final int BOPM_UPDATE = 1;
+
+    /**
+     * Address of the native peer's record, read by the bridge; 0 when this class level made no
+     * peer. Kept until the peer goes, since routers read it while they let go of the adapter.
+     */
     protected long mInstance;
 
-    /**
-     * @throws UnsupportedOperationException always: the native peer of an adapter is not
-     *     available, and an adapter without one could not be used by the SDK
-     */
+    final PeerHolders holders = new PeerHolders(this::guarded);
+    private final Object listenerLock = new Object();
+    private ImageSourceErrorListener errorListenerWrapper;
+
     protected ImageSourceAdapter() {
-        throw new UnsupportedOperationException(
-                "ImageSourceAdapter: native image source adapters are not available");
+        NativeLibrary.load();
+        long handle = nativeCreateInstance(this);
+        if (handle != 0) {
+            mInstance = handle;
+            own(handle, ImageSourceAdapter::nativeDestroyInstance, null);
+        }
     }
 
-    /** Whether more images are coming. */
+    private boolean guarded(Runnable action) {
+        long h = acquire();
+        try {
+            if (h == 0) {
+                return false;
+            }
+            action.run();
+            return true;
+        } finally {
+            release();
+        }
+    }
+
+    @Override
+    protected void onClose() {
+        holders.letGoAll(this);
+        ImageSourceErrorListener wrapper;
+        synchronized (listenerLock) {
+            wrapper = errorListenerWrapper;
+            errorListenerWrapper = null;
+        }
+        if (wrapper instanceof ImageSourceErrorListenerWrapper) {
+            ((ImageSourceErrorListenerWrapper) wrapper).close();
+        }
+    }
+
+    /** Whether more images are coming besides those in the buffer. */
     public abstract boolean hasNextImageToFetch();
 
-    public abstract void startFetching();
+    /** Called when a router starts fetching; the base class records it. */
+    public void startFetching() {
+        long h = acquire();
+        try {
+            nativeStartFetching(h);
+        } finally {
+            release();
+        }
+    }
 
-    public abstract void stopFetching();
+    /** Called when a router stops fetching; the base class records it. */
+    public void stopFetching() {
+        long h = acquire();
+        try {
+            nativeStopFetching(h);
+        } finally {
+            release();
+        }
+    }
 
-    /** The next image, or null when there is none now. */
-    public abstract ImageData getImage();
+    /** The next image; the base class takes it out of the buffer, or gives null when it is empty. */
+    public ImageData getImage() {
+        long h = acquire();
+        try {
+            return nativeGetImage(h);
+        } finally {
+            release();
+        }
+    }
 
     /**
-     * Called by the bridge to give a native adapter made elsewhere a Java object.
-     *
-     * @throws UnsupportedOperationException always: native image source adapters are not available
+     * Adds a copy of the image to the buffer. With a full buffer it waits for room or drops the
+     * oldest image, as {@link #setBufferOverflowProtectionMode} says.
      */
+    public void addImageToBuffer(ImageData image) {
+        long h = acquire();
+        try {
+            nativeAddImageToBuffer(h, image);
+        } finally {
+            release();
+        }
+    }
+
+    public void setMaxImageCount(int count) {
+        long h = acquire();
+        try {
+            nativeSetMaxImageCount(h, count);
+        } finally {
+            release();
+        }
+    }
+
+    public int getMaxImageCount() {
+        long h = acquire();
+        try {
+            return nativeGetMaxImageCount(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** @param mode {@link #BOPM_BLOCK} or {@link #BOPM_UPDATE} */
+    public void setBufferOverflowProtectionMode(int mode) {
+        long h = acquire();
+        try {
+            nativeSetBufferOverflowProtectionMode(h, mode);
+        } finally {
+            release();
+        }
+    }
+
+    public int getBufferOverflowProtectionMode() {
+        long h = acquire();
+        try {
+            return nativeGetBufferOverflowProtectionMode(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** Whether the buffer holds an image whose tag has this image id. */
+    public boolean hasImage(int imageId) {
+        long h = acquire();
+        try {
+            return nativeHasImage(h, imageId);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Makes the image of this id the next that {@link #getImage()} hands out, a copy of it when
+     * {@code keepInBuffer}; false when the buffer holds no such image.
+     */
+    public boolean setNextImageToReturn(int imageId, boolean keepInBuffer) {
+        long h = acquire();
+        try {
+            return nativeSetNextImageToReturn(h, imageId, keepInBuffer);
+        } finally {
+            release();
+        }
+    }
+
+    public boolean setNextImageToReturn(int imageId) {
+        return setNextImageToReturn(imageId, true);
+    }
+
+    public int getImageCount() {
+        long h = acquire();
+        try {
+            return nativeGetImageCount(h);
+        } finally {
+            release();
+        }
+    }
+
+    public boolean isBufferEmpty() {
+        long h = acquire();
+        try {
+            return nativeIsBufferEmpty(h);
+        } finally {
+            release();
+        }
+    }
+
+    public void clearBuffer() {
+        long h = acquire();
+        try {
+            nativeClearBuffer(h);
+        } finally {
+            release();
+        }
+    }
+
+    /** @param type the SDK's colour channel usage type */
+    public void setColourChannelUsageType(int type) {
+        long h = acquire();
+        try {
+            nativeSetColourChannelUsageType(h, type);
+        } finally {
+            release();
+        }
+    }
+
+    public int getColourChannelUsageType() {
+        long h = acquire();
+        try {
+            return nativeGetColourChannelUsageType(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Sets the listener that the adapter reports its errors to, in place of the one set before.
+     *
+     * @throws NullPointerException when the listener is null
+     */
+    public void setErrorListener(ImageSourceErrorListener listener) {
+        ImageSourceErrorListener replaced;
+        long h = acquire();
+        try {
+            ImageSourceErrorListener wrapper = nativeSetErrorListener(h, listener);
+            synchronized (listenerLock) {
+                replaced = errorListenerWrapper;
+                errorListenerWrapper = wrapper;
+            }
+        } finally {
+            release();
+        }
+        // The SDK no longer calls the wrapper it replaced.
+        if (replaced instanceof ImageSourceErrorListenerWrapper) {
+            ((ImageSourceErrorListenerWrapper) replaced).close();
+        }
+    }
+
+    /** Called by the bridge to give a native adapter made elsewhere a Java object. */
     static ImageSourceAdapter createImageSourceAdapterFromInstance(long instance) {
-        throw new UnsupportedOperationException(
-                "ImageSourceAdapter: native image source adapters are not available");
+        return new ImageSourceAdapterInner(instance);
     }
 
-    /**
-     * Called by the bridge to wrap a listener in an object that owns the listener's native peer.
-     *
-     * @throws UnsupportedOperationException always: native error listeners are not available
-     */
+    /** Called by the bridge to wrap a listener in an object that owns the listener's native peer. */
     static ImageSourceErrorListener wrapImageSourceErrorListener(ImageSourceErrorListener listener) {
-        throw new UnsupportedOperationException(
-                "ImageSourceAdapter: native image source error listeners are not available");
+        return new ImageSourceErrorListenerWrapper(listener);
     }
 
-    /**
-     * Called by the bridge: the address of the native peer of a listener wrapper.
-     *
-     * @throws UnsupportedOperationException always: native error listeners are not available
-     */
+    /** Called by the bridge: the address of the native peer of a listener wrapper; 0 for anything else. */
     static long getInstanceFromImageSourceErrorListener(ImageSourceErrorListener listener) {
-        throw new UnsupportedOperationException(
-                "ImageSourceAdapter: native image source error listeners are not available");
+        return listener instanceof ImageSourceErrorListenerWrapper
+                ? ((ImageSourceErrorListenerWrapper) listener).instance()
+                : 0;
     }
+
+    private static native long nativeCreateInstance(ImageSourceAdapter thiz);
+
+    private static native void nativeDestroyInstance(long instance);
+
+    private static native void nativeAddImageToBuffer(long instance, ImageData jImg);
+
+    private static native boolean nativeHasNextImageToFetch(long instance);
+
+    private static native void nativeStartFetching(long instance);
+
+    private static native void nativeStopFetching(long instance);
+
+    private static native ImageData nativeGetImage(long instance);
+
+    private static native void nativeSetMaxImageCount(long instance, int count);
+
+    private static native int nativeGetMaxImageCount(long instance);
+
+    private static native void nativeSetBufferOverflowProtectionMode(long instance, int mode);
+
+    private static native int nativeGetBufferOverflowProtectionMode(long instance);
+
+    private static native boolean nativeHasImage(long instance, int imageId);
+
+    private static native boolean nativeSetNextImageToReturn(long instance, int imageId, boolean keepInBuffer);
+
+    private static native int nativeGetImageCount(long instance);
+
+    private static native boolean nativeIsBufferEmpty(long instance);
+
+    private static native void nativeClearBuffer(long instance);
+
+    private static native void nativeSetColourChannelUsageType(long instance, int type);
+
+    private static native int nativeGetColourChannelUsageType(long instance);
+
+    private static native ImageSourceErrorListener nativeSetErrorListener(long instance,
+            ImageSourceErrorListener listener);
 }

@@ -1,0 +1,35 @@
+package com.zembrix.core.basic_structures;
+
+/**
+ * Owns the native peer through which an adapter reports errors to a Java listener. Made by the
+ * bridge when a listener is set on an adapter, and kept by the adapter until it is replaced.
+ */
+final class ImageSourceErrorListenerWrapper extends NativeObject implements ImageSourceErrorListener {
+    private final ImageSourceErrorListener listener;
+
+    ImageSourceErrorListenerWrapper(ImageSourceErrorListener listener) {
+        this.listener = listener;
+        long handle = nativeCreateInstance(this);
+        if (handle != 0) {
+            own(handle, ImageSourceErrorListenerWrapper::nativeDestroyInstance, null);
+        }
+    }
+
+    long instance() {
+        long h = acquire();
+        try {
+            return h;
+        } finally {
+            release();
+        }
+    }
+
+    @Override
+    public void onErrorReceived(int errorCode, String errorMessage) {
+        listener.onErrorReceived(errorCode, errorMessage);
+    }
+
+    private static native long nativeCreateInstance(ImageSourceErrorListener thiz);
+
+    private static native void nativeDestroyInstance(long instance);
+}

@@ -1,0 +1,300 @@
+// Continuous capturing natives of OrvantaRouter: the input, receivers, filters, state listeners,
+// start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
+// up-calls, and the router table's entries that wrap a Java listener and find its peer.
+#include "HYX_JNIShares.h"
+#include "JNIException.h"
+#include "JNIString.h"
+#include "PUL_JNICommon.h"
+#include "PUL_JNIResultPeers.h"
+#include "PUL_JNIUtils.h"
+#include "com_zembrix_pul_CaptureStateListenerWrapper.h"
+#include "com_zembrix_pul_ImageSourceStateListenerWrapper.h"
+#include "com_zembrix_pul_OrvantaRouter.h"
+
+using namespace zembrix_jni;
+using namespace zembrix_pul_jni;
+
+namespace {
+
+constexpr const char* kInstance = "instance";
+
+using PeerData = ClassForJNIData::Data;
+
+COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, kInstance); }
+
+void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
+
+// The receiver's peer; a receiver whose creation was declined has none and reaches no router.
+CapturedResultReceiverForJNI* ReceiverPeer(JNIEnv* env, jobject receiver) {
+    CheckNull(receiver, "receiver");
+    const jlong handle = GetInstanceFromJCapturedResultReceiver(env, receiver);
+    CheckPendingException(env);
+    return CheckHandle<CapturedResultReceiverForJNI>(handle, "CapturedResultReceiver instance");
+}
+
+// The SDK filter a Java filter stands for, read from its record only once the record is known.
+CCapturedResultFilter* FilterOrigin(JNIEnv* env, jobject filter) {
+    CheckNull(filter, "filter");
+    const jlong handle = GetInstanceFromJCapturedResultFilter(env, filter);
+    CheckPendingException(env);
+    return CheckHandle<CapturedResultFilterForJNITable>(handle, "CapturedResultFilter instance")->origin;
+}
+
+void CaptureStateUpCall(void* userData, int state) {
+    auto [env, data, context] = GetCallbackContext<PeerData>(userData);
+    if (env == nullptr) return;
+    LocalRef<> target = GetCallbackObject(env, data);
+    env->CallVoidMethod(target.get(), JNIID_CaptureStateListener::onCaptureStateChanged, static_cast<jint>(state));
+    CheckCallbackException(env);
+}
+
+void ImageSourceStateUpCall(void* userData, int state) {
+    auto [env, data, context] = GetCallbackContext<PeerData>(userData);
+    if (env == nullptr) return;
+    LocalRef<> target = GetCallbackObject(env, data);
+    env->CallVoidMethod(target.get(), JNIID_ImageSourceStateListener::onImageSourceStateReceived,
+                        static_cast<jint>(state));
+    CheckCallbackException(env);
+}
+
+// Wraps a Java listener and finds its wrapper's peer. A wrapping that leaves a Java exception
+// pending, or no wrapper, raises here: Java is never asked for the peer of a null wrapper.
+template <typename Peer, typename Wrap, typename Find>
+std::pair<LocalRef<>, Peer*> WrapListener(JNIEnv* env, jobject listener, Wrap&& wrap, Find&& find, const char* name) {
+    CheckNull(listener, "listener");
+    LocalRef<> wrapper(env, wrap(env, listener));
+    CheckPendingException(env);
+    CheckNull(wrapper.get(), "listener wrapper");
+    const jlong handle = find(env, wrapper.get());
+    CheckPendingException(env);
+    Peer* peer = CheckHandle<Peer>(handle, name);
+    return {std::move(wrapper), peer};
+}
+
+// The peer of a wrapper given back for removal; null for an object that is no wrapper of this kind.
+template <typename Peer, typename Find>
+Peer* FindListener(JNIEnv* env, jobject wrapper, Find&& find) {
+    CheckNull(wrapper, "listener");
+    const jlong handle = find(env, wrapper);
+    CheckPendingException(env);
+    return HandleToPointer<Peer>(handle);
+}
+
+} // namespace
+
+// --- router table entries ---
+
+namespace zembrix_pul_jni {
+
+extern "C" jobject GetOrCreateJCaptureStateListenerImpl(JNIEnv* env, jobject jListener) {
+    if (jListener == nullptr) return nullptr;
+    return JNINativeFrame(env, [&]() -> jobject {
+        LocalRef<> wrapper(env, env->CallStaticObjectMethod(JNIID_OrvantaRouter::clazz,
+                                                            JNIID_OrvantaRouter::wrapCaptureStateListener, jListener));
+        CheckPendingException(env);
+        return wrapper.take();
+    });
+}
+
+extern "C" jlong GetInstanceFromJCaptureStateListenerImpl(JNIEnv* env, jobject jListener) {
+    if (jListener == nullptr) return 0;
+    return JNINativeFrame(env, [&]() -> jlong {
+        const jlong handle = env->CallStaticLongMethod(JNIID_OrvantaRouter::clazz,
+                                                       JNIID_OrvantaRouter::getInstanceFromCaptureStateListener, jListener);
+        CheckPendingException(env);
+        return handle;
+    });
+}
+
+extern "C" jobject GetOrCreateJImageSourceStateListenerImpl(JNIEnv* env, jobject jListener) {
+    if (jListener == nullptr) return nullptr;
+    return JNINativeFrame(env, [&]() -> jobject {
+        LocalRef<> wrapper(env, env->CallStaticObjectMethod(JNIID_OrvantaRouter::clazz,
+                                                            JNIID_OrvantaRouter::wrapImageSourceStateListener, jListener));
+        CheckPendingException(env);
+        return wrapper.take();
+    });
+}
+
+extern "C" jlong GetInstanceFromJImageSourceStateListenerImpl(JNIEnv* env, jobject jListener) {
+    if (jListener == nullptr) return 0;
+    return JNINativeFrame(env, [&]() -> jlong {
+        const jlong handle = env->CallStaticLongMethod(
+            JNIID_OrvantaRouter::clazz, JNIID_OrvantaRouter::getInstanceFromImageSourceStateListener, jListener);
+        CheckPendingException(env);
+        return handle;
+    });
+}
+
+} // namespace zembrix_pul_jni
+
+// --- OrvantaRouter ---
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv* env, jobject, jlong instance,
+                                                                          jobject adapter) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        zembrix::basic_structures::CImageSourceAdapter* native = zembrix_hyx_jni::GetCImageSourceAdapter(env, adapter);
+        CheckPendingException(env);
+        CheckRouterCode(router->SetInput(native));
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetInput(JNIEnv* env, jobject, jlong instance) {
+    return JNINativeFrame(env, [&] { return zembrix_hyx_jni::GetJImageSourceAdapter(env, Router(instance)->GetInput()); });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultReceiver(JNIEnv* env, jobject, jlong instance,
+                                                                                   jobject receiver) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        CheckRouterCode(router->AddResultReceiver(ReceiverPeer(env, receiver)));
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultReceiver(JNIEnv* env, jobject,
+                                                                                      jlong instance, jobject receiver) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        CheckRouterCode(router->RemoveResultReceiver(ReceiverPeer(env, receiver)));
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultFilter(JNIEnv* env, jobject, jlong instance,
+                                                                                 jobject filter) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        CheckRouterCode(router->AddResultFilter(FilterOrigin(env, filter)));
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultFilter(JNIEnv* env, jobject, jlong instance,
+                                                                                    jobject filter) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        CheckRouterCode(router->RemoveResultFilter(FilterOrigin(env, filter)));
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddCaptureStateListener(JNIEnv* env, jobject,
+                                                                                            jlong instance,
+                                                                                            jobject listener) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        COrvantaRouter* router = Router(instance);
+        auto [wrapper, peer] = WrapListener<CaptureStateListenerForJNI>(
+            env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJCaptureStateListener(e, l); },
+            [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); },
+            "CaptureStateListener instance");
+        CheckRouterCode(router->AddCaptureStateListener(peer));
+        return wrapper.take();
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveCaptureStateListener(JNIEnv* env, jobject,
+                                                                                            jlong instance,
+                                                                                            jobject listener) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        auto* peer = FindListener<CaptureStateListenerForJNI>(
+            env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); });
+        if (peer != nullptr) CheckRouterCode(router->RemoveCaptureStateListener(peer));
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddImageSourceStateListener(JNIEnv* env, jobject,
+                                                                                                jlong instance,
+                                                                                                jobject listener) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        COrvantaRouter* router = Router(instance);
+        auto [wrapper, peer] = WrapListener<ImageSourceStateListenerForJNI>(
+            env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJImageSourceStateListener(e, l); },
+            [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); },
+            "ImageSourceStateListener instance");
+        CheckRouterCode(router->AddImageSourceStateListener(peer));
+        return wrapper.take();
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveImageSourceStateListener(JNIEnv* env, jobject,
+                                                                                                jlong instance,
+                                                                                                jobject listener) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        auto* peer = FindListener<ImageSourceStateListenerForJNI>(
+            env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); });
+        if (peer != nullptr) CheckRouterCode(router->RemoveImageSourceStateListener(peer));
+    });
+}
+
+JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturing(JNIEnv* env, jobject, jlong instance,
+                                                                                  jstring templateName,
+                                                                                  jboolean waitForThreadExit,
+                                                                                  jint count) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        COrvantaRouter* router = Router(instance);
+        JNIUTFString name;
+        if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName);
+        const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE;
+        MessageBuffer message;
+        const int errorCode = router->StartCapturing(count >= 1 ? name.data() : "", wait, message.Data(),
+                                                     MessageBuffer::kSize);
+        return MakeErrorResult(env, errorCode, message.Text());
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JNIEnv* env, jobject, jlong instance,
+                                                                              jboolean waitForRemainingTasks,
+                                                                              jboolean waitForThreadExit, jint count) {
+    JNINativeFrame(env, [&] {
+        COrvantaRouter* router = Router(instance);
+        const bool remaining = count >= 1 ? waitForRemainingTasks != JNI_FALSE : true;
+        const bool threads = count >= 2 ? waitForThreadExit != JNI_FALSE : true;
+        router->StopCapturing(remaining, threads);
+    });
+}
+
+// A zero handle does nothing.
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativePauseCapturing(JNIEnv*, jobject, jlong instance) {
+    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->PauseCapturing();
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResumeCapturing(JNIEnv*, jobject, jlong instance) {
+    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->ResumeCapturing();
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetGlobalIntraOpNumThreads(JNIEnv*, jclass,
+                                                                                           jint intraOpNumThreads) {
+    COrvantaRouter::SetGlobalIntraOpNumThreads(intraOpNumThreads);
+}
+
+// --- listener wrappers ---
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CaptureStateListenerWrapper_nativeCreateInstance(JNIEnv* env, jclass,
+                                                                                               jobject thiz) {
+    return JNINativeFrame(env, [&]() -> jlong {
+        CheckNull(thiz, "thiz");
+        auto peer = MakePeer<CaptureStateListenerForJNI>(
+            env, thiz, nullptr, [](JNIEnv*, auto* params) { params->onCaptureStateChanged = &CaptureStateUpCall; });
+        return PointerToHandle(peer.release());
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_CaptureStateListenerWrapper_nativeDestroyInstance(JNIEnv*, jclass,
+                                                                                               jlong instance) {
+    DestroyPeerHandle<CaptureStateListenerForJNI>(instance);
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nativeCreateInstance(JNIEnv* env, jclass,
+                                                                                                   jobject thiz) {
+    return JNINativeFrame(env, [&]() -> jlong {
+        CheckNull(thiz, "thiz");
+        auto peer = MakePeer<ImageSourceStateListenerForJNI>(
+            env, thiz, nullptr, [](JNIEnv*, auto* params) { params->onImageSourceStateReceived = &ImageSourceStateUpCall; });
+        return PointerToHandle(peer.release());
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nativeDestroyInstance(JNIEnv*, jclass,
+                                                                                                   jlong instance) {
+    DestroyPeerHandle<ImageSourceStateListenerForJNI>(instance);
+}
