@@ -233,7 +233,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturin
     return JNINativeFrame(env, [&]() -> jobject {
         COrvantaRouter* router = Router(instance);
         JNIUTFString name;
-        if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName);
+        if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName, "templateName");
         const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE;
         MessageBuffer message;
         const int errorCode = router->StartCapturing(count >= 1 ? name.data() : "", wait, message.Data(),

@@ -196,7 +196,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResultReceiver_nativeSetName
                                                                                   jstring name) {
     JNINativeFrame(env, [&] {
         CapturedResultReceiverForJNI* receiver = Receiver(instance);
-        JNIUTFString text = MakeInplaceJNIUTFString(env, name);
+        JNIUTFString text = MakeInplaceJNIUTFString(env, name, "name");
         receiver->SetName(text.data());
     });
 }
@@ -250,7 +250,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResultFilter_nativeSetName(J
                                                                                 jstring name) {
     JNINativeFrame(env, [&] {
         const auto& base = FilterBase(instance);
-        JNIUTFString text = MakeInplaceJNIUTFString(env, name);
+        JNIUTFString text = MakeInplaceJNIUTFString(env, name, "name");
         base.BaseSetName(text.data());
     });
 }
