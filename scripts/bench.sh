@@ -23,7 +23,7 @@ run_java() {
 }
 
 measures=("$@")
-[ ${#measures[@]} -gt 0 ] || measures=(getter items guard copy handover capture threads)
+[ ${#measures[@]} -gt 0 ] || measures=(getter items guard copy handover capture threads callbacks)
 
 echo "| measure | bridge | floor | ratio | goal | |"
 echo "|---|---|---|---|---|---|"
@@ -31,6 +31,10 @@ for measure in "${measures[@]}"; do
   case "$measure" in
     copy)
       for bytes in 65536 1048576 16777216 67108864; do run_java copy "$bytes"; done ;;
+    callbacks)
+      "$java" -Xms2g -Xmx6g -Dcom.zembrix.jni.library="$build/lib/libZembrixBarcodeReaderJni.so" \
+        -Dzembrix.bench.floors.library="$build/lib/libZembrixBenchFloors.so" \
+        -cp "$classpath" com.zembrix.bench.CallbackBench ;;
     handover)
       "$build/bin/zembrix-bench-handover" "$build/java/zembrix.jar" ;;
     *)

@@ -1,0 +1,117 @@
+package com.zembrix.stress;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.CapturedResultReceiver;
+import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.JniReferences;
+import com.zembrix.test.RouterControl;
+import java.util.Arrays;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.LongSupplier;
+import org.junit.jupiter.api.Test;
+
+/**
+ * Ten thousand results delivered to a Java receiver from eight worker threads, after which no
+ * thread is left attached, no JNI global reference and no stand-in object is alive.
+ */
+class CallbackStressTest {
+    static final String SETTINGS = "{\"Templates\":[{\"Name\":\"Stress\",\"MaxParallelTasks\":8}]}";
+
+    /** Hands out `count` blank images from Java. */
+    static final class CountingAdapter extends ImageSourceAdapter {
+        private final AtomicInteger remaining;
+
+        CountingAdapter(int count) {
+            remaining = new AtomicInteger(count);
+        }
+
+        @Override
+        public boolean hasNextImageToFetch() {
+            return remaining.get() > 0;
+        }
+
+        @Override
+        public ImageData getImage() {
+            if (remaining.getAndDecrement() <= 0) {
+                return null;
+            }
+            byte[] pixels = new byte[16 * 16];
+            Arrays.fill(pixels, (byte) 0xFF);
+            return new ImageData(pixels, 16, 16, 16, 2, 0, null);
+        }
+    }
+
+    static final class CountingReceiver extends CapturedResultReceiver {
+        final AtomicInteger received = new AtomicInteger();
+        final AtomicInteger inside = new AtomicInteger();
+        final AtomicInteger mostInside = new AtomicInteger();
+
+        @Override
+        public void onCapturedResultReceived(CapturedResult result) {
+            int now = inside.incrementAndGet();
+            mostInside.accumulateAndGet(now, Math::max);
+            try (result) {
+                received.incrementAndGet();
+            } finally {
+                inside.decrementAndGet();
+            }
+        }
+    }
+
+    static int run(int count) {
+        try (OrvantaRouter router = new OrvantaRouter();
+                CountingAdapter adapter = new CountingAdapter(count);
+                CountingReceiver receiver = new CountingReceiver()) {
+            router.initSettings(SETTINGS);
+            router.setInput(adapter);
+            router.addResultReceiver(receiver);
+            router.startCapturing("Stress", true);
+            assertEquals(count, receiver.received.get());
+            return receiver.mostInside.get();
+        }
+    }
+
+    static int javaThreads() {
+        return Thread.getAllStackTraces().size();
+    }
+
+    /** Collects garbage until `measure` gives `expected`, or a while has passed. */
+    static void settle(String what, long expected, LongSupplier measure) throws InterruptedException {
+        long until = System.nanoTime() + 30_000_000_000L;
+        while (measure.getAsLong() != expected && System.nanoTime() < until) {
+            System.gc();
+            Thread.sleep(20);
+        }
+        assertEquals(expected, measure.getAsLong(), what);
+    }
+
+    @Test
+    void tenThousandCallbacksOnEightWorkersLeaveNothingBehind() throws Exception {
+        JniReferences.startCounting();
+        // Class tables, cleaners and the JVM's own helper threads settle during a first short run.
+        run(200);
+        System.gc();
+        Thread.sleep(200);
+        long references = JniReferences.liveReferences();
+        long threads = javaThreads();
+        long results = RouterControl.liveCapturedResults();
+        long images = RouterControl.liveImages();
+        long adapters = RouterControl.liveImageSourceAdapters();
+        long callbacks = RouterControl.liveRouterCallbacks();
+
+        int mostInside = run(10_000);
+
+        assertTrue(mostInside > 1, "callbacks ran on several threads at once");
+        settle("threads", threads, CallbackStressTest::javaThreads);
+        settle("captured results", results, RouterControl::liveCapturedResults);
+        settle("images", images, RouterControl::liveImages);
+        settle("adapters", adapters, RouterControl::liveImageSourceAdapters);
+        settle("receivers, filters and listeners", callbacks, RouterControl::liveRouterCallbacks);
+        settle("global references", references, JniReferences::liveReferences);
+    }
+}
