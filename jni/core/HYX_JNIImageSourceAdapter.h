@@ -132,7 +132,8 @@ public:
 };
 
 // An adapter peer D on the SDK adapter class S. D declares `callbackParams` (its callback table),
-// copies the table it is given into it and then calls Initialize().
+// copies the table it is given into it, points the record's `params` at it (D is not built while
+// the template is) and then calls Initialize().
 template <typename D, typename S>
 class ImageSourceAdapterForJNITmpl : public ClassForJNI<D, S>,
                                      public ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>,
@@ -146,7 +147,7 @@ public:
         : Base(origin, std::move(data), std::forward<Args>(args)...),
           ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>(static_cast<S*>(Base::origin), std::in_place_type<S>),
           ImageSourceAdapterForJNITable(static_cast<S*>(this), Base::origin, this->GetData(),
-                                        &static_cast<D*>(this)->callbackParams,
+                                        nullptr,
                                         static_cast<ImageSourceAdapterForJNIBaseTmpl<void>*>(this)) {}
 
     bool HasNextImageToFetch() const override {
@@ -174,6 +175,7 @@ public:
     ImageSourceAdapterForJNI(CImageSourceAdapter* origin, const CallbackParams& params,
                              zembrix_jni::RetainedPtr<Data> data)
         : ImageSourceAdapterForJNITmpl(origin, std::move(data)), callbackParams(params) {
+        this->params = &callbackParams;
         Initialize();
     }
     ~ImageSourceAdapterForJNI() override { Release(); }

@@ -189,7 +189,8 @@ public:
 };
 
 // A filter peer D on the SDK filter class S. D declares `callbackParams`, copies the table it is
-// given into it and then calls Initialize(). Further constructor arguments go to S.
+// given into it, points the record's `params` at it (D is not built while the template is) and
+// then calls Initialize(). Further constructor arguments go to S.
 template <typename D, typename S>
 class CapturedResultFilterForJNITmpl : public ClassForJNI<D, S>,
                                        public CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>,
@@ -202,7 +203,7 @@ public:
         : Base(origin, std::move(data), std::forward<Args>(args)...),
           CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>(static_cast<S*>(Base::origin), std::in_place_type<S>),
           CapturedResultFilterForJNITable(static_cast<S*>(this), Base::origin, this->GetData(),
-                                          &static_cast<D*>(this)->callbackParams,
+                                          nullptr,
                                           static_cast<CapturedResultFilterForJNIBaseTmpl<void>*>(this)) {}
 
     void OnOriginalImageResultReceived(COriginalImageResultItem* result) override {
@@ -247,6 +248,7 @@ public:
 
     CapturedResultFilterForJNI(CCapturedResultFilter* origin, const CallbackParams& params, RetainedPtr<Data> data)
         : CapturedResultFilterForJNITmpl(origin, std::move(data)), callbackParams(params) {
+        this->params = &callbackParams;
         Initialize();
     }
     ~CapturedResultFilterForJNI() override { Release(); }
