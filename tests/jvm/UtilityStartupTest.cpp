@@ -95,9 +95,9 @@ TEST(UtilityTables, EachCheckAcceptsExactlyTheInstancesOfItsClass) {
     ExpectNoJavaException(env);
 }
 
-TEST(UtilityTables, RegistrationWaitsForTheCoreRegistryAndIsRetriedAtEveryRead) {
-    // The core's image-source-adapter registry is not bound in this build: load swallowed the
-    // failure, and each read of an identifier tries the whole group again and raises it.
+TEST(UtilityTables, RegistrationGivesEachCheckItsOwnIdentifier) {
+    // The core's and the router's registries are bound at load: every check was registered then,
+    // and each read gives the same identifier without calling Java again.
     JNIEnv* env = Env();
     const std::vector<long (*)()> reads = {
         [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCProactiveImageSourceAdapter); },
@@ -105,15 +105,23 @@ TEST(UtilityTables, RegistrationWaitsForTheCoreRegistryAndIsRetriedAtEveryRead) 
         [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCFileFetcher); },
         [] { return static_cast<long>(HL_Ability::checkIfAbleToCreateCMultiFrameResultCrossFilter); },
     };
+    std::vector<long> first;
     for (int round = 0; round < 2; ++round) {
-        for (auto read : reads) {
-            const jlong id = zembrix_jni::JNINativeFrame(env, [&] { return static_cast<jlong>(read()); });
-            EXPECT_EQ(id, 0);
-            const auto raised = TakePendingException(env);
-            EXPECT_EQ(raised.className, "java.lang.UnsatisfiedLinkError");
-            EXPECT_EQ(raised.message, "AddFuncCheckIfNeedToCreateCImageSourceAdapter not found");
+        for (std::size_t index = 0; index < reads.size(); ++index) {
+            const long id = reads[index]();
+            ExpectNoJavaException(env);
+            EXPECT_NE(id, 0);
+            if (round == 0) {
+                first.push_back(id);
+            } else {
+                EXPECT_EQ(id, first[index]);
+            }
         }
     }
+    // The three adapter checks share the core's registry, so their identifiers differ.
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_NE(first[0], first[2]);
 }
 
 TEST(UtilityTables, VersionIsTheSdkText) {
