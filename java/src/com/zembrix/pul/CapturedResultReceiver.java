@@ -45,9 +45,12 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /** Takes this object away from the routers that hold it, then destroys its peer. */
     @Override
-    protected void onClose() {
-        holders.letGoAll(this);
+    public void close() {
+        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
+        guarded(() -> holders.letGoAll(this));
+        super.close();
     }
 
     /** The result item types whose callbacks the router calls. */

@@ -68,10 +68,31 @@ public final class OrvantaRouter extends NativeObject {
     // How a closing input, receiver or filter makes this router let go of it.
     private final PeerHolders.Holder holder = this::letGo;
 
+    /**
+     * Stops capturing and lets go of everything registered, then destroys the native router; safe
+     * to call twice and from several threads.
+     */
+    @Override
+    public void close() {
+        long h = acquire();
+        try {
+            if (h != 0) {
+                stopAndLetGo(h);
+            }
+        } finally {
+            release();
+        }
+        super.close();
+    }
+
     @Override
     protected void onClose() {
-        // The native router still lives: its release waits for this method.
-        long h = mInstance;
+        CAPTURING.remove(this);
+        mInstance = 0;
+    }
+
+    // Runs inside the router's guard, so that no call in flight gives the native router back meanwhile.
+    private void stopAndLetGo(long h) {
         nativeStopCapturing(h, false, true, 2);
         CAPTURING.remove(this);
         ImageSourceAdapter oldInput;
@@ -108,7 +129,6 @@ public final class OrvantaRouter extends NativeObject {
             nativeRemoveImageSourceStateListener(h, wrapper);
             wrapper.close();
         }
-        mInstance = 0;
     }
 
     // An input, receiver or filter is closing: take it away from the native router while its peer

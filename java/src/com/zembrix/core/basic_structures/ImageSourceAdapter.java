@@ -47,9 +47,19 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * Takes the adapter away from the routers that use it, then destroys its peer; safe to call
+     * twice and from several threads.
+     */
+    @Override
+    public void close() {
+        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
+        guarded(() -> holders.letGoAll(this));
+        super.close();
+    }
+
     @Override
     protected void onClose() {
-        holders.letGoAll(this);
         ImageSourceErrorListener wrapper;
         synchronized (listenerLock) {
             wrapper = errorListenerWrapper;
