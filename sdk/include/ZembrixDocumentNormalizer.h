@@ -44,6 +44,37 @@ class CDetectedQuadElement;
 class CDeskewedImageElement;
 class CEnhancedImageElement;
 
+// The document normaliser's units. The stand-in makes none; they are declared for the router's
+// intermediate-result receiver, which takes them.
+class CDetectedQuadsUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CDetectedQuadsUnit() override = default;
+};
+class CDeskewedImageUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CDeskewedImageUnit() override = default;
+};
+class CLongLinesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CLongLinesUnit() override = default;
+};
+class CCornersUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CCornersUnit() override = default;
+};
+class CCandidateQuadEdgesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CCandidateQuadEdgesUnit() override = default;
+};
+class CLogicLinesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CLogicLinesUnit() override = default;
+};
+class CEnhancedImageUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CEnhancedImageUnit() override = default;
+};
+
 } // namespace intermediate_results
 } // namespace suh
 } // namespace zembrix

@@ -54,6 +54,21 @@ class CLocalizedTextLineElement;
 class CRecognizedTextLineElement;
 class CRawTextLine;
 
+// The label recogniser's units. The stand-in makes none; they are declared for the router's
+// intermediate-result receiver, which takes them.
+class CLocalizedTextLinesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CLocalizedTextLinesUnit() override = default;
+};
+class CRecognizedTextLinesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CRecognizedTextLinesUnit() override = default;
+};
+class CRawTextLinesUnit : public zembrix::intermediate_results::CIntermediateResultUnit {
+protected:
+    ~CRawTextLinesUnit() override = default;
+};
+
 } // namespace intermediate_results
 } // namespace nio
 } // namespace zembrix

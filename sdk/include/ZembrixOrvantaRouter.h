@@ -39,6 +39,62 @@ class CCapturedResultReceiver;
 class CCapturedResultFilter;
 class CBufferedItemsManager;
 
+// The router's intermediate-result manager: the receivers of the intermediate results of every
+// capture of the router, and the original images of those captures. Owned by its router.
+//
+// A receiver gets, for each image a capture reads, the units whose type its observation parameters
+// observe of the tasks they observe (a task is observed once added: "task-<template name>" for the
+// router's captures), each through the typed callback of its type, then the task's and the target
+// region's results of each section, when it observes the task. Receivers are called as the
+// router's other receivers are: registering one twice registers it once, and once
+// RemoveResultReceiver returns, the manager no longer calls it (except for a call already running
+// on the calling thread). A null receiver answers EC_NULL_POINTER.
+//
+// While a receiver is registered, the manager keeps the original image of each capture, by the
+// hash id its units carry, for the eight most recent images.
+class ZEMBRIX_API CIntermediateResultManager {
+public:
+    CIntermediateResultManager(const CIntermediateResultManager&) = delete;
+    CIntermediateResultManager& operator=(const CIntermediateResultManager&) = delete;
+
+    int AddResultReceiver(CIntermediateResultReceiver* receiver);
+    int RemoveResultReceiver(CIntermediateResultReceiver* receiver);
+    // The image, which the manager keeps owning, until eight newer images are kept or the router
+    // goes; null for a null or unknown hash id.
+    basic_structures::CImageData* GetOriginalImage(const char* imageHashId);
+
+    class State;
+
+private:
+    friend class COrvantaRouter;
+    friend struct IntermediateResultManagerAccess;
+    CIntermediateResultManager();
+    ~CIntermediateResultManager();
+    State* state;
+};
+
+// The router's buffered-items manager: how many items label recognition buffers across frames,
+// and those items. Owned by its router.
+class ZEMBRIX_API CBufferedItemsManager {
+public:
+    CBufferedItemsManager(const CBufferedItemsManager&) = delete;
+    CBufferedItemsManager& operator=(const CBufferedItemsManager&) = delete;
+
+    // At most this many items, 30 until set; a negative count changes nothing.
+    void SetMaxBufferedItems(int count);
+    int GetMaxBufferedItems() const;
+    // The set of the buffered character items, which the manager keeps owning. The stand-in
+    // recognises no characters: its set stays empty.
+    nio::CBufferedCharacterItemSet* GetBufferedCharacterItemSet() const;
+
+private:
+    friend class COrvantaRouter;
+    CBufferedItemsManager();
+    ~CBufferedItemsManager();
+    class State;
+    State* state;
+};
+
 class ZEMBRIX_API COrvantaRouterModule {
 public:
     static const char* GetVersion();
@@ -221,9 +277,15 @@ public:
     static int AppendModelBuffer(const char* modelName, const unsigned char* modelBuffer, int modelBufferLength,
                                  int maxModelInstances);
 
+    // The router's managers; they live as long as the router.
+    CIntermediateResultManager* GetIntermediateResultManager();
+    CBufferedItemsManager* GetBufferedItemsManager();
+
 private:
     class Settings;
     Settings* settings;
+    CIntermediateResultManager* intermediateResultManager;
+    CBufferedItemsManager* bufferedItemsManager;
     class Capturing;
     Capturing* capturing;
 };

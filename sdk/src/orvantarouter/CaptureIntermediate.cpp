@@ -66,6 +66,7 @@ void Publish(const intermediate_results::CIntermediateResult& units, const setti
 void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer) {
     if (observer == nullptr) return;
+    observer->OnOriginalImage(image, result.GetOriginalImageHashId());
     ResultHolder units(standin::ProduceCoreUnits(&image, result.GetOriginalImageHashId(), image.GetImageTag()));
     if (units == nullptr) return;
     Publish(*units, settings, *observer);

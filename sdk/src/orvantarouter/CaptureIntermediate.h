@@ -33,6 +33,8 @@ constexpr int kBarcodeDecodingSection = 3;
 class IntermediateResultObserver {
 public:
     virtual ~IntermediateResultObserver() = default;
+    // The image a capture reads, with its hash id, before its first unit; lent for the call.
+    virtual void OnOriginalImage(const basic_structures::CImageData&, const char* /*hashId*/) {}
     virtual void OnUnit(intermediate_results::CIntermediateResultUnit* unit,
                         const IntermediateResultExtraInfo& info) = 0;
     virtual void OnTaskResults(intermediate_results::CIntermediateResult* result,

@@ -13,6 +13,7 @@
 
 #include "Capture.h"
 #include "CaptureTasks.h"
+#include "IntermediateResultManager.h"
 #include "ZembrixStandInCallGate.h"
 
 namespace zembrix {
@@ -404,7 +405,8 @@ private:
 
     // One image through the same capture as a single-shot capture, then the filters and receivers.
     void Process(const CImageData& image) {
-        Counted<CCapturedResult> result(capture::CaptureImage(&image, chosen));
+        Counted<CCapturedResult> result(capture::CaptureImage(
+            &image, chosen, IntermediateResultManagerAccess::ObserverOf(owner->GetIntermediateResultManager())));
         if (result.get() == nullptr) return;
         if (result.get()->GetErrorCode() != EC_OK) {
             const int code = result.get()->GetErrorCode();

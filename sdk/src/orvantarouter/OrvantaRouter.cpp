@@ -10,6 +10,7 @@
 #include "Capture.h"
 #include "Capturing.h"
 #include "ImageFile.h"
+#include "IntermediateResultManager.h"
 #include "RouterSettings.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -140,20 +141,32 @@ public:
     std::string capturing;
 };
 
-COrvantaRouter::COrvantaRouter() : settings(new Settings) {
+COrvantaRouter::COrvantaRouter()
+    : settings(new Settings), intermediateResultManager(nullptr), bufferedItemsManager(nullptr), capturing(nullptr) {
     try {
+        intermediateResultManager = new CIntermediateResultManager;
+        bufferedItemsManager = new CBufferedItemsManager;
         capturing = new Capturing(this);
     } catch (...) {
+        delete bufferedItemsManager;
+        delete intermediateResultManager;
         delete settings;
         throw;
     }
 }
 
-// Capturing goes first: its threads read nothing of the settings, but its callbacks may still run.
+// Capturing goes first: its threads read nothing of the settings, but its callbacks may still run,
+// and they reach the managers.
 COrvantaRouter::~COrvantaRouter() {
     delete capturing;
+    delete bufferedItemsManager;
+    delete intermediateResultManager;
     delete settings;
 }
+
+CIntermediateResultManager* COrvantaRouter::GetIntermediateResultManager() { return intermediateResultManager; }
+
+CBufferedItemsManager* COrvantaRouter::GetBufferedItemsManager() { return bufferedItemsManager; }
 
 int COrvantaRouter::InitSettings(const char* content, char* errorMsgBuffer, int errorMsgBufferLen) {
     if (content == nullptr) {
@@ -282,13 +295,18 @@ CCapturedResult* MissingTemplate(const char* name) {
     return capture::MakeErrorResult(EC_TEMPLATE_NAME_INVALID, std::string("The template \"") + name + "\" is not found.");
 }
 
+capture::IntermediateResultObserver* Observer(CIntermediateResultManager* manager) {
+    return IntermediateResultManagerAccess::ObserverOf(manager);
+}
+
 // The first result of a capture that answers one per page.
 CCapturedResult* First(std::vector<CCapturedResult*> results) {
     for (std::size_t index = 1; index < results.size(); ++index) results[index]->Release();
     return results.front();
 }
 
-std::vector<CCapturedResult*> CaptureFile(const char* filePath, const settings::Template& chosen, bool allPages) {
+std::vector<CCapturedResult*> CaptureFile(const char* filePath, const settings::Template& chosen, bool allPages,
+                                          capture::IntermediateResultObserver* observer) {
     if (filePath == nullptr) return {capture::MakeErrorResult(EC_NULL_POINTER, "The file path is null.")};
     std::string content;
     const FileRead read = ReadFile(filePath, standin::kMaxCaptureFileBytes, content);
@@ -298,14 +316,15 @@ std::vector<CCapturedResult*> CaptureFile(const char* filePath, const settings::
         return {capture::MakeErrorResult(refusal.code, refusal.message)};
     }
     return capture::CaptureEncoded(reinterpret_cast<const unsigned char*>(content.data()), content.size(), filePath,
-                                   chosen, allPages);
+                                   chosen, allPages, observer);
 }
 
 std::vector<CCapturedResult*> CaptureBytes(const unsigned char* fileBytes, int fileSize,
-                                           const settings::Template& chosen, bool allPages) {
+                                           const settings::Template& chosen, bool allPages,
+                                           capture::IntermediateResultObserver* observer) {
     if (fileBytes == nullptr) return {capture::MakeErrorResult(EC_NULL_POINTER, "The file bytes are null.")};
     return capture::CaptureEncoded(fileBytes, fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0, nullptr, chosen,
-                                   allPages);
+                                   allPages, observer);
 }
 
 } // namespace
@@ -313,32 +332,33 @@ std::vector<CCapturedResult*> CaptureBytes(const unsigned char* fileBytes, int f
 CCapturedResult* COrvantaRouter::Capture(const char* filePath, const char* templateName) {
     const auto chosen = settings->Choose(templateName);
     if (chosen == nullptr) return MissingTemplate(templateName);
-    return First(CaptureFile(filePath, *chosen, false));
+    return First(CaptureFile(filePath, *chosen, false, Observer(intermediateResultManager)));
 }
 
 CCapturedResult* COrvantaRouter::Capture(const unsigned char* fileBytes, int fileSize, const char* templateName) {
     const auto chosen = settings->Choose(templateName);
     if (chosen == nullptr) return MissingTemplate(templateName);
-    return First(CaptureBytes(fileBytes, fileSize, *chosen, false));
+    return First(CaptureBytes(fileBytes, fileSize, *chosen, false, Observer(intermediateResultManager)));
 }
 
 CCapturedResult* COrvantaRouter::Capture(const basic_structures::CImageData* imageData, const char* templateName) {
     const auto chosen = settings->Choose(templateName);
     if (chosen == nullptr) return MissingTemplate(templateName);
-    return capture::CaptureImage(imageData, *chosen);
+    return capture::CaptureImage(imageData, *chosen, Observer(intermediateResultManager));
 }
 
 CCapturedResultArray* COrvantaRouter::CaptureMultiPages(const char* filePath, const char* templateName) {
     const auto chosen = settings->Choose(templateName);
     if (chosen == nullptr) return capture::MakeResultArray({MissingTemplate(templateName)});
-    return capture::MakeResultArray(CaptureFile(filePath, *chosen, true));
+    return capture::MakeResultArray(CaptureFile(filePath, *chosen, true, Observer(intermediateResultManager)));
 }
 
 CCapturedResultArray* COrvantaRouter::CaptureMultiPages(const unsigned char* fileBytes, int fileSize,
                                                         const char* templateName) {
     const auto chosen = settings->Choose(templateName);
     if (chosen == nullptr) return capture::MakeResultArray({MissingTemplate(templateName)});
-    return capture::MakeResultArray(CaptureBytes(fileBytes, fileSize, *chosen, true));
+    return capture::MakeResultArray(
+        CaptureBytes(fileBytes, fileSize, *chosen, true, Observer(intermediateResultManager)));
 }
 
 int COrvantaRouter::SetInput(basic_structures::CImageSourceAdapter* adapter) { return capturing->SetInput(adapter); }
