@@ -71,6 +71,10 @@ public:
         onTaskResultsReceivedInner(target, result, info, this);
     }
     CAbstractIntermediateResultReceiver* GetAIRR() const { return getAIRR(target); }
+    // The receiver's own parameters, which it keeps owning.
+    zembrix::intermediate_results::CObservationParameters* BaseGetObservationParameters() const {
+        return GetAIRR()->GetObservationParameters();
+    }
 
     ResultCall onTaskResultsReceived = nullptr;
     UnitCall onUnitResultReceived = nullptr;

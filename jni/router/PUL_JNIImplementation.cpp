@@ -39,8 +39,11 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(
     return JNINativeFrame(env, [] { return PointerToHandle(new COrvantaRouter()); });
 }
 
-JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeDestroyInstance(JNIEnv*, jobject, jlong instance) {
-    delete HandleToPointer<COrvantaRouter>(instance);
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeDestroyInstance(JNIEnv* env, jobject, jlong instance) {
+    auto* router = HandleToPointer<COrvantaRouter>(instance);
+    if (router == nullptr) return;
+    ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
+    delete router;
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettings(JNIEnv* env, jobject, jlong instance,

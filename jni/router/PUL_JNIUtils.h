@@ -12,6 +12,10 @@ extern "C" zembrix::pul::COrvantaRouter* GetCOrvantaRouterImpl(JNIEnv* env, jobj
 
 namespace zembrix_pul_jni {
 
+// The router's buffered-items manager goes with its router: its Java object is forgotten, so that
+// a router made later at the same address gets a new one.
+void ForgetBufferedItemsManager(JNIEnv* env, const zembrix::pul::CBufferedItemsManager* manager) noexcept;
+
 // The 1024-byte buffer into which the SDK writes a message or a name. It is zeroed before
 // every call and its last byte is forced to NUL before it is read, so an SDK that writes
 // nothing, or writes no terminator, still yields a defined text.

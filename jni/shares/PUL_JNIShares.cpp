@@ -142,9 +142,9 @@ void PUL_JNI_Initialize() {
     funcGetInstanceFromJCapturedResultFilterImpl = &GetInstanceFromJCapturedResultFilterImpl;
     funcGetOrCreateJCaptureStateListenerImpl = &GetOrCreateJCaptureStateListenerImpl;
     funcGetInstanceFromJCaptureStateListenerImpl = &GetInstanceFromJCaptureStateListenerImpl;
-    // Each further implementation gets its line here when it is written. Until then its entry
-    // raises UnsatisfiedLinkError "<entry> not found". Still waiting: intermediate-result receivers;
-    // the buffered-items manager.
+    funcGetInstanceFromJIntermediateResultReceiverImpl = &GetInstanceFromJIntermediateResultReceiverImpl;
+    funcMakeBufferedItemsManagerImpl = &MakeBufferedItemsManagerImpl;
+    funcInitIntermediateResultReceiverCallbackParamsImpl = &InitIntermediateResultReceiverCallbackParamsImpl;
 }
 
 void PUL_JNI_Release() {}

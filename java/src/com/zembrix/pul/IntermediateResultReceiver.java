@@ -1,13 +1,18 @@
 package com.zembrix.pul;
 
 import com.zembrix.core.IntermediateResultExtraInfo;
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.PeerHolders;
+import com.zembrix.core.intermediate_results.AbstractIntermediateResultReceiver;
 import com.zembrix.core.intermediate_results.BinaryImageUnit;
 import com.zembrix.core.intermediate_results.ColourImageUnit;
 import com.zembrix.core.intermediate_results.ContoursUnit;
 import com.zembrix.core.intermediate_results.EnhancedGrayscaleImageUnit;
 import com.zembrix.core.intermediate_results.GrayscaleImageUnit;
 import com.zembrix.core.intermediate_results.IntermediateResult;
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 import com.zembrix.core.intermediate_results.LineSegmentsUnit;
+import com.zembrix.core.intermediate_results.ObservationParameters;
 import com.zembrix.core.intermediate_results.PredetectedRegionsUnit;
 import com.zembrix.core.intermediate_results.ScaledColourImageUnit;
 import com.zembrix.core.intermediate_results.ShortLinesUnit;
@@ -35,119 +40,480 @@ import com.zembrix.suh.intermediate_results.LogicLinesUnit;
 import com.zembrix.suh.intermediate_results.LongLinesUnit;
 
 /**
- * Receives the intermediate results of the router's tasks: override the callbacks of interest;
- * the others do nothing. The SDK calls them on its own threads, and the units and extra info
- * they receive are valid only during the call.
+ * Receives the intermediate results of a router's captures: override the callbacks of interest;
+ * the others run the SDK's default, which does nothing. Register the receiver with the router's
+ * {@link IntermediateResultManager}. It gets, per image a capture reads, the units whose types its
+ * {@link #getObservationParameters() observation parameters} observe, of the tasks they observe
+ * (the router's captures run the task "task-" followed by the template name), then each section's
+ * task and target-region results. Callbacks run on the capturing thread: the caller's for a
+ * single-shot capture, the router's worker threads, several at once, while it captures
+ * continuously.
+ *
+ * <p>A unit received stays usable after its callback (it holds a reference of its own; close it
+ * when done). The {@link IntermediateResult} and the {@link IntermediateResultExtraInfo} are lent
+ * for the call only: afterwards the result raises {@link NullPointerException} and the extra info
+ * keeps only its four fields. An exception thrown by a callback is reported and dropped; the
+ * capture goes on.
+ *
+ * <p>Each receiver owns a native peer, which {@link #close()} destroys after every manager that
+ * holds the receiver has let go of it. While registered, the router keeps the receiver reachable.
  */
-public abstract class IntermediateResultReceiver {
-    /** Address of the native peer's record; 0 when there is none. */
+public abstract class IntermediateResultReceiver extends AbstractIntermediateResultReceiver {
+    /** Address of the native peer's record, read by the bridge; kept until the peer goes. */
     protected long mInstance;
 
-    /**
-     * @throws UnsupportedOperationException always: the native peer of a receiver is not
-     *     available, and a receiver without one could not be registered
-     */
+    final PeerHolders holders = new PeerHolders(this::guarded);
+
     protected IntermediateResultReceiver() {
-        throw new UnsupportedOperationException(
-                "IntermediateResultReceiver: native intermediate result receivers are not available");
+        NativeLibrary.load();
+        long handle = nativeCreateInstance(this);
+        mInstance = handle;
+        if (handle != 0) {
+            own(handle, IntermediateResultReceiver::nativeDestroyInstance, null);
+        }
+    }
+
+    private boolean guarded(Runnable action) {
+        long h = acquire();
+        try {
+            if (h == 0) {
+                return false;
+            }
+            action.run();
+            return true;
+        } finally {
+            release();
+        }
+    }
+
+    /** Takes this receiver away from the managers that hold it, then destroys its peer. */
+    @Override
+    public void close() {
+        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
+        guarded(() -> holders.letGoAll(this));
+        super.close();
+    }
+
+    /**
+     * Which unit types and tasks this receiver observes: every unit type, and no task until one is
+     * added. The parameters belong to the receiver; use them only while it is open.
+     *
+     * @throws NullPointerException when the receiver is closed
+     */
+    public ObservationParameters getObservationParameters() {
+        long h = acquire();
+        try {
+            return nativeGetObservationParameters(h);
+        } finally {
+            release();
+        }
     }
 
     public void onTaskResultsReceived(IntermediateResult result, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTaskResultsReceived(h, result, info);
+        } finally {
+            release();
+        }
     }
 
     public void onPredetectedRegionsReceived(PredetectedRegionsUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnPredetectedRegionsReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onLocalizedBarcodesReceived(LocalizedBarcodesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnLocalizedBarcodesReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onDecodedBarcodesReceived(DecodedBarcodesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnDecodedBarcodesReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onLocalizedTextLinesReceived(LocalizedTextLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnLocalizedTextLinesReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onRecognizedTextLinesReceived(RecognizedTextLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnRecognizedTextLinesReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onDetectedQuadsReceived(DetectedQuadsUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnDetectedQuadsReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onDeskewedImageReceived(DeskewedImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnDeskewedImageReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onColourImageUnitReceived(ColourImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnColourImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onScaledColourImageUnitReceived(ScaledColourImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnScaledColourImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onGrayscaleImageUnitReceived(GrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnGrayscaleImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTransformedGrayscaleImageUnitReceived(TransformedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTransformedGrayscaleImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onEnhancedGrayscaleImageUnitReceived(EnhancedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnEnhancedGrayscaleImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onBinaryImageUnitReceived(BinaryImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnBinaryImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTextureDetectionResultUnitReceived(TextureDetectionResultUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTextureDetectionResultUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTextureRemovedGrayscaleImageUnitReceived(TextureRemovedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTextureRemovedGrayscaleImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTextureRemovedBinaryImageUnitReceived(TextureRemovedBinaryImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTextureRemovedBinaryImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onContoursUnitReceived(ContoursUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnContoursUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onShortLinesUnitReceived(ShortLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnShortLinesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onLineSegmentsUnitReceived(LineSegmentsUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnLineSegmentsUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTextZonesUnitReceived(TextZonesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTextZonesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTextRemovedBinaryImageUnitReceived(TextRemovedBinaryImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTextRemovedBinaryImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onLongLinesUnitReceived(LongLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnLongLinesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onCornersUnitReceived(CornersUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnCornersUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onCandidateQuadEdgesUnitReceived(CandidateQuadEdgesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnCandidateQuadEdgesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onCandidateBarcodeZonesUnitReceived(CandidateBarcodeZonesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnCandidateBarcodeZonesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onScaledBarcodeImageUnitReceived(ScaledBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnScaledBarcodeImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onDeformationResistedBarcodeImageUnitReceived(DeformationResistedBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnDeformationResistedBarcodeImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onComplementedBarcodeImageUnitReceived(ComplementedBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnComplementedBarcodeImageUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onRawTextLinesUnitReceived(RawTextLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnRawTextLinesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onLogicLinesUnitReceived(LogicLinesUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnLogicLinesUnitReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onEnhancedImageReceived(EnhancedImageUnit unit, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnEnhancedImageReceived(h, unit, info);
+        } finally {
+            release();
+        }
     }
 
     public void onTargetROIResultsReceived(IntermediateResult result, IntermediateResultExtraInfo info) {
+        long h = acquire();
+        try {
+            nativeOnTargetROIResultsReceived(h, result, info);
+        } finally {
+            release();
+        }
     }
+
+    static native long nativeCreateInstance(Object thiz);
+
+    static native void nativeDestroyInstance(long instance);
+
+    static native ObservationParameters nativeGetObservationParameters(long instance);
+
+    static native void nativeOnUnitResultReceived(long instance, IntermediateResultUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTaskResultsReceivedInner(long instance, IntermediateResult result,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTaskResultsReceived(long instance, IntermediateResult result,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnPredetectedRegionsReceived(long instance, PredetectedRegionsUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnLocalizedBarcodesReceived(long instance, LocalizedBarcodesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnDecodedBarcodesReceived(long instance, DecodedBarcodesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnLocalizedTextLinesReceived(long instance, LocalizedTextLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnRecognizedTextLinesReceived(long instance, RecognizedTextLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnDetectedQuadsReceived(long instance, DetectedQuadsUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnDeskewedImageReceived(long instance, DeskewedImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnColourImageUnitReceived(long instance, ColourImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnScaledColourImageUnitReceived(long instance, ScaledColourImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnGrayscaleImageUnitReceived(long instance, GrayscaleImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTransformedGrayscaleImageUnitReceived(long instance, TransformedGrayscaleImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnEnhancedGrayscaleImageUnitReceived(long instance, EnhancedGrayscaleImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnBinaryImageUnitReceived(long instance, BinaryImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTextureDetectionResultUnitReceived(long instance, TextureDetectionResultUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTextureRemovedGrayscaleImageUnitReceived(long instance, TextureRemovedGrayscaleImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTextureRemovedBinaryImageUnitReceived(long instance, TextureRemovedBinaryImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnContoursUnitReceived(long instance, ContoursUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnShortLinesUnitReceived(long instance, ShortLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnLineSegmentsUnitReceived(long instance, LineSegmentsUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTextZonesUnitReceived(long instance, TextZonesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTextRemovedBinaryImageUnitReceived(long instance, TextRemovedBinaryImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnLongLinesUnitReceived(long instance, LongLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnCornersUnitReceived(long instance, CornersUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnCandidateQuadEdgesUnitReceived(long instance, CandidateQuadEdgesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnCandidateBarcodeZonesUnitReceived(long instance, CandidateBarcodeZonesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnScaledBarcodeImageUnitReceived(long instance, ScaledBarcodeImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnDeformationResistedBarcodeImageUnitReceived(long instance, DeformationResistedBarcodeImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnComplementedBarcodeImageUnitReceived(long instance, ComplementedBarcodeImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnRawTextLinesUnitReceived(long instance, RawTextLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnLogicLinesUnitReceived(long instance, LogicLinesUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnEnhancedImageReceived(long instance, EnhancedImageUnit unit,
+            IntermediateResultExtraInfo info);
+
+    static native void nativeOnTargetROIResultsReceived(long instance, IntermediateResult result,
+            IntermediateResultExtraInfo info);
 }

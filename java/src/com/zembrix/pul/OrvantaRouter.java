@@ -65,8 +65,12 @@ public final class OrvantaRouter extends NativeObject {
     private final Map<CaptureStateListener, CaptureStateListenerWrapper> captureListeners = new IdentityHashMap<>();
     private final Map<ImageSourceStateListener, ImageSourceStateListenerWrapper> sourceListeners =
             new IdentityHashMap<>();
+    private final List<IntermediateResultReceiver> intermediateReceivers = new ArrayList<>();
+    // The view through which intermediate-result receivers were registered, to take them away again.
+    private IntermediateResultManager intermediateManager;
+    private BufferedItemsManager bufferedItems;
     // How a closing input, receiver or filter makes this router let go of it.
-    private final PeerHolders.Holder holder = this::letGo;
+    final PeerHolders.Holder holder = this::letGo;
 
     /**
      * Stops capturing and lets go of everything registered, then destroys the native router; safe
@@ -100,6 +104,9 @@ public final class OrvantaRouter extends NativeObject {
         List<CapturedResultFilter> oldFilters;
         List<CaptureStateListenerWrapper> oldCaptureListeners;
         List<ImageSourceStateListenerWrapper> oldSourceListeners;
+        List<IntermediateResultReceiver> oldIntermediateReceivers;
+        IntermediateResultManager manager;
+        BufferedItemsManager oldBufferedItems;
         synchronized (registered) {
             oldInput = input;
             input = null;
@@ -111,6 +118,11 @@ public final class OrvantaRouter extends NativeObject {
             captureListeners.clear();
             oldSourceListeners = new ArrayList<>(sourceListeners.values());
             sourceListeners.clear();
+            oldIntermediateReceivers = new ArrayList<>(intermediateReceivers);
+            intermediateReceivers.clear();
+            manager = intermediateManager;
+            oldBufferedItems = bufferedItems;
+            bufferedItems = null;
         }
         if (oldInput != null) {
             PeerHolders.of(oldInput).drop(holder, () -> nativeSetInput(h, null));
@@ -128,6 +140,12 @@ public final class OrvantaRouter extends NativeObject {
         for (ImageSourceStateListenerWrapper wrapper : oldSourceListeners) {
             nativeRemoveImageSourceStateListener(h, wrapper);
             wrapper.close();
+        }
+        for (IntermediateResultReceiver receiver : oldIntermediateReceivers) {
+            receiver.holders.drop(holder, () -> manager.unregister(receiver));
+        }
+        if (oldBufferedItems != null) {
+            oldBufferedItems.destroy();
         }
     }
 
@@ -157,6 +175,15 @@ public final class OrvantaRouter extends NativeObject {
                     filters.remove(owner);
                 }
                 nativeRemoveResultFilter(h, (CapturedResultFilter) owner);
+            } else if (owner instanceof IntermediateResultReceiver) {
+                IntermediateResultManager manager;
+                synchronized (registered) {
+                    intermediateReceivers.remove(owner);
+                    manager = intermediateManager;
+                }
+                if (manager != null) {
+                    manager.unregister((IntermediateResultReceiver) owner);
+                }
             }
         } finally {
             release();
@@ -192,6 +219,74 @@ public final class OrvantaRouter extends NativeObject {
             if (previous != null && previous != adapter) {
                 PeerHolders.of(previous).drop(holder, () -> { });
             }
+        } finally {
+            release();
+        }
+    }
+
+    // For the managers' views, whose natives run inside this router's guard: the handle, or 0
+    // once the router is closed. Pair with leave().
+    long enter() {
+        return acquire();
+    }
+
+    void leave() {
+        release();
+    }
+
+    // An intermediate-result receiver registered through a manager view, kept reachable here.
+    void keep(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
+        synchronized (registered) {
+            if (intermediateManager == null) {
+                intermediateManager = manager;
+            }
+            if (!intermediateReceivers.contains(receiver)) {
+                intermediateReceivers.add(receiver);
+            }
+        }
+    }
+
+    void forget(IntermediateResultReceiver receiver) {
+        synchronized (registered) {
+            intermediateReceivers.remove(receiver);
+        }
+    }
+
+    /**
+     * The router's intermediate-result manager, through which receivers of intermediate results
+     * are registered; a new view at each call.
+     *
+     * @throws NullPointerException when the router is closed
+     */
+    public IntermediateResultManager getIntermediateResultManager() {
+        long h = acquire();
+        try {
+            IntermediateResultManager manager = nativeGetIntermediateResultManager(h);
+            if (manager != null) {
+                manager.attach(this);
+            }
+            return manager;
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * The router's buffered-items manager, the same object at every call.
+     *
+     * @throws NullPointerException when the router is closed
+     */
+    public BufferedItemsManager getBufferedItemsManager() {
+        long h = acquire();
+        try {
+            BufferedItemsManager manager = nativeGetBufferedItemsManager(h);
+            if (manager != null) {
+                manager.attach(this);
+                synchronized (registered) {
+                    bufferedItems = manager;
+                }
+            }
+            return manager;
         } finally {
             release();
         }
@@ -769,6 +864,10 @@ public final class OrvantaRouter extends NativeObject {
     private static native void nativeClearDLModelBuffers();
 
     private static native int nativeAppendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances);
+
+    private native IntermediateResultManager nativeGetIntermediateResultManager(long instance);
+
+    private native BufferedItemsManager nativeGetBufferedItemsManager(long instance);
 
     private native void nativeSetInput(long instance, ImageSourceAdapter adapter);
 
