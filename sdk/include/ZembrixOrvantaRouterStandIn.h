@@ -31,8 +31,19 @@ ZEMBRIX_API long LiveOriginalImageItemCount();
 // The reference count of a result or array made by the router; -1 for any other.
 ZEMBRIX_API int RouterReferenceCount(const pul::CCapturedResult* result);
 ZEMBRIX_API int RouterReferenceCount(const pul::CCapturedResultArray* results);
-// Live result receivers, result filters and state listeners, subclasses included.
+// Live result receivers, result filters, state listeners and intermediate-result receivers,
+// subclasses included.
 ZEMBRIX_API long LiveRouterCallbackCount();
+
+// The last of CIntermediateResultReceiver's own callbacks that ran, on any receiver: its name (null
+// before any ran), the receiver, and the unit or result and the extra info it was given.
+struct IntermediateResultDefaultCall {
+    const char* callback = nullptr;
+    const void* receiver = nullptr;
+    const void* argument = nullptr;
+    const void* info = nullptr;
+};
+ZEMBRIX_API IntermediateResultDefaultCall LastIntermediateResultDefault();
 
 } // namespace standin
 } // namespace zembrix

@@ -2,7 +2,7 @@ package com.zembrix.test;
 
 /**
  * The stand-in barcode library's units and values through the control library: empty units, the
- * units of the barcode reading of an image, the units a capture hands an observer, and live values.
+ * units of the barcode reading of an image, and live values.
  * The core's probes in {@link UnitControl} (reference counts, live units and elements, injected
  * codes) reach these units and elements too. Addresses are raw native pointers; each test gives
  * back what it made.
@@ -24,16 +24,6 @@ public final class BarcodeUnitControl {
      * intermediate result to free with {@link UnitControl#freeIntermediateResult}.
      */
     public static native long produceUnits(byte[] pixels, int width, int height, int stride, int format);
-
-    /**
-     * Captures the image with the router's first built-in template and an observer that keeps
-     * every unit the capture hands over: the captured result (one reference for the caller, given
-     * back with {@link #releaseCapturedResult}) and an intermediate result of the units, in order
-     * (freed with {@link UnitControl#freeIntermediateResult}).
-     */
-    public static native long[] captureObserved(byte[] pixels, int width, int height, int stride, int format);
-
-    public static native void releaseCapturedResult(long result);
 
     public static native long liveCandidateZones();
 

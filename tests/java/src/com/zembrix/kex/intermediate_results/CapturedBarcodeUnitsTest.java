@@ -16,12 +16,13 @@ import com.zembrix.core.intermediate_results.RegionObjectElement;
 import com.zembrix.core.intermediate_results.TransformMatrixType;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.QRCodeDetails;
+import com.zembrix.core.IntermediateResultExtraInfo;
 import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.IntermediateResultReceiver;
+import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.BarcodeControl;
-import com.zembrix.test.BarcodeUnitControl;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.UnitControl;
-import java.lang.reflect.Constructor;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
@@ -37,10 +38,46 @@ class CapturedBarcodeUnitsTest {
         NativeLibrary.load();
     }
 
-    private static CapturedResult wrap(long address) throws ReflectiveOperationException {
-        Constructor<CapturedResult> constructor = CapturedResult.class.getDeclaredConstructor(long.class);
-        constructor.setAccessible(true);
-        return constructor.newInstance(address);
+    /** Keeps the barcode units that a capture hands over, in order. */
+    private static final class Keeper extends IntermediateResultReceiver {
+        private final List<IntermediateResultUnit> kept;
+
+        Keeper(List<IntermediateResultUnit> kept) {
+            this.kept = kept;
+        }
+
+        @Override
+        public void onScaledBarcodeImageUnitReceived(ScaledBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
+
+        @Override
+        public void onCandidateBarcodeZonesUnitReceived(CandidateBarcodeZonesUnit unit,
+                IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
+
+        @Override
+        public void onLocalizedBarcodesReceived(LocalizedBarcodesUnit unit, IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
+
+        @Override
+        public void onDeformationResistedBarcodeImageUnitReceived(DeformationResistedBarcodeImageUnit unit,
+                IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
+
+        @Override
+        public void onComplementedBarcodeImageUnitReceived(ComplementedBarcodeImageUnit unit,
+                IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
+
+        @Override
+        public void onDecodedBarcodesReceived(DecodedBarcodesUnit unit, IntermediateResultExtraInfo info) {
+            kept.add(unit);
+        }
     }
 
     private static int[] mapped(int[] corners, double[] matrix) {
@@ -55,22 +92,23 @@ class CapturedBarcodeUnitsTest {
     }
 
     @Test
-    void theLocalizedAndDecodedBarcodesMatchTheCapturedItems() throws ReflectiveOperationException {
+    void theLocalizedAndDecodedBarcodesMatchTheCapturedItems() {
         long units = UnitControl.liveUnits();
         long elements = UnitControl.liveElements();
         long images = RouterControl.liveImages();
         BarcodeControl.Image symbol = BarcodeControl.encodeText(Barcodes.QR_CODE, TEXT);
-        long[] capture = BarcodeUnitControl.captureObserved(symbol.pixels, symbol.width, symbol.height, symbol.width,
-                Barcodes.GRAYSCALED);
-        List<IntermediateResultUnit> handed;
-        try {
-            handed = HandedUnits.of(capture[1]);
-        } finally {
-            UnitControl.freeIntermediateResult(capture[1]);
-        }
-        List<AutoCloseable> opened = new ArrayList<>(handed);
-        try (CapturedResult captured = wrap(capture[0])) {
-            BarcodeUnitControl.releaseCapturedResult(capture[0]);
+        List<IntermediateResultUnit> handed = new ArrayList<>();
+        List<AutoCloseable> opened = new ArrayList<>();
+        try (OrvantaRouter router = new OrvantaRouter(); Keeper keeper = new Keeper(handed)) {
+            // Only the barcode units: any unit handed to Java holds a reference until it is closed.
+            keeper.getObservationParameters().setObservedResultUnitTypes(0x3FL << 14);
+            keeper.getObservationParameters().addObservedTask("task-Default");
+            router.getIntermediateResultManager().addResultReceiver(keeper);
+            ImageData encoded = new ImageData(symbol.pixels, symbol.width, symbol.height, symbol.width,
+                    Barcodes.GRAYSCALED, 0, null);
+            CapturedResult captured = router.capture(encoded, "Default");
+            opened.add(captured);
+            opened.addAll(handed);
             assertEquals(1, captured.getItemsCount());
             BarcodeResultItem item = (BarcodeResultItem) captured.getItem(0);
             opened.add(item);

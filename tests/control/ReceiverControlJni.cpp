@@ -1,0 +1,118 @@
+// The JNI surface of com.zembrix.test.ReceiverControl: the router's intermediate-result receiver
+// peers called as the SDK calls them, extra infos to call them with, and the SDK defaults that ran.
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "PUL_JNIIntermediateResultReceiver.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+
+using zembrix::intermediate_results::CIntermediateResult;
+using zembrix::intermediate_results::CIntermediateResultUnit;
+using zembrix::pul::CIntermediateResultReceiver;
+
+namespace {
+
+template <typename T>
+T* FromHandle(jlong handle) {
+    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
+}
+
+jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
+
+std::string Text(JNIEnv* env, jstring text) {
+    if (text == nullptr) return "";
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string copy = chars != nullptr ? chars : "";
+    if (chars != nullptr) env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+// An extra info with its own texts.
+struct OwnedInfo {
+    IntermediateResultExtraInfo info{};
+    std::string roi;
+    std::string task;
+};
+
+using Call = std::function<void(CIntermediateResultReceiver&, void*, const IntermediateResultExtraInfo*)>;
+
+// Every callback of the router's receiver by name, as the SDK calls it.
+const std::map<std::string, Call>& Callbacks() {
+    static const std::map<std::string, Call> callbacks = [] {
+        std::map<std::string, Call> made;
+        made["OnTaskResultsReceived"] = [](CIntermediateResultReceiver& r, void* a, const IntermediateResultExtraInfo* i) {
+            r.OnTaskResultsReceived(static_cast<CIntermediateResult*>(a), i);
+        };
+        made["OnUnitResultReceived"] = [](CIntermediateResultReceiver& r, void* a, const IntermediateResultExtraInfo* i) {
+            r.OnUnitResultReceived(static_cast<CIntermediateResultUnit*>(a), i);
+        };
+        made["OnTaskResultsReceivedInner"] = [](CIntermediateResultReceiver& r, void* a,
+                                                const IntermediateResultExtraInfo* i) {
+            r.OnTaskResultsReceivedInner(static_cast<CIntermediateResult*>(a), i);
+        };
+        made["OnTargetROIResultsReceived"] = [](CIntermediateResultReceiver& r, void* a,
+                                                const IntermediateResultExtraInfo* i) {
+            r.OnTargetROIResultsReceived(static_cast<CIntermediateResult*>(a), i);
+        };
+#define ZEMBRIX_CONTROL_CALL(Name, method, Unit)                                                        \
+    made[#Name] = [](CIntermediateResultReceiver& r, void* a, const IntermediateResultExtraInfo* i) { \
+        r.Name(static_cast<Unit*>(static_cast<CIntermediateResultUnit*>(a)), i);                      \
+    };
+        ZEMBRIX_PUL_UNIT_CALLBACKS(ZEMBRIX_CONTROL_CALL)
+#undef ZEMBRIX_CONTROL_CALL
+        return made;
+    }();
+    return callbacks;
+}
+
+CIntermediateResultReceiver* ReceiverOf(jlong record) {
+    return static_cast<CIntermediateResultReceiver*>(
+        FromHandle<zembrix_hyx_jni::AbstractIntermediateResultReceiverForJNITable>(record)->self);
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_ReceiverControl_makeInfo(JNIEnv* env, jclass, jstring roi, jstring task,
+                                                                       jboolean sectionLevel, jint sectionType) {
+    auto* owned = new OwnedInfo;
+    owned->roi = Text(env, roi);
+    owned->task = Text(env, task);
+    owned->info.targetROIDefName = owned->roi.c_str();
+    owned->info.taskName = owned->task.c_str();
+    owned->info.isSectionLevelResult = sectionLevel != JNI_FALSE;
+    owned->info.sectionType = sectionType;
+    return ToHandle(&owned->info);
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_test_ReceiverControl_freeInfo(JNIEnv*, jclass, jlong info) {
+    // The info is the first member of its owner.
+    delete reinterpret_cast<OwnedInfo*>(FromHandle<IntermediateResultExtraInfo>(info));
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_ReceiverControl_receiverOf(JNIEnv*, jclass, jlong record) {
+    return ToHandle(ReceiverOf(record));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_zembrix_test_ReceiverControl_deliver(JNIEnv* env, jclass, jlong record,
+                                                                        jstring callback, jlong argument, jlong info) {
+    const auto found = Callbacks().find(Text(env, callback));
+    if (found == Callbacks().end()) return JNI_FALSE;
+    found->second(*ReceiverOf(record), FromHandle<void>(argument), FromHandle<const IntermediateResultExtraInfo>(info));
+    return JNI_TRUE;
+}
+
+JNIEXPORT jstring JNICALL Java_com_zembrix_test_ReceiverControl_lastDefault(JNIEnv* env, jclass) {
+    const auto last = zembrix::standin::LastIntermediateResultDefault();
+    if (last.callback == nullptr) return env->NewStringUTF("");
+    const std::string text = std::string(last.callback) + " " + std::to_string(ToHandle(last.receiver)) + " " +
+                             std::to_string(ToHandle(last.argument)) + " " + std::to_string(ToHandle(last.info));
+    return env->NewStringUTF(text.c_str());
+}
+
+} // extern "C"
