@@ -226,7 +226,8 @@ std::vector<LazyEntry> EntriesOf(const std::set<std::string>& modules) {
 
 // --- entries that are not bound from a sibling library ---
 
-constexpr bool kWaiting = false;
+// Every entry of this library is bound now; kept for an entry added later before its implementation.
+[[maybe_unused]] constexpr bool kWaiting = false;
 constexpr bool kBound = true;
 
 // An entry whose implementation is this library's: it raises "<entry> not found" exactly until
