@@ -113,7 +113,13 @@ void Forward(JNIEnv* env, jlong instance, jobject jArgument, jobject jInfo, Call
         if constexpr (std::is_same_v<Argument, CIntermediateResult>) {
             argument = zembrix_hyx_jni::GetCIntermediateResult(env, jArgument);
         } else {
-            argument = static_cast<Argument*>(zembrix_hyx_jni::GetCIntermediateResultUnit(env, jArgument));
+            CIntermediateResultUnit* unit = zembrix_hyx_jni::GetCIntermediateResultUnit(env, jArgument);
+            CheckPendingException(env);
+            // The Java class says the type; a native unit of another type is refused, never cast.
+            argument = dynamic_cast<Argument*>(unit);
+            if (unit != nullptr && argument == nullptr) {
+                throw IllegalArgumentJNIException("the unit is not of the callback's type");
+            }
         }
         CheckPendingException(env);
         SharedPtr<const IntermediateResultExtraInfo> info =

@@ -2,6 +2,7 @@
 // peers called as the SDK calls them, extra infos to call them with, and the SDK defaults that ran.
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -69,6 +70,53 @@ const std::map<std::string, Call>& Callbacks() {
     return callbacks;
 }
 
+// A unit of the label recogniser's or document normaliser's classes, which the stand-in does not
+// make, answering the given type.
+template <typename Base>
+class ForeignUnit final : public Base {
+public:
+    explicit ForeignUnit(zembrix::intermediate_results::IntermediateResultUnitType type) : type(type) {}
+    zembrix::intermediate_results::IntermediateResultUnitType GetType() const override { return type; }
+    CIntermediateResultUnit* Clone() const override { return new ForeignUnit(type); }
+    CIntermediateResultUnit* Retain() override {
+        ++count;
+        return this;
+    }
+    void Release() override {
+        if (--count == 0) delete this;
+    }
+    int Replace(CIntermediateResultUnit*) override { return EC_PARAMETER_VALUE_INVALID; }
+
+private:
+    std::atomic<int> count{1};
+    zembrix::intermediate_results::IntermediateResultUnitType type;
+};
+
+using Maker = CIntermediateResultUnit* (*)(zembrix::intermediate_results::IntermediateResultUnitType);
+
+template <typename Base>
+CIntermediateResultUnit* MakeForeign(zembrix::intermediate_results::IntermediateResultUnitType type) {
+    return new ForeignUnit<Base>(type);
+}
+
+const std::map<std::string, Maker>& ForeignUnits() {
+    namespace nir = zembrix::nio::intermediate_results;
+    namespace sir = zembrix::suh::intermediate_results;
+    static const std::map<std::string, Maker> makers = {
+        {"OnLocalizedTextLinesReceived", &MakeForeign<nir::CLocalizedTextLinesUnit>},
+        {"OnRecognizedTextLinesReceived", &MakeForeign<nir::CRecognizedTextLinesUnit>},
+        {"OnRawTextLinesUnitReceived", &MakeForeign<nir::CRawTextLinesUnit>},
+        {"OnDetectedQuadsReceived", &MakeForeign<sir::CDetectedQuadsUnit>},
+        {"OnDeskewedImageReceived", &MakeForeign<sir::CDeskewedImageUnit>},
+        {"OnLongLinesUnitReceived", &MakeForeign<sir::CLongLinesUnit>},
+        {"OnCornersUnitReceived", &MakeForeign<sir::CCornersUnit>},
+        {"OnCandidateQuadEdgesUnitReceived", &MakeForeign<sir::CCandidateQuadEdgesUnit>},
+        {"OnLogicLinesUnitReceived", &MakeForeign<sir::CLogicLinesUnit>},
+        {"OnEnhancedImageReceived", &MakeForeign<sir::CEnhancedImageUnit>},
+    };
+    return makers;
+}
+
 CIntermediateResultReceiver* ReceiverOf(jlong record) {
     return static_cast<CIntermediateResultReceiver*>(
         FromHandle<zembrix_hyx_jni::AbstractIntermediateResultReceiverForJNITable>(record)->self);
@@ -93,6 +141,13 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_ReceiverControl_makeInfo(JNIEnv* e
 JNIEXPORT void JNICALL Java_com_zembrix_test_ReceiverControl_freeInfo(JNIEnv*, jclass, jlong info) {
     // The info is the first member of its owner.
     delete reinterpret_cast<OwnedInfo*>(FromHandle<IntermediateResultExtraInfo>(info));
+}
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_ReceiverControl_makeForeignUnit(JNIEnv* env, jclass, jstring callback,
+                                                                              jlong type) {
+    const auto found = ForeignUnits().find(Text(env, callback));
+    if (found == ForeignUnits().end()) return 0;
+    return ToHandle(found->second(static_cast<zembrix::intermediate_results::IntermediateResultUnitType>(type)));
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_ReceiverControl_receiverOf(JNIEnv*, jclass, jlong record) {

@@ -103,9 +103,9 @@ class ReceiverPeerTest {
         return Character.toLowerCase(callback.charAt(0)) + callback.substring(1);
     }
 
-    static long makeUnit(String className, long type) {
+    static long makeUnit(String callback, String className, long type) {
         if (type == 0) {
-            return UnitControl.makeUnitOfAnyType(className.startsWith(NIO) ? NIO_TYPE : SUH_TYPE);
+            return ReceiverControl.makeForeignUnit(callback, className.startsWith(NIO) ? NIO_TYPE : SUH_TYPE);
         }
         long unit = UnitControl.makeUnit(type);
         return unit != 0 ? unit : BarcodeUnitControl.makeUnit(type);
@@ -120,7 +120,7 @@ class ReceiverPeerTest {
     void eachUnitCallbackReachesItsJavaMethodOnceOrElseTheDefault(String callback, String unitClass, long type)
             throws ReflectiveOperationException {
         long info = ReceiverControl.makeInfo("roi-x", "task-x", false, 7);
-        long unit = makeUnit(unitClass, type);
+        long unit = makeUnit(callback, unitClass, type);
         try (AllCallbacks receiver = new AllCallbacks()) {
             long sdkReceiver = ReceiverControl.receiverOf(record(receiver));
             String before = ReceiverControl.lastDefault();
@@ -215,7 +215,7 @@ class ReceiverPeerTest {
     @MethodSource("unitCallbacks")
     void theForwardingNativesRunTheSdkDefaultWithTheirArguments(String callback, String unitClass, long type)
             throws Throwable {
-        long unit = UnitControl.makeUnit(1L);
+        long unit = makeUnit(callback, unitClass, type);
         long info = ReceiverControl.makeInfo("roi", "task", false, 1);
         Method method = forwarding(callback, Class.forName(unitClass));
         Object jUnit = unitObject(unitClass, unit);
@@ -237,6 +237,17 @@ class ReceiverPeerTest {
             NullPointerException raised =
                     assertThrows(NullPointerException.class, () -> invoke(method, 0L, jUnit, lent));
             assertEquals("instance is null", raised.getMessage());
+            // A Java unit over a native unit of another type is refused.
+            long other = makeUnit("OnContoursUnitReceived", CORE + "ContoursUnit", 1L << 10);
+            Object otherUnit = unitObject(unitClass, other);
+            try {
+                if (!callback.equals("OnContoursUnitReceived")) {
+                    assertThrows(IllegalArgumentException.class, () -> invoke(method, record(receiver), otherUnit, lent));
+                }
+            } finally {
+                ((IntermediateResultUnit) otherUnit).close();
+                UnitControl.releaseUnit(other);
+            }
             assertTrue(receiver.methods.isEmpty());
         } finally {
             ((IntermediateResultUnit) jUnit).close();

@@ -20,6 +20,13 @@ public final class ReceiverControl {
 
     public static native void freeInfo(long info);
 
+    /**
+     * A new unit of the label recognizer's or document normalizer's class taken by the callback of
+     * that name, answering {@code type}, one reference for the caller (given back with
+     * {@link UnitControl#releaseUnit}); 0 for a callback of another module.
+     */
+    public static native long makeForeignUnit(String callback, long type);
+
     /** The SDK receiver of the peer whose record is at {@code record}. */
     public static native long receiverOf(long record);
 
