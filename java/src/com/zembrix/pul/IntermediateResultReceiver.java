@@ -96,14 +96,15 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
 
     /**
      * Which unit types and tasks this receiver observes: every unit type, and no task until one is
-     * added. The parameters belong to the receiver; use them only while it is open.
+     * added. The parameters belong to the receiver: once it is closed they raise
+     * {@link NullPointerException}.
      *
      * @throws NullPointerException when the receiver is closed
      */
     public ObservationParameters getObservationParameters() {
         long h = acquire();
         try {
-            return nativeGetObservationParameters(h);
+            return lendParameters(nativeGetObservationParameters(h));
         } finally {
             release();
         }

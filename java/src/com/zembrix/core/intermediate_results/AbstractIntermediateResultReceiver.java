@@ -17,6 +17,26 @@ public abstract class AbstractIntermediateResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * Ties parameters that the bridge made for this receiver to it, so that they raise
+     * {@link NullPointerException} once it is closed. Answers {@code parameters}.
+     */
+    protected final ObservationParameters lendParameters(ObservationParameters parameters) {
+        if (parameters != null) {
+            parameters.lentBy(this);
+        }
+        return parameters;
+    }
+
+    // Guards a call on parameters lent by this receiver.
+    long enter() {
+        return acquire();
+    }
+
+    void leave() {
+        release();
+    }
+
     static native long nativeCreateInstance(Object thiz);
 
     static native void nativeDestroyInstance(long instance);

@@ -3,51 +3,116 @@ package com.zembrix.core.intermediate_results;
 
 /**
  * Which units and tasks an intermediate-result receiver observes. It borrows the native
- * parameters of its receiver, which must outlive it. Unit types are masks of
- * {@link IntermediateResultUnitType} bits.
+ * parameters of its receiver: once the receiver is closed, every use raises
+ * {@link NullPointerException}. Unit types are masks of {@link IntermediateResultUnitType} bits.
  */
 public final class ObservationParameters {
     /** Address of the borrowed native parameters. */
     private final long instance;
+    // The receiver whose parameters these are, guarded around every call so that closing it
+    // cannot free them under one; null for parameters that nothing owns on the Java side.
+    private volatile AbstractIntermediateResultReceiver owner;
 
     ObservationParameters(long instance) {
         this.instance = instance;
     }
 
+    void lentBy(AbstractIntermediateResultReceiver receiver) {
+        owner = receiver;
+    }
+
+    private long enter() {
+        if (owner == null) {
+            return instance;
+        }
+        return owner.enter() == 0 ? 0 : instance;
+    }
+
+    private void leave() {
+        if (owner != null) {
+            owner.leave();
+        }
+    }
+
     public void setObservedResultUnitTypes(long types) {
-        nativeSetObservedResultUnitTypes(instance, types);
+        long h = enter();
+        try {
+            nativeSetObservedResultUnitTypes(h, types);
+        } finally {
+            leave();
+        }
     }
 
     public long getObservedResultUnitTypes() {
-        return nativeGetObservedResultUnitTypes(instance);
+        long h = enter();
+        try {
+            return nativeGetObservedResultUnitTypes(h);
+        } finally {
+            leave();
+        }
     }
 
     public boolean isResultUnitTypeObserved(long type) {
-        return nativeIsResultUnitTypeObserved(instance, type);
+        long h = enter();
+        try {
+            return nativeIsResultUnitTypeObserved(h, type);
+        } finally {
+            leave();
+        }
     }
 
     public void addObservedTask(String taskName) {
-        nativeAddObservedTask(instance, taskName);
+        long h = enter();
+        try {
+            nativeAddObservedTask(h, taskName);
+        } finally {
+            leave();
+        }
     }
 
     public void removeObservedTask(String taskName) {
-        nativeRemoveObservedTask(instance, taskName);
+        long h = enter();
+        try {
+            nativeRemoveObservedTask(h, taskName);
+        } finally {
+            leave();
+        }
     }
 
     public boolean isTaskObserved(String taskName) {
-        return nativeIsTaskObserved(instance, taskName);
+        long h = enter();
+        try {
+            return nativeIsTaskObserved(h, taskName);
+        } finally {
+            leave();
+        }
     }
 
     public void setResultUnitTypesOnlyForInput(long types) {
-        nativeSetResultUnitTypesOnlyForInput(instance, types);
+        long h = enter();
+        try {
+            nativeSetResultUnitTypesOnlyForInput(h, types);
+        } finally {
+            leave();
+        }
     }
 
     public long getResultUnitTypesOnlyForInput() {
-        return nativeGetResultUnitTypesOnlyForInput(instance);
+        long h = enter();
+        try {
+            return nativeGetResultUnitTypesOnlyForInput(h);
+        } finally {
+            leave();
+        }
     }
 
     public boolean isResultUnitTypeOnlyForInput(long type) {
-        return nativeIsResultUnitTypeOnlyForInput(instance, type);
+        long h = enter();
+        try {
+            return nativeIsResultUnitTypeOnlyForInput(h, type);
+        } finally {
+            leave();
+        }
     }
 
     static native void nativeSetObservedResultUnitTypes(long instance, long types);

@@ -13,6 +13,7 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.intermediate_results.AbstractIntermediateResultReceiver;
 import com.zembrix.core.intermediate_results.IntermediateResult;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+import com.zembrix.core.intermediate_results.ObservationParameters;
 import com.zembrix.pul.BufferedItemsManager;
 import com.zembrix.pul.IntermediateResultManager;
 import com.zembrix.pul.IntermediateResultReceiver;
@@ -277,6 +278,20 @@ class ReceiverPeerTest {
         parameters.setAccessible(true);
         raised = assertThrows(NullPointerException.class, () -> invoke(parameters, 0L));
         assertEquals("instance is null", raised.getMessage());
+    }
+
+    @Test
+    void observationParametersGoWithTheirReceiver() {
+        AllCallbacks receiver = new AllCallbacks();
+        ObservationParameters parameters = receiver.getObservationParameters();
+        parameters.addObservedTask("task-Default");
+        assertTrue(parameters.isTaskObserved("task-Default"));
+        receiver.close();
+        // The receiver's native parameters are gone with it; the borrowed ones never reach them.
+        NullPointerException raised = assertThrows(NullPointerException.class,
+                () -> parameters.isTaskObserved("task-Default"));
+        assertEquals("instance is null", raised.getMessage());
+        assertThrows(NullPointerException.class, () -> parameters.setObservedResultUnitTypes(1));
     }
 
     @Test
