@@ -329,14 +329,25 @@ TEST_F(EndlessCapture, PauseAndResumeReachTheListeners) {
     EXPECT_EQ(states.Seen(), (std::vector<std::string>{"capture:1", "capture:2", "capture:3", "capture:0"}));
 }
 
+// Set when the thread that made it ends.
+struct ThreadEnd {
+    ~ThreadEnd() {
+        if (ended != nullptr) *ended = true;
+    }
+    std::atomic<bool>* ended = nullptr;
+};
+
 TEST_F(EndlessCapture, StopAndDestructionFromInsideACallback) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroy" : "stop");
         RecordingReceiver receiver;
         std::atomic<bool> once{false};
+        std::atomic<bool> destroyerEnded{false};
         receiver.onResult = [&](CCapturedResult*) {
             if (once.exchange(true)) return;
             if (destroy) {
+                thread_local ThreadEnd end;
+                end.ended = &destroyerEnded;
                 router.reset();
             } else {
                 router->StopCapturing(true, true);
@@ -353,8 +364,8 @@ TEST_F(EndlessCapture, StopAndDestructionFromInsideACallback) {
             router->StopCapturing(true, true);
             router->RemoveResultReceiver(&receiver);
         } else {
-            // The thread that destroyed the router ends by itself.
-            std::this_thread::sleep_for(50ms);
+            // The thread that destroyed the router ends by itself, after its callback.
+            ASSERT_TRUE(Eventually([&] { return destroyerEnded.load(); }));
         }
     }
 }

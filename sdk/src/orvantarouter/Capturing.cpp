@@ -253,18 +253,25 @@ public:
     // answers false; they are joined later.
     bool Join() {
         const std::thread::id self = std::this_thread::get_id();
-        std::unique_lock<std::mutex> lock(mutex);
-        if (std::any_of(threads.begin(), threads.end(),
-                        [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
-            return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (std::any_of(threads.begin(), threads.end(),
+                            [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
+                return false;
+            }
         }
-        lock.unlock();
+        JoinAllBut(self);
+        return true;
+    }
+
+    // Joins every thread of the router but `spared`, and waits for those that another caller joins.
+    void JoinAllBut(std::thread::id spared) {
         standin::WaitingThread waiting;
-        lock.lock();
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto other = [spared](const RouterThread& entry) { return entry.thread.get_id() != spared; };
         for (;;) {
-            auto next = std::find_if(threads.begin(), threads.end(), [self](const RouterThread& entry) {
-                return !entry.claimed && entry.thread.get_id() != self;
-            });
+            auto next = std::find_if(threads.begin(), threads.end(),
+                                     [&](const RouterThread& entry) { return !entry.claimed && other(entry); });
             if (next != threads.end()) {
                 next->claimed = true;
                 lock.unlock();
@@ -274,15 +281,19 @@ public:
                 changed.notify_all();
                 continue;
             }
-            if (threads.empty()) return true;
+            if (std::none_of(threads.begin(), threads.end(), other)) return;
             changed.wait(lock);
         }
     }
 
-    // The router goes: nothing registered is called any more; the calling thread, when it is one
-    // of the router's, ends by itself.
+    // The router goes: nothing registered is called any more, and no thread of the router is left
+    // but the calling one, when it is one of them (a callback destroying the router): that one ends
+    // by itself once its callback returns. The others are joined, so that nothing they hold (a
+    // result, an image, a call into a registered object) outlives the router.
     void Close() {
-        Stop(false, true);
+        Stop(false, false);
+        const std::thread::id self = std::this_thread::get_id();
+        JoinAllBut(self);
         std::lock_guard<std::mutex> lock(mutex);
         receivers.clear();
         filters.clear();
@@ -291,7 +302,7 @@ public:
         input = nullptr;
         owner = nullptr;
         for (auto entry = threads.begin(); entry != threads.end();) {
-            if (entry->claimed) {
+            if (entry->claimed || entry->thread.get_id() != self) {
                 ++entry;
                 continue;
             }
