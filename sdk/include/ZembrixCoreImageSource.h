@@ -49,6 +49,12 @@ namespace standin {
 ZEMBRIX_API void ReportImageSourceError(basic_structures::CImageSourceAdapter* adapter, int errorCode,
                                         const char* errorMessage);
 
+// Adds an image to the adapter's buffer, which then owns it, unless the buffer is full in BOPM_BLOCK
+// mode: false then, and the caller keeps the image. How the stand-in's proactive adapters hand over
+// what they fetch without waiting where a stop could not reach them; not part of the SDK's interface.
+ZEMBRIX_API bool TryAddImageToBuffer(basic_structures::CImageSourceAdapter* adapter,
+                                     basic_structures::CImageData* image);
+
 // Live image source adapters, subclasses included.
 ZEMBRIX_API long LiveImageSourceAdapterCount();
 
@@ -101,6 +107,7 @@ public:
 
 private:
     friend void standin::ReportImageSourceError(CImageSourceAdapter*, int, const char*);
+    friend bool standin::TryAddImageToBuffer(CImageSourceAdapter*, basic_structures::CImageData*);
     class Buffer;
     Buffer* buffer;
 };

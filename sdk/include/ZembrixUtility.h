@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZembrixCore.h"
+#include "ZembrixOrvantaRouterCallbacks.h"
 
 namespace zembrix {
 namespace utility {
@@ -36,8 +37,9 @@ public:
 // them through their virtual destructor. Buffers and text made here are freed with
 // CCoreModule::FreeBytes.
 
-// Reads and writes encoded images: PNG, JPEG, BMP and TIFF (the first page), told by their leading
-// bytes. A decoded image holds IPF_GRAYSCALED pixels for one colour channel without alpha,
+// Reads and writes encoded images: PNG, JPEG, BMP, TIFF, GIF and PDF (the first page) are read,
+// PNG, JPEG, BMP and TIFF written; the format read is told by the leading bytes. A GIF is read as
+// its first frame, a PDF page rendered at 300 dpi. A decoded image holds IPF_GRAYSCALED pixels for one colour channel without alpha,
 // IPF_RGB_888 for colour without alpha and IPF_ARGB_8888 otherwise. Encoding writes gray images
 // (binary ones as black and white) as gray, other images without alpha as RGB and ARGB images
 // with their alpha; JPEG has no alpha, BMP no gray (it is written as RGB).
@@ -161,6 +163,151 @@ public:
     // [-255, 255].
     basic_structures::CImageData* ConvertToBinaryLocal(const basic_structures::CImageData* image, int blockSize = 0,
                                                        int compensation = 0, bool invert = false) const;
+};
+
+// --- image sources and a result filter for a router's continuous capturing ---
+
+// An image source that fetches its images itself. Between StartFetching and StopFetching a fetching
+// thread calls FetchImage, puts each image it answers into the buffer (which takes it over; while
+// the buffer is full in BOPM_BLOCK mode the thread waits for room) and waits the fetch interval; when
+// FetchImage has nothing, it asks again after the interval, or after a few milliseconds at least.
+// StopFetching ends the thread and joins it, except when FetchImage itself stops the adapter: the
+// thread then ends once FetchImage returns, and is joined by the next start or the destructor. The
+// adapter may be deleted from inside FetchImage. A subclass must stop fetching in its own destructor,
+// since the thread calls its FetchImage.
+class ZEMBRIX_API CProactiveImageSourceAdapter : public basic_structures::CImageSourceAdapter {
+public:
+    CProactiveImageSourceAdapter();
+    ~CProactiveImageSourceAdapter() override;
+
+    // Whether the adapter is fetching, or a fetched image is on its way into the buffer.
+    bool HasNextImageToFetch() const override;
+    void StartFetching() override;
+    void StopFetching() override;
+    // The milliseconds the thread waits after each fetch, kept as given (0 at first); values below 0
+    // wait nothing.
+    void SetImageFetchInterval(int milliseconds);
+    int GetImageFetchInterval() const;
+
+    // The next image, which the adapter then owns; null when there is none for now.
+    virtual basic_structures::CImageData* FetchImage() = 0;
+
+protected:
+    // Whether the fetching thread holds an image it fetched and has not handed to the buffer yet,
+    // or is fetching one.
+    bool IsHandingOverImage() const;
+
+private:
+    class Fetching;
+    Fetching* fetching;
+};
+
+// The pages of the files in a directory, fetched one page an image, in the order of the files'
+// paths (folders before the files they hold sorted among them by name, component by component).
+// Every image carries a CFileImageTag with the file's path (the directory given, then the path
+// below it), the page number from 0 and the number of pages of the file. The files are read as the
+// router's captures read them (PNG, JPEG, BMP, TIFF, GIF and PDF, told by their leading bytes); PDF
+// pages are rendered at the PDF reading parameter's dpi. A file or page that cannot be read is
+// reported to the error listener and skipped. HasNextImageToFetch answers whether pages remain, a
+// fetched image is on its way, or the buffer holds images.
+class ZEMBRIX_API CDirectoryFetcher : public CProactiveImageSourceAdapter {
+public:
+    static constexpr const char* kDefaultFilter = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
+
+    CDirectoryFetcher();
+    ~CDirectoryFetcher() override;
+
+    // Lists the regular files of the directory whose names match one of the patterns of `filter`
+    // (separated by ';', spaces around them ignored; '*' any run of characters, '?' one character,
+    // letters of either case), with those of every folder below it when `recursive` (symbolic links
+    // to folders are not followed), and starts over at the first. Errors: EC_NULL_POINTER,
+    // EC_FILE_NOT_FOUND (no directory of that path), EC_PARAMETER_VALUE_INVALID (a filter holding no
+    // pattern); the fetcher then keeps what it had.
+    int SetDirectory(const char* directoryPath, const char* filter = kDefaultFilter, bool recursive = false);
+    // How the PDF pages fetched from now on are read. EC_PARAMETER_VALUE_INVALID for a dpi below 1.
+    int SetPDFReadingParameter(const basic_structures::CPDFReadingParameter& parameter);
+    // The pages (numbers from 0, in any order) fetched of each file from now on; none, every page.
+    // Errors: EC_NULL_POINTER (no array for a count above 0), EC_PARAMETER_VALUE_INVALID (a count or
+    // page below 0).
+    int SetPages(const int* pages, int count);
+
+    bool HasNextImageToFetch() const override;
+    basic_structures::CImageData* FetchImage() override;
+
+private:
+    class Files;
+    Files* files;
+};
+
+// The pages of one file, given as a path, as its bytes or as an image, fetched one page an image
+// through GetImage, then the images of the buffer. Every image carries a CFileImageTag: the file's
+// path (none for bytes; for an image, the path of its own file tag if it has one), the page number
+// from 0 and the number of pages. A page that cannot be read is reported to the error listener and
+// skipped. A parameter whose dpi is below 1 counts as the default one.
+class ZEMBRIX_API CFileFetcher : public basic_structures::CImageSourceAdapter {
+public:
+    explicit CFileFetcher(const basic_structures::CPDFReadingParameter& parameter =
+                              basic_structures::CPDFReadingParameter());
+    ~CFileFetcher() override;
+
+    // Each takes a copy of the whole input (a file read as the router's captures read it) and starts
+    // over at its first page. Errors: EC_NULL_POINTER, EC_FILE_NOT_FOUND, EC_FILE_TYPE_NOT_SUPPORTED,
+    // EC_IMAGE_READ_FAILED (as for captures), EC_PARAMETER_VALUE_INVALID (an image that does not fit
+    // together); the fetcher then holds no file.
+    int SetFile(const char* filePath);
+    int SetFile(const unsigned char* fileBytes, int fileSize);
+    int SetFile(const basic_structures::CImageData* image);
+    // As the directory fetcher's.
+    int SetPDFReadingParameter(const basic_structures::CPDFReadingParameter& parameter);
+    int SetPages(const int* pages, int count);
+
+    // Whether pages remain to be fetched.
+    bool HasNextImageToFetch() const override;
+    basic_structures::CImageData* GetImage() override;
+
+private:
+    class Source;
+    Source* source;
+};
+
+// Cross-checks the parts of a router's results over the frames of continuous capturing, for each
+// result item type apart. The frames are the parts in the order the filter sees them. Only the
+// decoded barcodes have items the stand-in compares (two barcodes are the same when their formats
+// and bytes are); the other parts pass unchanged. For barcodes, in this order:
+//  - cross verification: a barcode passes only when the frame before read it too; one read in a
+//    single frame is dropped;
+//  - latest overlapping: the part also gets the barcodes that passed in the last `max overlapping
+//    frames` frames and that it lacks, the latest of each;
+//  - deduplication: a barcode that passed within the last forget time (milliseconds) is dropped;
+//    passing again starts its forget time over.
+// Every setting is off at first, the forget time 3000 ms and the overlapping frames 5. Setters take
+// a mask of CapturedResultItemType bits; getters answer for the lowest bit of the type they are
+// given (false or 0 for none). Times and frames below 0 count as 0. ClearStatus (at the start of
+// capturing) forgets every frame. Every member is safe to call from several threads.
+class ZEMBRIX_API CMultiFrameResultCrossFilter : public pul::CCapturedResultFilter {
+public:
+    CMultiFrameResultCrossFilter();
+    // The router is kept, not used by the stand-in.
+    explicit CMultiFrameResultCrossFilter(pul::COrvantaRouter* router);
+    ~CMultiFrameResultCrossFilter() override;
+
+    void EnableResultCrossVerification(int resultItemTypes, bool enabled);
+    bool IsResultCrossVerificationEnabled(basic_structures::CapturedResultItemType type) const;
+    void EnableResultDeduplication(int resultItemTypes, bool enabled);
+    bool IsResultDeduplicationEnabled(basic_structures::CapturedResultItemType type) const;
+    void SetDuplicateForgetTime(int resultItemTypes, int time);
+    int GetDuplicateForgetTime(basic_structures::CapturedResultItemType type) const;
+    void SetMaxOverlappingFrames(int resultItemTypes, int maxOverlappingFrames);
+    int GetMaxOverlappingFrames(basic_structures::CapturedResultItemType type) const;
+    void EnableLatestOverlapping(int resultItemTypes, bool enabled);
+
+    void OnDecodedBarcodesReceived(kex::CDecodedBarcodesResult* result) override;
+    void ClearStatus() override;
+    void Init(pul::COrvantaRouter* router) override;
+
+private:
+    class State;
+    State* state;
 };
 
 } // namespace utility

@@ -1,6 +1,8 @@
 #include "ImageDecoder.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
@@ -8,20 +10,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 #include <png.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
 #include <tiffio.h>
 
 #include "ZembrixOrvantaRouterStandIn.h"
 
-// Only the BMP reader of stb, compiled into this file alone.
+// Only the BMP and GIF readers of stb, compiled into this file alone.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
@@ -274,6 +283,37 @@ const char* BmpHeaderFault(const unsigned char* bytes, std::size_t length) {
     return nullptr;
 }
 
+// What stb answers (gray, gray and alpha, R G B, or R G B A, from malloc) as a page: the first and
+// third are the core's layouts already; alpha moves to the front. With `dropOpaqueAlpha` an alpha
+// that is opaque all over is dropped: stb gives a GIF four channels whatever its palette holds.
+Page StbPage(std::unique_ptr<stbi_uc, void (*)(void*)> decoded, int width, int height, int channels,
+             const char* format, bool dropOpaqueAlpha) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    bool alpha = channels == 2 || channels == 4;
+    if (alpha && dropOpaqueAlpha) {
+        const stbi_uc* from = decoded.get();
+        bool opaque = true;
+        for (std::size_t i = 0; i < count && opaque; ++i) opaque = from[i * channels + channels - 1] == 0xFF;
+        alpha = !opaque;
+    }
+    if (!alpha && (channels == 1 || channels == 3)) return MakePage(decoded.release(), width, height, channels);
+    const int outChannels = alpha ? 4 : channels == 2 ? 1 : 3;
+    Pixels pixels;
+    if (!pixels.Allocate(width, height, outChannels)) {
+        return Failed(EC_NO_MEMORY, std::string("Not enough memory to read the ") + format + " image.");
+    }
+    const stbi_uc* from = decoded.get();
+    unsigned char* to = pixels.Data();
+    for (std::size_t i = 0; i < count; ++i, from += channels) {
+        if (alpha) *to++ = from[channels - 1];
+        *to++ = from[0];
+        if (outChannels == 1) continue;
+        *to++ = channels >= 3 ? from[1] : from[0];
+        *to++ = channels >= 3 ? from[2] : from[0];
+    }
+    return pixels.ToPage();
+}
+
 Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
@@ -292,24 +332,41 @@ Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
     if (!SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
     }
-    // stb answers gray, gray and alpha, R G B, or R G B A, in memory from malloc: the first two
-    // are the core's layouts already.
-    const bool alpha = channels == 2 || channels == 4;
-    if (!alpha) return MakePage(decoded.release(), width, height, channels);
-    Pixels pixels;
-    if (!pixels.Allocate(width, height, alpha ? 4 : channels)) {
-        return Failed(EC_NO_MEMORY, "Not enough memory to read the BMP image.");
+    return StbPage(std::move(decoded), width, height, channels, "BMP", false);
+}
+
+// --- GIF: stb's reader, the first frame ---
+
+// The logical screen, checked before stb allocates a frame of its size.
+const char* GifHeaderFault(const unsigned char* bytes, std::size_t length) {
+    if (length < 13) return "it is truncated";
+    const std::uint32_t width = Little(bytes + 6, 2);
+    const std::uint32_t height = Little(bytes + 8, 2);
+    if (width == 0 || height == 0) return "its sizes are invalid";
+    if (!SizeFits(width, height)) return "it is too large";
+    return nullptr;
+}
+
+Page DecodeGif(const unsigned char* bytes, std::size_t length) {
+    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the GIF image: it is too large.");
     }
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const stbi_uc* from = decoded.get();
-    unsigned char* to = pixels.Data();
-    for (std::size_t i = 0; i < count; ++i, from += channels, to += 4) {
-        to[0] = from[channels - 1];
-        to[1] = from[0];
-        to[2] = channels == 4 ? from[1] : from[0];
-        to[3] = channels == 4 ? from[2] : from[0];
+    if (const char* fault = GifHeaderFault(bytes, length)) {
+        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the GIF image: ") + fault + ".");
     }
-    return pixels.ToPage();
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // Asked for four channels: a GIF's palette may hold colour and transparency.
+    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
+        stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, 4), &stbi_image_free);
+    if (decoded == nullptr) {
+        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the GIF image: ") + stbi_failure_reason() + ".");
+    }
+    if (!SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
+        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the GIF image: it is too large.");
+    }
+    return StbPage(std::move(decoded), width, height, 4, "GIF", true);
 }
 
 // --- TIFF: libtiff over the bytes in memory ---
@@ -490,34 +547,151 @@ private:
     TIFF* tiff = nullptr;
 };
 
-Outcome DecodeTiff(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
+// The pages of `pageCount` that the options ask for, in page order.
+std::vector<int> WantedPages(const DecodeOptions& options, int pageCount) {
+    std::vector<int> wanted;
+    if (!options.allPages) {
+        if (pageCount > 0) wanted.push_back(0);
+        return wanted;
+    }
+    if (options.pages.empty()) {
+        for (int index = 0; index < pageCount; ++index) wanted.push_back(index);
+        return wanted;
+    }
+    for (int index : options.pages) {
+        if (index >= 0 && index < pageCount) wanted.push_back(index);
+    }
+    return wanted;
+}
+
+// With no sink only the pages are counted.
+Outcome DecodeTiff(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink* sink) {
     TiffReader reader;
     if (!reader.Open(bytes, length)) {
-        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + "."};
+        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + ".", 0};
     }
     bool broken = false;
     const int count = reader.CountPages(broken);
     if (count < 1) {
-        return {EC_IMAGE_READ_FAILED,
-                "Failed to read the TIFF image: " + reader.TakeError("it holds no page") + "."};
+        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it holds no page") + ".",
+                0};
     }
     // A chain that breaks off counts the page it fails to reach, which reports the damage.
     const int pageCount = broken ? count + 1 : count;
+    if (sink == nullptr) return {0, "", pageCount};
     const std::string damage = broken ? reader.TakeError("the file is damaged") : std::string();
     std::uint64_t budget = kMaxCapturePixels;
-    const int wanted = allPages ? count : 1;
-    for (int index = 0; index < wanted; ++index) sink(reader.ReadPage(index, budget), index, pageCount);
-    if (allPages && broken) {
-        sink(Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
-                                              " of the TIFF image: the file is damaged before it (" + damage + ")."),
-             count, pageCount);
+    for (int index : WantedPages(options, pageCount)) {
+        if (index < count) {
+            (*sink)(reader.ReadPage(index, budget), index, pageCount);
+        } else {
+            (*sink)(Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
+                                                     " of the TIFF image: the file is damaged before it (" + damage +
+                                                     ")."),
+                    count, pageCount);
+        }
     }
-    return {};
+    return {0, "", pageCount};
 }
 
-enum class Format { Unknown, Png, Jpeg, Bmp, Tiff };
+// --- PDF: poppler renders each page ---
+
+void IgnorePopplerMessage(const std::string&, void*) {}
+
+class PdfReader {
+public:
+    Outcome Open(const unsigned char* bytes, std::size_t length) {
+        // poppler prints its complaints about damaged documents; the outcome reports them instead.
+        static std::once_flag quiet;
+        std::call_once(quiet, [] { poppler::set_debug_error_function(&IgnorePopplerMessage, nullptr); });
+        if (length > static_cast<std::size_t>(INT_MAX)) {
+            return {EC_IMAGE_READ_FAILED, "Failed to read the PDF document: it is too large.", 0};
+        }
+        document.reset(
+            poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes), static_cast<int>(length)));
+        if (document == nullptr) return {EC_IMAGE_READ_FAILED, "Failed to read the PDF document: it is damaged.", 0};
+        if (document->is_locked()) {
+            return {EC_IMAGE_READ_FAILED, "Failed to read the PDF document: it is encrypted.", 0};
+        }
+        const int count = document->pages();
+        if (count < 1) return {EC_IMAGE_READ_FAILED, "Failed to read the PDF document: it holds no page.", 0};
+        return {0, "", count};
+    }
+
+    // Renders page `index` at `dpi`, unless it would be larger than a page may be or than what is
+    // left of `budget`; a page read takes its pixels off.
+    Page ReadPage(int index, int dpi, std::uint64_t& budget) {
+        const std::string which = "Failed to read page " + std::to_string(index) + " of the PDF document: ";
+        std::unique_ptr<poppler::page> page(document->create_page(index));
+        if (page == nullptr) return Failed(EC_IMAGE_READ_FAILED, which + "the page is damaged.");
+        // The rendered size, told before anything is rendered: the crop box at the resolution, turned
+        // with the page.
+        const poppler::rectf box = page->page_rect(poppler::crop_box);
+        double width = std::ceil(std::abs(box.width()) * dpi / 72.0);
+        double height = std::ceil(std::abs(box.height()) * dpi / 72.0);
+        const poppler::page::orientation_enum orientation = page->orientation();
+        if (orientation == poppler::page::landscape || orientation == poppler::page::seascape) std::swap(width, height);
+        if (!(width >= 1 && height >= 1)) return Failed(EC_IMAGE_READ_FAILED, which + "the page has no size.");
+        // One more pixel each way for rounding inside the renderer.
+        if (!(width < 1e9 && height < 1e9) ||
+            !SizeFits(static_cast<std::uint64_t>(width) + 1, static_cast<std::uint64_t>(height) + 1)) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "it is too large at " + std::to_string(dpi) + " dpi.");
+        }
+        const std::uint64_t estimate = (static_cast<std::uint64_t>(width) + 1) * (static_cast<std::uint64_t>(height) + 1);
+        if (estimate > budget) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
+                                                    std::to_string(kMaxCapturePixels) +
+                                                    " pixels that one capture may decode.");
+        }
+        poppler::page_renderer renderer;
+        renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+        renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+        renderer.set_image_format(poppler::image::format_rgb24);
+        poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
+        if (!rendered.is_valid() || rendered.format() != poppler::image::format_rgb24 ||
+            !SizeFits(static_cast<std::uint64_t>(rendered.width()), static_cast<std::uint64_t>(rendered.height()))) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        }
+        budget -= std::min<std::uint64_t>(budget, static_cast<std::uint64_t>(rendered.width()) *
+                                                      static_cast<std::uint64_t>(rendered.height()));
+        Pixels pixels;
+        if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
+            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        }
+        // Each pixel of an rgb24 image is a 32-bit word 0xffRRGGBB in the machine's byte order.
+        const char* rows = rendered.const_data();
+        for (int y = 0; y < rendered.height(); ++y) {
+            const char* row = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row());
+            unsigned char* to = pixels.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.Stride());
+            for (int x = 0; x < rendered.width(); ++x) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, row + static_cast<std::size_t>(x) * 4, 4);
+                *to++ = static_cast<unsigned char>(word >> 16);
+                *to++ = static_cast<unsigned char>(word >> 8);
+                *to++ = static_cast<unsigned char>(word);
+            }
+        }
+        return pixels.ToPage();
+    }
+
+private:
+    std::unique_ptr<poppler::document> document;
+};
+
+Outcome DecodePdf(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink* sink) {
+    PdfReader reader;
+    Outcome opened = reader.Open(bytes, length);
+    if (opened.code != 0 || sink == nullptr) return opened;
+    const int dpi = std::max(options.pdfDpi, 1);
+    std::uint64_t budget = kMaxCapturePixels;
+    for (int index : WantedPages(options, opened.pageCount)) (*sink)(reader.ReadPage(index, dpi, budget), index, opened.pageCount);
+    return opened;
+}
+
+enum class Format { Unknown, Png, Jpeg, Bmp, Tiff, Gif, Pdf };
 
 Format Sniff(const unsigned char* bytes, std::size_t length) {
+    if (bytes == nullptr) return Format::Unknown;
     const auto startsWith = [&](const char* signature, std::size_t size) {
         return length >= size && std::memcmp(bytes, signature, size) == 0;
     };
@@ -527,24 +701,46 @@ Format Sniff(const unsigned char* bytes, std::size_t length) {
     if (startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4)) {
         return Format::Tiff;
     }
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::Gif;
+    if (startsWith("%PDF-", 5)) return Format::Pdf;
     return Format::Unknown;
+}
+
+Outcome Unsupported() {
+    return {EC_FILE_TYPE_NOT_SUPPORTED,
+            "The file type is not supported: the bytes are no PNG, JPEG, BMP, TIFF or GIF image and no PDF document.",
+            0};
 }
 
 } // namespace
 
-Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
-    const Format format = bytes != nullptr ? Sniff(bytes, length) : Format::Unknown;
-    if (format == Format::Unknown) {
-        return {EC_FILE_TYPE_NOT_SUPPORTED,
-                "The file type is not supported: the bytes are no PNG, JPEG, BMP or TIFF image."};
-    }
-    if (format == Format::Tiff) return DecodeTiff(bytes, length, allPages, sink);
-    Page page = format == Format::Png ? DecodePng(bytes, length)
+Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink) {
+    const Format format = Sniff(bytes, length);
+    if (format == Format::Unknown) return Unsupported();
+    if (format == Format::Tiff) return DecodeTiff(bytes, length, options, &sink);
+    if (format == Format::Pdf) return DecodePdf(bytes, length, options, &sink);
+    if (WantedPages(options, 1).empty()) return {0, "", 1};
+    Page page = format == Format::Png    ? DecodePng(bytes, length)
                 : format == Format::Jpeg ? DecodeJpeg(bytes, length)
+                : format == Format::Gif  ? DecodeGif(bytes, length)
                                          : DecodeBmp(bytes, length);
-    if (page.code != 0) return {page.code, std::move(page.message)};
+    if (page.code != 0) return {page.code, std::move(page.message), 0};
     sink(std::move(page), 0, 1);
-    return {};
+    return {0, "", 1};
+}
+
+Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
+    DecodeOptions options;
+    options.allPages = allPages;
+    return Decode(bytes, length, options, sink);
+}
+
+Outcome CountPages(const unsigned char* bytes, std::size_t length) {
+    const Format format = Sniff(bytes, length);
+    if (format == Format::Unknown) return Unsupported();
+    if (format == Format::Tiff) return DecodeTiff(bytes, length, DecodeOptions{}, nullptr);
+    if (format == Format::Pdf) return DecodePdf(bytes, length, DecodeOptions{}, nullptr);
+    return {0, "", 1};
 }
 
 } // namespace codec

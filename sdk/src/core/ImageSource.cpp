@@ -240,5 +240,21 @@ void ReportImageSourceError(basic_structures::CImageSourceAdapter* adapter, int 
     listener->OnErrorReceived(errorCode, errorMessage != nullptr ? errorMessage : "");
 }
 
+bool TryAddImageToBuffer(basic_structures::CImageSourceAdapter* adapter, basic_structures::CImageData* image) {
+    if (adapter == nullptr || image == nullptr) return false;
+    auto* buffer = adapter->buffer;
+    {
+        std::lock_guard<std::mutex> lock(buffer->mutex);
+        if (buffer->mode == basic_structures::BOPM_BLOCK && static_cast<int>(buffer->images.size()) >= buffer->maxCount) {
+            return false;
+        }
+        // Room is kept for the image before it is taken over, so that a failure leaves it with the caller.
+        buffer->images.emplace_back();
+        buffer->images.back().reset(image);
+        buffer->DropOldestOverMaximum();
+    }
+    return true;
+}
+
 } // namespace standin
 } // namespace zembrix

@@ -1,7 +1,115 @@
 package com.zembrix.utility;
 
+import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.PDFReadingParameter;
 
-/** An image source that feeds one file, buffer or image. */
-public abstract class FileFetcher extends ImageSourceAdapter {
+/**
+ * An image source that feeds the pages of one file, given as a path, as its bytes or as an image,
+ * one page an image. Each image carries a {@link com.zembrix.core.basic_structures.FileImageTag}
+ * with the file's path (none for bytes), the page number and the number of pages.
+ */
+public class FileFetcher extends ImageSourceAdapter {
+    /** A fetcher that reads PDF pages with the SDK's default parameter. */
+    public FileFetcher() {
+        this(null);
+    }
+
+    /** A fetcher that reads PDF pages as the parameter says; null for the SDK's default. */
+    public FileFetcher(PDFReadingParameter parameter) {
+        NativeLibrary.load();
+        long handle = nativeCreateInstance(this, parameter);
+        if (handle != 0) {
+            mInstance = handle;
+            own(handle, FileFetcher::nativeDestroyInstance, null);
+        }
+    }
+
+    /** Whether pages of the file remain to be fetched. */
+    @Override
+    public boolean hasNextImageToFetch() {
+        long h = acquire();
+        try {
+            return nativeHasNextImageToFetch(h);
+        } finally {
+            release();
+        }
+    }
+
+    /**
+     * Reads the file at the path, from its first page.
+     *
+     * @throws UtilityException when it cannot be read
+     */
+    public void setFile(String filePath) {
+        long h = acquire();
+        try {
+            nativeSetFileByPath(h, filePath);
+        } finally {
+            release();
+        }
+    }
+
+    /** Reads a copy of the file's bytes, from the first page. */
+    public void setFile(byte[] fileBytes) {
+        long h = acquire();
+        try {
+            nativeSetFileByBytes(h, fileBytes);
+        } finally {
+            release();
+        }
+    }
+
+    /** Feeds a copy of the image, as a file of one page. */
+    public void setFile(ImageData image) {
+        long h = acquire();
+        acquire(image);
+        try {
+            nativeSetFileByImageData(h, image);
+        } finally {
+            release(image);
+            release();
+        }
+    }
+
+    /**
+     * How the PDF pages fetched from now on are read.
+     *
+     * @throws NullPointerException when the parameter is null
+     */
+    public void setPDFReadingParameter(PDFReadingParameter parameter) {
+        long h = acquire();
+        try {
+            nativeSetPDFReadingParameter(h, parameter);
+        } finally {
+            release();
+        }
+    }
+
+    /** The pages (numbers from 0) fetched from now on; null or empty for every page. */
+    public void setPages(int[] pages) {
+        long h = acquire();
+        try {
+            nativeSetPages(h, pages);
+        } finally {
+            release();
+        }
+    }
+
+    private static native long nativeCreateInstance(Object thiz, PDFReadingParameter parameter);
+
+    private static native void nativeDestroyInstance(long instance);
+
+    private static native void nativeSetFileByPath(long instance, String filePath);
+
+    private static native void nativeSetFileByBytes(long instance, byte[] fileBytes);
+
+    private static native void nativeSetFileByImageData(long instance, ImageData image);
+
+    private static native void nativeSetPDFReadingParameter(long instance, PDFReadingParameter parameter);
+
+    private static native boolean nativeHasNextImageToFetch(long instance);
+
+    private static native void nativeSetPages(long instance, int[] pages);
 }

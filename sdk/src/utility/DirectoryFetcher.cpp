@@ -1,0 +1,225 @@
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "FilePages.h"
+#include "ImageDecoder.h"
+#include "ImageFile.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+#include "ZembrixUtility.h"
+
+namespace zembrix {
+namespace utility {
+
+using basic_structures::CImageData;
+using basic_structures::CPDFReadingParameter;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The patterns of a filter: split at ';', spaces around each dropped, empty ones skipped.
+std::vector<std::string> Patterns(const char* filter) {
+    std::vector<std::string> patterns;
+    std::string text(filter);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t first = start;
+        std::size_t last = end;
+        while (first < last && text[first] == ' ') ++first;
+        while (last > first && text[last - 1] == ' ') --last;
+        if (last > first) patterns.push_back(text.substr(first, last - first));
+        start = end + 1;
+    }
+    return patterns;
+}
+
+bool Matches(const std::vector<std::string>& patterns, const std::string& name) {
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+        return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    });
+}
+
+// The matching regular files below `root`, as paths relative to it, in path order. Entries that
+// cannot be read are left out.
+std::vector<fs::path> List(const fs::path& root, const std::vector<std::string>& patterns, bool recursive) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    const auto consider = [&](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && Matches(patterns, entry.path().filename().string())) {
+            found.push_back(entry.path().lexically_relative(root));
+        }
+    };
+    if (recursive) {
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) consider(*it);
+    } else {
+        fs::directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) consider(*it);
+    }
+    // Component by component, so that a folder's files stay together.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+class CDirectoryFetcher::Files {
+public:
+    mutable std::mutex mutex;
+    std::vector<std::string> paths;
+    std::size_t nextFile = 0;
+    std::vector<int> selection;
+    CPDFReadingParameter parameter;
+
+    // The file being read.
+    bool open = false;
+    std::string path;
+    std::string content;
+    int pageCount = 0;
+    int nextPage = 0;
+
+    bool PagesRemain() const {
+        if (open && pages::NextPage(selection, nextPage, pageCount) < pageCount) return true;
+        return nextFile < paths.size();
+    }
+
+    // Opens the next file; false with the failure when it cannot be read.
+    bool OpenNext(int& code, std::string& message) {
+        path = paths[nextFile++];
+        content.clear();
+        switch (codec::ReadFile(path.c_str(), standin::kMaxCaptureFileBytes, content)) {
+        case codec::FileRead::kRead: break;
+        case codec::FileRead::kNotRegular:
+            code = EC_FILE_TYPE_NOT_SUPPORTED;
+            message = "Failed to read the file " + path + ": it is not a regular file.";
+            return false;
+        case codec::FileRead::kTooLarge:
+            code = EC_IMAGE_READ_FAILED;
+            message = "Failed to read the file " + path + ": it is too large.";
+            return false;
+        default:
+            code = EC_FILE_NOT_FOUND;
+            message = "Failed to read the file " + path + ": it cannot be opened.";
+            return false;
+        }
+        const codec::Outcome counted =
+            codec::CountPages(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+        if (counted.code != EC_OK) {
+            code = counted.code;
+            message = "Failed to read the file " + path + ": " + counted.message;
+            content.clear();
+            return false;
+        }
+        open = true;
+        pageCount = counted.pageCount;
+        nextPage = 0;
+        return true;
+    }
+
+    void Close() {
+        open = false;
+        content.clear();
+        content.shrink_to_fit();
+    }
+};
+
+CDirectoryFetcher::CDirectoryFetcher() : files(new Files) {}
+
+CDirectoryFetcher::~CDirectoryFetcher() {
+    // The thread calls FetchImage of this class: it goes first.
+    CProactiveImageSourceAdapter::StopFetching();
+    delete files;
+}
+
+int CDirectoryFetcher::SetDirectory(const char* directoryPath, const char* filter, bool recursive) {
+    try {
+        if (directoryPath == nullptr || filter == nullptr) return EC_NULL_POINTER;
+        const std::vector<std::string> patterns = Patterns(filter);
+        if (patterns.empty()) return EC_PARAMETER_VALUE_INVALID;
+        const fs::path root(directoryPath);
+        std::error_code error;
+        if (root.empty() || !fs::is_directory(root, error)) return EC_FILE_NOT_FOUND;
+        std::vector<std::string> paths;
+        for (const fs::path& relative : List(root, patterns, recursive)) paths.push_back((root / relative).string());
+        std::lock_guard<std::mutex> lock(files->mutex);
+        files->paths.swap(paths);
+        files->nextFile = 0;
+        files->Close();
+        return EC_OK;
+    } catch (const std::bad_alloc&) {
+        return EC_NO_MEMORY;
+    } catch (...) {
+        return EC_UNKNOWN;
+    }
+}
+
+int CDirectoryFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) {
+    const int code = pages::CheckParameter(parameter);
+    if (code != EC_OK) return code;
+    std::lock_guard<std::mutex> lock(files->mutex);
+    files->parameter = parameter;
+    return EC_OK;
+}
+
+int CDirectoryFetcher::SetPages(const int* pageNumbers, int count) {
+    try {
+        std::vector<int> selection;
+        const int code = pages::MakeSelection(pageNumbers, count, selection);
+        if (code != EC_OK) return code;
+        std::lock_guard<std::mutex> lock(files->mutex);
+        files->selection.swap(selection);
+        return EC_OK;
+    } catch (const std::bad_alloc&) {
+        return EC_NO_MEMORY;
+    }
+}
+
+bool CDirectoryFetcher::HasNextImageToFetch() const {
+    {
+        std::lock_guard<std::mutex> lock(files->mutex);
+        if (files->PagesRemain()) return true;
+    }
+    return IsHandingOverImage() || !IsBufferEmpty();
+}
+
+CImageData* CDirectoryFetcher::FetchImage() {
+    for (;;) {
+        int code = EC_OK;
+        std::string message;
+        {
+            std::lock_guard<std::mutex> lock(files->mutex);
+            if (!files->open) {
+                if (files->nextFile >= files->paths.size()) return nullptr;
+                files->OpenNext(code, message);
+            }
+            if (files->open) {
+                const int page = pages::NextPage(files->selection, files->nextPage, files->pageCount);
+                if (page >= files->pageCount) {
+                    files->Close();
+                    continue;
+                }
+                files->nextPage = page + 1;
+                pages::Read read = pages::ReadPage(files->content, page, files->pageCount, files->parameter.dpi,
+                                                   files->path.c_str());
+                if (read.image != nullptr) return read.image.release();
+                code = read.code;
+                message = files->path + ": " + read.message;
+            }
+        }
+        // Told without the lock held: the listener may call back.
+        standin::ReportImageSourceError(this, code, message.c_str());
+    }
+}
+
+} // namespace utility
+} // namespace zembrix

@@ -1,0 +1,199 @@
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FilePages.h"
+#include "ImageDecoder.h"
+#include "ImageFile.h"
+#include "Pixels.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+#include "ZembrixUtility.h"
+
+namespace zembrix {
+namespace utility {
+
+using basic_structures::CFileImageTag;
+using basic_structures::CImageData;
+using basic_structures::CPDFReadingParameter;
+
+class CFileFetcher::Source {
+public:
+    mutable std::mutex mutex;
+    std::vector<int> selection;
+    CPDFReadingParameter parameter;
+
+    // The file: encoded bytes, or an image of one page.
+    std::string content;
+    std::unique_ptr<CImageData> image;
+    bool hasPath = false;
+    std::string path;
+    int pageCount = 0;
+    int nextPage = 0;
+
+    void Clear() {
+        content.clear();
+        content.shrink_to_fit();
+        image.reset();
+        hasPath = false;
+        path.clear();
+        pageCount = 0;
+        nextPage = 0;
+    }
+
+    // Takes encoded bytes over once they prove to hold pages.
+    int TakeEncoded(std::string bytes, const char* filePath) {
+        const codec::Outcome counted =
+            codec::CountPages(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        std::lock_guard<std::mutex> lock(mutex);
+        Clear();
+        if (counted.code != EC_OK) return counted.code;
+        content = std::move(bytes);
+        hasPath = filePath != nullptr;
+        if (hasPath) path = filePath;
+        pageCount = counted.pageCount;
+        return EC_OK;
+    }
+};
+
+namespace {
+
+template <typename Operation>
+int Run(Operation&& operation) noexcept {
+    try {
+        return operation();
+    } catch (const std::bad_alloc&) {
+        return EC_NO_MEMORY;
+    } catch (...) {
+        return EC_UNKNOWN;
+    }
+}
+
+// A deep copy of the pixels, without the tag.
+std::unique_ptr<CImageData> CopyPixels(const CImageData& image) {
+    const unsigned long length = image.GetBytesLength();
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length > 0 ? length : 1]);
+    if (length > 0) std::memcpy(bytes.get(), image.GetBytes(), length);
+    auto copy = std::make_unique<CImageData>(length, bytes.get(), [](const unsigned char* held) { delete[] held; },
+                                             image.GetWidth(), image.GetHeight(), image.GetStride(),
+                                             image.GetImagePixelFormat(), image.GetOrientation());
+    bytes.release();
+    return copy;
+}
+
+} // namespace
+
+CFileFetcher::CFileFetcher(const CPDFReadingParameter& parameter) : source(new Source) {
+    if (pages::CheckParameter(parameter) == EC_OK) source->parameter = parameter;
+}
+
+CFileFetcher::~CFileFetcher() { delete source; }
+
+int CFileFetcher::SetFile(const char* filePath) {
+    return Run([&]() -> int {
+        if (filePath == nullptr) return EC_NULL_POINTER;
+        std::string content;
+        int code = EC_OK;
+        switch (codec::ReadFile(filePath, standin::kMaxCaptureFileBytes, content)) {
+        case codec::FileRead::kRead: break;
+        case codec::FileRead::kNotRegular: code = EC_FILE_TYPE_NOT_SUPPORTED; break;
+        case codec::FileRead::kTooLarge: code = EC_IMAGE_READ_FAILED; break;
+        default: code = EC_FILE_NOT_FOUND; break;
+        }
+        if (code != EC_OK) {
+            std::lock_guard<std::mutex> lock(source->mutex);
+            source->Clear();
+            return code;
+        }
+        return source->TakeEncoded(std::move(content), filePath);
+    });
+}
+
+int CFileFetcher::SetFile(const unsigned char* fileBytes, int fileSize) {
+    return Run([&]() -> int {
+        if (fileBytes == nullptr) {
+            std::lock_guard<std::mutex> lock(source->mutex);
+            source->Clear();
+            return EC_NULL_POINTER;
+        }
+        const std::size_t length = fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0;
+        return source->TakeEncoded(std::string(reinterpret_cast<const char*>(fileBytes), length), nullptr);
+    });
+}
+
+int CFileFetcher::SetFile(const CImageData* image) {
+    return Run([&]() -> int {
+        std::unique_ptr<CImageData> copy;
+        int code = EC_OK;
+        if (image == nullptr) {
+            code = EC_NULL_POINTER;
+        } else if (!pixels::IsReadable(image)) {
+            code = EC_PARAMETER_VALUE_INVALID;
+        } else {
+            copy = CopyPixels(*image);
+        }
+        const auto* fileTag = image != nullptr ? dynamic_cast<const CFileImageTag*>(image->GetImageTag()) : nullptr;
+        std::lock_guard<std::mutex> lock(source->mutex);
+        source->Clear();
+        if (code != EC_OK) return code;
+        source->image = std::move(copy);
+        source->hasPath = fileTag != nullptr && fileTag->GetFilePath() != nullptr;
+        if (source->hasPath) source->path = fileTag->GetFilePath();
+        source->pageCount = 1;
+        return EC_OK;
+    });
+}
+
+int CFileFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) {
+    const int code = pages::CheckParameter(parameter);
+    if (code != EC_OK) return code;
+    std::lock_guard<std::mutex> lock(source->mutex);
+    source->parameter = parameter;
+    return EC_OK;
+}
+
+int CFileFetcher::SetPages(const int* pageNumbers, int count) {
+    return Run([&]() -> int {
+        std::vector<int> selection;
+        const int code = pages::MakeSelection(pageNumbers, count, selection);
+        if (code != EC_OK) return code;
+        std::lock_guard<std::mutex> lock(source->mutex);
+        source->selection.swap(selection);
+        return EC_OK;
+    });
+}
+
+bool CFileFetcher::HasNextImageToFetch() const {
+    std::lock_guard<std::mutex> lock(source->mutex);
+    return pages::NextPage(source->selection, source->nextPage, source->pageCount) < source->pageCount;
+}
+
+CImageData* CFileFetcher::GetImage() {
+    for (;;) {
+        int code = EC_OK;
+        std::string message;
+        {
+            std::lock_guard<std::mutex> lock(source->mutex);
+            const int page = pages::NextPage(source->selection, source->nextPage, source->pageCount);
+            if (page >= source->pageCount) break;
+            source->nextPage = page + 1;
+            const char* path = source->hasPath ? source->path.c_str() : nullptr;
+            if (source->image != nullptr) {
+                const CFileImageTag tag(path, 0, 1);
+                source->image->SetImageTag(&tag);
+                return source->image.release();
+            }
+            pages::Read read = pages::ReadPage(source->content, page, source->pageCount, source->parameter.dpi, path);
+            if (read.image != nullptr) return read.image.release();
+            code = read.code;
+            message = std::move(read.message);
+        }
+        // Told without the lock held: the listener may call back.
+        standin::ReportImageSourceError(this, code, message.c_str());
+    }
+    return CImageSourceAdapter::GetImage();
+}
+
+} // namespace utility
+} // namespace zembrix

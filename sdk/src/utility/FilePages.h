@@ -1,0 +1,36 @@
+// What the directory and file fetchers share: the pages they are asked for, and reading one page of
+// a file's bytes into a tagged image.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZembrixCore.h"
+
+namespace zembrix {
+namespace utility {
+namespace pages {
+
+// The pages of SetPages, ascending and without repeats; an error code for a bad array.
+int MakeSelection(const int* pages, int count, std::vector<int>& selection);
+
+// EC_OK, or EC_PARAMETER_VALUE_INVALID for a dpi below 1.
+int CheckParameter(const basic_structures::CPDFReadingParameter& parameter);
+
+// The first page at or after `from` that the selection holds (any page when it is empty), or
+// `pageCount` when none is left.
+int NextPage(const std::vector<int>& selection, int from, int pageCount);
+
+// One page of an input, tagged with `path` (may be null), its number and `pageCount`; on failure
+// `image` stays empty and `code` and `message` tell why.
+struct Read {
+    int code = 0;
+    std::string message;
+    std::unique_ptr<basic_structures::CImageData> image;
+};
+Read ReadPage(const std::string& content, int index, int pageCount, int dpi, const char* path);
+
+} // namespace pages
+} // namespace utility
+} // namespace zembrix
