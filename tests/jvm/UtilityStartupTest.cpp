@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "AllInOne_JNICommon.h"
+#include "HYX_JNIShares.h"
 #include "JNICommon.h"
 #include "JNIException.h"
 #include "JNIText.h"
 #include "JvmHarness.h"
+#include "PUL_JNIShares.h"
 #include "ZembrixUtility.h"
 #include "com_zembrix_utility_UtilityModule.h"
 #include "utility/Utility_JNICommon.h"
@@ -122,6 +124,51 @@ TEST(UtilityTables, RegistrationGivesEachCheckItsOwnIdentifier) {
     EXPECT_NE(first[0], first[1]);
     EXPECT_NE(first[1], first[2]);
     EXPECT_NE(first[0], first[2]);
+}
+
+TEST(UtilityTables, EachRegistryLetsTheMostSpecificModuleMakeThePeer) {
+    // Who each registry lets make the peer of an object: the core's or router's default (id 0) or
+    // one of the utility's creators. Exactly one of them answers true for each object.
+    JNIEnv* env = Env();
+    const long proactive = HL_Ability::checkIfAbleToCreateCProactiveImageSourceAdapter;
+    const long directory = HL_Ability::checkIfAbleToCreateCDirectoryFetcher;
+    const long file = HL_Ability::checkIfAbleToCreateCFileFetcher;
+    const long crossFilter = HL_Ability::checkIfAbleToCreateCMultiFrameResultCrossFilter;
+    struct Asked {
+        const char* className;
+        const char* maker;
+    };
+    const Asked adapters[] = {
+        {"com/zembrix/test/PlainImageSourceAdapter", "core"},
+        {"com/zembrix/test/PlainProactiveAdapter", "proactive"},
+        {"com/zembrix/test/PlainDirectoryFetcher", "directory"},
+        {"com/zembrix/test/PlainFileFetcher", "file"},
+    };
+    const std::pair<const char*, long> adapterMakers[] = {
+        {"core", 0}, {"proactive", proactive}, {"directory", directory}, {"file", file}};
+    for (const Asked& asked : adapters) {
+        LocalRef<> object = Allocate(env, asked.className);
+        ASSERT_NE(object.get(), nullptr) << asked.className;
+        for (const auto& [maker, id] : adapterMakers) {
+            const bool makes = zembrix_hyx_jni::CheckIfNeedToCreateCImageSourceAdapter(env, object.get(), id);
+            ExpectNoJavaException(env);
+            EXPECT_EQ(makes, std::string(maker) == asked.maker) << maker << " for " << asked.className;
+        }
+    }
+    const Asked filters[] = {
+        {"com/zembrix/test/PlainResultFilter", "router"},
+        {"com/zembrix/utility/MultiFrameResultCrossFilter", "cross filter"},
+    };
+    const std::pair<const char*, long> filterMakers[] = {{"router", 0}, {"cross filter", crossFilter}};
+    for (const Asked& asked : filters) {
+        LocalRef<> object = Allocate(env, asked.className);
+        ASSERT_NE(object.get(), nullptr) << asked.className;
+        for (const auto& [maker, id] : filterMakers) {
+            const bool makes = zembrix_pul_jni::CheckIfNeedToCreateCCapturedResultFilter(env, object.get(), id);
+            ExpectNoJavaException(env);
+            EXPECT_EQ(makes, std::string(maker) == asked.maker) << maker << " for " << asked.className;
+        }
+    }
 }
 
 TEST(UtilityTables, VersionIsTheSdkText) {

@@ -1,0 +1,246 @@
+package com.zembrix.fetchers;
+
+import com.zembrix.core.basic_structures.FileImageTag;
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageTag;
+import com.zembrix.kex.BarcodeResultItem;
+import com.zembrix.kex.DecodedBarcodesResult;
+import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.CapturedResultReceiver;
+import com.zembrix.test.BarcodeControl;
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+import java.util.function.BooleanSupplier;
+import javax.imageio.IIOImage;
+import javax.imageio.ImageIO;
+import javax.imageio.ImageWriter;
+import javax.imageio.stream.ImageOutputStream;
+
+/** Barcode images and files of every type the fetchers read, made at test time, and a receiver that records them. */
+final class Fixtures {
+    static final long QR_CODE = 0x4000000L;
+    static final int GRAYSCALED = 2;
+    static final int BARCODE = 2;
+    /** The side of the symbols, in pixels; a PDF page is as many points wide. */
+    static final int SIDE = 240;
+
+    private Fixtures() {
+    }
+
+    static BarcodeControl.Image symbol(String text) {
+        return BarcodeControl.encodeText(QR_CODE, text, SIDE, SIDE);
+    }
+
+    static ImageData image(String text) {
+        BarcodeControl.Image symbol = symbol(text);
+        return new ImageData(symbol.pixels, symbol.width, symbol.height, symbol.width, GRAYSCALED, 0, null);
+    }
+
+    static BufferedImage buffered(String text) {
+        BarcodeControl.Image symbol = symbol(text);
+        BufferedImage image = new BufferedImage(symbol.width, symbol.height, BufferedImage.TYPE_BYTE_GRAY);
+        image.getRaster().setDataElements(0, 0, symbol.width, symbol.height, symbol.pixels);
+        return image;
+    }
+
+    /** An image file of one page, in a format the JDK writes: png, jpeg, bmp or gif. */
+    static byte[] encoded(String format, String text) {
+        BufferedImage image = buffered(text);
+        if (format.equals("bmp") || format.equals("jpeg")) {
+            BufferedImage rgb = new BufferedImage(image.getWidth(), image.getHeight(), BufferedImage.TYPE_INT_RGB);
+            rgb.getGraphics().drawImage(image, 0, 0, null);
+            image = rgb;
+        }
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        try {
+            if (!ImageIO.write(image, format, out)) {
+                throw new IllegalStateException("no writer for " + format);
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+        return out.toByteArray();
+    }
+
+    /** A TIFF of one page a text. */
+    static byte[] tiff(String... texts) {
+        ImageWriter writer = ImageIO.getImageWritersByFormatName("tiff").next();
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        try (ImageOutputStream stream = ImageIO.createImageOutputStream(out)) {
+            writer.setOutput(stream);
+            writer.prepareWriteSequence(null);
+            for (String text : texts) {
+                writer.writeToSequence(new IIOImage(buffered(text), null, null), null);
+            }
+            writer.endWriteSequence();
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        } finally {
+            writer.dispose();
+        }
+        return out.toByteArray();
+    }
+
+    /**
+     * A PDF of one page a text, each page {@code points} wide and high and filled by the symbol, an
+     * uncompressed gray image.
+     */
+    static byte[] pdf(int points, String... texts) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        List<Integer> offsets = new ArrayList<>();
+        int objects = 2 + 3 * texts.length;
+        write(out, "%PDF-1.4\n");
+        offsets.add(out.size());
+        write(out, "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+        StringBuilder kids = new StringBuilder();
+        for (int page = 0; page < texts.length; page++) {
+            kids.append(3 + 3 * page).append(" 0 R ");
+        }
+        offsets.add(out.size());
+        write(out, "2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " + texts.length + " >>\nendobj\n");
+        for (int page = 0; page < texts.length; page++) {
+            int first = 3 + 3 * page;
+            BarcodeControl.Image symbol = symbol(texts[page]);
+            offsets.add(out.size());
+            write(out, first + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points + " " + points
+                    + "] /Resources << /XObject << /Im0 " + (first + 2) + " 0 R >> >> /Contents " + (first + 1)
+                    + " 0 R >>\nendobj\n");
+            String content = "q " + points + " 0 0 " + points + " 0 0 cm /Im0 Do Q";
+            offsets.add(out.size());
+            write(out, (first + 1) + " 0 obj\n<< /Length " + content.length() + " >>\nstream\n" + content
+                    + "\nendstream\nendobj\n");
+            offsets.add(out.size());
+            write(out, (first + 2) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width " + symbol.width + " /Height "
+                    + symbol.height + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + symbol.pixels.length
+                    + " >>\nstream\n");
+            out.writeBytes(symbol.pixels);
+            write(out, "\nendstream\nendobj\n");
+        }
+        int xref = out.size();
+        StringBuilder table = new StringBuilder("xref\n0 " + (objects + 1) + "\n0000000000 65535 f \n");
+        for (int offset : offsets) {
+            table.append(String.format("%010d 00000 n \n", offset));
+        }
+        table.append("trailer\n<< /Size ").append(objects + 1).append(" /Root 1 0 R >>\nstartxref\n").append(xref)
+                .append("\n%%EOF\n");
+        write(out, table.toString());
+        return out.toByteArray();
+    }
+
+    private static void write(ByteArrayOutputStream out, String text) {
+        out.writeBytes(text.getBytes(StandardCharsets.ISO_8859_1));
+    }
+
+    static Path file(Path directory, String name, byte[] content) {
+        try {
+            Path path = directory.resolve(name);
+            Files.createDirectories(path.getParent());
+            return Files.write(path, content);
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    /** What one captured result showed: where its image came from and the barcodes read. */
+    static final class Seen implements Comparable<Seen> {
+        final String path;
+        final int page;
+        final int pages;
+        final String text;
+
+        Seen(String path, int page, int pages, String text) {
+            this.path = path;
+            this.page = page;
+            this.pages = pages;
+            this.text = text;
+        }
+
+        @Override
+        public int compareTo(Seen other) {
+            return toString().compareTo(other.toString());
+        }
+
+        @Override
+        public boolean equals(Object other) {
+            return other instanceof Seen && toString().equals(other.toString());
+        }
+
+        @Override
+        public int hashCode() {
+            return toString().hashCode();
+        }
+
+        @Override
+        public String toString() {
+            return path + "#" + page + "/" + pages + "=" + text;
+        }
+    }
+
+    static Seen seen(Path path, int page, int pages, String text) {
+        return new Seen(path == null ? null : path.toString(), page, pages, text);
+    }
+
+    static Seen seen(ImageTag tag, String text) {
+        if (tag == null) {
+            return new Seen(null, 0, 0, text);
+        }
+        FileImageTag file = (FileImageTag) tag;
+        return new Seen(file.filePath, file.pageNumber, file.totalPages, text);
+    }
+
+    /** Records every captured result as what its tag says and the texts it holds, in arrival order. */
+    static class Recorder extends CapturedResultReceiver {
+        final List<Seen> results = Collections.synchronizedList(new ArrayList<>());
+        final List<String> decoded = Collections.synchronizedList(new ArrayList<>());
+
+        @Override
+        public void onCapturedResultReceived(CapturedResult result) {
+            try (result) {
+                List<String> texts = new ArrayList<>();
+                for (int index = 0; index < result.getItemsCount(); index++) {
+                    try (var item = result.getItem(index)) {
+                        if (item.getType() == BARCODE) {
+                            texts.add(((BarcodeResultItem) item).getText());
+                        }
+                    }
+                }
+                results.add(seen(result.getOriginalImageTag(), String.join("|", texts)));
+            }
+        }
+
+        @Override
+        public void onDecodedBarcodesReceived(DecodedBarcodesResult result) {
+            try (result) {
+                for (BarcodeResultItem item : result.getItems()) {
+                    try (item) {
+                        decoded.add(item.getText());
+                    }
+                }
+            }
+        }
+
+        List<Seen> sorted() {
+            List<Seen> copy = new ArrayList<>(results);
+            Collections.sort(copy);
+            return copy;
+        }
+    }
+
+    static void eventually(BooleanSupplier done) throws InterruptedException {
+        long until = System.nanoTime() + 30_000_000_000L;
+        while (!done.getAsBoolean()) {
+            if (System.nanoTime() > until) {
+                throw new AssertionError("timed out");
+            }
+            Thread.sleep(2);
+        }
+    }
+}
