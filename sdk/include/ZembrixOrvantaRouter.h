@@ -194,8 +194,9 @@ public:
     // answers a new result (or array) carrying one reference for the caller, also when the
     // capture fails: the result then carries the error code and message and no items.
     //
-    // Files and bytes are decoded from PNG, JPEG, BMP or TIFF (the format is told by the leading
-    // bytes, not by the file name). A decoded image holds IPF_GRAYSCALED pixels when the source has
+    // Files and bytes are decoded from PNG, JPEG, BMP, TIFF or GIF (its first frame), or are PDF
+    // documents whose pages are rendered at 300 dpi as IPF_RGB_888 (the format is told by the
+    // leading bytes, not by the file name). A decoded image holds IPF_GRAYSCALED pixels when the source has
     // one colour channel and no alpha, IPF_RGB_888 (bytes R, G, B) for colour without alpha, and
     // IPF_ARGB_8888 (bytes A, R, G, B; alpha not premultiplied) otherwise; 8 bits per channel,
     // rows top to bottom with no padding, orientation 0. Its tag is a CFileImageTag with the file's

@@ -17,6 +17,9 @@ constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
 // Pixels of one image or page (134,217,728: a 600-dpi scan of an A3 page, a 100-megapixel
 // photograph); a larger one is refused from its header, before its pixels are decoded.
 constexpr unsigned long long kMaxImagePixels = 1ull << 27;
+// Pixels of a GIF's logical screen (16,777,216, 4096 by 4096): its reader fills buffers of that
+// size before the first pixel is read, so a few bytes of header cost them all.
+constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
 // pages past it are refused in their results. Pages are decoded one at a time.
 constexpr unsigned long long kMaxCapturePixels = 1ull << 30;

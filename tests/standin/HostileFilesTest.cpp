@@ -279,6 +279,43 @@ std::function<std::string(const TempDir&)> Written(std::function<Bytes(const Tem
     return [bytes](const TempDir& dir) { return dir.Write("input", bytes(dir)); };
 }
 
+// A GIF whose logical screen claims the sizes, then ends after `extra` bytes of a colour table.
+Bytes GifClaiming(std::uint16_t width, std::uint16_t height, std::size_t extra) {
+    Bytes bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    bytes.push_back(static_cast<unsigned char>(width & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(width >> 8));
+    bytes.push_back(static_cast<unsigned char>(height & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(height >> 8));
+    // A global colour table of two entries, background 0, no aspect.
+    bytes.insert(bytes.end(), {0x80, 0, 0});
+    bytes.insert(bytes.end(), extra, 0);
+    return bytes;
+}
+
+// A PDF of one empty page of the given media box, its cross-reference table in order.
+Bytes PdfPage(const std::string& mediaBox) {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] >>",
+    };
+    std::string text = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        offsets.push_back(text.size());
+        text += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    const std::size_t xref = text.size();
+    text += "xref\n0 4\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        text += line;
+    }
+    text += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return Bytes(text.begin(), text.end());
+}
+
 std::vector<HostileFile> HostileFiles() {
     using zembrix::standin::kMaxCapturePixels;
     using zembrix::standin::kMaxImagePixels;
@@ -327,6 +364,16 @@ std::vector<HostileFile> HostileFiles() {
              return RawTiff({Whole(20, 10), second, Whole(5, 5)});
          }),
          true, {{0, ""}, {0, ""}, {EC_IMAGE_READ_FAILED, "page 2 of the TIFF image: the file is damaged"}}, 16},
+        {"GIF screen claiming 4097x4096", Written([](const TempDir&) { return GifClaiming(4097, 4096, 6); }),
+         false, {{EC_IMAGE_READ_FAILED, "GIF image: it is too large"}}, 16},
+        // What the GIF limit bounds: nine bytes a pixel of the screen, whatever the file holds.
+        {"GIF of 2048x2048 cut after its colour table",
+         Written([](const TempDir&) { return GifClaiming(2048, 2048, 6); }), false,
+         {{EC_IMAGE_READ_FAILED, "GIF image"}}, 64},
+        {"PDF page of a million points a side", Written([](const TempDir&) { return PdfPage("0 0 1000000 1000000"); }),
+         true, {{EC_IMAGE_READ_FAILED, "page 0 of the PDF document: it is too large at 300 dpi"}}, 16},
+        {"PDF that is no document", Written([](const TempDir&) { return Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '4'}; }),
+         true, {{EC_IMAGE_READ_FAILED, "PDF document: it is damaged"}}, 16},
         {"/dev/zero", [](const TempDir&) { return std::string("/dev/zero"); }, false, notRegular, 16},
         {"/dev/zero, every page", [](const TempDir&) { return std::string("/dev/zero"); }, true, notRegular, 16},
         {"a pipe without a writer", [](const TempDir& dir) { return dir.Fifo("pipe"); }, true, notRegular, 16},

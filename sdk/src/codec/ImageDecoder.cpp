@@ -343,7 +343,7 @@ const char* GifHeaderFault(const unsigned char* bytes, std::size_t length) {
     const std::uint32_t width = Little(bytes + 6, 2);
     const std::uint32_t height = Little(bytes + 8, 2);
     if (width == 0 || height == 0) return "its sizes are invalid";
-    if (!SizeFits(width, height)) return "it is too large";
+    if (std::uint64_t{width} * height > standin::kMaxGifPixels) return "it is too large";
     return nullptr;
 }
 
@@ -658,18 +658,15 @@ public:
         if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
-        // Each pixel of an rgb24 image is a 32-bit word 0xffRRGGBB in the machine's byte order.
+        // An rgb24 image holds R, G, B bytes, its rows padded.
+        const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
+        if (static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        }
         const char* rows = rendered.const_data();
         for (int y = 0; y < rendered.height(); ++y) {
-            const char* row = rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row());
-            unsigned char* to = pixels.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.Stride());
-            for (int x = 0; x < rendered.width(); ++x) {
-                std::uint32_t word = 0;
-                std::memcpy(&word, row + static_cast<std::size_t>(x) * 4, 4);
-                *to++ = static_cast<unsigned char>(word >> 16);
-                *to++ = static_cast<unsigned char>(word >> 8);
-                *to++ = static_cast<unsigned char>(word);
-            }
+            std::memcpy(pixels.Data() + static_cast<std::size_t>(y) * rowBytes,
+                        rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
         }
         return pixels.ToPage();
     }
