@@ -186,7 +186,8 @@ bool MakesPeer(JNIEnv* env, jobject thiz, const DelayJNIValue<long>& check) {
     return makes;
 }
 
-template <typename Peer, typename... Args>
+// Java keeps the address of the peer's record.
+template <typename Peer>
 jlong HandOver(std::unique_ptr<Peer> peer) {
     return PointerToHandle(static_cast<ImageSourceAdapterForJNITable*>(peer.release()));
 }

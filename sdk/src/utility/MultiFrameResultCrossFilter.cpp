@@ -216,7 +216,9 @@ void CMultiFrameResultCrossFilter::OnDecodedBarcodesReceived(CDecodedBarcodesRes
             const Clock::time_point now = Clock::now();
             const auto forget = std::chrono::milliseconds(settings.forgetTime);
             std::set<Key> passedNow;
-            for (const auto& [key, item] : kept) {
+            for (const auto& entry : kept) {
+                const Key& key = entry.first;
+                const CBarcodeResultItem* item = entry.second;
                 auto last = state->lastPassed.find(key);
                 const bool duplicate = passedNow.count(key) == 0 && last != state->lastPassed.end() && now - last->second < forget;
                 if (duplicate) {
