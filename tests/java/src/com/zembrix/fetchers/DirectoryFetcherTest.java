@@ -234,6 +234,43 @@ class DirectoryFetcherTest {
         }
     }
 
+    /** A subclass whose fetchImage the SDK must never call: the directory fetcher reads the files itself. */
+    static class Counting extends DirectoryFetcher {
+        final java.util.concurrent.atomic.AtomicInteger fetches = new java.util.concurrent.atomic.AtomicInteger();
+
+        @Override
+        protected ImageData fetchImage() {
+            fetches.incrementAndGet();
+            return null;
+        }
+    }
+
+    @Test
+    void theSdkReadsTheFilesWithoutAskingJavasFetchImage() throws Exception {
+        try (Counting fetcher = new Counting()) {
+            fetcher.setDirectory(root.toString());
+            assertEquals(topLevel().size(), fetchAll(fetcher).size());
+            assertEquals(0, fetcher.fetches.get());
+        }
+    }
+
+    @Test
+    void closingTheFetcherWhileTheRouterCapturesFromItEndsCleanly() throws Exception {
+        try (OrvantaRouter router = new OrvantaRouter(); Recorder recorder = new Recorder()) {
+            DirectoryFetcher fetcher = new DirectoryFetcher();
+            fetcher.setDirectory(root.toString(), DirectoryFetcher.DEFAULT_FILTER, true);
+            router.setInput(fetcher);
+            router.addResultReceiver(recorder);
+            router.startCapturing();
+            Fixtures.eventually(() -> !recorder.results.isEmpty());
+
+            fetcher.close();
+            assertEquals(null, router.getInput());
+            router.stopCapturing();
+            assertTrue(recorder.results.size() <= topLevel().size() + 1);
+        }
+    }
+
     @Test
     void aClosedFetcherRaisesAndClosesTwice() {
         DirectoryFetcher fetcher = new DirectoryFetcher();
