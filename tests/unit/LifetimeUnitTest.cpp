@@ -42,6 +42,8 @@ Counted counted;
 NeverDestroyed<RetainablesManager<Counted>> registry;
 NeverDestroyed<CheckAbility> checks;
 NeverDestroyed<BiMap<int, int>> twoWay;
+// Set by the test that fills the map: a run that leaves it out has nothing to find there.
+bool twoWayFilled = false;
 
 bool AcceptAll(JNIEnv*, jobject, void*) { return true; }
 
@@ -61,7 +63,9 @@ struct AfterEverything {
         if (counted.count != 1) Fail("a registry miscounted");
         const std::int64_t id = checks->Add(nullptr, 5, &AcceptAll, nullptr);
         checks->Check(nullptr, nullptr, id);
-        if (twoWay->find_by_value(20) == twoWay->end_by_value()) Fail("a two-way map lost an entry");
+        if (twoWayFilled && twoWay->find_by_value(20) == twoWay->end_by_value()) {
+            Fail("a two-way map lost an entry");
+        }
         if (zembrix_hyx_jni::JNIID_Point::clazz.IsComplete()) Fail("a class table was filled without a JVM");
         zembrix_pul_jni::g_capturedResultManager->Clear();
     }
@@ -74,6 +78,7 @@ __attribute__((init_priority(101))) AfterEverything afterEverything;
 TEST(Lifetime, RegistriesHoldWhatTheyAreGivenUntilTheProcessEnds) {
     // Enough entries that every container holds heap memory at exit.
     for (int i = 0; i < 64; ++i) twoWay->insert({i, i * 10});
+    twoWayFilled = true;
     EXPECT_EQ(registry->Retain(&counted), &counted);
     EXPECT_EQ(counted.count, 2);
     checks->Add(nullptr, 0, &AcceptAll, nullptr);
