@@ -22,7 +22,7 @@ public abstract class CapturedResultFilter extends NativeObject {
     /** Address of the native peer's record, read by the bridge; 0 when this class level made none. */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this::guarded);
+    final PeerHolders holders = new PeerHolders(this);
 
     protected CapturedResultFilter() {
         NativeLibrary.load();
@@ -33,24 +33,10 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
-    private boolean guarded(Runnable action) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                return false;
-            }
-            action.run();
-            return true;
-        } finally {
-            release();
-        }
-    }
-
     /** Takes this object away from the routers that hold it, then destroys its peer. */
     @Override
     public void close() {
-        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
-        guarded(() -> holders.letGoAll(this));
+        holders.letGoAll();
         super.close();
     }
 

@@ -23,7 +23,7 @@ public abstract class CapturedResultReceiver extends NativeObject {
     /** Address of the native peer, read by the bridge; kept until the peer goes. */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this::guarded);
+    final PeerHolders holders = new PeerHolders(this);
 
     protected CapturedResultReceiver() {
         NativeLibrary.load();
@@ -32,24 +32,10 @@ public abstract class CapturedResultReceiver extends NativeObject {
         own(handle, CapturedResultReceiver::nativeDestroyInstance, null);
     }
 
-    private boolean guarded(Runnable action) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                return false;
-            }
-            action.run();
-            return true;
-        } finally {
-            release();
-        }
-    }
-
     /** Takes this object away from the routers that hold it, then destroys its peer. */
     @Override
     public void close() {
-        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
-        guarded(() -> holders.letGoAll(this));
+        holders.letGoAll();
         super.close();
     }
 

@@ -62,7 +62,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
     /** Address of the native peer's record, read by the bridge; kept until the peer goes. */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this::guarded);
+    final PeerHolders holders = new PeerHolders(this);
 
     protected IntermediateResultReceiver() {
         NativeLibrary.load();
@@ -73,24 +73,10 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
-    private boolean guarded(Runnable action) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                return false;
-            }
-            action.run();
-            return true;
-        } finally {
-            release();
-        }
-    }
-
     /** Takes this receiver away from the managers that hold it, then destroys its peer. */
     @Override
     public void close() {
-        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
-        guarded(() -> holders.letGoAll(this));
+        holders.letGoAll();
         super.close();
     }
 

@@ -21,7 +21,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
      */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this::guarded);
+    final PeerHolders holders = new PeerHolders(this);
     private final Object listenerLock = new Object();
     private ImageSourceErrorListener errorListenerWrapper;
 
@@ -34,27 +34,13 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    private boolean guarded(Runnable action) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                return false;
-            }
-            action.run();
-            return true;
-        } finally {
-            release();
-        }
-    }
-
     /**
      * Takes the adapter away from the routers that use it, then destroys its peer; safe to call
      * twice and from several threads.
      */
     @Override
     public void close() {
-        // While the peer surely lives: a call in flight may give it back as soon as it is closed.
-        guarded(() -> holders.letGoAll(this));
+        holders.letGoAll();
         super.close();
     }
 

@@ -144,6 +144,23 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     /**
+     * Runs {@code action} inside the guard, where the native object cannot go; false, without
+     * running it, when the object is closed or stale.
+     */
+    final boolean guarded(Runnable action) {
+        long h = acquire();
+        try {
+            if (h == 0) {
+                return false;
+            }
+            action.run();
+            return true;
+        } finally {
+            release();
+        }
+    }
+
+    /**
      * Enters a call to a native that reads the handle of {@code other} from the object itself;
      * null passes. A closed or stale object shows the bridge a handle of 0. Pair with
      * {@link #release(NativeObject)}.

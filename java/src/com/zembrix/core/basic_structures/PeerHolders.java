@@ -15,18 +15,13 @@ public final class PeerHolders {
         void letGo(Object owner);
     }
 
-    /** Runs an action while the owner's peer cannot be destroyed; false when the owner is closed. */
-    @FunctionalInterface
-    public interface Guard {
-        boolean run(Runnable action);
-    }
-
-    private final Guard guard;
+    private final NativeObject owner;
     private final List<Holder> holders = new ArrayList<>();
     private boolean lettingGo;
 
-    public PeerHolders(Guard guard) {
-        this.guard = guard;
+    /** The holders of the peer that {@code owner} owns. */
+    public PeerHolders(NativeObject owner) {
+        this.owner = owner;
     }
 
     /** The holders of an adapter's peer. */
@@ -41,7 +36,7 @@ public final class PeerHolders {
      * @return false when the owner is closed and nothing was registered
      */
     public boolean hold(Holder holder, Runnable register, Runnable unregister) {
-        return guard.run(() -> {
+        return owner.guarded(() -> {
             register.run();
             boolean kept;
             synchronized (this) {
@@ -61,7 +56,7 @@ public final class PeerHolders {
      * runs when the owner is closed: its holders let go then.
      */
     public void drop(Holder holder, Runnable unregister) {
-        guard.run(() -> {
+        owner.guarded(() -> {
             unregister.run();
             synchronized (this) {
                 holders.remove(holder);
@@ -69,16 +64,22 @@ public final class PeerHolders {
         });
     }
 
-    /** Called once by the owner's close, before its peer goes: every holder lets go. */
-    public void letGoAll(Object owner) {
-        List<Holder> taken;
-        synchronized (this) {
-            lettingGo = true;
-            taken = new ArrayList<>(holders);
-            holders.clear();
-        }
-        for (Holder holder : taken) {
-            holder.letGo(owner);
-        }
+    /**
+     * Called by the owner's {@code close()} before it closes: every holder lets go, while the peer
+     * surely lives, since a call in flight may give it back as soon as the owner is closed. Nothing
+     * runs when the owner is closed already.
+     */
+    public void letGoAll() {
+        owner.guarded(() -> {
+            List<Holder> taken;
+            synchronized (this) {
+                lettingGo = true;
+                taken = new ArrayList<>(holders);
+                holders.clear();
+            }
+            for (Holder holder : taken) {
+                holder.letGo(owner);
+            }
+        });
     }
 }
