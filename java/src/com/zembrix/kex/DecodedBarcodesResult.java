@@ -38,25 +38,8 @@ public final class DecodedBarcodesResult extends CapturedResultBase implements A
      * are closed and the exception is raised.
      */
     public BarcodeResultItem[] getItems() {
-        long h = acquire();
-        BarcodeResultItem[] items = new BarcodeResultItem[0];
-        int made = 0;
-        try {
-            items = new BarcodeResultItem[nativeGetItemsCount(h)];
-            for (; made < items.length; made++) {
-                items[made] = nativeGetItem(h, made);
-            }
-            return items;
-        } finally {
-            release();
-            if (made < items.length) {
-                for (int i = 0; i < made; i++) {
-                    if (items[i] != null) {
-                        items[i].close();
-                    }
-                }
-            }
-        }
+        return allItems(BarcodeResultItem[]::new, DecodedBarcodesResult::nativeGetItemsCount,
+                DecodedBarcodesResult::nativeGetItem);
     }
 
     /** Adds a barcode item that the result does not hold yet. */

@@ -1,23 +1,13 @@
 package com.zembrix.pul;
 
-import com.zembrix.core.basic_structures.NativeObject;
+import com.zembrix.core.basic_structures.ListenerWrapper;
 
 /** Owns the native peer through which a router tells a Java listener; kept by the router. */
-final class CaptureStateListenerWrapper extends NativeObject implements CaptureStateListener {
-    final CaptureStateListener listener;
-
+final class CaptureStateListenerWrapper extends ListenerWrapper<CaptureStateListener>
+        implements CaptureStateListener {
     CaptureStateListenerWrapper(CaptureStateListener listener) {
-        this.listener = listener;
+        super(listener);
         own(nativeCreateInstance(this), CaptureStateListenerWrapper::nativeDestroyInstance, null);
-    }
-
-    long instance() {
-        long h = acquire();
-        try {
-            return h;
-        } finally {
-            release();
-        }
     }
 
     @Override

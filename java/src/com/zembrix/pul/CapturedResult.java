@@ -50,25 +50,7 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
      * are closed and the exception is raised.
      */
     public CapturedResultItem[] getItems() {
-        long h = acquire();
-        CapturedResultItem[] items = new CapturedResultItem[0];
-        int made = 0;
-        try {
-            items = new CapturedResultItem[nativeGetItemsCount(h)];
-            for (; made < items.length; made++) {
-                items[made] = nativeGetItem(h, made);
-            }
-            return items;
-        } finally {
-            release();
-            if (made < items.length) {
-                for (int i = 0; i < made; i++) {
-                    if (items[i] != null) {
-                        items[i].close();
-                    }
-                }
-            }
-        }
+        return allItems(CapturedResultItem[]::new, CapturedResult::nativeGetItemsCount, CapturedResult::nativeGetItem);
     }
 
     /** Adds an item that the result does not hold yet. */

@@ -1,23 +1,13 @@
 package com.zembrix.pul;
 
-import com.zembrix.core.basic_structures.NativeObject;
+import com.zembrix.core.basic_structures.ListenerWrapper;
 
 /** Owns the native peer through which a router tells a Java listener; kept by the router. */
-final class ImageSourceStateListenerWrapper extends NativeObject implements ImageSourceStateListener {
-    final ImageSourceStateListener listener;
-
+final class ImageSourceStateListenerWrapper extends ListenerWrapper<ImageSourceStateListener>
+        implements ImageSourceStateListener {
     ImageSourceStateListenerWrapper(ImageSourceStateListener listener) {
-        this.listener = listener;
+        super(listener);
         own(nativeCreateInstance(this), ImageSourceStateListenerWrapper::nativeDestroyInstance, null);
-    }
-
-    long instance() {
-        long h = acquire();
-        try {
-            return h;
-        } finally {
-            release();
-        }
     }
 
     @Override

@@ -1,5 +1,8 @@
 package com.zembrix.core.basic_structures;
 
+import java.util.function.IntFunction;
+import java.util.function.LongToIntFunction;
+
 /**
  * Base of the results of a capture. The object owns or counts the native result at
  * {@code nativeResult} as its subclass decides; once closed it raises {@link NullPointerException}
@@ -23,6 +26,40 @@ public abstract class CapturedResultBase extends NativeObject {
     @Override
     protected void onClose() {
         nativeResult = 0;
+    }
+
+    /** Makes the item at an index of the native result, as a new item to close. */
+    @FunctionalInterface
+    protected interface ItemAt<T> {
+        T make(long nativeResult, int index);
+    }
+
+    /**
+     * Every item, in order, each a new item to close: {@code count} tells how many, {@code item}
+     * makes each. When one cannot be made, those made before it are closed and the exception is
+     * raised.
+     */
+    protected final <T extends NativeObject> T[] allItems(IntFunction<T[]> newArray, LongToIntFunction count,
+            ItemAt<T> item) {
+        long h = acquire();
+        T[] items = newArray.apply(0);
+        int made = 0;
+        try {
+            items = newArray.apply(count.applyAsInt(h));
+            for (; made < items.length; made++) {
+                items[made] = item.make(h, made);
+            }
+            return items;
+        } finally {
+            release();
+            if (made < items.length) {
+                for (int i = 0; i < made; i++) {
+                    if (items[i] != null) {
+                        items[i].close();
+                    }
+                }
+            }
+        }
     }
 
     /** The hash id of the image the capture ran on. */

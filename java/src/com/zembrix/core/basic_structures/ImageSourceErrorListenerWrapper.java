@@ -4,23 +4,13 @@ package com.zembrix.core.basic_structures;
  * Owns the native peer through which an adapter reports errors to a Java listener. Made by the
  * bridge when a listener is set on an adapter, and kept by the adapter until it is replaced.
  */
-final class ImageSourceErrorListenerWrapper extends NativeObject implements ImageSourceErrorListener {
-    private final ImageSourceErrorListener listener;
-
+final class ImageSourceErrorListenerWrapper extends ListenerWrapper<ImageSourceErrorListener>
+        implements ImageSourceErrorListener {
     ImageSourceErrorListenerWrapper(ImageSourceErrorListener listener) {
-        this.listener = listener;
+        super(listener);
         long handle = nativeCreateInstance(this);
         if (handle != 0) {
             own(handle, ImageSourceErrorListenerWrapper::nativeDestroyInstance, null);
-        }
-    }
-
-    long instance() {
-        long h = acquire();
-        try {
-            return h;
-        } finally {
-            release();
         }
     }
 
