@@ -191,15 +191,6 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
-    // For the natives of subclasses in this package that take a unit's handle.
-    final long enter() {
-        return acquire();
-    }
-
-    final void exit() {
-        release();
-    }
-
     static native String nativeGetHashId(long nativeResultUnit);
 
     static native String nativeGetOriginalImageHashId(long nativeResultUnit);

@@ -50,21 +50,7 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
 
     /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
     public void addPredetectedRegion(PredetectedRegionElement element) {
-        long h = acquire();
-        try {
-            if (element == null) {
-                nativeAddPredetectedRegion(h, element, null, false);
-                return;
-            }
-            element.enter();
-            try {
-                nativeAddPredetectedRegion(h, element, null, false);
-            } finally {
-                element.exit();
-            }
-        } finally {
-            release();
-        }
+        add(element, null, false);
     }
 
     /**
@@ -72,55 +58,35 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
      * values, row by row).
      */
     public void addPredetectedRegion(PredetectedRegionElement element, double[] matrixToOriginalImage) {
-        long h = acquire();
-        try {
-            if (element == null) {
-                nativeAddPredetectedRegion(h, element, matrixToOriginalImage, true);
-                return;
-            }
-            element.enter();
-            try {
-                nativeAddPredetectedRegion(h, element, matrixToOriginalImage, true);
-            } finally {
-                element.exit();
-            }
-        } finally {
-            release();
-        }
+        add(element, matrixToOriginalImage, true);
     }
 
     public void setPredetectedRegion(int index, PredetectedRegionElement element) {
+        set(index, element, null, false);
+    }
+
+    public void setPredetectedRegion(int index, PredetectedRegionElement element, double[] matrixToOriginalImage) {
+        set(index, element, matrixToOriginalImage, true);
+    }
+
+    private void add(PredetectedRegionElement element, double[] matrix, boolean hasMatrix) {
         long h = acquire();
+        acquire(element);
         try {
-            if (element == null) {
-                nativeSetPredetectedRegion(h, index, element, null, false);
-                return;
-            }
-            element.enter();
-            try {
-                nativeSetPredetectedRegion(h, index, element, null, false);
-            } finally {
-                element.exit();
-            }
+            nativeAddPredetectedRegion(h, element, matrix, hasMatrix);
         } finally {
+            release(element);
             release();
         }
     }
 
-    public void setPredetectedRegion(int index, PredetectedRegionElement element, double[] matrixToOriginalImage) {
+    private void set(int index, PredetectedRegionElement element, double[] matrix, boolean hasMatrix) {
         long h = acquire();
+        acquire(element);
         try {
-            if (element == null) {
-                nativeSetPredetectedRegion(h, index, element, matrixToOriginalImage, true);
-                return;
-            }
-            element.enter();
-            try {
-                nativeSetPredetectedRegion(h, index, element, matrixToOriginalImage, true);
-            } finally {
-                element.exit();
-            }
+            nativeSetPredetectedRegion(h, index, element, matrix, hasMatrix);
         } finally {
+            release(element);
             release();
         }
     }

@@ -101,15 +101,6 @@ public class RegionObjectElement extends NativeObject {
         }
     }
 
-    // Held around natives of units that read this element.
-    final long enter() {
-        return acquire();
-    }
-
-    final void exit() {
-        release();
-    }
-
     static native Quadrilateral nativeGetLocation(long nativeElement);
 
     static native RegionObjectElement nativeGetReferenceElement(long nativeElement);

@@ -87,15 +87,6 @@ public class TextZone extends NativeObject {
         }
     }
 
-    // Held around natives of units that read this zone.
-    final long enter() {
-        return acquire();
-    }
-
-    final void exit() {
-        release();
-    }
-
     // mode 0: empty; 1: a copy of the zone at instance; 2: (location); 3: (location, indices);
     // any other: nothing, 0.
     static native long nativeCreateInstance(long instance, Quadrilateral jloc, int[] jcharContoursIndices, int mode);

@@ -50,21 +50,7 @@ public final class TextZonesUnit extends IntermediateResultUnit {
 
     /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
     public void addTextZone(TextZone textZone) {
-        long h = acquire();
-        try {
-            if (textZone == null) {
-                nativeAddTextZone(h, textZone, null, false);
-                return;
-            }
-            textZone.enter();
-            try {
-                nativeAddTextZone(h, textZone, null, false);
-            } finally {
-                textZone.exit();
-            }
-        } finally {
-            release();
-        }
+        add(textZone, null, false);
     }
 
     /**
@@ -72,55 +58,35 @@ public final class TextZonesUnit extends IntermediateResultUnit {
      * values, row by row).
      */
     public void addTextZone(TextZone textZone, double[] matrixToOriginalImage) {
-        long h = acquire();
-        try {
-            if (textZone == null) {
-                nativeAddTextZone(h, textZone, matrixToOriginalImage, true);
-                return;
-            }
-            textZone.enter();
-            try {
-                nativeAddTextZone(h, textZone, matrixToOriginalImage, true);
-            } finally {
-                textZone.exit();
-            }
-        } finally {
-            release();
-        }
+        add(textZone, matrixToOriginalImage, true);
     }
 
     public void setTextZone(int index, TextZone textZone) {
+        set(index, textZone, null, false);
+    }
+
+    public void setTextZone(int index, TextZone textZone, double[] matrixToOriginalImage) {
+        set(index, textZone, matrixToOriginalImage, true);
+    }
+
+    private void add(TextZone textZone, double[] matrix, boolean hasMatrix) {
         long h = acquire();
+        acquire(textZone);
         try {
-            if (textZone == null) {
-                nativeSetTextZone(h, index, textZone, null, false);
-                return;
-            }
-            textZone.enter();
-            try {
-                nativeSetTextZone(h, index, textZone, null, false);
-            } finally {
-                textZone.exit();
-            }
+            nativeAddTextZone(h, textZone, matrix, hasMatrix);
         } finally {
+            release(textZone);
             release();
         }
     }
 
-    public void setTextZone(int index, TextZone textZone, double[] matrixToOriginalImage) {
+    private void set(int index, TextZone textZone, double[] matrix, boolean hasMatrix) {
         long h = acquire();
+        acquire(textZone);
         try {
-            if (textZone == null) {
-                nativeSetTextZone(h, index, textZone, matrixToOriginalImage, true);
-                return;
-            }
-            textZone.enter();
-            try {
-                nativeSetTextZone(h, index, textZone, matrixToOriginalImage, true);
-            } finally {
-                textZone.exit();
-            }
+            nativeSetTextZone(h, index, textZone, matrix, hasMatrix);
         } finally {
+            release(textZone);
             release();
         }
     }
