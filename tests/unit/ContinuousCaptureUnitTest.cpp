@@ -217,6 +217,36 @@ TEST_F(ContinuousCapture, RunsAsManyWorkersAsTheSimplifiedSettingsAllow) {
     ExpectEightWorkersAtOnce();
 }
 
+// More images than the router fetches ahead and a receiver slower than the fetching: the queue
+// fills, drains and is topped up again, and every image still gives one result.
+TEST_F(ContinuousCapture, EveryImageOnceThroughAFullQueue) {
+    constexpr int kImages = 60;
+    for (int tasks : {1, 2, 8}) {
+        SCOPED_TRACE(tasks);
+        Parallel(tasks);
+        RecordingReceiver receiver;
+        std::mutex mutex;
+        std::multiset<int> ids;
+        receiver.onResult = [&](CCapturedResult* result) {
+            std::this_thread::sleep_for(100us);
+            std::lock_guard<std::mutex> lock(mutex);
+            ids.insert(result->GetOriginalImageTag()->GetImageId());
+        };
+        router->AddResultReceiver(&receiver);
+        std::multiset<int> expected;
+        for (int id = 0; id < kImages; ++id) {
+            adapter.Add(BlankImage(id));
+            expected.insert(id);
+        }
+        ASSERT_EQ(router->StartCapturing("T", false), EC_OK);
+        EXPECT_TRUE(Eventually([&] { return receiver.Results() >= kImages; }));
+        router->StopCapturing(true, true);
+        router->RemoveResultReceiver(&receiver);
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
 class DroppingFilter : public CCapturedResultFilter {
 public:
     void OnDecodedBarcodesReceived(CDecodedBarcodesResult* result) override {

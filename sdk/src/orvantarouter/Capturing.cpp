@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kDefaultParallelTasks = 4;
 constexpr int kMostParallelTasks = 64;
+// The fewest images fetched ahead of the workers, however few they are.
+constexpr std::size_t kLeastQueued = 16;
 // How long the fetching thread waits before it asks an empty source again.
 constexpr std::chrono::milliseconds kEmptySourcePause{2};
 
@@ -177,7 +179,8 @@ public:
             const int tasks = simplified.maxParallelTasks;
             workers = std::min(tasks == 0 ? kDefaultParallelTasks : tasks, kMostParallelTasks);
             interval = std::chrono::milliseconds(simplified.minImageCaptureInterval);
-            maxQueued = static_cast<std::size_t>(workers) * 2;
+            maxQueued = std::max(static_cast<std::size_t>(workers) * 2, kLeastQueued);
+            refillAt = maxQueued / 2;
             running = true;
             stopRequested = false;
             dropRemaining = false;
@@ -338,7 +341,13 @@ private:
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [this] { return stopRequested || (!paused && tasks.size() < maxQueued); });
+                if (!(stopRequested || (!paused && tasks.size() < maxQueued))) {
+                    // A full queue is topped up once half of it has gone: waking this thread for
+                    // every image taken would cost the worker that wakes it more than the image.
+                    fetcherWaits = true;
+                    changed.wait(lock, [this] { return stopRequested || (!paused && tasks.size() <= refillAt); });
+                    fetcherWaits = false;
+                }
                 if (stopRequested) break;
                 if (fetchedOnce && interval.count() > 0 &&
                     changed.wait_until(lock, lastFetch + interval, [this] { return stopRequested; })) {
@@ -390,7 +399,7 @@ private:
                 if (dropRemaining || tasks.empty()) break;
                 image = std::move(tasks.front());
                 tasks.pop_front();
-                changed.notify_all();
+                if (fetcherWaits && tasks.size() <= refillAt) changed.notify_all();
             }
             try {
                 Process(*image);
@@ -506,6 +515,8 @@ private:
     bool fetchDone = false;
     int liveThreads = 0;
     std::size_t maxQueued = 0;
+    std::size_t refillAt = 0;
+    bool fetcherWaits = false;
     std::chrono::milliseconds interval{0};
     // Written by Start only while no thread of a run is alive.
     settings::Template chosen;
