@@ -32,20 +32,11 @@ using zembrix::kex::intermediate_results::CDecodedBarcodesUnit;
 using zembrix::kex::intermediate_results::CDeformationResistedBarcodeImageUnit;
 using zembrix::kex::intermediate_results::CLocalizedBarcodesUnit;
 using zembrix::kex::intermediate_results::CScaledBarcodeImageUnit;
+using zembrix_hyx_jni::CheckListIndex;
 using zembrix_hyx_jni::MatrixArgument;
+using zembrix_hyx_jni::TypedUnit;
 
 namespace {
-
-template <typename T>
-T* TypedUnit(jlong handle) {
-    return static_cast<T*>(CheckHandle<CIntermediateResultUnit>(handle, "nativeResultUnit"));
-}
-
-// The index rule of every list getter: the count read again for the message.
-template <typename T>
-void CheckListIndex(const T* unit, jint index) {
-    CheckIndex(index, unit->GetCount(), [unit] { return unit->GetCount(); });
-}
 
 CQuadrilateral ConvertLocation(JNIEnv* env, jobject jLocation) {
     CQuadrilateral location = zembrix_hyx_jni::MakeCQuadrilateral(env, jLocation);
@@ -303,22 +294,13 @@ JNIEXPORT void JNICALL Java_com_zembrix_kex_intermediate_1results_DecodedBarcode
 // module's registry, so a module release cannot free the pixels under a Java image.
 JNIEXPORT jobject JNICALL Java_com_zembrix_kex_intermediate_1results_ScaledBarcodeImageUnit_nativeGetImageData(
     JNIEnv* env, jclass, jlong handle) {
-    return JNINativeFrame(env, [&] {
-        auto* unit = TypedUnit<CScaledBarcodeImageUnit>(handle);
-        return zembrix_hyx_jni::MakeJImageOfOwner<CIntermediateResultUnit>(env, unit, unit->GetImageData());
-    });
+    return JNINativeFrame(env, [&] { return zembrix_hyx_jni::GetUnitImage<CScaledBarcodeImageUnit>(env, handle); });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_kex_intermediate_1results_ScaledBarcodeImageUnit_nativeSetImageData(
     JNIEnv* env, jclass, jlong handle, jobject jImageData) {
     JNINativeFrame(env, [&] {
-        auto* unit = TypedUnit<CScaledBarcodeImageUnit>(handle);
-        CheckNull(jImageData, "jImageData");
-        SharedPtr<CImageData> image = zembrix_hyx_jni::MakeCImageDataForNative(env, jImageData);
-        CheckPendingException(env);
-        const int code = unit->SetImageData(image.get());
-        image = nullptr;
-        CheckErrorCode<JNIID_BarcodeReaderException>(code);
+        zembrix_hyx_jni::SetUnitImage<JNIID_BarcodeReaderException, CScaledBarcodeImageUnit>(env, handle, jImageData);
     });
 }
 

@@ -28,6 +28,37 @@ jobject MakeJImageOfOwner(JNIEnv* env, Owner* owner, const CImageData* image) {
     return result;
 }
 
+// The handle of a unit native as the unit type of its Java class.
+template <typename T>
+T* TypedUnit(jlong handle) {
+    return static_cast<T*>(zembrix_jni::CheckHandle<CIntermediateResultUnit>(handle, "nativeResultUnit"));
+}
+
+// The index rule of every list getter: the count read again for the message.
+template <typename T>
+void CheckListIndex(const T* unit, jint index) {
+    zembrix_jni::CheckIndex(index, unit->GetCount(), [unit] { return unit->GetCount(); });
+}
+
+// The image of an image unit, shared without a copy (see MakeJImageOfOwner).
+template <typename T>
+jobject GetUnitImage(JNIEnv* env, jlong handle) {
+    T* unit = TypedUnit<T>(handle);
+    return MakeJImageOfOwner<CIntermediateResultUnit>(env, unit, unit->GetImageData());
+}
+
+// Gives an image unit a copy of a Java image; the SDK's refusal raises the module's `Exception`.
+template <typename Exception, typename T>
+void SetUnitImage(JNIEnv* env, jlong handle, jobject jImageData) {
+    T* unit = TypedUnit<T>(handle);
+    zembrix_jni::CheckNull(jImageData, "jImageData");
+    SharedPtr<CImageData> image = MakeCImageDataForNative(env, jImageData);
+    zembrix_jni::CheckPendingException(env);
+    const int code = unit->SetImageData(image.get());
+    image = nullptr;
+    zembrix_jni::CheckErrorCode<Exception>(code);
+}
+
 // The matrix pair of a unit native: the identity when it is not supplied; supplied, it must be an
 // array of at least nine values, read before anything reaches the SDK.
 class MatrixArgument {

@@ -29,34 +29,6 @@ using zembrix::basic_structures::CLineSegment;
 
 namespace {
 
-template <typename T>
-T* TypedUnit(jlong handle) {
-    return static_cast<T*>(CheckHandle<CIntermediateResultUnit>(handle, "nativeResultUnit"));
-}
-
-template <typename T>
-jobject GetImage(JNIEnv* env, jlong handle) {
-    T* unit = TypedUnit<T>(handle);
-    return MakeJImageOfOwner<CIntermediateResultUnit>(env, unit, unit->GetImageData());
-}
-
-template <typename T>
-void SetImage(JNIEnv* env, jlong handle, jobject jImageData) {
-    T* unit = TypedUnit<T>(handle);
-    CheckNull(jImageData, "jImageData");
-    SharedPtr<CImageData> image = MakeCImageDataForNative(env, jImageData);
-    CheckPendingException(env);
-    const int code = unit->SetImageData(image.get());
-    image = nullptr;
-    CheckErrorCode<JNIID_CoreException>(code);
-}
-
-// The index rule of every list getter: the count read again for the message.
-template <typename T>
-void CheckListIndex(const T* unit, jint index) {
-    CheckIndex(index, unit->GetCount(), [unit] { return unit->GetCount(); });
-}
-
 // After the matrix check: the element's native address; a closed element has none.
 const CPredetectedRegionElement* ConvertElement(JNIEnv* env, jobject jElement) {
     CRegionObjectElement* element = GetCRegionObjectElement(env, jElement);
@@ -81,11 +53,11 @@ CLineSegment ConvertLine(JNIEnv* env, jobject jLineSegment) {
 #define ZEMBRIX_IMAGE_UNIT_NATIVES(Name)                                                                       \
     JNIEXPORT jobject JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeGetImageData(         \
         JNIEnv* env, jclass, jlong handle) {                                                                     \
-        return JNINativeFrame(env, [&] { return GetImage<C##Name>(env, handle); });                              \
+        return JNINativeFrame(env, [&] { return GetUnitImage<C##Name>(env, handle); });                          \
     }                                                                                                           \
     JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeSetImageData(            \
         JNIEnv* env, jclass, jlong handle, jobject jImageData) {                                                 \
-        JNINativeFrame(env, [&] { SetImage<C##Name>(env, handle, jImageData); });                                \
+        JNINativeFrame(env, [&] { SetUnitImage<JNIID_CoreException, C##Name>(env, handle, jImageData); });                \
     }
 ZEMBRIX_IMAGE_UNIT_NATIVES(ColourImageUnit)
 ZEMBRIX_IMAGE_UNIT_NATIVES(ScaledColourImageUnit)
