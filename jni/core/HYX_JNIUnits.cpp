@@ -50,14 +50,14 @@ CLineSegment ConvertLine(JNIEnv* env, jobject jLineSegment) {
 
 } // namespace
 
-#define ZEMBRIX_IMAGE_UNIT_NATIVES(Name)                                                                       \
-    JNIEXPORT jobject JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeGetImageData(         \
-        JNIEnv* env, jclass, jlong handle) {                                                                     \
-        return JNINativeFrame(env, [&] { return GetUnitImage<C##Name>(env, handle); });                          \
-    }                                                                                                           \
-    JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeSetImageData(            \
-        JNIEnv* env, jclass, jlong handle, jobject jImageData) {                                                 \
-        JNINativeFrame(env, [&] { SetUnitImage<JNIID_CoreException, C##Name>(env, handle, jImageData); });                \
+#define ZEMBRIX_IMAGE_UNIT_NATIVES(Name)                                                                   \
+    JNIEXPORT jobject JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeGetImageData(     \
+        JNIEnv* env, jclass, jlong handle) {                                                               \
+        return JNINativeFrame(env, [&] { return GetUnitImage<C##Name>(env, handle); });                    \
+    }                                                                                                      \
+    JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_##Name##_nativeSetImageData(        \
+        JNIEnv* env, jclass, jlong handle, jobject jImageData) {                                           \
+        JNINativeFrame(env, [&] { SetUnitImage<JNIID_CoreException, C##Name>(env, handle, jImageData); }); \
     }
 ZEMBRIX_IMAGE_UNIT_NATIVES(ColourImageUnit)
 ZEMBRIX_IMAGE_UNIT_NATIVES(ScaledColourImageUnit)

@@ -25,13 +25,6 @@ RetainedPtr<T> AdoptBuffer(T* buffer) {
     return RetainExistPtr(buffer, [](T* held) { CCoreModule::FreeBytes(held); });
 }
 
-// The reader's image, adopted also when the code says it failed.
-jobject ReadResult(JNIEnv* env, CImageData* image, int errorCode) {
-    RetainedPtr<CImageData> adopted = AdoptImage(image);
-    CheckUtilityCode(errorCode);
-    return ToJavaImage(env, std::move(adopted));
-}
-
 } // namespace
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_utility_ImageIO_nativeCreateInstance(JNIEnv* env, jclass) {
@@ -60,7 +53,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageIO_nativeReadFromFile(JN
         const JNIUTFString path = MakeInplaceJNIUTFString(env, filePath, "filePath");
         int errorCode = 0;
         CImageData* image = io->ReadFromFile(path.data(), &errorCode);
-        return ReadResult(env, image, errorCode);
+        return ImageWithCode(env, image, errorCode);
     });
 }
 
@@ -72,7 +65,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageIO_nativeReadFromMemory(
         int errorCode = 0;
         CImageData* image = io->ReadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                static_cast<int>(bytes.size()), &errorCode);
-        return ReadResult(env, image, errorCode);
+        return ImageWithCode(env, image, errorCode);
     });
 }
 
@@ -101,7 +94,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageIO_nativeReadFromBase64S
         const JNIUTFString text = MakeInplaceJNIUTFString(env, base64String, "base64String");
         int errorCode = 0;
         CImageData* image = io->ReadFromBase64String(text.data(), &errorCode);
-        return ReadResult(env, image, errorCode);
+        return ImageWithCode(env, image, errorCode);
     });
 }
 

@@ -29,18 +29,29 @@ CQuadrilateral ToQuadrilateral(JNIEnv* env, jobject quad) {
     return value;
 }
 
-// The end of the crops: the image adopted at once, then the code.
-jobject CropResult(JNIEnv* env, CImageData* image, int errorCode) {
-    RetainedPtr<CImageData> adopted = AdoptImage(image);
-    CheckUtilityCode(errorCode);
-    return ToJavaImage(env, std::move(adopted));
+// The shared shape of the crops: `crop` makes the image of the input with the SDK's code.
+template <typename Crop>
+jobject Cropped(JNIEnv* env, jlong instance, jobject image, Crop crop) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        CImageProcessor* processor = Instance(instance);
+        SharedPtr<CImageData> input = ShareImage(env, image);
+        int errorCode = 0;
+        CImageData* cropped = crop(processor, input.get(), &errorCode);
+        return ImageWithCode(env, cropped, errorCode);
+    });
 }
 
-// The end of the adjusting and converting natives: no image raises the native's fixed text.
-jobject MadeImage(JNIEnv* env, CImageData* image, const char* failure) {
-    RetainedPtr<CImageData> adopted = AdoptImage(image);
-    if (adopted == nullptr) throw NullPointerMessageException(failure);
-    return ToJavaImage(env, std::move(adopted));
+// The shared shape of the adjusting and converting natives: `make` makes the image of the input;
+// no image raises the native's fixed text.
+template <typename Make>
+jobject Made(JNIEnv* env, jlong instance, jobject image, const char* failure, Make make) {
+    return JNINativeFrame(env, [&]() -> jobject {
+        CImageProcessor* processor = Instance(instance);
+        SharedPtr<CImageData> input = ShareImage(env, image);
+        RetainedPtr<CImageData> adopted = AdoptImage(make(processor, input.get()));
+        if (adopted == nullptr) throw NullPointerMessageException(failure);
+        return ToJavaImage(env, std::move(adopted));
+    });
 }
 
 } // namespace
@@ -57,130 +68,106 @@ JNIEXPORT void JNICALL Java_com_zembrix_utility_ImageProcessor_nativeDestroyInst
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeCropImageByRect(JNIEnv* env, jclass,
                                                                                         jlong instance, jobject image,
                                                                                         jobject rect) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        const CRect area = ToRect(env, rect);
-        int errorCode = 0;
-        CImageData* cropped = processor->CropImage(input.get(), area, &errorCode);
-        return CropResult(env, cropped, errorCode);
+    return Cropped(env, instance, image, [&](CImageProcessor* processor, const CImageData* input, int* errorCode) {
+        return processor->CropImage(input, ToRect(env, rect), errorCode);
     });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeCropImageByQuad(JNIEnv* env, jclass,
                                                                                         jlong instance, jobject image,
                                                                                         jobject quad) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        const CQuadrilateral area = ToQuadrilateral(env, quad);
-        int errorCode = 0;
-        CImageData* cropped = processor->CropImage(input.get(), area, &errorCode);
-        return CropResult(env, cropped, errorCode);
+    return Cropped(env, instance, image, [&](CImageProcessor* processor, const CImageData* input, int* errorCode) {
+        return processor->CropImage(input, ToQuadrilateral(env, quad), errorCode);
     });
 }
 
+// The count tells how many arguments Java gave: those it left out are 0.
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeCropAndDeskewImage(
     JNIEnv* env, jclass, jlong instance, jobject image, jobject quad, jint dstWidth, jint dstHeight, jint padding,
     jint count) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        const CQuadrilateral area = ToQuadrilateral(env, quad);
-        int errorCode = 0;
-        CImageData* deskewed = nullptr;
-        switch (count) {
-            case 3: deskewed = processor->CropAndDeskewImage(input.get(), area, 0, 0, 0, &errorCode); break;
-            case 4: deskewed = processor->CropAndDeskewImage(input.get(), area, dstWidth, 0, 0, &errorCode); break;
-            case 5:
-                deskewed = processor->CropAndDeskewImage(input.get(), area, dstWidth, dstHeight, 0, &errorCode);
-                break;
-            case 6:
-                deskewed = processor->CropAndDeskewImage(input.get(), area, dstWidth, dstHeight, padding, &errorCode);
-                break;
-            default: break;
-        }
-        return CropResult(env, deskewed, errorCode);
-    });
+    return Cropped(env, instance, image,
+                   [&](CImageProcessor* processor, const CImageData* input, int* errorCode) -> CImageData* {
+                       const CQuadrilateral area = ToQuadrilateral(env, quad);
+                       switch (count) {
+                           case 3: return processor->CropAndDeskewImage(input, area, 0, 0, 0, errorCode);
+                           case 4: return processor->CropAndDeskewImage(input, area, dstWidth, 0, 0, errorCode);
+                           case 5: return processor->CropAndDeskewImage(input, area, dstWidth, dstHeight, 0, errorCode);
+                           case 6:
+                               return processor->CropAndDeskewImage(input, area, dstWidth, dstHeight, padding,
+                                                                    errorCode);
+                           default: return nullptr;
+                       }
+                   });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeAdjustBrightness(JNIEnv* env, jclass,
                                                                                          jlong instance, jobject image,
                                                                                          jint brightness) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        return MadeImage(env, processor->AdjustBrightness(input.get(), brightness), "Failed to adjust brightness.");
-    });
+    return Made(env, instance, image, "Failed to adjust brightness.",
+                [&](CImageProcessor* processor, const CImageData* input) {
+                    return processor->AdjustBrightness(input, brightness);
+                });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeAdjustContrast(JNIEnv* env, jclass,
                                                                                        jlong instance, jobject image,
                                                                                        jint contrast) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        return MadeImage(env, processor->AdjustContrast(input.get(), contrast), "Failed to adjust contrast.");
-    });
+    return Made(env, instance, image, "Failed to adjust contrast.",
+                [&](CImageProcessor* processor, const CImageData* input) {
+                    return processor->AdjustContrast(input, contrast);
+                });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeFilterImage(JNIEnv* env, jclass,
                                                                                     jlong instance, jobject image,
                                                                                     jint filterType) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        return MadeImage(env, processor->FilterImage(input.get(), static_cast<FilterType>(filterType)),
-                         "Failed to filter image.");
-    });
+    return Made(env, instance, image, "Failed to filter image.",
+                [&](CImageProcessor* processor, const CImageData* input) {
+                    return processor->FilterImage(input, static_cast<FilterType>(filterType));
+                });
 }
 
+// In these natives too, the count tells how many arguments Java gave.
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeConvertToGray(JNIEnv* env, jclass,
                                                                                       jlong instance, jobject image,
                                                                                       jfloat r, jfloat g, jfloat b,
                                                                                       jint count) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        CImageData* gray = nullptr;
-        if (count == 2) gray = processor->ConvertToGray(input.get(), 0.3f, 0.59f, 0.11f);
-        if (count == 5) gray = processor->ConvertToGray(input.get(), r, g, b);
-        return MadeImage(env, gray, "Failed to convert image to gray.");
-    });
+    return Made(env, instance, image, "Failed to convert image to gray.",
+                [&](CImageProcessor* processor, const CImageData* input) -> CImageData* {
+                    switch (count) {
+                        case 2: return processor->ConvertToGray(input, 0.3f, 0.59f, 0.11f);
+                        case 5: return processor->ConvertToGray(input, r, g, b);
+                        default: return nullptr;
+                    }
+                });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeConvertToBinaryGlobal(
     JNIEnv* env, jclass, jlong instance, jobject image, jint threshold, jboolean invert, jint count) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        CImageData* binary = nullptr;
-        switch (count) {
-            case 2: binary = processor->ConvertToBinaryGlobal(input.get(), -1, false); break;
-            case 3: binary = processor->ConvertToBinaryGlobal(input.get(), threshold, false); break;
-            case 4: binary = processor->ConvertToBinaryGlobal(input.get(), threshold, invert != JNI_FALSE); break;
-            default: break;
-        }
-        return MadeImage(env, binary, "Failed to convert image to binary global.");
-    });
+    return Made(env, instance, image, "Failed to convert image to binary global.",
+                [&](CImageProcessor* processor, const CImageData* input) -> CImageData* {
+                    switch (count) {
+                        case 2: return processor->ConvertToBinaryGlobal(input, -1, false);
+                        case 3: return processor->ConvertToBinaryGlobal(input, threshold, false);
+                        case 4: return processor->ConvertToBinaryGlobal(input, threshold, invert != JNI_FALSE);
+                        default: return nullptr;
+                    }
+                });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_utility_ImageProcessor_nativeConvertToBinaryLocal(
     JNIEnv* env, jclass, jlong instance, jobject image, jint blockSize, jint compensation, jboolean invert,
     jint count) {
-    return JNINativeFrame(env, [&]() -> jobject {
-        CImageProcessor* processor = Instance(instance);
-        SharedPtr<CImageData> input = ShareImage(env, image);
-        CImageData* binary = nullptr;
-        switch (count) {
-            case 2: binary = processor->ConvertToBinaryLocal(input.get(), 0, 0, false); break;
-            case 3: binary = processor->ConvertToBinaryLocal(input.get(), blockSize, 0, false); break;
-            case 4: binary = processor->ConvertToBinaryLocal(input.get(), blockSize, compensation, false); break;
-            case 5:
-                binary = processor->ConvertToBinaryLocal(input.get(), blockSize, compensation, invert != JNI_FALSE);
-                break;
-            default: break;
-        }
-        return MadeImage(env, binary, "Failed to convert image to binary local.");
-    });
+    return Made(env, instance, image, "Failed to convert image to binary local.",
+                [&](CImageProcessor* processor, const CImageData* input) -> CImageData* {
+                    switch (count) {
+                        case 2: return processor->ConvertToBinaryLocal(input, 0, 0, false);
+                        case 3: return processor->ConvertToBinaryLocal(input, blockSize, 0, false);
+                        case 4: return processor->ConvertToBinaryLocal(input, blockSize, compensation, false);
+                        case 5:
+                            return processor->ConvertToBinaryLocal(input, blockSize, compensation,
+                                                                   invert != JNI_FALSE);
+                        default: return nullptr;
+                    }
+                });
 }

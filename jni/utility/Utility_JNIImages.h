@@ -43,6 +43,14 @@ inline jobject ToJavaImage(JNIEnv* env, RetainedPtr<CImageData> image) {
 // A non-zero SDK code: UtilityException with the code and the SDK's message.
 inline void CheckUtilityCode(int errorCode) { zembrix_jni::CheckErrorCode<JNIID_UtilityException>(errorCode); }
 
+// An image that the SDK made with a code: adopted at once, also when the code tells of a failure,
+// which then raises; else handed to Java.
+inline jobject ImageWithCode(JNIEnv* env, CImageData* image, int errorCode) {
+    RetainedPtr<CImageData> adopted = AdoptImage(image);
+    CheckUtilityCode(errorCode);
+    return ToJavaImage(env, std::move(adopted));
+}
+
 // java/lang/NullPointerException whose whole message is the given text.
 class NullPointerMessageException : public zembrix_jni::JNIException {
 public:
