@@ -10,6 +10,7 @@
 #include "HYX_JNIShares.h"
 #include "JNICheckAbility.h"
 #include "JNIPeer.h"
+#include "JNIPeerRecord.h"
 #include "JNIRegistry.h"
 #include "ZembrixCore.h"
 
@@ -110,57 +111,30 @@ private:
 };
 
 // The record whose address a Java adapter keeps: every native of ImageSourceAdapter starts here.
-// Deleting it deletes the whole peer.
-class ImageSourceAdapterForJNITable {
-public:
-    ImageSourceAdapterForJNITable(CImageSourceAdapter* self, CImageSourceAdapter* origin, ClassForJNIData::Data* data,
-                                  ClassForJNIHead::CallbackParams* params,
-                                  ImageSourceAdapterForJNIBaseTmpl<void>* baseTmpl) noexcept
-        : self(self), origin(origin), data(data), params(params), baseTmpl(baseTmpl) {}
-    virtual ~ImageSourceAdapterForJNITable() = default;
+using ImageSourceAdapterForJNITable =
+    zembrix_jni::PeerRecordTmpl<CImageSourceAdapter, ImageSourceAdapterForJNIBaseTmpl>;
 
-    // The base-template part as the core's adapter level, which every adapter peer has.
-    const ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>& BaseCalls() const noexcept {
-        return *static_cast<const ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>*>(baseTmpl);
-    }
-
-    CImageSourceAdapter* self;
-    CImageSourceAdapter* origin;
-    ClassForJNIData::Data* data;
-    ClassForJNIHead::CallbackParams* params;
-    ImageSourceAdapterForJNIBaseTmpl<void>* baseTmpl;
-};
-
-// An adapter peer D on the SDK adapter class S. D declares `callbackParams` (its callback table),
-// copies the table it is given into it, points the record's `params` at it (D is not built while
-// the template is) and then calls Initialize().
+// An adapter peer D on the SDK adapter class S (see RecordedPeerTmpl).
 template <typename D, typename S>
-class ImageSourceAdapterForJNITmpl : public ClassForJNI<D, S>,
-                                     public ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>,
-                                     public ImageSourceAdapterForJNITable {
+class ImageSourceAdapterForJNITmpl
+    : public zembrix_jni::RecordedPeerTmpl<D, S, CImageSourceAdapter, ImageSourceAdapterForJNIBaseTmpl> {
 public:
-    using Base = ClassForJNI<D, S>;
+    using Recorded = zembrix_jni::RecordedPeerTmpl<D, S, CImageSourceAdapter, ImageSourceAdapterForJNIBaseTmpl>;
     using CallbackParams = typename ImageSourceAdapterForJNIHeadTmpl<S>::CallbackParams;
-
-    template <typename... Args>
-    ImageSourceAdapterForJNITmpl(S* origin, zembrix_jni::RetainedPtr<typename Base::Data> data, Args&&... args)
-        : Base(origin, std::move(data), std::forward<Args>(args)...),
-          ImageSourceAdapterForJNIBaseTmpl<CImageSourceAdapter>(static_cast<S*>(Base::origin), std::in_place_type<S>),
-          ImageSourceAdapterForJNITable(static_cast<S*>(this), Base::origin, this->GetData(),
-                                        nullptr,
-                                        static_cast<ImageSourceAdapterForJNIBaseTmpl<void>*>(this)) {}
+    using Recorded::Recorded;
 
     bool HasNextImageToFetch() const override {
-        return this->InvokeCallableWithDefault([this] { return BaseHasNextImageToFetch(); }, Params().hasNextImageToFetch);
+        return this->InvokeCallableWithDefault([this] { return this->BaseHasNextImageToFetch(); },
+                                               Params().hasNextImageToFetch);
     }
     void StartFetching() override {
-        this->InvokeCallableWithDefault([this] { BaseStartFetching(); }, Params().startFetching);
+        this->InvokeCallableWithDefault([this] { this->BaseStartFetching(); }, Params().startFetching);
     }
     void StopFetching() override {
-        this->InvokeCallableWithDefault([this] { BaseStopFetching(); }, Params().stopFetching);
+        this->InvokeCallableWithDefault([this] { this->BaseStopFetching(); }, Params().stopFetching);
     }
     CImageData* GetImage() override {
-        return this->InvokeCallableWithDefault([this] { return BaseGetImage(); }, Params().getImage);
+        return this->InvokeCallableWithDefault([this] { return this->BaseGetImage(); }, Params().getImage);
     }
 
 private:

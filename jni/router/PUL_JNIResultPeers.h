@@ -8,6 +8,7 @@
 
 #include "JNICheckAbility.h"
 #include "JNIPeer.h"
+#include "JNIPeerRecord.h"
 #include "PUL_JNIShares.h"
 #include "ZembrixOrvantaRouter.h"
 
@@ -168,70 +169,46 @@ private:
     void (*init)(void*, COrvantaRouter*);
 };
 
-// The record whose address a Java filter keeps; deleting it deletes the whole peer.
-class CapturedResultFilterForJNITable {
-public:
-    CapturedResultFilterForJNITable(CCapturedResultFilter* self, CCapturedResultFilter* origin,
-                                    ClassForJNIData::Data* data, ClassForJNIHead::CallbackParams* params,
-                                    CapturedResultFilterForJNIBaseTmpl<void>* baseTmpl) noexcept
-        : self(self), origin(origin), data(data), params(params), baseTmpl(baseTmpl) {}
-    virtual ~CapturedResultFilterForJNITable() = default;
+// The record whose address a Java filter keeps: every native of CapturedResultFilter starts here.
+using CapturedResultFilterForJNITable =
+    zembrix_jni::PeerRecordTmpl<CCapturedResultFilter, CapturedResultFilterForJNIBaseTmpl>;
 
-    const CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>& BaseCalls() const noexcept {
-        return *static_cast<const CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>*>(baseTmpl);
-    }
-
-    CCapturedResultFilter* self;
-    CCapturedResultFilter* origin;
-    ClassForJNIData::Data* data;
-    ClassForJNIHead::CallbackParams* params;
-    CapturedResultFilterForJNIBaseTmpl<void>* baseTmpl;
-};
-
-// A filter peer D on the SDK filter class S. D declares `callbackParams`, copies the table it is
-// given into it, points the record's `params` at it (D is not built while the template is) and
-// then calls Initialize(). Further constructor arguments go to S.
+// A filter peer D on the SDK filter class S (see RecordedPeerTmpl).
 template <typename D, typename S>
-class CapturedResultFilterForJNITmpl : public ClassForJNI<D, S>,
-                                       public CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>,
-                                       public CapturedResultFilterForJNITable {
+class CapturedResultFilterForJNITmpl
+    : public zembrix_jni::RecordedPeerTmpl<D, S, CCapturedResultFilter, CapturedResultFilterForJNIBaseTmpl> {
 public:
-    using Base = ClassForJNI<D, S>;
-
-    template <typename... Args>
-    CapturedResultFilterForJNITmpl(S* origin, RetainedPtr<typename Base::Data> data, Args&&... args)
-        : Base(origin, std::move(data), std::forward<Args>(args)...),
-          CapturedResultFilterForJNIBaseTmpl<CCapturedResultFilter>(static_cast<S*>(Base::origin), std::in_place_type<S>),
-          CapturedResultFilterForJNITable(static_cast<S*>(this), Base::origin, this->GetData(),
-                                          nullptr,
-                                          static_cast<CapturedResultFilterForJNIBaseTmpl<void>*>(this)) {}
+    using Recorded = zembrix_jni::RecordedPeerTmpl<D, S, CCapturedResultFilter, CapturedResultFilterForJNIBaseTmpl>;
+    using Recorded::Recorded;
 
     void OnOriginalImageResultReceived(COriginalImageResultItem* result) override {
-        this->InvokeCallableWithDefault([this](COriginalImageResultItem* r) { BaseOnOriginalImageResultReceived(r); },
-                                        Params().onOriginalImageResultReceived, result);
+        this->InvokeCallableWithDefault(
+            [this](COriginalImageResultItem* r) { this->BaseOnOriginalImageResultReceived(r); },
+            Params().onOriginalImageResultReceived, result);
     }
     void OnDecodedBarcodesReceived(CDecodedBarcodesResult* result) override {
-        this->InvokeCallableWithDefault([this](CDecodedBarcodesResult* r) { BaseOnDecodedBarcodesReceived(r); },
+        this->InvokeCallableWithDefault([this](CDecodedBarcodesResult* r) { this->BaseOnDecodedBarcodesReceived(r); },
                                         Params().onDecodedBarcodesReceived, result);
     }
     void OnRecognizedTextLinesReceived(CRecognizedTextLinesResult* result) override {
-        this->InvokeCallableWithDefault([this](CRecognizedTextLinesResult* r) { BaseOnRecognizedTextLinesReceived(r); },
-                                        Params().onRecognizedTextLinesReceived, result);
+        this->InvokeCallableWithDefault(
+            [this](CRecognizedTextLinesResult* r) { this->BaseOnRecognizedTextLinesReceived(r); },
+            Params().onRecognizedTextLinesReceived, result);
     }
     void OnProcessedDocumentResultReceived(CProcessedDocumentResult* result) override {
         this->InvokeCallableWithDefault(
-            [this](CProcessedDocumentResult* r) { BaseOnProcessedDocumentResultReceived(r); },
+            [this](CProcessedDocumentResult* r) { this->BaseOnProcessedDocumentResultReceived(r); },
             Params().onProcessedDocumentResultReceived, result);
     }
     void OnParsedResultsReceived(CParsedResult* result) override {
-        this->InvokeCallableWithDefault([this](CParsedResult* r) { BaseOnParsedResultsReceived(r); },
+        this->InvokeCallableWithDefault([this](CParsedResult* r) { this->BaseOnParsedResultsReceived(r); },
                                         Params().onParsedResultsReceived, result);
     }
     void ClearStatus() override {
-        this->InvokeCallableWithDefault([this] { BaseClearStatus(); }, Params().clearStatus);
+        this->InvokeCallableWithDefault([this] { this->BaseClearStatus(); }, Params().clearStatus);
     }
     void Init(COrvantaRouter* router) override {
-        this->InvokeCallableWithDefault([this](COrvantaRouter* r) { BaseInit(r); }, Params().init, router);
+        this->InvokeCallableWithDefault([this](COrvantaRouter* r) { this->BaseInit(r); }, Params().init, router);
     }
 
 private:

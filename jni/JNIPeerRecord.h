@@ -1,0 +1,52 @@
+// The record that the Java owner of a peer keeps the address of, for the SDK interfaces whose Java
+// classes other modules subclass with peers of their own (image source adapters, result filters):
+// every native of the owner's class starts at the record, which reaches the SDK object, the peer's
+// data and callback table, and the part of the peer that runs the defaults. Deleting the record
+// deletes the whole peer.
+#pragma once
+
+#include <utility>
+
+#include "JNIPeer.h"
+
+namespace zembrix_jni {
+
+// The record of a peer in the family of the SDK class I. Calls<void> is the family's part that runs
+// the defaults, untyped; Calls<I> is that part at the level of I, which every peer of the family has.
+template <typename I, template <typename> class Calls>
+class PeerRecordTmpl {
+public:
+    PeerRecordTmpl(I* self, I* origin, ClassForJNIData::Data* data, ClassForJNIHead::CallbackParams* params,
+                   Calls<void>* baseTmpl) noexcept
+        : self(self), origin(origin), data(data), params(params), baseTmpl(baseTmpl) {}
+    PeerRecordTmpl(const PeerRecordTmpl&) = delete;
+    PeerRecordTmpl& operator=(const PeerRecordTmpl&) = delete;
+    virtual ~PeerRecordTmpl() = default;
+
+    const Calls<I>& BaseCalls() const noexcept { return *static_cast<const Calls<I>*>(baseTmpl); }
+
+    I* self;
+    I* origin;
+    ClassForJNIData::Data* data;
+    ClassForJNIHead::CallbackParams* params;
+    Calls<void>* baseTmpl;
+};
+
+// A peer D on the SDK class S of the family I, with its default part, bound to S's own functions,
+// and its record. D declares `callbackParams`, copies the table it is given into it, points the
+// record's `params` at it (D is not built while this is) and then calls Initialize(). Further
+// constructor arguments go to S.
+template <typename D, typename S, typename I, template <typename> class Calls>
+class RecordedPeerTmpl : public ClassForJNI<D, S>, public Calls<I>, public PeerRecordTmpl<I, Calls> {
+public:
+    using Base = ClassForJNI<D, S>;
+
+    template <typename... Args>
+    RecordedPeerTmpl(S* origin, RetainedPtr<typename Base::Data> data, Args&&... args)
+        : Base(origin, std::move(data), std::forward<Args>(args)...),
+          Calls<I>(static_cast<S*>(Base::origin), std::in_place_type<S>),
+          PeerRecordTmpl<I, Calls>(static_cast<S*>(this), Base::origin, this->GetData(), nullptr,
+                                   static_cast<Calls<void>*>(this)) {}
+};
+
+} // namespace zembrix_jni
