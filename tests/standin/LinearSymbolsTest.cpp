@@ -10,6 +10,7 @@
 
 #include "BarcodeControl.h"
 #include "ZembrixBarcodeReaderStandIn.h"
+#include "ZembrixUtility.h"
 
 namespace {
 
@@ -41,6 +42,56 @@ struct Page {
         }
     }
 };
+
+// A point of a page, in pixels.
+struct Spot {
+    double x;
+    double y;
+};
+
+// The quadrilateral of the page made upright by the utility's deskewing, which interpolates as a
+// scan would; width and height 0 take the quadrilateral's own.
+Page Upright(const Page& page, const Spot (&corners)[4], int width = 0, int height = 0) {
+    zembrix::basic_structures::CQuadrilateral quad;
+    for (int corner = 0; corner < 4; ++corner) {
+        quad.points[corner].Set(static_cast<int>(std::lround(corners[corner].x)),
+                                static_cast<int>(std::lround(corners[corner].y)));
+    }
+    const CImageData image(static_cast<unsigned long>(page.pixels.size()), page.pixels.data(), nullptr, page.width,
+                           page.height, page.width, zembrix::basic_structures::IPF_GRAYSCALED);
+    const std::unique_ptr<CImageData> upright(
+        zembrix::utility::CImageProcessor().CropAndDeskewImage(&image, quad, width, height));
+    if (upright == nullptr) return Page(0, 0);
+    Page result(upright->GetWidth(), upright->GetHeight());
+    for (int y = 0; y < result.height; ++y) {
+        const unsigned char* row = upright->GetBytes() + static_cast<std::size_t>(y) * upright->GetStride();
+        std::copy(row, row + result.width, result.pixels.begin() + static_cast<std::size_t>(y) * result.width);
+    }
+    return result;
+}
+
+// The page turned clockwise by `degrees` about its middle onto a square page that holds all of it,
+// white where the page was not; `spots` are taken along.
+Page Turned(const Page& page, double degrees, Spot (&spots)[4]) {
+    const double c = std::cos(degrees * M_PI / 180);
+    const double s = std::sin(degrees * M_PI / 180);
+    const int side = static_cast<int>(std::ceil(std::hypot(page.width, page.height))) + 20;
+    const Spot from{(page.width - 1) / 2.0, (page.height - 1) / 2.0};
+    const Spot to{(side - 1) / 2.0, (side - 1) / 2.0};
+    // The corners of the new page, where they lie on the old one.
+    Spot corners[4] = {{0, 0}, {side - 1.0, 0}, {side - 1.0, side - 1.0}, {0, side - 1.0}};
+    for (Spot& corner : corners) {
+        const double dx = corner.x - to.x;
+        const double dy = corner.y - to.y;
+        corner = {from.x + c * dx + s * dy, from.y - s * dx + c * dy};
+    }
+    for (Spot& spot : spots) {
+        const double dx = spot.x - from.x;
+        const double dy = spot.y - from.y;
+        spot = {to.x + c * dx - s * dy, to.y + s * dx + c * dy};
+    }
+    return Upright(page, corners, side, side);
+}
 
 struct Symbol {
     BarcodeFormat format;
@@ -170,6 +221,67 @@ TEST(LinearSymbols, SymbolsOfEverySizeOnOnePageAreAllRead) {
     for (const Symbol& symbol : Decode(page)) texts.push_back(symbol.text);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"5901234123457", "WIDE", "matrix beside", "short"}));
+}
+
+struct TurnCase {
+    const char* name;
+    double turn;     // clockwise, in degrees
+    int stacked;     // copies one above the other, with white between
+    bool deskewed;   // read after cutting the first copy out and making it upright
+};
+
+// A symbol turned off the axes is read on bands of lines with lines between that do not read; the
+// bands are one symbol, read once, while copies stacked with background between stay apart.
+TEST(LinearSymbols, SymbolsOffTheAxesAreReadOnceEach) {
+    const TurnCase cases[] = {
+        {"turned 1 degree", 1, 1, false},
+        {"turned 3 degrees", 3, 1, false},
+        {"turned 7 degrees", 7, 1, false},
+        {"turned 10 degrees", 10, 1, false},
+        {"turned 2 degrees, deskewed", 2, 1, true},
+        {"turned 6 degrees, deskewed", 6, 1, true},
+        {"turned 7 degrees, deskewed", 7, 1, true},
+        {"turned 30 degrees, deskewed", 30, 1, true},
+        {"two stacked, turned 3 degrees", 3, 2, false},
+        {"two stacked, turned 7 degrees", 7, 2, false},
+        {"three stacked, upright", 0, 3, false},
+    };
+    const EncodedImage symbol = EncodeBarcode(zembrix::kex::BF_CODE_128, "DESKEW-2024");
+    constexpr int kMargin = 20;
+    constexpr int kBetween = 16;
+    for (const TurnCase& c : cases) {
+        Page page(symbol.width + 2 * kMargin, c.stacked * (symbol.height + kBetween) - kBetween + 2 * kMargin);
+        for (int copy = 0; copy < c.stacked; ++copy) {
+            page.Paste(symbol, kMargin, kMargin + copy * (symbol.height + kBetween));
+        }
+        const double right = kMargin + symbol.width - 1.0;
+        const double bottom = kMargin + symbol.height - 1.0;
+        Spot first[4] = {{kMargin, kMargin}, {right, kMargin}, {right, bottom}, {kMargin, bottom}};
+        const Page turned = c.turn != 0 ? Turned(page, c.turn, first) : page;
+        const std::vector<Symbol> symbols = Decode(c.deskewed ? Upright(turned, first) : turned);
+        EXPECT_EQ(symbols.size(), static_cast<std::size_t>(c.stacked)) << c.name;
+        for (const Symbol& found : symbols) {
+            EXPECT_EQ(found.text, "DESKEW-2024") << c.name;
+            ExpectCornersFollowTheAngle(found, c.name);
+        }
+        for (std::size_t one = 0; one < symbols.size(); ++one) {
+            for (std::size_t other = one + 1; other < symbols.size(); ++other) {
+                const auto a = symbols[one].location.GetBoundingRect();
+                const auto b = symbols[other].location.GetBoundingRect();
+                EXPECT_TRUE(a.bottom < b.top || b.bottom < a.top) << c.name << ": copies " << one << " and " << other
+                                                                  << " overlap";
+            }
+        }
+        if (!c.deskewed) {
+            // Each reading spans most of the lines that cross the whole of its symbol, not one
+            // band of them.
+            const double crossing = symbol.height - symbol.width * std::tan(c.turn * M_PI / 180);
+            for (const Symbol& found : symbols) {
+                const auto box = found.location.GetBoundingRect();
+                EXPECT_GE(box.bottom - box.top, crossing * 3 / 4) << c.name;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -348,6 +348,82 @@ std::vector<Run> JoinLines(const std::vector<Hit>& hits, int maxGap) {
     return runs;
 }
 
+// How a stretch of a line looks: how far apart its darkest and lightest pixels are, how often it
+// crosses the level halfway between them, and the longest part that does not cross it.
+struct Profile {
+    int contrast;
+    int edges;
+    int longest;
+};
+
+Profile ProfileOf(const cv::Mat& lines, int line, int from, int to) {
+    const std::uint8_t* row = lines.ptr<std::uint8_t>(line);
+    const auto [darkest, lightest] = std::minmax_element(row + from, row + to + 1);
+    const int middle = (*darkest + *lightest + 1) / 2;
+    int edges = 0;
+    int longest = 0;
+    int since = from;
+    bool dark = row[from] < middle;
+    for (int at = from + 1; at <= to; ++at) {
+        const bool now = row[at] < middle;
+        if (now != dark) {
+            ++edges;
+            longest = std::max(longest, at - since);
+            since = at;
+        }
+        dark = now;
+    }
+    return {*lightest - *darkest, edges, std::max(longest, to + 1 - since)};
+}
+
+// Lines that did not read still belong to the symbol read above and below them when they show its
+// bars as those lines do. Between two copies stacked one above the other a line shows background:
+// all of it, or, when the copies are turned, the part where it crosses from one to the other.
+bool Barred(const Profile& line, const Profile& read) {
+    return line.contrast * 2 >= read.contrast && line.edges * 2 >= read.edges && line.longest <= 2 * read.longest;
+}
+
+// Runs of one symbol that lines which did not read split apart: the same symbol, along the same
+// stretch of the lines, nothing else read between them, and bars on every line between.
+bool OneSymbol(const cv::Mat& lines, const std::vector<Hit>& hits, const Run& above, const Run& below) {
+    const Hit& last = hits[above.last];
+    const Hit& next = hits[below.first];
+    if (last.format != next.format || (last.start < last.end) != (next.start < next.end) || next.line <= last.line ||
+        last.result.bytes() != next.result.bytes()) {
+        return false;
+    }
+    const int from = std::max(last.Low(), next.Low());
+    const int to = std::min(last.High(), next.High());
+    if (to - from < kShortestStretch) return false;
+    for (const Hit& other : hits) {
+        if (other.line > last.line && other.line < next.line && other.Low() <= to && from <= other.High()) return false;
+    }
+    const Profile lastRead = ProfileOf(lines, last.line, from, to);
+    const Profile nextRead = ProfileOf(lines, next.line, from, to);
+    const Profile read{std::min(lastRead.contrast, nextRead.contrast), std::min(lastRead.edges, nextRead.edges),
+                       std::max(lastRead.longest, nextRead.longest)};
+    for (int line = last.line + 1; line < next.line; ++line) {
+        if (!Barred(ProfileOf(lines, line, from, to), read)) return false;
+    }
+    return true;
+}
+
+// Joins the runs that OneSymbol finds to be one; `runs` are in the order of their first lines.
+void JoinSplitRuns(const cv::Mat& lines, const std::vector<Hit>& hits, std::vector<Run>& runs) {
+    for (std::size_t above = 0; above < runs.size(); ++above) {
+        for (std::size_t below = above + 1; below < runs.size();) {
+            if (OneSymbol(lines, hits, runs[above], runs[below])) {
+                runs[above].last = runs[below].last;
+                runs[above].count += runs[below].count;
+                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(below));
+                below = above + 1;
+            } else {
+                ++below;
+            }
+        }
+    }
+}
+
 // One layer of the pyramid, with the factors that take its coordinates to the image's.
 struct Layer {
     cv::Mat pixels;
@@ -388,7 +464,9 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     for (int line : more) ReadLine(lines, line, hints, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
 
-    for (const Run& run : JoinLines(hits, maxGap)) {
+    std::vector<Run> runs = JoinLines(hits, maxGap);
+    if (getenv("NOJOIN") == nullptr) JoinSplitRuns(lines, hits, runs);
+    for (const Run& run : runs) {
         if (run.count < 2) continue;
         const Hit& first = hits[run.first];
         const Hit& last = hits[run.last];

@@ -208,13 +208,10 @@ class ImageProcessorTest {
             assertTrue(Math.abs(deskewed.getWidth() - symbol.width) <= 1, "width " + deskewed.getWidth());
             assertTrue(Math.abs(deskewed.getHeight() - symbol.height) <= 1, "height " + deskewed.getHeight());
             assertEquals(0, result.getErrorCode(), result.getErrorString());
-            // The stand-in may read one linear symbol on several rows; each reading holds the text.
             try (DecodedBarcodesResult decoded = result.getDecodedBarcodesResult()) {
-                assertTrue(decoded.getItemsCount() >= 1);
-                for (int i = 0; i < decoded.getItemsCount(); i++) {
-                    try (BarcodeResultItem barcode = decoded.getItem(i)) {
-                        assertEquals(text, barcode.getText());
-                    }
+                assertEquals(1, decoded.getItemsCount());
+                try (BarcodeResultItem barcode = decoded.getItem(0)) {
+                    assertEquals(text, barcode.getText());
                 }
             }
         }
