@@ -81,6 +81,10 @@ using ImplPointer = ImplSignature<Signature>*;
 #define ZEMBRIX_SHARES_DEFINE_POINTER(Result, Entry, Impl, Params, Args) \
     zembrix_jni::ImplPointer<Result Params> func##Impl = nullptr;
 
+// Hands an entry's function pointer and its implementation's name to `visit`, in a lazily bound
+// table's ForEachEntry.
+#define ZEMBRIX_SHARES_VISIT_POINTER(Result, Entry, Impl, Params, Args) visit(func##Impl, #Impl);
+
 // Defines an entry's public wrapper: asks the table's loader check, then calls the entry through
 // the table's binder. A table file forwards its entry list here with its own check and binder.
 #define ZEMBRIX_SHARES_DEFINE_WRAPPER(LoaderCheck, Binder, Result, Entry, Impl, Params, Args)               \

@@ -17,9 +17,7 @@ ZEMBRIX_MAV_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 template <typename Visit>
 void ForEachEntry(Visit&& visit) {
-#define ZEMBRIX_MAV_VISIT(Result, Entry, Impl, Params, Args) visit(func##Impl, #Impl);
-    ZEMBRIX_MAV_ENTRIES(ZEMBRIX_MAV_VISIT)
-#undef ZEMBRIX_MAV_VISIT
+    ZEMBRIX_MAV_ENTRIES(ZEMBRIX_SHARES_VISIT_POINTER)
 }
 
 void BindMAV(JNIEnv* env) {

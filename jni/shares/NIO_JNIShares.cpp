@@ -92,9 +92,7 @@ ZEMBRIX_NIO_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 template <typename Visit>
 void ForEachEntry(Visit&& visit) {
-#define ZEMBRIX_NIO_VISIT(Result, Entry, Impl, Params, Args) visit(func##Impl, #Impl);
-    ZEMBRIX_NIO_ENTRIES(ZEMBRIX_NIO_VISIT)
-#undef ZEMBRIX_NIO_VISIT
+    ZEMBRIX_NIO_ENTRIES(ZEMBRIX_SHARES_VISIT_POINTER)
 }
 
 void BindNIO(JNIEnv* env) {

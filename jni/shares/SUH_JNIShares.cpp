@@ -110,9 +110,7 @@ ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SHARES_DEFINE_POINTER)
 
 template <typename Visit>
 void ForEachEntry(Visit&& visit) {
-#define ZEMBRIX_SUH_VISIT(Result, Entry, Impl, Params, Args) visit(func##Impl, #Impl);
-    ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SUH_VISIT)
-#undef ZEMBRIX_SUH_VISIT
+    ZEMBRIX_SUH_ENTRIES(ZEMBRIX_SHARES_VISIT_POINTER)
 }
 
 void BindSUH(JNIEnv* env) {
