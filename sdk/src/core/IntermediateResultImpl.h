@@ -268,35 +268,139 @@ public:
     }
 };
 
-// Elements are counted: the unit holds one reference on each.
-class PredetectedRegionsUnitImpl final
-    : public UnitBase<intermediate_results::CPredetectedRegionsUnit, PredetectedRegionsUnitImpl,
-                      intermediate_results::IRUT_PREDETECTED_REGIONS> {
-    using Element = intermediate_results::CPredetectedRegionElement;
+// A unit listing counted elements of one kind: it holds a reference on each. Add and set keep a
+// copy of an element whose real type is the unit's kind, and refuse any other.
+template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Element>
+class ElementListUnit : public UnitBase<Interface, Concrete, Type> {
+    using Base = UnitBase<Interface, Concrete, Type>;
 
 public:
-    PredetectedRegionsUnitImpl() = default;
-    PredetectedRegionsUnitImpl(const PredetectedRegionsUnitImpl& other);
-    ~PredetectedRegionsUnitImpl() override;
+    ElementListUnit() = default;
+    ElementListUnit(const ElementListUnit& other) : Base(other) { elements = other.Snapshot(); }
+    ~ElementListUnit() override {
+        for (auto* element : elements) element->Release();
+    }
 
-    int GetCount() const override;
-    const Element* GetPredetectedRegion(int index) const override;
-    const Element* operator[](int index) const override { return GetPredetectedRegion(index); }
-    void RemoveAllPredetectedRegions() override;
-    int RemovePredetectedRegion(int index) override;
-    int AddPredetectedRegion(const Element* element, const double* matrix) override;
-    int SetPredetectedRegion(int index, const Element* element, const double* matrix) override;
+    int GetCount() const override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<int>(elements.size());
+    }
 
-    void CopyContentFrom(const PredetectedRegionsUnitImpl& other);
-    // Takes the caller's reference over.
-    void Adopt(Element* element);
+    void CopyContentFrom(const Concrete& other) {
+        std::vector<Element*> taken = other.Snapshot();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            taken.swap(elements);
+        }
+        for (auto* element : taken) element->Release();
+    }
+
+    // Takes the caller's reference over, also when it fails.
+    void Adopt(Element* element) {
+        if (element == nullptr) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        try {
+            elements.push_back(element);
+        } catch (...) {
+            element->Release();
+            throw;
+        }
+    }
+
+protected:
+    const Element* At(int index) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return nullptr;
+        return elements[static_cast<std::size_t>(index)];
+    }
+
+    void DoRemoveAll() {
+        std::vector<Element*> taken;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            taken.swap(elements);
+        }
+        for (auto* element : taken) element->Release();
+    }
+
+    int DoRemove(int index) {
+        if (const int code = this->Injected()) return code;
+        Element* taken = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return EC_INDEX_INVALID;
+            taken = elements[static_cast<std::size_t>(index)];
+            elements.erase(elements.begin() + index);
+        }
+        taken->Release();
+        return EC_OK;
+    }
+
+    // index < 0 appends. The element's type is told from its element base, whatever the pointer
+    // claims, so an element of another kind is refused instead of misread.
+    int DoPut(int index, const Element* element, const double* matrix) {
+        if (const int code = this->Injected()) return code;
+        if (element == nullptr) return EC_NULL_POINTER;
+        const auto* base =
+            static_cast<const intermediate_results::CRegionObjectElement*>(static_cast<const void*>(element));
+        const auto* same = dynamic_cast<const Element*>(base);
+        if (same == nullptr) return EC_PARAMETER_VALUE_INVALID;
+        if (matrix == nullptr) matrix = basic_structures::IDENTITY_MATRIX;
+        auto* copy = dynamic_cast<Element*>(same->Clone());
+        if (copy == nullptr) return EC_NO_MEMORY;
+        double local[9];
+        this->OriginalToLocal(local);
+        copy->SetLocation(MapQuadrilateral(same->GetLocation(), matrix, local));
+        Element* replaced = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (index < 0) {
+                elements.push_back(copy);
+                copy = nullptr;
+            } else if (static_cast<std::size_t>(index) < elements.size()) {
+                replaced = elements[static_cast<std::size_t>(index)];
+                elements[static_cast<std::size_t>(index)] = copy;
+                copy = nullptr;
+            }
+        }
+        if (replaced != nullptr) replaced->Release();
+        if (copy != nullptr) {
+            copy->Release();
+            return EC_INDEX_INVALID;
+        }
+        return EC_OK;
+    }
 
 private:
-    std::vector<Element*> Snapshot() const;
-    int Put(int index, const Element* element, const double* matrix);
+    std::vector<Element*> Snapshot() const {
+        std::vector<Element*> taken;
+        std::lock_guard<std::mutex> lock(mutex);
+        taken.reserve(elements.size());
+        for (auto* element : elements) taken.push_back(static_cast<Element*>(element->Retain()));
+        return taken;
+    }
 
     mutable std::mutex mutex;
     std::vector<Element*> elements;
+};
+
+class PredetectedRegionsUnitImpl final
+    : public ElementListUnit<intermediate_results::CPredetectedRegionsUnit, PredetectedRegionsUnitImpl,
+                             intermediate_results::IRUT_PREDETECTED_REGIONS,
+                             intermediate_results::CPredetectedRegionElement> {
+    using Element = intermediate_results::CPredetectedRegionElement;
+
+public:
+    const Element* GetPredetectedRegion(int index) const override { return At(index); }
+    const Element* operator[](int index) const override { return At(index); }
+    void RemoveAllPredetectedRegions() override { DoRemoveAll(); }
+    int RemovePredetectedRegion(int index) override { return DoRemove(index); }
+    int AddPredetectedRegion(const Element* element, const double* matrix) override {
+        return DoPut(-1, element, matrix);
+    }
+    int SetPredetectedRegion(int index, const Element* element, const double* matrix) override {
+        return index < 0 ? EC_INDEX_INVALID : DoPut(index, element, matrix);
+    }
 };
 
 class TextureDetectionResultUnitImpl final
