@@ -93,41 +93,6 @@ int Contrast(const cv::Mat& gray) {
     return static_cast<int>((highest - lowest) * 100 / 255);
 }
 
-class Units {
-public:
-    Units(const char* hashId, const CImageTag* tag) : hashId(hashId != nullptr ? hashId : ""), tag(tag) {}
-    Units(const Units&) = delete;
-    Units& operator=(const Units&) = delete;
-    ~Units() {
-        for (auto* unit : made) unit->Release();
-    }
-
-    // `index` numbers the per-barcode units; -1 for the others.
-    template <typename Unit>
-    Unit* Add(Unit* unit, int index = -1) {
-        made.reserve(made.size() + 1);
-        if (unit == nullptr) throw std::bad_alloc();
-        made.push_back(unit);
-        char suffix[48];
-        if (index < 0) {
-            std::snprintf(suffix, sizeof suffix, "-%llx", static_cast<unsigned long long>(unit->GetType()));
-        } else {
-            std::snprintf(suffix, sizeof suffix, "-%llx-%d", static_cast<unsigned long long>(unit->GetType()), index);
-        }
-        unit->SetHashId((hashId + suffix).c_str());
-        unit->SetOriginalImageHashId(hashId.c_str());
-        unit->SetOriginalImageTag(tag);
-        return unit;
-    }
-
-    CIntermediateResult* Result() { return MakeIntermediateResult(made.data(), static_cast<int>(made.size())); }
-
-private:
-    std::string hashId;
-    const CImageTag* tag;
-    std::vector<CIntermediateResultUnit*> made;
-};
-
 // The decoding of one barcode, as its units see it.
 struct Barcode {
     DecodedValues values;
@@ -180,7 +145,7 @@ using Held = std::unique_ptr<T, Releasing<T>>;
 CIntermediateResult* Produce(const CImageData& image, const kex::CDecodedBarcodesResult* decoded,
                              const char* hashId, const CImageTag* tag) {
     const cv::Mat gray = BarcodeLuminance(image);
-    Units units(hashId, tag);
+    ProducedUnits units(hashId, tag);
 
     // The image the decoder read, scaled.
     if (gray.empty()) {

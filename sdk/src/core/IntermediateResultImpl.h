@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -401,6 +402,52 @@ public:
     int SetPredetectedRegion(int index, const Element* element, const double* matrix) override {
         return index < 0 ? EC_INDEX_INVALID : DoPut(index, element, matrix);
     }
+};
+
+// The units that one production makes for an image. Each gets the image's hash id followed by its
+// type (and, for the units made per item, the item's number) as its own, and the image's hash id and
+// tag; Result() hands them to a new intermediate result, and the units are released when this goes.
+class ProducedUnits {
+public:
+    ProducedUnits(const char* hashId, const basic_structures::CImageTag* tag)
+        : hashId(hashId != nullptr ? hashId : ""), tag(tag) {}
+    ProducedUnits(const ProducedUnits&) = delete;
+    ProducedUnits& operator=(const ProducedUnits&) = delete;
+    ~ProducedUnits() {
+        for (auto* unit : made) unit->Release();
+    }
+
+    // Takes the unit over; `index` numbers the units made per item, -1 for the others.
+    template <typename Unit>
+    Unit* Add(Unit* unit, int index = -1) {
+        made.reserve(made.size() + 1);
+        if (unit == nullptr) throw std::bad_alloc();
+        made.push_back(unit);
+        char suffix[48];
+        if (index < 0) {
+            std::snprintf(suffix, sizeof suffix, "-%llx", static_cast<unsigned long long>(unit->GetType()));
+        } else {
+            std::snprintf(suffix, sizeof suffix, "-%llx-%d", static_cast<unsigned long long>(unit->GetType()), index);
+        }
+        unit->SetHashId((hashId + suffix).c_str());
+        unit->SetOriginalImageHashId(hashId.c_str());
+        unit->SetOriginalImageTag(tag);
+        return unit;
+    }
+
+    template <typename Interface, IntermediateResultUnitType Type>
+    void AddImage(std::shared_ptr<const basic_structures::CImageData> image) {
+        Add(new ImageUnitImpl<Interface, Type>(std::move(image)));
+    }
+
+    intermediate_results::CIntermediateResult* Result() {
+        return MakeIntermediateResult(made.data(), static_cast<int>(made.size()));
+    }
+
+private:
+    std::string hashId;
+    const basic_structures::CImageTag* tag;
+    std::vector<intermediate_results::CIntermediateResultUnit*> made;
 };
 
 class TextureDetectionResultUnitImpl final

@@ -150,43 +150,6 @@ SharedImage Scaled(const CImageData& image, const CImageTag* tag, double& factor
 
 ZBPoint_<int> PointOf(const cv::Point& point) { return ZBPoint_<int>(point.x, point.y); }
 
-class Units {
-public:
-    Units(const char* hashId, const CImageTag* tag) : hashId(hashId != nullptr ? hashId : ""), tag(tag) {}
-    Units(const Units&) = delete;
-    Units& operator=(const Units&) = delete;
-    ~Units() {
-        for (auto* unit : made) unit->Release();
-    }
-
-    template <typename Unit>
-    Unit* Add(Unit* unit) {
-        made.reserve(made.size() + 1);
-        if (unit == nullptr) throw std::bad_alloc();
-        made.push_back(unit);
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "-%llx", static_cast<unsigned long long>(unit->GetType()));
-        unit->SetHashId((hashId + suffix).c_str());
-        unit->SetOriginalImageHashId(hashId.c_str());
-        unit->SetOriginalImageTag(tag);
-        return unit;
-    }
-
-    template <typename Interface, IntermediateResultUnitType Type>
-    void AddImage(SharedImage image) {
-        Add(new ImageUnitImpl<Interface, Type>(std::move(image)));
-    }
-
-    CIntermediateResult* Result() {
-        return MakeIntermediateResult(made.data(), static_cast<int>(made.size()));
-    }
-
-private:
-    std::string hashId;
-    const CImageTag* tag;
-    std::vector<CIntermediateResultUnit*> made;
-};
-
 void SetScale(CIntermediateResultUnit& unit, double factor) {
     const double toOriginal[9] = {factor, 0, 0, 0, factor, 0, 0, 0, 1};
     const double toLocal[9] = {1 / factor, 0, 0, 0, 1 / factor, 0, 0, 0, 1};
@@ -197,7 +160,7 @@ void SetScale(CIntermediateResultUnit& unit, double factor) {
 CIntermediateResult* Produce(const CImageData& image, const char* hashId, const CImageTag* tag) {
     const cv::Mat gray = Luminance(image);
     if (gray.empty()) return nullptr;
-    Units units(hashId, tag);
+    ProducedUnits units(hashId, tag);
 
     units.AddImage<CColourImageUnit, IRUT_COLOUR_IMAGE>(CopyImage(image));
     double factor = 1;
