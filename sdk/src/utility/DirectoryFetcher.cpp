@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
 #include "ImageFile.h"
@@ -142,7 +143,7 @@ CDirectoryFetcher::~CDirectoryFetcher() {
 }
 
 int CDirectoryFetcher::SetDirectory(const char* directoryPath, const char* filter, bool recursive) {
-    try {
+    return CodeOf([&]() -> int {
         if (directoryPath == nullptr || filter == nullptr) return EC_NULL_POINTER;
         const std::vector<std::string> patterns = Patterns(filter);
         if (patterns.empty()) return EC_PARAMETER_VALUE_INVALID;
@@ -156,11 +157,7 @@ int CDirectoryFetcher::SetDirectory(const char* directoryPath, const char* filte
         files->nextFile = 0;
         files->Close();
         return EC_OK;
-    } catch (const std::bad_alloc&) {
-        return EC_NO_MEMORY;
-    } catch (...) {
-        return EC_UNKNOWN;
-    }
+    });
 }
 
 int CDirectoryFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
 #include "ImageFile.h"
@@ -59,17 +60,6 @@ public:
 
 namespace {
 
-template <typename Operation>
-int Run(Operation&& operation) noexcept {
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return EC_NO_MEMORY;
-    } catch (...) {
-        return EC_UNKNOWN;
-    }
-}
-
 // A deep copy of the pixels, without the tag.
 std::unique_ptr<CImageData> CopyPixels(const CImageData& image) {
     const unsigned long length = image.GetBytesLength();
@@ -91,7 +81,7 @@ CFileFetcher::CFileFetcher(const CPDFReadingParameter& parameter) : source(new S
 CFileFetcher::~CFileFetcher() { delete source; }
 
 int CFileFetcher::SetFile(const char* filePath) {
-    return Run([&]() -> int {
+    return CodeOf([&]() -> int {
         if (filePath == nullptr) return EC_NULL_POINTER;
         std::string content;
         int code = EC_OK;
@@ -111,7 +101,7 @@ int CFileFetcher::SetFile(const char* filePath) {
 }
 
 int CFileFetcher::SetFile(const unsigned char* fileBytes, int fileSize) {
-    return Run([&]() -> int {
+    return CodeOf([&]() -> int {
         if (fileBytes == nullptr) {
             std::lock_guard<std::mutex> lock(source->mutex);
             source->Clear();
@@ -123,7 +113,7 @@ int CFileFetcher::SetFile(const unsigned char* fileBytes, int fileSize) {
 }
 
 int CFileFetcher::SetFile(const CImageData* image) {
-    return Run([&]() -> int {
+    return CodeOf([&]() -> int {
         std::unique_ptr<CImageData> copy;
         int code = EC_OK;
         if (image == nullptr) {
@@ -154,7 +144,7 @@ int CFileFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) 
 }
 
 int CFileFetcher::SetPages(const int* pageNumbers, int count) {
-    return Run([&]() -> int {
+    return CodeOf([&]() -> int {
         std::vector<int> selection;
         const int code = pages::MakeSelection(pageNumbers, count, selection);
         if (code != EC_OK) return code;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base64.h"
+#include "CodeOf.h"
 #include "ImageDecoder.h"
 #include "ImageEncoder.h"
 #include "ImageFile.h"
@@ -47,18 +48,6 @@ int DecodeFirstPage(const unsigned char* bytes, std::size_t length, const char* 
     if (outcome.code != EC_OK) return outcome.code;
     if (pageCode != EC_OK) return pageCode;
     return image != nullptr ? static_cast<int>(EC_OK) : static_cast<int>(EC_IMAGE_READ_FAILED);
-}
-
-// Runs an operation that answers an error code; the SDK lets no exception out.
-template <typename Operation>
-int Run(Operation&& operation) noexcept {
-    try {
-        return operation();
-    } catch (const std::bad_alloc&) {
-        return EC_NO_MEMORY;
-    } catch (...) {
-        return EC_UNKNOWN;
-    }
 }
 
 // A reader's end: the code goes out, the image only with code 0.
@@ -129,7 +118,7 @@ CImageIO::~CImageIO() = default;
 
 CImageData* CImageIO::ReadFromFile(const char* filePath, int* errorCode) const {
     std::unique_ptr<CImageData> image;
-    const int code = Run([&] {
+    const int code = CodeOf([&] {
         if (filePath == nullptr) return static_cast<int>(EC_NULL_POINTER);
         std::string content;
         switch (codec::ReadFile(filePath, standin::kMaxCaptureFileBytes, content)) {
@@ -146,7 +135,7 @@ CImageData* CImageIO::ReadFromFile(const char* filePath, int* errorCode) const {
 
 CImageData* CImageIO::ReadFromMemory(const unsigned char* fileBytes, int fileSize, int* errorCode) const {
     std::unique_ptr<CImageData> image;
-    const int code = Run([&] {
+    const int code = CodeOf([&] {
         if (fileBytes == nullptr) return static_cast<int>(EC_NULL_POINTER);
         const std::size_t length = fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0;
         return DecodeFirstPage(fileBytes, length, nullptr, image);
@@ -156,7 +145,7 @@ CImageData* CImageIO::ReadFromMemory(const unsigned char* fileBytes, int fileSiz
 
 CImageData* CImageIO::ReadFromBase64String(const char* base64String, int* errorCode) const {
     std::unique_ptr<CImageData> image;
-    const int code = Run([&] {
+    const int code = CodeOf([&] {
         if (base64String == nullptr) return static_cast<int>(EC_NULL_POINTER);
         std::vector<unsigned char> bytes;
         if (!base64::Decode(base64String, std::strlen(base64String), bytes)) return static_cast<int>(EC_BASE64_INVALID);
@@ -166,7 +155,7 @@ CImageData* CImageIO::ReadFromBase64String(const char* base64String, int* errorC
 }
 
 int CImageIO::SaveToFile(const CImageData* image, const char* filePath, bool overWrite) const {
-    return Run([&] {
+    return CodeOf([&] {
         if (image == nullptr || filePath == nullptr) return static_cast<int>(EC_NULL_POINTER);
         ImageFileFormat format = IFF_PNG;
         if (!FormatOfPath(filePath, format)) return static_cast<int>(EC_FILE_TYPE_NOT_SUPPORTED);
@@ -181,7 +170,7 @@ int CImageIO::SaveToMemory(const CImageData* image, ImageFileFormat format, unsi
                            int* fileSize) const {
     if (fileBytes != nullptr) *fileBytes = nullptr;
     if (fileSize != nullptr) *fileSize = 0;
-    return Run([&] {
+    return CodeOf([&] {
         if (fileBytes == nullptr || fileSize == nullptr) return static_cast<int>(EC_NULL_POINTER);
         std::vector<unsigned char> bytes;
         const int encoded = EncodeChecked(image, format, bytes);
@@ -199,7 +188,7 @@ int CImageIO::SaveToMemory(const CImageData* image, ImageFileFormat format, unsi
 
 int CImageIO::SaveToBase64String(const CImageData* image, ImageFileFormat format, char** base64String) const {
     if (base64String != nullptr) *base64String = nullptr;
-    return Run([&] {
+    return CodeOf([&] {
         if (base64String == nullptr) return static_cast<int>(EC_NULL_POINTER);
         std::vector<unsigned char> bytes;
         const int encoded = EncodeChecked(image, format, bytes);
