@@ -21,6 +21,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "PdfText.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterResult.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -292,27 +293,14 @@ Bytes GifClaiming(std::uint16_t width, std::uint16_t height, std::size_t extra) 
     return bytes;
 }
 
-// A PDF of one empty page of the given media box, its cross-reference table in order.
+// A PDF of one empty page of the given media box.
 Bytes PdfPage(const std::string& mediaBox) {
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] >>",
     };
-    std::string text = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(text.size());
-        text += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    const std::size_t xref = text.size();
-    text += "xref\n0 4\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        text += line;
-    }
-    text += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string text = PdfText(objects);
     return Bytes(text.begin(), text.end());
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "PdfText.h"
 #include "ZembrixUtility.h"
 
 namespace {
@@ -20,7 +21,7 @@ using zembrix::basic_structures::CPDFReadingParameter;
 using zembrix::utility::CFileFetcher;
 using zembrix::utility::CProactiveImageSourceAdapter;
 
-// A PDF of one page of `points` a side that draws `content`, its cross-reference table in order.
+// A PDF of one page of `points` a side that draws `content`.
 std::string Pdf(int points, const std::string& content) {
     const std::string box = "0 0 " + std::to_string(points) + " " + std::to_string(points);
     const std::vector<std::string> objects = {
@@ -29,20 +30,7 @@ std::string Pdf(int points, const std::string& content) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
     };
-    std::string text = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(text.size());
-        text += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    const std::size_t xref = text.size();
-    text += "xref\n0 5\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        text += line;
-    }
-    return text + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return PdfText(objects);
 }
 
 std::vector<unsigned char> Pixel(const CImageData& image, int x, int y) {
