@@ -16,6 +16,7 @@ import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.pul.SimplifiedOrvantaSettings;
 import com.zembrix.test.BarcodeControl;
+import com.zembrix.test.Shapes;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
@@ -190,7 +191,7 @@ class SettingsCaptureTest {
     void aRegionOfInterestLimitsWhereBarcodesAreRead(int percent, int[] points, String expected) {
         set(s -> {
             s.roiMeasuredInPercentage = percent;
-            s.roi = SimplifiedSettingsTest.region(points);
+            s.roi = Shapes.quad(points);
         });
         List<Found> found = capture(qrAbove128());
         assertEquals(Set.of(expected), texts(found));

@@ -1,5 +1,6 @@
 package com.zembrix.settings;
 
+import static com.zembrix.test.Shapes.quad;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
@@ -47,14 +48,6 @@ class SimplifiedSettingsTest {
         router.close();
     }
 
-    static Quadrilateral region(int... coordinates) {
-        Quadrilateral region = new Quadrilateral();
-        for (int i = 0; i < 4; i++) {
-            region.points[i] = new Point(coordinates[2 * i], coordinates[2 * i + 1]);
-        }
-        return region;
-    }
-
     static int[] ints(int first, int count) {
         int[] values = new int[count];
         for (int i = 0; i < count; i++) {
@@ -66,7 +59,7 @@ class SimplifiedSettingsTest {
     /** Every field different from the defaults and from every built-in template. */
     static void changeEveryField(SimplifiedOrvantaSettings s) {
         s.outputOriginalImage = 1 - s.outputOriginalImage;
-        s.roi = region(10, 20, 300, 25, 310, 200, 5, 190);
+        s.roi = quad(10, 20, 300, 25, 310, 200, 5, 190);
         s.roi.id = 7;
         s.roiMeasuredInPercentage = 0;
         s.maxParallelTasks = 9;
@@ -206,7 +199,7 @@ class SimplifiedSettingsTest {
         cases.add(Arguments.of("percent beyond 100",
                 (Consumer<SimplifiedOrvantaSettings>) s -> {
                     s.roiMeasuredInPercentage = 1;
-                    s.roi = region(0, 0, 150, 0, 150, 100, 0, 100);
+                    s.roi = quad(0, 0, 150, 0, 150, 100, 0, 100);
                 },
                 OrvantaException.class, null));
         return cases.stream();
@@ -338,15 +331,15 @@ class SimplifiedSettingsTest {
     void regionsCompareByTheirPointsAndId() {
         SimplifiedOrvantaSettings a = new SimplifiedOrvantaSettings();
         SimplifiedOrvantaSettings b = new SimplifiedOrvantaSettings();
-        b.roi = region(0, 0, 100, 0, 100, 100, 0, 100);
+        b.roi = quad(0, 0, 100, 0, 100, 100, 0, 100);
         assertEquals(a, b);
         assertEquals(a.hashCode(), b.hashCode());
         b.roi.points[3].set(0, 99);
         assertNotEquals(a, b);
-        b.roi = region(0, 0, 100, 0, 100, 100, 0, 100);
+        b.roi = quad(0, 0, 100, 0, 100, 100, 0, 100);
         b.roi.id = 1;
         assertNotEquals(a, b);
-        b.roi = region(0, 0, 100, 0, 100, 100, 0, 100);
+        b.roi = quad(0, 0, 100, 0, 100, 100, 0, 100);
         b.roi.points[1] = null;
         assertNotEquals(a, b);
         // Hashing a region with a point missing does not fail.

@@ -1,5 +1,6 @@
 package com.zembrix.utility;
 
+import static com.zembrix.test.Shapes.quad;
 import static com.zembrix.utility.Images.ARGB_8888;
 import static com.zembrix.utility.Images.BINARY;
 import static com.zembrix.utility.Images.GRAYSCALED;
@@ -65,14 +66,6 @@ class ImageProcessorTest {
         rect.right = right;
         rect.bottom = bottom;
         return rect;
-    }
-
-    private static Quadrilateral quad(int... xy) {
-        Quadrilateral quad = new Quadrilateral();
-        for (int i = 0; i < 4; i++) {
-            quad.points[i] = new Point(xy[2 * i], xy[2 * i + 1]);
-        }
-        return quad;
     }
 
     /** The rows [top, top + height) and columns [left, left + width) of an image, without padding. */

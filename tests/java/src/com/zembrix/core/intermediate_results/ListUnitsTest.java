@@ -8,6 +8,7 @@ import com.zembrix.core.CoreException;
 import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
+import com.zembrix.test.Shapes;
 import com.zembrix.test.UnitControl;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
@@ -72,7 +73,7 @@ class ListUnitsTest {
             new Kind<>("PredetectedRegionsUnit", 0x20, "jElement", true) {
                 PredetectedRegionElement item(int x) {
                     PredetectedRegionElement element = new PredetectedRegionElement();
-                    element.setLocation(Units.quad(x, 1, x + 4, 1, x + 4, 5, x, 5));
+                    element.setLocation(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5));
                     return element;
                 }
 
@@ -116,7 +117,7 @@ class ListUnitsTest {
 
     static final Kind<TextZonesUnit, TextZone> ZONES = new Kind<>("TextZonesUnit", 0x1000, "jTextZone", true) {
         TextZone item(int x) {
-            return new TextZone(Units.quad(x, 1, x + 4, 1, x + 4, 5, x, 5), new int[] {x, 2});
+            return new TextZone(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5), new int[] {x, 2});
         }
 
         int x(TextZone item) {

@@ -12,6 +12,7 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.kex.intermediate_results.DecodedBarcodeElement;
 import com.zembrix.kex.intermediate_results.LocalizedBarcodeElement;
+import com.zembrix.test.Shapes;
 import com.zembrix.test.UnitControl;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
@@ -66,9 +67,9 @@ class RegionElementsTest {
     void aNewElementIsOwnedByJavaAndClonesAreIndependent() {
         long live = UnitControl.liveElements();
         PredetectedRegionElement element = new PredetectedRegionElement();
-        element.setLocation(Units.quad(1, 1, 5, 1, 5, 5, 1, 5));
+        element.setLocation(Shapes.quad(1, 1, 5, 1, 5, 5, 1, 5));
         PredetectedRegionElement copy = element.clone();
-        copy.setLocation(Units.quad(7, 7, 8, 7, 8, 8, 7, 8));
+        copy.setLocation(Shapes.quad(7, 7, 8, 7, 8, 8, 7, 8));
         assertEquals(1, element.getLocation().points[0].getX());
         assertEquals(7, copy.getLocation().points[0].getX());
         assertEquals(live + 2, UnitControl.liveElements());
@@ -88,7 +89,7 @@ class RegionElementsTest {
                     assertThrows(NullPointerException.class, () -> element.setLocation(null)).getMessage());
             UnitControl.injectElementErrorCode(address, -10038);
             CoreException refused = assertThrows(CoreException.class,
-                    () -> element.setLocation(Units.quad(0, 0, 1, 0, 1, 1, 0, 1)));
+                    () -> element.setLocation(Shapes.quad(0, 0, 1, 0, 1, 1, 0, 1)));
             assertEquals(-10038, refused.getErrorCode());
             assertArrayEquals(CORNERS, Units.corners(element.getLocation()));
         } finally {
@@ -135,7 +136,7 @@ class RegionElementsTest {
 
     @Test
     void textZonesAreMadeInEachModeAndCheckTheirArguments() {
-        Quadrilateral location = Units.quad(1, 2, 3, 2, 3, 4, 1, 4);
+        Quadrilateral location = Shapes.quad(1, 2, 3, 2, 3, 4, 1, 4);
         try (TextZone empty = new TextZone();
                 TextZone located = new TextZone(location);
                 TextZone full = new TextZone(location, new int[] {4, 5, 6})) {
@@ -172,7 +173,7 @@ class RegionElementsTest {
 
     @Test
     void aClosedZoneOrElementNeverReachesAUnit() {
-        TextZone zone = new TextZone(Units.quad(1, 1, 2, 1, 2, 2, 1, 2));
+        TextZone zone = new TextZone(Shapes.quad(1, 1, 2, 1, 2, 2, 1, 2));
         zone.close();
         PredetectedRegionElement element = new PredetectedRegionElement();
         element.close();

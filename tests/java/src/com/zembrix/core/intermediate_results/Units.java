@@ -38,15 +38,6 @@ final class Units {
         }
     }
 
-    static Quadrilateral quad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) {
-        Quadrilateral quad = new Quadrilateral();
-        quad.points[0] = new Point(x0, y0);
-        quad.points[1] = new Point(x1, y1);
-        quad.points[2] = new Point(x2, y2);
-        quad.points[3] = new Point(x3, y3);
-        return quad;
-    }
-
     static int[] corners(Quadrilateral quad) {
         int[] values = new int[8];
         for (int i = 0; i < 4; i++) {

@@ -1,7 +1,7 @@
 package com.zembrix.kex.intermediate_results;
 
 import static com.zembrix.kex.intermediate_results.Barcodes.corners;
-import static com.zembrix.kex.intermediate_results.Barcodes.quad;
+import static com.zembrix.test.Shapes.quad;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotSame;

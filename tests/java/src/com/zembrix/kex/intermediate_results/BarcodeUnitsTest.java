@@ -3,7 +3,7 @@ package com.zembrix.kex.intermediate_results;
 import static com.zembrix.kex.intermediate_results.Barcodes.DOUBLE;
 import static com.zembrix.kex.intermediate_results.Barcodes.corners;
 import static com.zembrix.kex.intermediate_results.Barcodes.doubled;
-import static com.zembrix.kex.intermediate_results.Barcodes.quad;
+import static com.zembrix.test.Shapes.quad;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -60,10 +60,6 @@ class BarcodeUnitsTest {
         assertEquals(images, RouterControl.liveImages(), "images");
     }
 
-    private static Quadrilateral quadOf(int[] c) {
-        return quad(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
-    }
-
     /** One list unit family: its items are made at given corners and read back as corners. */
     abstract static class Family {
         final String name;
@@ -114,7 +110,7 @@ class BarcodeUnitsTest {
             }
 
             AutoCloseable item(int[] corners) {
-                return new CandidateBarcodeZone(quadOf(corners), Barcodes.QR_CODE);
+                return new CandidateBarcodeZone(quad(corners), Barcodes.QR_CODE);
             }
 
             void add(IntermediateResultUnit unit, AutoCloseable item, double[] matrix) {
@@ -136,7 +132,7 @@ class BarcodeUnitsTest {
             }
 
             void move(AutoCloseable item, int[] corners) {
-                ((CandidateBarcodeZone) item).setLocation(quadOf(corners));
+                ((CandidateBarcodeZone) item).setLocation(quad(corners));
             }
 
             int[] get(IntermediateResultUnit unit, int index) {
@@ -164,7 +160,7 @@ class BarcodeUnitsTest {
 
             AutoCloseable item(int[] corners) {
                 LocalizedBarcodeElement element = new LocalizedBarcodeElement();
-                element.setLocation(quadOf(corners));
+                element.setLocation(quad(corners));
                 element.setPossibleFormats(Barcodes.AZTEC);
                 return element;
             }
@@ -188,7 +184,7 @@ class BarcodeUnitsTest {
             }
 
             void move(AutoCloseable item, int[] corners) {
-                ((LocalizedBarcodeElement) item).setLocation(quadOf(corners));
+                ((LocalizedBarcodeElement) item).setLocation(quad(corners));
             }
 
             int[] get(IntermediateResultUnit unit, int index) {
@@ -216,7 +212,7 @@ class BarcodeUnitsTest {
 
             AutoCloseable item(int[] corners) {
                 DecodedBarcodeElement element = new DecodedBarcodeElement();
-                element.setLocation(quadOf(corners));
+                element.setLocation(quad(corners));
                 element.setText("decoded");
                 return element;
             }
@@ -236,7 +232,7 @@ class BarcodeUnitsTest {
             }
 
             void move(AutoCloseable item, int[] corners) {
-                ((DecodedBarcodeElement) item).setLocation(quadOf(corners));
+                ((DecodedBarcodeElement) item).setLocation(quad(corners));
             }
 
             int[] get(IntermediateResultUnit unit, int index) {
@@ -360,7 +356,7 @@ class BarcodeUnitsTest {
     @Test
     void aMatrixNotSuppliedIsTheIdentityWhateverTheArrayHolds() {
         try (CandidateBarcodeZonesUnit unit = Barcodes.unit(Barcodes.CANDIDATE_ZONES, CandidateBarcodeZonesUnit.class);
-                CandidateBarcodeZone zone = new CandidateBarcodeZone(quadOf(A), 0)) {
+                CandidateBarcodeZone zone = new CandidateBarcodeZone(quad(A), 0)) {
             CandidateBarcodeZonesUnit.nativeAddCandidateBarcodeZone(Barcodes.address(unit), zone, new double[] {7},
                     false);
             try (CandidateBarcodeZone added = unit.getCandidateBarcodeZone(0)) {
@@ -449,18 +445,18 @@ class BarcodeUnitsTest {
             // Into the original image by the matrix, then into the unit's own (its rectangle's) by
             // its matrix.
             double[] toLocal = unit.getTransformMatrix(1);
-            unit.setLocation(quadOf(A));
+            unit.setLocation(quad(A));
             assertArrayEquals(shifted(A, toLocal), corners(unit.getLocation()));
-            unit.setLocation(quadOf(A), DOUBLE);
+            unit.setLocation(quad(A), DOUBLE);
             int[] expected = shifted(doubled(A), toLocal);
             assertArrayEquals(expected, corners(unit.getLocation()));
             assertEquals("jLocation is null",
                     assertThrows(NullPointerException.class, () -> unit.setLocation(null, DOUBLE)).getMessage());
             assertEquals("jMatrixToOriginalImage is null", assertThrows(NullPointerException.class,
-                    () -> ComplementedBarcodeImageUnit.nativeSetLocation(h, quadOf(A), null, true)).getMessage());
-            assertThrows(IllegalArgumentException.class, () -> unit.setLocation(quadOf(B), new double[3]));
+                    () -> ComplementedBarcodeImageUnit.nativeSetLocation(h, quad(A), null, true)).getMessage());
+            assertThrows(IllegalArgumentException.class, () -> unit.setLocation(quad(B), new double[3]));
             UnitControl.injectUnitErrorCode(h, -10000);
-            assertEquals(-10000, assertThrows(BarcodeReaderException.class, () -> unit.setLocation(quadOf(B)))
+            assertEquals(-10000, assertThrows(BarcodeReaderException.class, () -> unit.setLocation(quad(B)))
                     .getErrorCode());
             assertArrayEquals(expected, corners(unit.getLocation()));
         } finally {
@@ -475,7 +471,7 @@ class BarcodeUnitsTest {
         try (DeformationResistedBarcodeImageUnit unit =
                         Barcodes.unit(Barcodes.DEFORMATION_RESISTED, DeformationResistedBarcodeImageUnit.class);
                 DeformationResistedBarcode given =
-                        new DeformationResistedBarcode(gray((byte) 4, (byte) 5), quadOf(B), Barcodes.AZTEC)) {
+                        new DeformationResistedBarcode(gray((byte) 4, (byte) 5), quad(B), Barcodes.AZTEC)) {
             try (DeformationResistedBarcode empty = unit.getDeformationResistedBarcode()) {
                 assertNull(empty.getImageData());
                 assertEquals(0L, empty.getFormat());

@@ -1,7 +1,7 @@
 package com.zembrix.kex.intermediate_results;
 
 import static com.zembrix.kex.intermediate_results.Barcodes.corners;
-import static com.zembrix.kex.intermediate_results.Barcodes.quad;
+import static com.zembrix.test.Shapes.quad;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
@@ -56,7 +56,7 @@ class BarcodeValuesTest {
     }
 
     private static Quadrilateral location() {
-        return quad(CORNERS[0], CORNERS[1], CORNERS[2], CORNERS[3], CORNERS[4], CORNERS[5], CORNERS[6], CORNERS[7]);
+        return quad(CORNERS);
     }
 
     private static ImageData gray(byte[] pixels) {
