@@ -6,6 +6,8 @@ import java.lang.ref.Cleaner;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.function.LongFunction;
+import java.util.function.LongUnaryOperator;
 
 /**
  * Base of every Java object that owns or counts a native object.
@@ -254,6 +256,29 @@ public abstract class NativeObject implements AutoCloseable {
             for (NativeObject other : taken) {
                 release(other);
             }
+        }
+    }
+
+    /**
+     * A new Java object for a copy of the native object: {@code copier} makes the copy, holding one
+     * counted reference (0 for none, which gives null), {@code maker} wraps it taking a reference of
+     * its own, and {@code releaser} then gives the copier's reference back.
+     */
+    protected final <T> T copyAs(LongUnaryOperator copier, Releaser releaser, LongFunction<T> maker) {
+        long copy;
+        long h = acquire();
+        try {
+            copy = copier.applyAsLong(h);
+        } finally {
+            release();
+        }
+        if (copy == 0) {
+            return null;
+        }
+        try {
+            return maker.apply(copy);
+        } finally {
+            releaser.release(copy);
         }
     }
 

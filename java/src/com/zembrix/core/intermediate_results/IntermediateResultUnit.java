@@ -174,21 +174,7 @@ public class IntermediateResultUnit extends NativeObject {
 
     /** Copies the native unit and wraps the copy with {@code maker}, which takes its own reference. */
     protected final <U extends IntermediateResultUnit> U cloneAs(LongFunction<U> maker) {
-        long copy;
-        long h = acquire();
-        try {
-            copy = nativeClone(h);
-        } finally {
-            release();
-        }
-        if (copy == 0) {
-            return null;
-        }
-        try {
-            return maker.apply(copy);
-        } finally {
-            nativeRelease(copy);
-        }
+        return copyAs(IntermediateResultUnit::nativeClone, IntermediateResultUnit::nativeRelease, maker);
     }
 
     static native String nativeGetHashId(long nativeResultUnit);

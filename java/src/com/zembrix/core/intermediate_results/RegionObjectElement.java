@@ -84,21 +84,7 @@ public class RegionObjectElement extends NativeObject {
 
     /** Copies the native element and wraps the copy with {@code maker}, which takes its own reference. */
     protected final <E extends RegionObjectElement> E cloneAs(LongFunction<E> maker) {
-        long copy;
-        long h = acquire();
-        try {
-            copy = nativeClone(h);
-        } finally {
-            release();
-        }
-        if (copy == 0) {
-            return null;
-        }
-        try {
-            return maker.apply(copy);
-        } finally {
-            nativeRelease(copy);
-        }
+        return copyAs(RegionObjectElement::nativeClone, RegionObjectElement::nativeRelease, maker);
     }
 
     static native Quadrilateral nativeGetLocation(long nativeElement);
