@@ -360,13 +360,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAda
     JNIEnv* env, jclass, jlong instance, jobject listener) {
     return JNINativeFrame(env, [&]() -> jobject {
         const auto& table = Table(instance);
-        CheckNull(listener, "listener");
-        LocalRef<> wrapper(env, GetOrCreateJImageSourceErrorListener(env, listener));
-        CheckPendingException(env);
-        CheckNull(wrapper.get(), "listener wrapper");
-        const jlong peer = GetInstanceFromJImageSourceErrorListener(env, wrapper.get());
-        CheckPendingException(env);
-        auto* errorListener = CheckHandle<ImageSourceErrorListenerForJNI>(peer, "ImageSourceErrorListener instance");
+        auto [wrapper, errorListener] = WrapListener<ImageSourceErrorListenerForJNI>(
+            env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJImageSourceErrorListener(e, l); },
+            [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceErrorListener(e, w); },
+            "ImageSourceErrorListener instance");
         table.BaseCalls().BaseSetErrorListener(errorListener);
         return wrapper.take();
     });

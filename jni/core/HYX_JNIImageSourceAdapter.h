@@ -10,7 +10,7 @@
 #include "HYX_JNIShares.h"
 #include "JNICheckAbility.h"
 #include "JNIPeer.h"
-#include "JNIPeerRecord.h"
+#include "JNIPeerOwners.h"
 #include "JNIRegistry.h"
 #include "ZembrixCore.h"
 

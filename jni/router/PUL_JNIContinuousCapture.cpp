@@ -3,6 +3,7 @@
 // up-calls, and the router table's entries that wrap a Java listener and find its peer.
 #include "HYX_JNIShares.h"
 #include "JNIException.h"
+#include "JNIPeerOwners.h"
 #include "JNIString.h"
 #include "PUL_JNICommon.h"
 #include "PUL_JNIResultPeers.h"
@@ -55,20 +56,6 @@ void ImageSourceStateUpCall(void* userData, int state) {
     env->CallVoidMethod(target.get(), JNIID_ImageSourceStateListener::onImageSourceStateReceived,
                         static_cast<jint>(state));
     CheckCallbackException(env);
-}
-
-// Wraps a Java listener and finds its wrapper's peer. A wrapping that leaves a Java exception
-// pending, or no wrapper, raises here: Java is never asked for the peer of a null wrapper.
-template <typename Peer, typename Wrap, typename Find>
-std::pair<LocalRef<>, Peer*> WrapListener(JNIEnv* env, jobject listener, Wrap&& wrap, Find&& find, const char* name) {
-    CheckNull(listener, "listener");
-    LocalRef<> wrapper(env, wrap(env, listener));
-    CheckPendingException(env);
-    CheckNull(wrapper.get(), "listener wrapper");
-    const jlong handle = find(env, wrapper.get());
-    CheckPendingException(env);
-    Peer* peer = CheckHandle<Peer>(handle, name);
-    return {std::move(wrapper), peer};
 }
 
 // The peer of a wrapper given back for removal; null for an object that is no wrapper of this kind.

@@ -8,7 +8,7 @@
 
 #include "JNICheckAbility.h"
 #include "JNIPeer.h"
-#include "JNIPeerRecord.h"
+#include "JNIPeerOwners.h"
 #include "PUL_JNIShares.h"
 #include "ZembrixOrvantaRouter.h"
 

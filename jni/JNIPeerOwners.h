@@ -1,18 +1,23 @@
-// The record that the Java owner of a peer keeps the address of, for the SDK interfaces whose Java
-// classes other modules subclass with peers of their own (image source adapters, result filters):
-// every native of the owner's class starts at the record, which reaches the SDK object, the peer's
-// data and callback table, and the part of the peer that runs the defaults. Deleting the record
-// deletes the whole peer.
+// What the Java owners of peers share beyond the peers themselves: the record that the owner keeps
+// the address of, for the SDK interfaces whose Java classes other modules subclass with peers of
+// their own (image source adapters, result filters), and the wrapping of a Java listener in an
+// owner of its peer.
 #pragma once
 
 #include <utility>
 
+#include "JNICommon.h"
+#include "JNIException.h"
+#include "JNIHandle.h"
 #include "JNIPeer.h"
 
 namespace zembrix_jni {
 
-// The record of a peer in the family of the SDK class I. Calls<void> is the family's part that runs
-// the defaults, untyped; Calls<I> is that part at the level of I, which every peer of the family has.
+// The record of a peer in the family of the SDK class I: every native of the owner's class starts at
+// it, and it reaches the SDK object, the peer's data and callback table, and the part of the peer
+// that runs the defaults. Deleting the record deletes the whole peer. Calls<void> is the family's
+// part that runs the defaults, untyped; Calls<I> is that part at the level of I, which every peer of
+// the family has.
 template <typename I, template <typename> class Calls>
 class PeerRecordTmpl {
 public:
@@ -48,5 +53,20 @@ public:
           PeerRecordTmpl<I, Calls>(static_cast<S*>(this), Base::origin, this->GetData(), nullptr,
                                    static_cast<Calls<void>*>(this)) {}
 };
+
+// Wraps a Java listener in its owner (`wrap`) and finds the owner's peer (`find`). A wrapping that
+// leaves a Java exception pending, or no wrapper, raises here: Java is never asked for the peer of a
+// null wrapper.
+template <typename Peer, typename Wrap, typename Find>
+std::pair<LocalRef<>, Peer*> WrapListener(JNIEnv* env, jobject listener, Wrap&& wrap, Find&& find, const char* name) {
+    CheckNull(listener, "listener");
+    LocalRef<> wrapper(env, wrap(env, listener));
+    CheckPendingException(env);
+    CheckNull(wrapper.get(), "listener wrapper");
+    const jlong handle = find(env, wrapper.get());
+    CheckPendingException(env);
+    Peer* peer = CheckHandle<Peer>(handle, name);
+    return {std::move(wrapper), peer};
+}
 
 } // namespace zembrix_jni
