@@ -390,11 +390,12 @@ TEST_F(EndlessCapture, StopAndDestructionFromInsideACallback) {
         router->AddResultReceiver(&receiver);
         ASSERT_EQ(router->StartCapturing(), EC_OK);
         ASSERT_TRUE(Eventually([&] { return once.load(); }));
-        if (router != nullptr) {
+        if (!destroy) {
             router->StopCapturing(true, true);
             router->RemoveResultReceiver(&receiver);
         } else {
-            // The thread that destroyed the router ends by itself, after its callback.
+            // The callback may still be destroying the router: this thread leaves it alone. The
+            // thread that destroyed it ends by itself, after its callback.
             ASSERT_TRUE(Eventually([&] { return destroyerEnded.load(); }));
         }
     }
