@@ -1,7 +1,7 @@
 // What the Java owners of peers share beyond the peers themselves: the record that the owner keeps
 // the address of, for the SDK interfaces whose Java classes other modules subclass with peers of
-// their own (image source adapters, result filters), and the wrapping of a Java listener in an
-// owner of its peer.
+// their own (image source adapters, result filters, intermediate-result receivers), and the
+// wrapping of a Java listener in an owner of its peer.
 #pragma once
 
 #include <utility>

@@ -9,6 +9,7 @@
 
 #include "HYX_JNIShares.h"
 #include "JNIPeer.h"
+#include "JNIPeerOwners.h"
 #include "ZembrixCore.h"
 
 namespace zembrix_hyx_jni {
@@ -116,24 +117,8 @@ public:
 };
 
 // What Java's handle points at: a base of the peer, whose virtual destructor frees the whole peer.
-class AbstractIntermediateResultReceiverForJNITable {
-public:
-    AbstractIntermediateResultReceiverForJNITable(CAbstractIntermediateResultReceiver* self,
-                                                  CAbstractIntermediateResultReceiver* origin,
-                                                  zembrix_jni::ClassForJNIData::Data* data,
-                                                  zembrix_jni::ClassForJNIHead::CallbackParams* params,
-                                                  AbstractIntermediateResultReceiverForJNIBaseTmpl<void>* baseTmpl) noexcept
-        : self(self), origin(origin), data(data), params(params), baseTmpl(baseTmpl) {}
-    AbstractIntermediateResultReceiverForJNITable(const AbstractIntermediateResultReceiverForJNITable&) = delete;
-    AbstractIntermediateResultReceiverForJNITable& operator=(const AbstractIntermediateResultReceiverForJNITable&) = delete;
-    virtual ~AbstractIntermediateResultReceiverForJNITable() = default;
-
-    CAbstractIntermediateResultReceiver* self;
-    CAbstractIntermediateResultReceiver* origin;
-    zembrix_jni::ClassForJNIData::Data* data;
-    zembrix_jni::ClassForJNIHead::CallbackParams* params;
-    AbstractIntermediateResultReceiverForJNIBaseTmpl<void>* baseTmpl;
-};
+using AbstractIntermediateResultReceiverForJNITable =
+    zembrix_jni::PeerRecordTmpl<CAbstractIntermediateResultReceiver, AbstractIntermediateResultReceiverForJNIBaseTmpl>;
 
 // The peer template. D declares its callback table `callbackParams` (a table of S), passes its
 // address to this constructor, copies the table it was given into it and then calls Initialize();
