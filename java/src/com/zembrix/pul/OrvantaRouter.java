@@ -11,6 +11,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.function.Function;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -308,41 +309,13 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(CapturedResultReceiver receiver) {
-        long h = acquire();
-        try {
-            if (h == 0 || receiver == null) {
-                nativeAddResultReceiver(h, receiver);
-                return;
-            }
-            if (!receiver.holders.hold(holder, () -> nativeAddResultReceiver(h, receiver),
-                    () -> nativeRemoveResultReceiver(h, receiver))) {
-                throw new NullPointerException("receiver is closed");
-            }
-            synchronized (registered) {
-                if (!receivers.contains(receiver)) {
-                    receivers.add(receiver);
-                }
-            }
-        } finally {
-            release();
-        }
+        register(receiver, r -> r.holders, receivers, this::nativeAddResultReceiver,
+                this::nativeRemoveResultReceiver, "receiver is closed");
     }
 
     /** Takes a receiver away; once this returns, the router calls it no more. */
     public void removeResultReceiver(CapturedResultReceiver receiver) {
-        long h = acquire();
-        try {
-            if (h == 0 || receiver == null) {
-                nativeRemoveResultReceiver(h, receiver);
-                return;
-            }
-            receiver.holders.drop(holder, () -> nativeRemoveResultReceiver(h, receiver));
-            synchronized (registered) {
-                receivers.remove(receiver);
-            }
-        } finally {
-            release();
-        }
+        unregister(receiver, r -> r.holders, receivers, this::nativeRemoveResultReceiver);
     }
 
     /**
@@ -351,19 +324,36 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the filter is null or closed
      */
     public void addResultFilter(CapturedResultFilter filter) {
+        register(filter, f -> f.holders, filters, this::nativeAddResultFilter, this::nativeRemoveResultFilter,
+                "filter is closed");
+    }
+
+    /** Takes a filter away; once this returns, the router calls it no more. */
+    public void removeResultFilter(CapturedResultFilter filter) {
+        unregister(filter, f -> f.holders, filters, this::nativeRemoveResultFilter);
+    }
+
+    /** A native of the router that takes a receiver or a filter. */
+    @FunctionalInterface
+    private interface Registration<T> {
+        void call(long instance, T object);
+    }
+
+    // A null object, or a closed router, goes to the native alone, which raises.
+    private <T> void register(T object, Function<T, PeerHolders> holdersOf, List<T> list, Registration<T> add,
+            Registration<T> remove, String closed) {
         long h = acquire();
         try {
-            if (h == 0 || filter == null) {
-                nativeAddResultFilter(h, filter);
+            if (h == 0 || object == null) {
+                add.call(h, object);
                 return;
             }
-            if (!filter.holders.hold(holder, () -> nativeAddResultFilter(h, filter),
-                    () -> nativeRemoveResultFilter(h, filter))) {
-                throw new NullPointerException("filter is closed");
+            if (!holdersOf.apply(object).hold(holder, () -> add.call(h, object), () -> remove.call(h, object))) {
+                throw new NullPointerException(closed);
             }
             synchronized (registered) {
-                if (!filters.contains(filter)) {
-                    filters.add(filter);
+                if (!list.contains(object)) {
+                    list.add(object);
                 }
             }
         } finally {
@@ -371,17 +361,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Takes a filter away; once this returns, the router calls it no more. */
-    public void removeResultFilter(CapturedResultFilter filter) {
+    private <T> void unregister(T object, Function<T, PeerHolders> holdersOf, List<T> list, Registration<T> remove) {
         long h = acquire();
         try {
-            if (h == 0 || filter == null) {
-                nativeRemoveResultFilter(h, filter);
+            if (h == 0 || object == null) {
+                remove.call(h, object);
                 return;
             }
-            filter.holders.drop(holder, () -> nativeRemoveResultFilter(h, filter));
+            holdersOf.apply(object).drop(holder, () -> remove.call(h, object));
             synchronized (registered) {
-                filters.remove(filter);
+                list.remove(object);
             }
         } finally {
             release();
