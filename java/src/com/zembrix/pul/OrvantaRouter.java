@@ -379,73 +379,64 @@ public final class OrvantaRouter extends NativeObject {
 
     /** Registers a listener of the capture state; registering it again does nothing. */
     public void addCaptureStateListener(CaptureStateListener listener) {
-        long h = acquire();
-        try {
-            synchronized (registered) {
-                if (listener != null && captureListeners.containsKey(listener)) {
-                    return;
-                }
-            }
-            CaptureStateListener wrapper = nativeAddCaptureStateListener(h, listener);
-            synchronized (registered) {
-                captureListeners.put(listener, (CaptureStateListenerWrapper) wrapper);
-            }
-        } finally {
-            release();
-        }
+        addListener(listener, captureListeners, CaptureStateListenerWrapper.class,
+                this::nativeAddCaptureStateListener);
     }
 
     /** Takes a listener away; once this returns, the router calls it no more. */
     public void removeCaptureStateListener(CaptureStateListener listener) {
-        long h = acquire();
-        try {
-            CaptureStateListenerWrapper wrapper;
-            synchronized (registered) {
-                wrapper = captureListeners.remove(listener);
-            }
-            if (wrapper == null) {
-                nativeRemoveCaptureStateListener(h, listener);
-                return;
-            }
-            nativeRemoveCaptureStateListener(h, wrapper);
-            wrapper.close();
-        } finally {
-            release();
-        }
+        removeListener(listener, captureListeners, this::nativeRemoveCaptureStateListener);
     }
 
     /** Registers a listener of the input's state; registering it again does nothing. */
     public void addImageSourceStateListener(ImageSourceStateListener listener) {
+        addListener(listener, sourceListeners, ImageSourceStateListenerWrapper.class,
+                this::nativeAddImageSourceStateListener);
+    }
+
+    /** Takes a listener away; once this returns, the router calls it no more. */
+    public void removeImageSourceStateListener(ImageSourceStateListener listener) {
+        removeListener(listener, sourceListeners, this::nativeRemoveImageSourceStateListener);
+    }
+
+    /** A native of the router that wraps a listener and registers the wrapper, which it answers. */
+    @FunctionalInterface
+    private interface Wrapping<L> {
+        L call(long instance, L listener);
+    }
+
+    // The bridge makes the wrapper, which owns the listener's peer; the router keeps it by listener.
+    private <L, W extends L> void addListener(L listener, Map<L, W> wrappers, Class<W> kind, Wrapping<L> add) {
         long h = acquire();
         try {
             synchronized (registered) {
-                if (listener != null && sourceListeners.containsKey(listener)) {
+                if (listener != null && wrappers.containsKey(listener)) {
                     return;
                 }
             }
-            ImageSourceStateListener wrapper = nativeAddImageSourceStateListener(h, listener);
+            L wrapper = add.call(h, listener);
             synchronized (registered) {
-                sourceListeners.put(listener, (ImageSourceStateListenerWrapper) wrapper);
+                wrappers.put(listener, kind.cast(wrapper));
             }
         } finally {
             release();
         }
     }
 
-    /** Takes a listener away; once this returns, the router calls it no more. */
-    public void removeImageSourceStateListener(ImageSourceStateListener listener) {
+    // A listener that was never registered goes to the native as it is.
+    private <L, W extends L> void removeListener(L listener, Map<L, W> wrappers, Registration<L> remove) {
         long h = acquire();
         try {
-            ImageSourceStateListenerWrapper wrapper;
+            W wrapper;
             synchronized (registered) {
-                wrapper = sourceListeners.remove(listener);
+                wrapper = wrappers.remove(listener);
             }
             if (wrapper == null) {
-                nativeRemoveImageSourceStateListener(h, listener);
+                remove.call(h, listener);
                 return;
             }
-            nativeRemoveImageSourceStateListener(h, wrapper);
-            wrapper.close();
+            remove.call(h, wrapper);
+            ((NativeObject) wrapper).close();
         } finally {
             release();
         }
