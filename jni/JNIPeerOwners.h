@@ -54,6 +54,30 @@ public:
                                    static_cast<Calls<void>*>(this)) {}
 };
 
+// The table entries behind `wrap` and `find` below: a static method of the Java layer (`clazz`,
+// `method`) that wraps a listener in its owner, or answers the address of an owner's peer (0 for
+// an object that is no owner). Null gives null or 0 without Java being asked; a Java exception
+// raises. The class and method are read inside the frame, which raises their lookup errors.
+template <typename Class, typename Method>
+jobject CallListenerWrap(JNIEnv* env, const Class& clazz, const Method& method, jobject listener) {
+    if (listener == nullptr) return nullptr;
+    return JNINativeFrame(env, [&]() -> jobject {
+        LocalRef<> wrapper(env, env->CallStaticObjectMethod(clazz, method, listener));
+        CheckPendingException(env);
+        return wrapper.take();
+    });
+}
+
+template <typename Class, typename Method>
+jlong CallListenerFind(JNIEnv* env, const Class& clazz, const Method& method, jobject wrapper) {
+    if (wrapper == nullptr) return 0;
+    return JNINativeFrame(env, [&]() -> jlong {
+        const jlong instance = env->CallStaticLongMethod(clazz, method, wrapper);
+        CheckPendingException(env);
+        return instance;
+    });
+}
+
 // Wraps a Java listener in its owner (`wrap`) and finds the owner's peer (`find`). A wrapping that
 // leaves a Java exception pending, or no wrapper, raises here: Java is never asked for the peer of a
 // null wrapper.

@@ -192,24 +192,13 @@ extern "C" jobject GetJImageSourceAdapterImpl(JNIEnv* env, CImageSourceAdapter* 
 }
 
 extern "C" jobject GetOrCreateJImageSourceErrorListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return nullptr;
-    return JNINativeFrame(env, [&]() -> jobject {
-        LocalRef<> wrapper(env, env->CallStaticObjectMethod(JNIID_ImageSourceAdapter::clazz,
-                                                            JNIID_ImageSourceAdapter::wrapImageSourceErrorListener,
-                                                            jListener));
-        CheckPendingException(env);
-        return wrapper.take();
-    });
+    return CallListenerWrap(env, JNIID_ImageSourceAdapter::clazz,
+                            JNIID_ImageSourceAdapter::wrapImageSourceErrorListener, jListener);
 }
 
 extern "C" jlong GetInstanceFromJImageSourceErrorListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return 0;
-    return JNINativeFrame(env, [&]() -> jlong {
-        const jlong instance = env->CallStaticLongMethod(
-            JNIID_ImageSourceAdapter::clazz, JNIID_ImageSourceAdapter::getInstanceFromImageSourceErrorListener, jListener);
-        CheckPendingException(env);
-        return instance;
-    });
+    return CallListenerFind(env, JNIID_ImageSourceAdapter::clazz,
+                            JNIID_ImageSourceAdapter::getInstanceFromImageSourceErrorListener, jListener);
 }
 
 } // namespace zembrix_hyx_jni

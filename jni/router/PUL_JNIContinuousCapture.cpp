@@ -74,43 +74,22 @@ Peer* FindListener(JNIEnv* env, jobject wrapper, Find&& find) {
 namespace zembrix_pul_jni {
 
 extern "C" jobject GetOrCreateJCaptureStateListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return nullptr;
-    return JNINativeFrame(env, [&]() -> jobject {
-        LocalRef<> wrapper(env, env->CallStaticObjectMethod(JNIID_OrvantaRouter::clazz,
-                                                            JNIID_OrvantaRouter::wrapCaptureStateListener, jListener));
-        CheckPendingException(env);
-        return wrapper.take();
-    });
+    return CallListenerWrap(env, JNIID_OrvantaRouter::clazz, JNIID_OrvantaRouter::wrapCaptureStateListener, jListener);
 }
 
 extern "C" jlong GetInstanceFromJCaptureStateListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return 0;
-    return JNINativeFrame(env, [&]() -> jlong {
-        const jlong handle = env->CallStaticLongMethod(JNIID_OrvantaRouter::clazz,
-                                                       JNIID_OrvantaRouter::getInstanceFromCaptureStateListener, jListener);
-        CheckPendingException(env);
-        return handle;
-    });
+    return CallListenerFind(env, JNIID_OrvantaRouter::clazz,
+                            JNIID_OrvantaRouter::getInstanceFromCaptureStateListener, jListener);
 }
 
 extern "C" jobject GetOrCreateJImageSourceStateListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return nullptr;
-    return JNINativeFrame(env, [&]() -> jobject {
-        LocalRef<> wrapper(env, env->CallStaticObjectMethod(JNIID_OrvantaRouter::clazz,
-                                                            JNIID_OrvantaRouter::wrapImageSourceStateListener, jListener));
-        CheckPendingException(env);
-        return wrapper.take();
-    });
+    return CallListenerWrap(env, JNIID_OrvantaRouter::clazz,
+                            JNIID_OrvantaRouter::wrapImageSourceStateListener, jListener);
 }
 
 extern "C" jlong GetInstanceFromJImageSourceStateListenerImpl(JNIEnv* env, jobject jListener) {
-    if (jListener == nullptr) return 0;
-    return JNINativeFrame(env, [&]() -> jlong {
-        const jlong handle = env->CallStaticLongMethod(
-            JNIID_OrvantaRouter::clazz, JNIID_OrvantaRouter::getInstanceFromImageSourceStateListener, jListener);
-        CheckPendingException(env);
-        return handle;
-    });
+    return CallListenerFind(env, JNIID_OrvantaRouter::clazz,
+                            JNIID_OrvantaRouter::getInstanceFromImageSourceStateListener, jListener);
 }
 
 } // namespace zembrix_pul_jni
