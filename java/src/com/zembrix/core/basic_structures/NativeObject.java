@@ -69,9 +69,10 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     private static final int CLOSED = 1;
-    private static final int CALL = 2;
+    private static final int CLOSING = 2;
+    private static final int CALL = 4;
 
-    // Bit 0: closed; the bits above count the calls in flight.
+    // Bit 0: closed; bit 1: a close has begun; the bits above count the calls in flight.
     @SuppressWarnings("unused") // reached through STATE
     private volatile int state;
     // Written before `state` opens the object, read only after `state` was read.
@@ -85,7 +86,7 @@ public abstract class NativeObject implements AutoCloseable {
      * at most once, and never for a stale object.
      */
     protected NativeObject(long handle, Releaser releaser, Generation generation) {
-        state = CLOSED;
+        state = CLOSING | CLOSED;
         if (handle != 0) {
             own(handle, releaser, generation);
         }
@@ -96,7 +97,7 @@ public abstract class NativeObject implements AutoCloseable {
      * (native peers): the constructor then calls {@link #own} once it has the handle.
      */
     protected NativeObject() {
-        state = CLOSED;
+        state = CLOSING | CLOSED;
     }
 
     /**
@@ -139,7 +140,7 @@ public abstract class NativeObject implements AutoCloseable {
     /** Leaves a call entered by {@link #acquire()}. */
     protected final void release() {
         int s = (int) STATE.getAndAdd(this, -CALL);
-        if (s == (CLOSED | CALL) && cleanable != null) {
+        if (s == (CLOSING | CLOSED | CALL) && cleanable != null) {
             // The last call out after a close gives the handle back.
             cleanable.clean();
         }
@@ -288,8 +289,9 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     /**
-     * Called once by the first {@link #close()}, before anything is given back: subclasses zero
-     * the handle field that the bridge reads from the object.
+     * Called once by the first {@link #close()}, before the object shows as closed and before
+     * anything is given back: subclasses zero the handle field that the bridge reads from the
+     * object, so that every call that finds the object closed also finds that field zeroed.
      */
     protected void onClose() {
     }
@@ -297,19 +299,21 @@ public abstract class NativeObject implements AutoCloseable {
     /** Gives the native object back; safe to call twice and from several threads. */
     @Override
     public void close() {
-        int s = markClosed();
-        if (s == 0 && cleanable != null) {
+        // CLOSING alone: this close closed it, and no call was in flight.
+        if (markClosed() == CLOSING && cleanable != null) {
             cleanable.clean();
         }
     }
 
-    // Sets the closed bit; the first to set it zeroes the bridge's field. Answers the state before.
+    // The first close zeroes the bridge's fields, then sets the closed bit; later ones do nothing.
+    // Answers the state just before the closed bit was set, or -1 when another close came first.
     private int markClosed() {
-        int s = (int) STATE.getAndBitwiseOr(this, CLOSED);
-        if ((s & CLOSED) == 0) {
-            onClose();
+        int s = (int) STATE.getAndBitwiseOr(this, CLOSING);
+        if ((s & CLOSING) != 0) {
+            return -1;
         }
-        return s;
+        onClose();
+        return (int) STATE.getAndBitwiseOr(this, CLOSED);
     }
 
     // Holds what giving back needs, never the object, or the object would stay reachable.

@@ -1,6 +1,7 @@
 package com.zembrix.core.intermediate_results;
 
 import com.zembrix.core.basic_structures.Contour;
+import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Vector4;
 
 /**
@@ -39,9 +40,11 @@ public final class ContoursUnit extends IntermediateResultUnit {
      */
     public void setContours(Contour[] contours, Vector4[] hierarchies) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(contours);
         try {
             nativeSetContours(h, contours, hierarchies, null, false);
         } finally {
+            releaseAll(parts);
             release();
         }
     }
@@ -49,9 +52,11 @@ public final class ContoursUnit extends IntermediateResultUnit {
     /** As {@link #setContours(Contour[], Vector4[])}, mapped by {@code matrixToOriginalImage}. */
     public void setContours(Contour[] contours, Vector4[] hierarchies, double[] matrixToOriginalImage) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(contours);
         try {
             nativeSetContours(h, contours, hierarchies, matrixToOriginalImage, true);
         } finally {
+            releaseAll(parts);
             release();
         }
     }

@@ -1,6 +1,7 @@
 package com.zembrix.core.intermediate_results;
 
 import com.zembrix.core.basic_structures.LineSegment;
+import com.zembrix.core.basic_structures.NativeObject;
 
 /** A unit listing line segments. */
 public final class LineSegmentsUnit extends IntermediateResultUnit {
@@ -52,9 +53,11 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
     /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
     public void addLineSegment(LineSegment lineSegment) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
         try {
             nativeAddLineSegment(h, lineSegment, null, false);
         } finally {
+            releaseAll(parts);
             release();
         }
     }
@@ -65,27 +68,33 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
      */
     public void addLineSegment(LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
         try {
             nativeAddLineSegment(h, lineSegment, matrixToOriginalImage, true);
         } finally {
+            releaseAll(parts);
             release();
         }
     }
 
     public void setLineSegment(int index, LineSegment lineSegment) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
         try {
             nativeSetLineSegment(h, index, lineSegment, null, false);
         } finally {
+            releaseAll(parts);
             release();
         }
     }
 
     public void setLineSegment(int index, LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
         try {
             nativeSetLineSegment(h, index, lineSegment, matrixToOriginalImage, true);
         } finally {
+            releaseAll(parts);
             release();
         }
     }

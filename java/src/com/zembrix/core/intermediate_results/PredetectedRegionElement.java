@@ -1,6 +1,7 @@
 package com.zembrix.core.intermediate_results;
 
 import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 
 /** A region found before the task modules run. */
@@ -35,9 +36,11 @@ public class PredetectedRegionElement extends RegionObjectElement {
      */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {location});
         try {
             nativeSetLocation(h, location);
         } finally {
+            releaseAll(parts);
             release();
         }
     }

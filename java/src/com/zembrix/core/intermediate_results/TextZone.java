@@ -21,14 +21,22 @@ public class TextZone extends NativeObject {
 
     /** @throws NullPointerException when the location is null */
     public TextZone(Quadrilateral location) {
-        NativeLibrary.load();
-        take(nativeCreateInstance(0, location, null, 2));
+        take(create(location, null, 2));
     }
 
     /** @throws NullPointerException when the location or the indices are null */
     public TextZone(Quadrilateral location, int[] charContoursIndices) {
+        take(create(location, charContoursIndices, 3));
+    }
+
+    private static long create(Quadrilateral location, int[] charContoursIndices, int mode) {
         NativeLibrary.load();
-        take(nativeCreateInstance(0, location, charContoursIndices, 3));
+        NativeObject[] parts = acquireGeometry(new Object[] {location});
+        try {
+            return nativeCreateInstance(0, location, charContoursIndices, mode);
+        } finally {
+            releaseAll(parts);
+        }
     }
 
     /**
@@ -61,9 +69,11 @@ public class TextZone extends NativeObject {
     /** @throws NullPointerException when the location is null; the zone is left as it was */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {location});
         try {
             nativeSetLocation(h, location);
         } finally {
+            releaseAll(parts);
             release();
         }
     }
