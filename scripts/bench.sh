@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the Release build in build-release/, then runs every benchmark, one
 # process per measure, and prints each figure beside its floor with the ratio and the goal.
-# Extra arguments name the measures to run (getter items guard copy handover capture threads).
+# Extra arguments name the measures to run (getter items guard copy handover capture threads
+# callbacks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,11 +16,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBRIX_BUILD_TESTS
 cmake --build "$build" -j4 >/dev/null
 
 classpath="$build/java/zembrix.jar:$build/java/zembrix-bench.jar"
+# run_java CLASS ARGS...: one measure's own JVM.
 run_java() {
+  local class="$1"
+  shift
   "$java" -Xms2g -Xmx6g \
     -Dcom.zembrix.jni.library="$build/lib/libZembrixBarcodeReaderJni.so" \
     -Dzembrix.bench.floors.library="$build/lib/libZembrixBenchFloors.so" \
-    -cp "$classpath" com.zembrix.bench.Bench "$@"
+    -cp "$classpath" "com.zembrix.bench.$class" "$@"
 }
 
 measures=("$@")
@@ -30,14 +34,12 @@ echo "|---|---|---|---|---|---|"
 for measure in "${measures[@]}"; do
   case "$measure" in
     copy)
-      for bytes in 65536 1048576 16777216 67108864; do run_java copy "$bytes"; done ;;
+      for bytes in 65536 1048576 16777216 67108864; do run_java Bench copy "$bytes"; done ;;
     callbacks)
-      "$java" -Xms2g -Xmx6g -Dcom.zembrix.jni.library="$build/lib/libZembrixBarcodeReaderJni.so" \
-        -Dzembrix.bench.floors.library="$build/lib/libZembrixBenchFloors.so" \
-        -cp "$classpath" com.zembrix.bench.CallbackBench ;;
+      run_java CallbackBench ;;
     handover)
       "$build/bin/zembrix-bench-handover" "$build/java/zembrix.jar" ;;
     *)
-      run_java "$measure" ;;
+      run_java Bench "$measure" ;;
   esac
 done

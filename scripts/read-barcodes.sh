@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Reads the barcodes in image files (PNG, JPEG, BMP, TIFF; every page) and prints, per file and
-# page, each barcode's format, text and location. With no file it reads the sample image that the
-# build makes. Needs build/ from scripts/setup.sh.
+# Reads the barcodes in image files (PNG, JPEG, BMP, TIFF, GIF or PDF; every page) and prints, per
+# file and page, each barcode's format, text and location. With no file it reads the sample image
+# that the build makes. Needs build/ from scripts/setup.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
