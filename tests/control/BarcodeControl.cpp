@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ControlJni.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 
 namespace zembrix_test_control {
@@ -99,23 +100,6 @@ namespace standin = zembrix::standin;
 using zembrix::kex::CBarcodeResultItem;
 using zembrix::kex::CDecodedBarcodesResult;
 
-template <typename T>
-T* FromHandle(jlong handle) {
-    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
-}
-
-jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
-std::string Bytes(JNIEnv* env, jbyteArray array) {
-    std::string bytes;
-    if (array == nullptr) return bytes;
-    bytes.resize(static_cast<std::size_t>(env->GetArrayLength(array)));
-    if (!bytes.empty()) {
-        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    }
-    return bytes;
-}
-
 } // namespace
 
 extern "C" {
@@ -130,7 +114,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_zembrix_test_BarcodeControl_nativeEncode(J
     try {
         jint wanted[2] = {0, 0};
         env->GetIntArrayRegion(size, 0, 2, wanted);
-        image = EncodeBarcode(static_cast<BarcodeFormat>(format), Bytes(env, content), wanted[0], wanted[1],
+        image = EncodeBarcode(static_cast<BarcodeFormat>(format), Text(env, content), wanted[0], wanted[1],
                               binary != JNI_FALSE);
     } catch (const std::exception& e) {
         env->ThrowNew(env->FindClass("java/lang/IllegalArgumentException"), e.what());
@@ -148,9 +132,8 @@ JNIEXPORT jbyteArray JNICALL Java_com_zembrix_test_BarcodeControl_nativeEncode(J
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_BarcodeControl_decode(JNIEnv* env, jclass, jbyteArray bytes, jint width,
                                                                    jint height, jint stride, jint format) {
-    const std::string pixels = Bytes(env, bytes);
     std::unique_ptr<zembrix::basic_structures::CImageData> image(
-        MakeImage(std::vector<unsigned char>(pixels.begin(), pixels.end()), width, height, stride, format));
+        MakeImage(Bytes(env, bytes), width, height, stride, format));
     return ToHandle(standin::DecodeBarcodes(image.get(), "decoded"));
 }
 
@@ -159,15 +142,15 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_BarcodeControl_nativeMakeItem(JNIE
                                                                            jbyteArray bytes, jint confidence) {
     standin::BarcodeItemValues values;
     values.format = static_cast<BarcodeFormat>(format);
-    values.formatString = Bytes(env, formatString);
-    values.text = Bytes(env, text);
-    values.bytes = Bytes(env, bytes);
+    values.formatString = Text(env, formatString);
+    values.text = Text(env, text);
+    values.bytes = Text(env, bytes);
     values.confidence = confidence;
     return ToHandle(standin::MakeBarcodeResultItem(values, nullptr));
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_BarcodeControl_nativeMakeResult(JNIEnv* env, jclass, jbyteArray hashId) {
-    return ToHandle(standin::MakeDecodedBarcodesResult(Bytes(env, hashId).c_str()));
+    return ToHandle(standin::MakeDecodedBarcodesResult(Text(env, hashId).c_str()));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zembrix_test_BarcodeControl_addItem(JNIEnv*, jclass, jlong result, jlong item) {

@@ -2,33 +2,24 @@
 // live values.
 #include <jni.h>
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "ControlJni.h"
 #include "StandInControl.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreStandIn.h"
 
 using namespace zembrix::intermediate_results;
 using zembrix::basic_structures::CImageData;
+using zembrix_test_control::Bytes;
+using zembrix_test_control::ToHandle;
 
 namespace {
 
-template <typename T>
-T* FromHandle(jlong handle) {
-    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
-}
-
-jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
 std::unique_ptr<CImageData> ImageOf(JNIEnv* env, jbyteArray pixels, jint width, jint height, jint stride,
                                     jint format) {
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(env->GetArrayLength(pixels)));
-    if (!bytes.empty()) {
-        env->GetByteArrayRegion(pixels, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    }
-    return std::unique_ptr<CImageData>(zembrix_test_control::MakeImage(bytes, width, height, stride, format));
+    return std::unique_ptr<CImageData>(
+        zembrix_test_control::MakeImage(Bytes(env, pixels), width, height, stride, format));
 }
 
 } // namespace

@@ -3,26 +3,21 @@
 #include <jni.h>
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "ControlJni.h"
 #include "PUL_JNIIntermediateResultReceiver.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
 using zembrix::intermediate_results::CIntermediateResult;
 using zembrix::intermediate_results::CIntermediateResultUnit;
 using zembrix::pul::CIntermediateResultReceiver;
+using zembrix_test_control::FromHandle;
+using zembrix_test_control::ToHandle;
 
 namespace {
-
-template <typename T>
-T* FromHandle(jlong handle) {
-    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
-}
-
-jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
 
 std::string Text(JNIEnv* env, jstring text) {
     if (text == nullptr) return "";

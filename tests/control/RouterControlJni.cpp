@@ -1,11 +1,13 @@
 // The stand-in router's test hooks for JUnit: natives of com.zembrix.test.RouterControl.
 #include <jni.h>
 
-#include <cstdint>
-
+#include "ControlJni.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixStandInProbe.h"
+
+using zembrix_test_control::FromHandle;
+using zembrix_test_control::ToHandle;
 
 namespace {
 
@@ -40,8 +42,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveImages(JNIEnv*, 
 }
 
 JNIEXPORT jint JNICALL Java_com_zembrix_test_RouterControl_referenceCount(JNIEnv*, jclass, jlong result) {
-    return zembrix::standin::RouterReferenceCount(
-        reinterpret_cast<const zembrix::pul::CCapturedResult*>(static_cast<std::intptr_t>(result)));
+    return zembrix::standin::RouterReferenceCount(FromHandle<const zembrix::pul::CCapturedResult>(result));
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveImageSourceAdapters(JNIEnv*, jclass) {
@@ -53,16 +54,15 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveRouterCallbacks(
 }
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_makeNativeAdapter(JNIEnv*, jclass, jboolean more) {
-    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new NativeAdapter(more != JNI_FALSE)));
+    return ToHandle(new NativeAdapter(more != JNI_FALSE));
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_test_RouterControl_freeNativeAdapter(JNIEnv*, jclass, jlong adapter) {
-    delete reinterpret_cast<NativeAdapter*>(static_cast<std::intptr_t>(adapter));
+    delete FromHandle<NativeAdapter>(adapter);
 }
 
 JNIEXPORT jint JNICALL Java_com_zembrix_test_RouterControl_setNativeInput(JNIEnv*, jclass, jlong router, jlong adapter) {
-    return reinterpret_cast<zembrix::pul::COrvantaRouter*>(static_cast<std::intptr_t>(router))
-        ->SetInput(reinterpret_cast<NativeAdapter*>(static_cast<std::intptr_t>(adapter)));
+    return FromHandle<zembrix::pul::COrvantaRouter>(router)->SetInput(FromHandle<NativeAdapter>(adapter));
 }
 
 } // extern "C"

@@ -2,10 +2,7 @@
 // Texts arrive as UTF-8 byte arrays, so that they reach the stand-in exactly.
 #include <jni.h>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
+#include "ControlJni.h"
 #include "StandInControl.h"
 #include "ZembrixStandInProbe.h"
 
@@ -15,32 +12,6 @@ using zembrix::basic_structures::CRect;
 using zembrix::basic_structures::CVideoFrameTag;
 using zembrix::basic_structures::ImageCaptureDistanceMode;
 using zembrix::basic_structures::VideoFrameQuality;
-
-namespace {
-
-template <typename T>
-T* FromHandle(jlong handle) {
-    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
-}
-
-jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
-
-std::vector<unsigned char> Bytes(JNIEnv* env, jbyteArray array) {
-    std::vector<unsigned char> bytes;
-    if (array == nullptr) return bytes;
-    bytes.resize(static_cast<std::size_t>(env->GetArrayLength(array)));
-    if (!bytes.empty()) {
-        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    }
-    return bytes;
-}
-
-std::string Text(JNIEnv* env, jbyteArray utf8) {
-    const std::vector<unsigned char> bytes = Bytes(env, utf8);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-} // namespace
 
 extern "C" {
 

@@ -2,10 +2,9 @@
 // observation parameters of the stand-in core, made with given values, and their counts.
 #include <jni.h>
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
+#include "ControlJni.h"
 #include "ZembrixCoreRetainable.h"
 #include "ZembrixCoreStandIn.h"
 
@@ -14,15 +13,11 @@ using zembrix::basic_structures::CCloneableImpl;
 using zembrix::basic_structures::CImageData;
 using zembrix::basic_structures::CQuadrilateral;
 using zembrix::basic_structures::ImagePixelFormat;
+using zembrix_test_control::Bytes;
+using zembrix_test_control::FromHandle;
+using zembrix_test_control::ToHandle;
 
 namespace {
-
-template <typename T>
-T* FromHandle(jlong handle) {
-    return reinterpret_cast<T*>(static_cast<std::intptr_t>(handle));
-}
-
-jlong ToHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
 
 // A unit of any type value, with no content: the dispatch's cases beyond the core's own types.
 class AnyTypeUnit final : public CCloneableImpl<CIntermediateResultUnit, AnyTypeUnit> {
@@ -94,10 +89,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_test_UnitControl_freeIntermediateResult(
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_UnitControl_produceCoreUnits(JNIEnv* env, jclass, jbyteArray pixels,
                                                                           jint width, jint height, jint stride,
                                                                           jint format) {
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(env->GetArrayLength(pixels)));
-    if (!bytes.empty()) {
-        env->GetByteArrayRegion(pixels, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    }
+    const std::vector<unsigned char> bytes = Bytes(env, pixels);
     const CImageData image(static_cast<unsigned long>(bytes.size()), bytes.data(), nullptr, width, height, stride,
                            static_cast<ImagePixelFormat>(format));
     return ToHandle(zembrix::standin::ProduceCoreUnits(&image, "hash", nullptr));
@@ -115,11 +107,7 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_UnitControl_makeElement(JNIEnv* en
     for (int point = 0; point < 4; ++point) location.points[point].Set(values[2 * point], values[2 * point + 1]);
     const char* mode = env->GetStringUTFChars(modeName, nullptr);
     const char* label = env->GetStringUTFChars(labelName, nullptr);
-    std::vector<unsigned char> bytes;
-    if (gray != nullptr) {
-        bytes.resize(static_cast<std::size_t>(env->GetArrayLength(gray)));
-        env->GetByteArrayRegion(gray, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
-    }
+    const std::vector<unsigned char> bytes = Bytes(env, gray);
     const CImageData image(static_cast<unsigned long>(bytes.size()), bytes.data(), nullptr, width, height, width,
                            zembrix::basic_structures::IPF_GRAYSCALED);
     CPredetectedRegionElement* element = zembrix::standin::MakePredetectedRegionElement(
