@@ -10,11 +10,7 @@ import java.nio.charset.StandardCharsets;
  */
 public final class BarcodeControl {
     static {
-        String path = System.getProperty("zembrix.test.control.library");
-        if (path == null || path.isEmpty()) {
-            throw new IllegalStateException("zembrix.test.control.library is not set");
-        }
-        System.load(path);
+        StandInControl.load();
     }
 
     /** A grayscale image, one byte a pixel, rows without padding. */

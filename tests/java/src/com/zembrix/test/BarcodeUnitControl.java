@@ -9,8 +9,7 @@ package com.zembrix.test;
  */
 public final class BarcodeUnitControl {
     static {
-        // The control library loads with StandInControl.
-        StandInControl.liveItems();
+        StandInControl.load();
     }
 
     private BarcodeUnitControl() {

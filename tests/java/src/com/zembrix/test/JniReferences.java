@@ -6,11 +6,7 @@ package com.zembrix.test;
  */
 public final class JniReferences {
     static {
-        String path = System.getProperty("zembrix.test.control.library");
-        if (path == null || path.isEmpty()) {
-            throw new IllegalStateException("zembrix.test.control.library is not set");
-        }
-        System.load(path);
+        StandInControl.load();
     }
 
     private JniReferences() {

@@ -8,8 +8,7 @@ package com.zembrix.test;
  */
 public final class ReceiverControl {
     static {
-        // The control library loads with StandInControl.
-        StandInControl.liveItems();
+        StandInControl.load();
     }
 
     private ReceiverControl() {

@@ -9,11 +9,7 @@ import java.lang.reflect.Field;
  */
 public final class RouterControl {
     static {
-        String path = System.getProperty("zembrix.test.control.library");
-        if (path == null || path.isEmpty()) {
-            throw new IllegalStateException("zembrix.test.control.library is not set");
-        }
-        System.load(path);
+        StandInControl.load();
     }
 
     private RouterControl() {

@@ -20,6 +20,11 @@ public final class StandInControl {
     private StandInControl() {
     }
 
+    /** Loads the control library, once: the other control classes, whose natives it holds too, call it first. */
+    static void load() {
+        // The class's initialiser does the work.
+    }
+
     /** A new item carrying one reference for the caller; it holds a reference on its reference item. */
     public static long makeItem(int type, long referenceItem, String targetROIDefName, String taskName) {
         return nativeMakeItem(type, referenceItem, utf8(targetROIDefName), utf8(taskName));

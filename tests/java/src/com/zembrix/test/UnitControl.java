@@ -7,8 +7,7 @@ package com.zembrix.test;
  */
 public final class UnitControl {
     static {
-        // The control library loads with StandInControl.
-        StandInControl.liveItems();
+        StandInControl.load();
     }
 
     private UnitControl() {
