@@ -1,8 +1,9 @@
 package com.zembrix.test;
 
 /**
- * The stand-in's counts for the utility suites, in the control library that {@link StandInControl}
- * loads: live images, and buffers that SDK calls handed out and {@code FreeBytes} has not freed.
+ * The stand-in's count for the utility suites, in the control library that {@link StandInControl}
+ * loads: buffers that SDK calls handed out and {@code FreeBytes} has not freed. Live images are
+ * {@link RouterControl#liveImages()}.
  */
 public final class UtilityControl {
     static {
@@ -11,8 +12,6 @@ public final class UtilityControl {
 
     private UtilityControl() {
     }
-
-    public static native long liveImages();
 
     public static native long liveCallerBuffers();
 }

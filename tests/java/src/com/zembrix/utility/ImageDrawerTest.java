@@ -17,7 +17,7 @@ import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
-import com.zembrix.test.UtilityControl;
+import com.zembrix.test.RouterControl;
 import java.util.function.Function;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
@@ -39,13 +39,13 @@ class ImageDrawerTest {
     @BeforeEach
     void create() {
         drawer = new ImageDrawer();
-        images = UtilityControl.liveImages();
+        images = RouterControl.liveImages();
     }
 
     @AfterEach
     void nothingIsLeftAlive() {
         drawer.close();
-        assertEquals(images, UtilityControl.liveImages(), "images");
+        assertEquals(images, RouterControl.liveImages(), "images");
     }
 
     private static LineSegment line(int x0, int y0, int x1, int y1) {

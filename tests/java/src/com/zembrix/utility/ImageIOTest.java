@@ -12,6 +12,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
+import com.zembrix.test.RouterControl;
 import com.zembrix.test.UtilityControl;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
@@ -48,14 +49,14 @@ class ImageIOTest {
     @BeforeEach
     void create() {
         io = new ImageIO();
-        images = UtilityControl.liveImages();
+        images = RouterControl.liveImages();
         buffers = UtilityControl.liveCallerBuffers();
     }
 
     @AfterEach
     void nothingIsLeftAlive() {
         io.close();
-        assertEquals(images, UtilityControl.liveImages(), "images");
+        assertEquals(images, RouterControl.liveImages(), "images");
         assertEquals(buffers, UtilityControl.liveCallerBuffers(), "buffers");
     }
 

@@ -21,7 +21,7 @@ import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.BarcodeControl;
-import com.zembrix.test.UtilityControl;
+import com.zembrix.test.RouterControl;
 import java.awt.Color;
 import java.awt.Graphics2D;
 import java.awt.RenderingHints;
@@ -50,13 +50,13 @@ class ImageProcessorTest {
     @BeforeEach
     void create() {
         processor = new ImageProcessor();
-        images = UtilityControl.liveImages();
+        images = RouterControl.liveImages();
     }
 
     @AfterEach
     void nothingIsLeftAlive() {
         processor.close();
-        assertEquals(images, UtilityControl.liveImages(), "images");
+        assertEquals(images, RouterControl.liveImages(), "images");
     }
 
     private static Rect rect(int left, int top, int right, int bottom) {
