@@ -6,24 +6,6 @@ import com.zembrix.utility.ProactiveImageSourceAdapter;
 /** A proactive adapter subclass that tests allocate without running its constructor. */
 public class PlainProactiveAdapter extends ProactiveImageSourceAdapter {
     @Override
-    public boolean hasNextImageToFetch() {
-        return false;
-    }
-
-    @Override
-    public void startFetching() {
-    }
-
-    @Override
-    public void stopFetching() {
-    }
-
-    @Override
-    public ImageData getImage() {
-        return null;
-    }
-
-    @Override
     protected ImageData fetchImage() {
         return null;
     }
