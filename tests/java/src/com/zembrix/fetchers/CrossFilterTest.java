@@ -9,6 +9,7 @@ import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.fetchers.Fixtures.Recorder;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import com.zembrix.utility.MultiFrameResultCrossFilter;
 import java.util.ArrayList;
 import java.util.List;
@@ -156,14 +157,14 @@ class CrossFilterTest {
             router.startCapturing("one by one");
 
             source.add("A", "A", "A", "A", "A", "A", "A", "A", "A", "A");
-            Fixtures.eventually(() -> recorder.results.size() == 10);
+            Waits.eventually(() -> recorder.results.size() == 10);
             assertEquals(List.of("A"), List.copyOf(recorder.decoded));
 
             filter.setDuplicateForgetTime(BARCODE, 1);
             Thread.sleep(20);
             source.add("A");
             // The barcodes of a result reach the receiver after the result itself.
-            Fixtures.eventually(() -> recorder.decoded.size() == 2);
+            Waits.eventually(() -> recorder.decoded.size() == 2);
             assertEquals(11, recorder.results.size());
 
             source.more = false;
@@ -182,12 +183,12 @@ class CrossFilterTest {
             router.addResultReceiver(recorder);
             router.startCapturing("one by one");
             source.add("A", "A");
-            Fixtures.eventually(() -> recorder.results.size() == 2);
+            Waits.eventually(() -> recorder.results.size() == 2);
 
             filter.close();
             filter.close();
             source.add("A", "A");
-            Fixtures.eventually(() -> recorder.decoded.size() == 3);
+            Waits.eventually(() -> recorder.decoded.size() == 3);
             assertEquals(4, recorder.results.size());
             source.more = false;
             router.stopCapturing();

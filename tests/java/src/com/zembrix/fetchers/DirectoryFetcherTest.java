@@ -12,6 +12,7 @@ import com.zembrix.fetchers.Fixtures.Recorder;
 import com.zembrix.fetchers.Fixtures.Seen;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import com.zembrix.utility.DirectoryFetcher;
 import com.zembrix.utility.UtilityException;
 import java.nio.file.Path;
@@ -115,7 +116,7 @@ class DirectoryFetcherTest {
         List<ImageData> images = new ArrayList<>();
         fetcher.startFetching();
         try {
-            Fixtures.eventually(() -> {
+            Waits.eventually(() -> {
                 ImageData image = fetcher.getImage();
                 if (image != null) {
                     images.add(image);
@@ -262,7 +263,7 @@ class DirectoryFetcherTest {
             router.setInput(fetcher);
             router.addResultReceiver(recorder);
             router.startCapturing();
-            Fixtures.eventually(() -> !recorder.results.isEmpty());
+            Waits.eventually(() -> !recorder.results.isEmpty());
 
             fetcher.close();
             assertEquals(null, router.getInput());

@@ -18,7 +18,6 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
-import java.util.function.BooleanSupplier;
 import javax.imageio.IIOImage;
 import javax.imageio.ImageIO;
 import javax.imageio.ImageWriter;
@@ -231,16 +230,6 @@ final class Fixtures {
             List<Seen> copy = new ArrayList<>(results);
             Collections.sort(copy);
             return copy;
-        }
-    }
-
-    static void eventually(BooleanSupplier done) throws InterruptedException {
-        long until = System.nanoTime() + 30_000_000_000L;
-        while (!done.getAsBoolean()) {
-            if (System.nanoTime() > until) {
-                throw new AssertionError("timed out");
-            }
-            Thread.sleep(2);
         }
     }
 }

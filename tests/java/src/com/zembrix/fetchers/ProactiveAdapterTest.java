@@ -8,6 +8,7 @@ import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.fetchers.Fixtures.Recorder;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import com.zembrix.utility.ProactiveImageSourceAdapter;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -37,7 +38,7 @@ class ProactiveAdapterTest {
     @AfterEach
     void nothingIsLeftAlive() throws InterruptedException {
         // A peer closed from its own fetching thread goes once that call has returned.
-        Fixtures.eventually(() -> adapters == RouterControl.liveImageSourceAdapters());
+        Waits.eventually(() -> adapters == RouterControl.liveImageSourceAdapters());
         assertEquals(results, RouterControl.liveCapturedResults(), "captured results");
     }
 
@@ -71,7 +72,7 @@ class ProactiveAdapterTest {
             router.setInput(source);
             router.addResultReceiver(recorder);
             assertEquals(0, router.startCapturing().getErrorCode());
-            Fixtures.eventually(() -> recorder.decoded.size() == 3);
+            Waits.eventually(() -> recorder.decoded.size() == 3);
             router.stopCapturing();
 
             List<String> texts = new ArrayList<>(recorder.decoded);
@@ -103,7 +104,7 @@ class ProactiveAdapterTest {
             source.startFetching();
             source.startFetching();
             assertTrue(source.hasNextImageToFetch());
-            Fixtures.eventually(() -> source.getImageCount() >= 2);
+            Waits.eventually(() -> source.getImageCount() >= 2);
             source.stopFetching();
             int calls = source.calls.get();
             Thread.sleep(20);
@@ -141,7 +142,7 @@ class ProactiveAdapterTest {
         router.setInput(source);
         router.addResultReceiver(recorder);
         router.startCapturing();
-        Fixtures.eventually(() -> recorder.decoded.size() >= 2);
+        Waits.eventually(() -> recorder.decoded.size() >= 2);
 
         source.close();
         assertEquals(null, router.getInput());
@@ -172,10 +173,8 @@ class ProactiveAdapterTest {
     void aForgottenFetchingAdapterIsStoppedAndFreed() throws Exception {
         AtomicInteger calls = new AtomicInteger();
         startForgotten(calls);
-        Fixtures.eventually(() -> {
-            System.gc();
-            return adapters == RouterControl.liveImageSourceAdapters();
-        });
+        Waits.collectUntil(() -> adapters == RouterControl.liveImageSourceAdapters());
+        assertEquals(adapters, RouterControl.liveImageSourceAdapters(), "adapters");
         int after = calls.get();
         Thread.sleep(20);
         assertEquals(after, calls.get());

@@ -13,6 +13,7 @@ import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.BarcodeControl;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.StandInControl;
+import com.zembrix.test.Waits;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
@@ -86,11 +87,8 @@ class OwnershipTest {
         }
     }
 
-    private static void awaitLive(long[] expected) {
-        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
-        while (!Arrays.equals(expected, live()) && System.nanoTime() < deadline) {
-            collect();
-        }
+    private static void awaitLive(long[] expected) throws InterruptedException {
+        Waits.collectUntil(() -> Arrays.equals(expected, live()));
         assertArrayEquals(expected, live(), "live results, barcode items, decoded results, core items");
     }
 
@@ -202,7 +200,7 @@ class OwnershipTest {
     }
 
     @Test
-    void objectsJavaForgetsAreGivenBackByTheGarbageCollector() {
+    void objectsJavaForgetsAreGivenBackByTheGarbageCollector() throws InterruptedException {
         for (int i = 0; i < 200; i++) {
             CapturedResult result = router.capture(qrPng);
             // The usual loop that never closes what it gets.

@@ -14,6 +14,7 @@ import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.test.BarcodeControl;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import java.lang.ref.WeakReference;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -22,7 +23,6 @@ import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.atomic.AtomicInteger;
-import java.util.function.BooleanSupplier;
 import java.util.function.Consumer;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
@@ -184,14 +184,6 @@ class ContinuousCaptureTest {
         }
     }
 
-    static void eventually(BooleanSupplier done) throws InterruptedException {
-        long until = System.nanoTime() + 20_000_000_000L;
-        while (!done.getAsBoolean()) {
-            assertTrue(System.nanoTime() < until, "timed out");
-            Thread.sleep(2);
-        }
-    }
-
     static Stream<Arguments> feeds() {
         return Stream.of(
                 Arguments.of("the base class's buffer", (Consumer<List<ImageData>>) null),
@@ -279,7 +271,7 @@ class ContinuousCaptureTest {
 
         router.setInput(closeLater(new EndlessAdapter()));
         router.startCapturing();
-        eventually(() -> receiver.results.get() >= 3);
+        Waits.eventually(() -> receiver.results.get() >= 3);
         router.pauseCapturing();
         router.resumeCapturing();
         router.stopCapturing();
@@ -357,12 +349,12 @@ class ContinuousCaptureTest {
         router.addResultReceiver(kept);
         router.addResultReceiver(removed);
         router.startCapturing();
-        eventually(() -> removed.results.get() >= 10);
+        Waits.eventually(() -> removed.results.get() >= 10);
 
         router.removeResultReceiver(removed);
         int atRemoval = removed.results.get();
         int keptAtRemoval = kept.results.get();
-        eventually(() -> kept.results.get() >= keptAtRemoval + 20);
+        Waits.eventually(() -> kept.results.get() >= keptAtRemoval + 20);
         assertEquals(atRemoval, removed.results.get());
 
         // Closing a registered receiver takes it away from the router first.
@@ -382,7 +374,7 @@ class ContinuousCaptureTest {
         router.setInput(closeLater(new EndlessAdapter()));
         router.addResultReceiver(stopping);
         router.startCapturing();
-        eventually(() -> states.seen.contains("capture:" + CSS_STOPPED));
+        Waits.eventually(() -> states.seen.contains("capture:" + CSS_STOPPED));
 
         OrvantaRouter closed = new OrvantaRouter();
         RecordingReceiver closing = closeLater(new RecordingReceiver());
@@ -390,7 +382,7 @@ class ContinuousCaptureTest {
         closed.setInput(closeLater(new EndlessAdapter()));
         closed.addResultReceiver(closing);
         closed.startCapturing();
-        eventually(closed::isClosed);
+        Waits.eventually(closed::isClosed);
         int atClose = closing.results.get();
         Thread.sleep(20);
         assertTrue(closing.results.get() <= atClose + 8, "only the callbacks running at the close");
@@ -407,10 +399,7 @@ class ContinuousCaptureTest {
             assertTrue(first.hasNextImageToFetch());
             WeakReference<ImageSourceAdapter> collected = new WeakReference<>(first);
             first = null;
-            for (int attempt = 0; attempt < 100 && collected.get() != null; attempt++) {
-                System.gc();
-                Thread.sleep(10);
-            }
+            Waits.collectUntil(() -> collected.get() == null);
             assertEquals(null, collected.get(), "the first Java object is collected");
             ImageSourceAdapter again = router.getInput();
             assertNotNull(again);
@@ -422,10 +411,7 @@ class ContinuousCaptureTest {
             RouterControl.freeNativeAdapter(nativeAdapter);
         }
         // The collected object's peer goes with its cleaner.
-        for (int attempt = 0; attempt < 200 && RouterControl.liveImageSourceAdapters() != adapters; attempt++) {
-            System.gc();
-            Thread.sleep(10);
-        }
+        Waits.collectUntil(() -> RouterControl.liveImageSourceAdapters() == adapters);
     }
 
     @Test

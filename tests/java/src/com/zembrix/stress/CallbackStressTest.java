@@ -10,6 +10,7 @@ import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.JniReferences;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import java.util.Arrays;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.LongSupplier;
@@ -82,11 +83,7 @@ class CallbackStressTest {
 
     /** Collects garbage until `measure` gives `expected`, or a while has passed. */
     static void settle(String what, long expected, LongSupplier measure) throws InterruptedException {
-        long until = System.nanoTime() + 30_000_000_000L;
-        while (measure.getAsLong() != expected && System.nanoTime() < until) {
-            System.gc();
-            Thread.sleep(20);
-        }
+        Waits.collectUntil(() -> measure.getAsLong() == expected);
         assertEquals(expected, measure.getAsLong(), what);
     }
 
