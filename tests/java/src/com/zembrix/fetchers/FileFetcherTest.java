@@ -1,6 +1,7 @@
 package com.zembrix.fetchers;
 
 import static com.zembrix.fetchers.Fixtures.seen;
+import static com.zembrix.fetchers.Fixtures.texts;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -108,18 +109,6 @@ class FileFetcherTest {
             }
             assertNull(fetcher.getImage());
         }
-    }
-
-    static List<String> texts(CapturedResult result) {
-        List<String> texts = new java.util.ArrayList<>();
-        for (int index = 0; index < result.getItemsCount(); index++) {
-            try (var item = result.getItem(index)) {
-                if (item instanceof com.zembrix.kex.BarcodeResultItem) {
-                    texts.add(((com.zembrix.kex.BarcodeResultItem) item).getText());
-                }
-            }
-        }
-        return texts;
     }
 
     @ParameterizedTest(name = "{0} dpi")

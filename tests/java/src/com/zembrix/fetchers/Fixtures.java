@@ -195,6 +195,19 @@ final class Fixtures {
         return new Seen(file.filePath, file.pageNumber, file.totalPages, text);
     }
 
+    /** The texts of a captured result's barcode items, in order. */
+    static List<String> texts(CapturedResult result) {
+        List<String> texts = new ArrayList<>();
+        for (int index = 0; index < result.getItemsCount(); index++) {
+            try (var item = result.getItem(index)) {
+                if (item.getType() == BARCODE) {
+                    texts.add(((BarcodeResultItem) item).getText());
+                }
+            }
+        }
+        return texts;
+    }
+
     /** Records every captured result as what its tag says and the texts it holds, in arrival order. */
     static class Recorder extends CapturedResultReceiver {
         final List<Seen> results = Collections.synchronizedList(new ArrayList<>());
@@ -203,15 +216,7 @@ final class Fixtures {
         @Override
         public void onCapturedResultReceived(CapturedResult result) {
             try (result) {
-                List<String> texts = new ArrayList<>();
-                for (int index = 0; index < result.getItemsCount(); index++) {
-                    try (var item = result.getItem(index)) {
-                        if (item.getType() == BARCODE) {
-                            texts.add(((BarcodeResultItem) item).getText());
-                        }
-                    }
-                }
-                results.add(seen(result.getOriginalImageTag(), String.join("|", texts)));
+                results.add(seen(result.getOriginalImageTag(), String.join("|", texts(result))));
             }
         }
 
