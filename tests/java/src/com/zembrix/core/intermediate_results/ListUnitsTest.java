@@ -10,6 +10,11 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.test.Shapes;
 import com.zembrix.test.UnitControl;
+import java.util.function.BiConsumer;
+import java.util.function.Consumer;
+import java.util.function.IntFunction;
+import java.util.function.ObjIntConsumer;
+import java.util.function.ToIntFunction;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -22,35 +27,94 @@ class ListUnitsTest {
         NativeLibrary.load();
     }
 
+    interface Get<U, I> {
+        I get(U unit, int index);
+    }
+
+    interface AddMapped<U, I> {
+        void add(U unit, I item, double[] matrix);
+    }
+
+    interface SetAt<U, I> {
+        void set(U unit, int index, I item);
+    }
+
+    interface SetAtMapped<U, I> {
+        void set(U unit, int index, I item, double[] matrix);
+    }
+
     /** One list unit class: its natives behind one face, with items placed at a given x. */
-    abstract static class Kind<U extends IntermediateResultUnit, I extends AutoCloseable> {
+    static final class Kind<U extends IntermediateResultUnit, I extends AutoCloseable> {
         final String name;
         final long type;
         final String itemName;
         final boolean removalRaises;
+        private final IntFunction<I> item;
+        private final ToIntFunction<I> x;
+        private final ToIntFunction<U> count;
+        private final Get<U, I> get;
+        private final BiConsumer<U, I> add;
+        private final AddMapped<U, I> addMapped;
+        private final SetAt<U, I> set;
+        private final SetAtMapped<U, I> setMapped;
+        private final ObjIntConsumer<U> remove;
+        private final Consumer<U> removeAll;
 
-        Kind(String name, long type, String itemName, boolean removalRaises) {
+        Kind(String name, long type, String itemName, boolean removalRaises, IntFunction<I> item, ToIntFunction<I> x,
+                ToIntFunction<U> count, Get<U, I> get, BiConsumer<U, I> add, AddMapped<U, I> addMapped, SetAt<U, I> set,
+                SetAtMapped<U, I> setMapped, ObjIntConsumer<U> remove, Consumer<U> removeAll) {
             this.name = name;
             this.type = type;
             this.itemName = itemName;
             this.removalRaises = removalRaises;
+            this.item = item;
+            this.x = x;
+            this.count = count;
+            this.get = get;
+            this.add = add;
+            this.addMapped = addMapped;
+            this.set = set;
+            this.setMapped = setMapped;
+            this.remove = remove;
+            this.removeAll = removeAll;
         }
 
-        abstract I item(int x);
+        I item(int at) {
+            return item.apply(at);
+        }
 
-        abstract int x(I item);
+        int count(U unit) {
+            return count.applyAsInt(unit);
+        }
 
-        abstract int count(U unit);
+        I get(U unit, int index) {
+            return get.get(unit, index);
+        }
 
-        abstract I get(U unit, int index);
+        /** Adds through the overload with the matrix when {@code hasMatrix}, else through the one without. */
+        void add(U unit, I element, double[] matrix, boolean hasMatrix) {
+            if (hasMatrix) {
+                addMapped.add(unit, element, matrix);
+            } else {
+                add.accept(unit, element);
+            }
+        }
 
-        abstract void add(U unit, I item, double[] matrix, boolean hasMatrix);
+        void set(U unit, int index, I element, double[] matrix, boolean hasMatrix) {
+            if (hasMatrix) {
+                setMapped.set(unit, index, element, matrix);
+            } else {
+                set.set(unit, index, element);
+            }
+        }
 
-        abstract void set(U unit, int index, I item, double[] matrix, boolean hasMatrix);
+        void remove(U unit, int index) {
+            remove.accept(unit, index);
+        }
 
-        abstract void remove(U unit, int index);
-
-        abstract void removeAll(U unit);
+        void removeAll(U unit) {
+            removeAll.accept(unit);
+        }
 
         @SuppressWarnings("unchecked")
         U make() {
@@ -58,8 +122,8 @@ class ListUnitsTest {
         }
 
         int xAt(U unit, int index) throws Exception {
-            try (I item = get(unit, index)) {
-                return x(item);
+            try (I element = get(unit, index)) {
+                return x.applyAsInt(element);
             }
         }
 
@@ -69,179 +133,34 @@ class ListUnitsTest {
         }
     }
 
-    static final Kind<PredetectedRegionsUnit, PredetectedRegionElement> REGIONS =
-            new Kind<>("PredetectedRegionsUnit", 0x20, "jElement", true) {
-                PredetectedRegionElement item(int x) {
-                    PredetectedRegionElement element = new PredetectedRegionElement();
-                    element.setLocation(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5));
-                    return element;
-                }
+    static final Kind<PredetectedRegionsUnit, PredetectedRegionElement> REGIONS = new Kind<>("PredetectedRegionsUnit",
+            0x20, "jElement", true, x -> {
+                PredetectedRegionElement element = new PredetectedRegionElement();
+                element.setLocation(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5));
+                return element;
+            }, element -> element.getLocation().points[0].getX(), PredetectedRegionsUnit::getCount,
+            PredetectedRegionsUnit::getPredetectedRegion, PredetectedRegionsUnit::addPredetectedRegion,
+            PredetectedRegionsUnit::addPredetectedRegion, PredetectedRegionsUnit::setPredetectedRegion,
+            PredetectedRegionsUnit::setPredetectedRegion, PredetectedRegionsUnit::removePredetectedRegion,
+            PredetectedRegionsUnit::removeAllPredetectedRegions);
 
-                int x(PredetectedRegionElement item) {
-                    return item.getLocation().points[0].getX();
-                }
+    static final Kind<TextZonesUnit, TextZone> ZONES = new Kind<>("TextZonesUnit", 0x1000, "jTextZone", true,
+            x -> new TextZone(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5), new int[] {x, 2}),
+            zone -> zone.getLocation().points[0].getX(), TextZonesUnit::getCount, TextZonesUnit::getTextZone,
+            TextZonesUnit::addTextZone, TextZonesUnit::addTextZone, TextZonesUnit::setTextZone,
+            TextZonesUnit::setTextZone, TextZonesUnit::removeTextZone, TextZonesUnit::removeAllTextZones);
 
-                int count(PredetectedRegionsUnit unit) {
-                    return unit.getCount();
-                }
+    static final Kind<LineSegmentsUnit, LineSegment> SEGMENTS = new Kind<>("LineSegmentsUnit", 0x800, "jLineSegment",
+            false, x -> new LineSegment(new Point(x, 1), new Point(x + 9, 1)), line -> line.getStartPoint().getX(),
+            LineSegmentsUnit::getCount, LineSegmentsUnit::getLineSegment, LineSegmentsUnit::addLineSegment,
+            LineSegmentsUnit::addLineSegment, LineSegmentsUnit::setLineSegment, LineSegmentsUnit::setLineSegment,
+            LineSegmentsUnit::removeLineSegment, LineSegmentsUnit::removeAllLineSegments);
 
-                PredetectedRegionElement get(PredetectedRegionsUnit unit, int index) {
-                    return unit.getPredetectedRegion(index);
-                }
-
-                void add(PredetectedRegionsUnit unit, PredetectedRegionElement item, double[] matrix, boolean has) {
-                    if (has) {
-                        unit.addPredetectedRegion(item, matrix);
-                    } else {
-                        unit.addPredetectedRegion(item);
-                    }
-                }
-
-                void set(PredetectedRegionsUnit unit, int index, PredetectedRegionElement item, double[] matrix,
-                        boolean has) {
-                    if (has) {
-                        unit.setPredetectedRegion(index, item, matrix);
-                    } else {
-                        unit.setPredetectedRegion(index, item);
-                    }
-                }
-
-                void remove(PredetectedRegionsUnit unit, int index) {
-                    unit.removePredetectedRegion(index);
-                }
-
-                void removeAll(PredetectedRegionsUnit unit) {
-                    unit.removeAllPredetectedRegions();
-                }
-            };
-
-    static final Kind<TextZonesUnit, TextZone> ZONES = new Kind<>("TextZonesUnit", 0x1000, "jTextZone", true) {
-        TextZone item(int x) {
-            return new TextZone(Shapes.quad(x, 1, x + 4, 1, x + 4, 5, x, 5), new int[] {x, 2});
-        }
-
-        int x(TextZone item) {
-            return item.getLocation().points[0].getX();
-        }
-
-        int count(TextZonesUnit unit) {
-            return unit.getCount();
-        }
-
-        TextZone get(TextZonesUnit unit, int index) {
-            return unit.getTextZone(index);
-        }
-
-        void add(TextZonesUnit unit, TextZone item, double[] matrix, boolean has) {
-            if (has) {
-                unit.addTextZone(item, matrix);
-            } else {
-                unit.addTextZone(item);
-            }
-        }
-
-        void set(TextZonesUnit unit, int index, TextZone item, double[] matrix, boolean has) {
-            if (has) {
-                unit.setTextZone(index, item, matrix);
-            } else {
-                unit.setTextZone(index, item);
-            }
-        }
-
-        void remove(TextZonesUnit unit, int index) {
-            unit.removeTextZone(index);
-        }
-
-        void removeAll(TextZonesUnit unit) {
-            unit.removeAllTextZones();
-        }
-    };
-
-    static final Kind<LineSegmentsUnit, LineSegment> SEGMENTS =
-            new Kind<>("LineSegmentsUnit", 0x800, "jLineSegment", false) {
-                LineSegment item(int x) {
-                    return new LineSegment(new Point(x, 1), new Point(x + 9, 1));
-                }
-
-                int x(LineSegment item) {
-                    return item.getStartPoint().getX();
-                }
-
-                int count(LineSegmentsUnit unit) {
-                    return unit.getCount();
-                }
-
-                LineSegment get(LineSegmentsUnit unit, int index) {
-                    return unit.getLineSegment(index);
-                }
-
-                void add(LineSegmentsUnit unit, LineSegment item, double[] matrix, boolean has) {
-                    if (has) {
-                        unit.addLineSegment(item, matrix);
-                    } else {
-                        unit.addLineSegment(item);
-                    }
-                }
-
-                void set(LineSegmentsUnit unit, int index, LineSegment item, double[] matrix, boolean has) {
-                    if (has) {
-                        unit.setLineSegment(index, item, matrix);
-                    } else {
-                        unit.setLineSegment(index, item);
-                    }
-                }
-
-                void remove(LineSegmentsUnit unit, int index) {
-                    unit.removeLineSegment(index);
-                }
-
-                void removeAll(LineSegmentsUnit unit) {
-                    unit.removeAllLineSegments();
-                }
-            };
-
-    static final Kind<ShortLinesUnit, LineSegment> SHORT_LINES =
-            new Kind<>("ShortLinesUnit", 0x8000000, "jLineSegment", false) {
-                LineSegment item(int x) {
-                    return new LineSegment(new Point(x, 1), new Point(x + 3, 1));
-                }
-
-                int x(LineSegment item) {
-                    return item.getStartPoint().getX();
-                }
-
-                int count(ShortLinesUnit unit) {
-                    return unit.getCount();
-                }
-
-                LineSegment get(ShortLinesUnit unit, int index) {
-                    return unit.getShortLine(index);
-                }
-
-                void add(ShortLinesUnit unit, LineSegment item, double[] matrix, boolean has) {
-                    if (has) {
-                        unit.addShortLine(item, matrix);
-                    } else {
-                        unit.addShortLine(item);
-                    }
-                }
-
-                void set(ShortLinesUnit unit, int index, LineSegment item, double[] matrix, boolean has) {
-                    if (has) {
-                        unit.setShortLine(index, item, matrix);
-                    } else {
-                        unit.setShortLine(index, item);
-                    }
-                }
-
-                void remove(ShortLinesUnit unit, int index) {
-                    unit.removeShortLine(index);
-                }
-
-                void removeAll(ShortLinesUnit unit) {
-                    unit.removeAllShortLines();
-                }
-            };
+    static final Kind<ShortLinesUnit, LineSegment> SHORT_LINES = new Kind<>("ShortLinesUnit", 0x8000000,
+            "jLineSegment", false, x -> new LineSegment(new Point(x, 1), new Point(x + 3, 1)),
+            line -> line.getStartPoint().getX(), ShortLinesUnit::getCount, ShortLinesUnit::getShortLine,
+            ShortLinesUnit::addShortLine, ShortLinesUnit::addShortLine, ShortLinesUnit::setShortLine,
+            ShortLinesUnit::setShortLine, ShortLinesUnit::removeShortLine, ShortLinesUnit::removeAllShortLines);
 
     static Stream<Kind<?, ?>> kinds() {
         return Stream.of(REGIONS, ZONES, SEGMENTS, SHORT_LINES);
