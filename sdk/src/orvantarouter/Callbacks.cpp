@@ -37,12 +37,16 @@ namespace pul {
 
 namespace {
 
-char* CopyName(const char* name) {
-    if (name == nullptr) return nullptr;
-    const std::size_t length = std::strlen(name);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, name, length + 1);
-    return copy;
+// Replaces an object's own copy of its name; null clears it.
+void Rename(char*& name, const char* newName) {
+    char* copy = nullptr;
+    if (newName != nullptr) {
+        const std::size_t length = std::strlen(newName);
+        copy = new char[length + 1];
+        std::memcpy(copy, newName, length + 1);
+    }
+    delete[] name;
+    name = copy;
 }
 
 } // namespace
@@ -60,11 +64,7 @@ void CCapturedResultReceiver::OnProcessedDocumentResultReceived(suh::CProcessedD
 void CCapturedResultReceiver::OnParsedResultsReceived(mav::CParsedResult*) {}
 int CCapturedResultReceiver::GetObservedResultItemTypes() const { return kAllResultItemTypes; }
 const char* CCapturedResultReceiver::GetName() const { return name != nullptr ? name : ""; }
-void CCapturedResultReceiver::SetName(const char* newName) {
-    char* copy = CopyName(newName);
-    delete[] name;
-    name = copy;
-}
+void CCapturedResultReceiver::SetName(const char* newName) { Rename(name, newName); }
 
 CCapturedResultFilter::CCapturedResultFilter() { ++standin::liveCallbacks; }
 CCapturedResultFilter::~CCapturedResultFilter() {
@@ -80,11 +80,7 @@ void CCapturedResultFilter::ClearStatus() {}
 void CCapturedResultFilter::Init(COrvantaRouter*) {}
 int CCapturedResultFilter::GetFilteredResultItemTypes() const { return kAllResultItemTypes; }
 const char* CCapturedResultFilter::GetName() const { return name != nullptr ? name : ""; }
-void CCapturedResultFilter::SetName(const char* newName) {
-    char* copy = CopyName(newName);
-    delete[] name;
-    name = copy;
-}
+void CCapturedResultFilter::SetName(const char* newName) { Rename(name, newName); }
 
 CCaptureStateListener::CCaptureStateListener() { ++standin::liveCallbacks; }
 CCaptureStateListener::~CCaptureStateListener() { --standin::liveCallbacks; }
@@ -93,111 +89,48 @@ CImageSourceStateListener::~CImageSourceStateListener() { --standin::liveCallbac
 
 CIntermediateResultReceiver::CIntermediateResultReceiver() { ++standin::liveCallbacks; }
 CIntermediateResultReceiver::~CIntermediateResultReceiver() { --standin::liveCallbacks; }
-void CIntermediateResultReceiver::OnTaskResultsReceived(intermediate_results::CIntermediateResult* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTaskResultsReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnUnitResultReceived(intermediate_results::CIntermediateResultUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnUnitResultReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTaskResultsReceivedInner(intermediate_results::CIntermediateResult* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTaskResultsReceivedInner", this, argument, info);
-}
-void CIntermediateResultReceiver::OnPredetectedRegionsReceived(intermediate_results::CPredetectedRegionsUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnPredetectedRegionsReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnLocalizedBarcodesReceived(kex::intermediate_results::CLocalizedBarcodesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnLocalizedBarcodesReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnDecodedBarcodesReceived(kex::intermediate_results::CDecodedBarcodesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnDecodedBarcodesReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnLocalizedTextLinesReceived(nio::intermediate_results::CLocalizedTextLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnLocalizedTextLinesReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnRecognizedTextLinesReceived(nio::intermediate_results::CRecognizedTextLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnRecognizedTextLinesReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnDetectedQuadsReceived(suh::intermediate_results::CDetectedQuadsUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnDetectedQuadsReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnDeskewedImageReceived(suh::intermediate_results::CDeskewedImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnDeskewedImageReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnColourImageUnitReceived(intermediate_results::CColourImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnColourImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnScaledColourImageUnitReceived(intermediate_results::CScaledColourImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnScaledColourImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnGrayscaleImageUnitReceived(intermediate_results::CGrayscaleImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnGrayscaleImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTransformedGrayscaleImageUnitReceived(intermediate_results::CTransformedGrayscaleImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTransformedGrayscaleImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnEnhancedGrayscaleImageUnitReceived(intermediate_results::CEnhancedGrayscaleImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnEnhancedGrayscaleImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnBinaryImageUnitReceived(intermediate_results::CBinaryImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnBinaryImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTextureDetectionResultUnitReceived(intermediate_results::CTextureDetectionResultUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTextureDetectionResultUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTextureRemovedGrayscaleImageUnitReceived(intermediate_results::CTextureRemovedGrayscaleImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTextureRemovedGrayscaleImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTextureRemovedBinaryImageUnitReceived(intermediate_results::CTextureRemovedBinaryImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTextureRemovedBinaryImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnContoursUnitReceived(intermediate_results::CContoursUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnContoursUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnShortLinesUnitReceived(intermediate_results::CShortLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnShortLinesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnLineSegmentsUnitReceived(intermediate_results::CLineSegmentsUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnLineSegmentsUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTextZonesUnitReceived(intermediate_results::CTextZonesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTextZonesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTextRemovedBinaryImageUnitReceived(intermediate_results::CTextRemovedBinaryImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTextRemovedBinaryImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnLongLinesUnitReceived(suh::intermediate_results::CLongLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnLongLinesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnCornersUnitReceived(suh::intermediate_results::CCornersUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnCornersUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnCandidateQuadEdgesUnitReceived(suh::intermediate_results::CCandidateQuadEdgesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnCandidateQuadEdgesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnCandidateBarcodeZonesUnitReceived(kex::intermediate_results::CCandidateBarcodeZonesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnCandidateBarcodeZonesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnScaledBarcodeImageUnitReceived(kex::intermediate_results::CScaledBarcodeImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnScaledBarcodeImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnDeformationResistedBarcodeImageUnitReceived(kex::intermediate_results::CDeformationResistedBarcodeImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnDeformationResistedBarcodeImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnComplementedBarcodeImageUnitReceived(kex::intermediate_results::CComplementedBarcodeImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnComplementedBarcodeImageUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnRawTextLinesUnitReceived(nio::intermediate_results::CRawTextLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnRawTextLinesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnLogicLinesUnitReceived(suh::intermediate_results::CLogicLinesUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnLogicLinesUnitReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnEnhancedImageReceived(suh::intermediate_results::CEnhancedImageUnit* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnEnhancedImageReceived", this, argument, info);
-}
-void CIntermediateResultReceiver::OnTargetROIResultsReceived(intermediate_results::CIntermediateResult* argument, const IntermediateResultExtraInfo* info) {
-    standin::RecordIntermediateResultDefault("OnTargetROIResultsReceived", this, argument, info);
-}
+
+// Each of the receiver's own callbacks records that it ran, under its own name.
+#define ZEMBRIX_RECORDED_DEFAULT(Callback, Argument)                                                         \
+    void CIntermediateResultReceiver::Callback(Argument* argument, const IntermediateResultExtraInfo* info) { \
+        standin::RecordIntermediateResultDefault(#Callback, this, argument, info);                           \
+    }
+ZEMBRIX_RECORDED_DEFAULT(OnTaskResultsReceived, intermediate_results::CIntermediateResult)
+ZEMBRIX_RECORDED_DEFAULT(OnUnitResultReceived, intermediate_results::CIntermediateResultUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTaskResultsReceivedInner, intermediate_results::CIntermediateResult)
+ZEMBRIX_RECORDED_DEFAULT(OnPredetectedRegionsReceived, intermediate_results::CPredetectedRegionsUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnLocalizedBarcodesReceived, kex::intermediate_results::CLocalizedBarcodesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnDecodedBarcodesReceived, kex::intermediate_results::CDecodedBarcodesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnLocalizedTextLinesReceived, nio::intermediate_results::CLocalizedTextLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnRecognizedTextLinesReceived, nio::intermediate_results::CRecognizedTextLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnDetectedQuadsReceived, suh::intermediate_results::CDetectedQuadsUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnDeskewedImageReceived, suh::intermediate_results::CDeskewedImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnColourImageUnitReceived, intermediate_results::CColourImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnScaledColourImageUnitReceived, intermediate_results::CScaledColourImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnGrayscaleImageUnitReceived, intermediate_results::CGrayscaleImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTransformedGrayscaleImageUnitReceived, intermediate_results::CTransformedGrayscaleImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnEnhancedGrayscaleImageUnitReceived, intermediate_results::CEnhancedGrayscaleImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnBinaryImageUnitReceived, intermediate_results::CBinaryImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTextureDetectionResultUnitReceived, intermediate_results::CTextureDetectionResultUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTextureRemovedGrayscaleImageUnitReceived, intermediate_results::CTextureRemovedGrayscaleImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTextureRemovedBinaryImageUnitReceived, intermediate_results::CTextureRemovedBinaryImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnContoursUnitReceived, intermediate_results::CContoursUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnShortLinesUnitReceived, intermediate_results::CShortLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnLineSegmentsUnitReceived, intermediate_results::CLineSegmentsUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTextZonesUnitReceived, intermediate_results::CTextZonesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTextRemovedBinaryImageUnitReceived, intermediate_results::CTextRemovedBinaryImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnLongLinesUnitReceived, suh::intermediate_results::CLongLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnCornersUnitReceived, suh::intermediate_results::CCornersUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnCandidateQuadEdgesUnitReceived, suh::intermediate_results::CCandidateQuadEdgesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnCandidateBarcodeZonesUnitReceived, kex::intermediate_results::CCandidateBarcodeZonesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnScaledBarcodeImageUnitReceived, kex::intermediate_results::CScaledBarcodeImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnDeformationResistedBarcodeImageUnitReceived, kex::intermediate_results::CDeformationResistedBarcodeImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnComplementedBarcodeImageUnitReceived, kex::intermediate_results::CComplementedBarcodeImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnRawTextLinesUnitReceived, nio::intermediate_results::CRawTextLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnLogicLinesUnitReceived, suh::intermediate_results::CLogicLinesUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnEnhancedImageReceived, suh::intermediate_results::CEnhancedImageUnit)
+ZEMBRIX_RECORDED_DEFAULT(OnTargetROIResultsReceived, intermediate_results::CIntermediateResult)
+#undef ZEMBRIX_RECORDED_DEFAULT
 
 } // namespace pul
 } // namespace zembrix
