@@ -451,24 +451,26 @@ private:
         constexpr int documentTypes = basic_structures::CRIT_DETECTED_QUAD | basic_structures::CRIT_DESKEWED_IMAGE |
                                       basic_structures::CRIT_ENHANCED_IMAGE;
 
-        ForEach(filters, [&](CCapturedResultFilter* filter) {
-            const int types = filter->GetFilteredResultItemTypes();
+        // Filters and receivers name their typed callbacks alike.
+        const auto handParts = [&](auto* target, int types) {
             if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
-                filter->OnOriginalImageResultReceived(original);
+                target->OnOriginalImageResultReceived(original);
             }
             if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
-                filter->OnDecodedBarcodesReceived(decoded.get());
+                target->OnDecodedBarcodesReceived(decoded.get());
             }
             if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
-                filter->OnRecognizedTextLinesReceived(textLines.get());
+                target->OnRecognizedTextLinesReceived(textLines.get());
             }
             if (document.get() != nullptr && (types & documentTypes) != 0) {
-                filter->OnProcessedDocumentResultReceived(document.get());
+                target->OnProcessedDocumentResultReceived(document.get());
             }
             if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
-                filter->OnParsedResultsReceived(parsed.get());
+                target->OnParsedResultsReceived(parsed.get());
             }
-        });
+        };
+
+        ForEach(filters, [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
         if (decoded.get() != nullptr) {
             // What the filters took out of the barcodes goes from the result too.
             for (int index = result.get()->GetItemsCount() - 1; index >= 0; --index) {
@@ -483,21 +485,7 @@ private:
         ForEach(receivers, [&](CCapturedResultReceiver* receiver) {
             const int types = receiver->GetObservedResultItemTypes();
             receiver->OnCapturedResultReceived(result.get());
-            if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
-                receiver->OnOriginalImageResultReceived(original);
-            }
-            if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
-                receiver->OnDecodedBarcodesReceived(decoded.get());
-            }
-            if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
-                receiver->OnRecognizedTextLinesReceived(textLines.get());
-            }
-            if (document.get() != nullptr && (types & documentTypes) != 0) {
-                receiver->OnProcessedDocumentResultReceived(document.get());
-            }
-            if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
-                receiver->OnParsedResultsReceived(parsed.get());
-            }
+            handParts(receiver, types);
         });
     }
 
