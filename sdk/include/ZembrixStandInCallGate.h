@@ -3,6 +3,10 @@
 // object removed is not called again. Not part of the SDK's interface.
 #pragma once
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "ZembrixCommon.h"
 
 namespace zembrix {
@@ -42,6 +46,76 @@ public:
         CallGate& gate;
         const void* target;
     };
+};
+
+// The objects of one kind registered with a stand-in object, and the calls into them: an object
+// is called only while it is registered, and once Remove returns it is not called again (except by
+// a call already running on the calling thread). Registering an object twice registers it once;
+// removing one that is not registered does nothing; null answers EC_NULL_POINTER.
+template <typename T>
+class Registered {
+public:
+    int Add(T* target) {
+        if (target == nullptr) return EC_NULL_POINTER;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+        return EC_OK;
+    }
+
+    int Remove(T* target) {
+        if (target == nullptr) return EC_NULL_POINTER;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto where = std::find(targets.begin(), targets.end(), target);
+            if (where == targets.end()) return EC_OK;
+            targets.erase(where);
+        }
+        gate.WaitUntilIdle(target);
+        return EC_OK;
+    }
+
+    bool Empty() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return targets.empty();
+    }
+
+    // Forgets every object without waiting for the calls into them.
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex);
+        targets.clear();
+    }
+
+    // Calls `call` with `target` unless it is not registered (any more). What the call throws is
+    // the callee's fault and goes no further.
+    template <typename F>
+    void CallIfRegistered(T* target, F&& call) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (std::find(targets.begin(), targets.end(), target) == targets.end()) return;
+            gate.Enter(target);
+        }
+        CallGate::Call held(gate, target, CallGate::Call::kEntered);
+        try {
+            call(target);
+        } catch (...) {
+        }
+    }
+
+    // Calls `call` with each object registered now that is still registered when its turn comes.
+    template <typename F>
+    void ForEach(F&& call) {
+        std::vector<T*> snapshot;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            snapshot = targets;
+        }
+        for (T* target : snapshot) CallIfRegistered(target, call);
+    }
+
+private:
+    mutable std::mutex mutex;
+    CallGate gate;
+    std::vector<T*> targets;
 };
 
 // Marks the calling thread as waiting for other threads (a stop joining them) while it lives, so

@@ -9,7 +9,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "Capture.h"
 #include "CaptureTasks.h"
@@ -57,27 +56,6 @@ public:
 
     // --- registration ---
 
-    template <typename T>
-    int Add(std::vector<T*>& list, T* target) {
-        if (target == nullptr) return EC_NULL_POINTER;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (std::find(list.begin(), list.end(), target) == list.end()) list.push_back(target);
-        return EC_OK;
-    }
-
-    template <typename T>
-    int Remove(std::vector<T*>& list, T* target) {
-        if (target == nullptr) return EC_NULL_POINTER;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto where = std::find(list.begin(), list.end(), target);
-            if (where == list.end()) return EC_OK;
-            list.erase(where);
-        }
-        gate.WaitUntilIdle(target);
-        return EC_OK;
-    }
-
     int SetInput(CImageSourceAdapter* adapter) {
         CImageSourceAdapter* replaced = nullptr;
         {
@@ -92,32 +70,6 @@ public:
     CImageSourceAdapter* GetInput() {
         std::lock_guard<std::mutex> lock(mutex);
         return input;
-    }
-
-    // Calls `call` with `target` unless it was removed meanwhile; a removal then waits for the call.
-    template <typename T, typename F>
-    void CallIfRegistered(const std::vector<T*>& list, T* target, F&& call) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (std::find(list.begin(), list.end(), target) == list.end()) return;
-            gate.Enter(target);
-        }
-        CallGate::Call held(gate, target, CallGate::Call::kEntered);
-        try {
-            call(target);
-        } catch (...) {
-            // A callback that throws is the callback's fault; capturing goes on.
-        }
-    }
-
-    template <typename T, typename F>
-    void ForEach(const std::vector<T*>& list, F&& call) {
-        std::vector<T*> snapshot;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            snapshot = list;
-        }
-        for (T* target : snapshot) CallIfRegistered(list, target, call);
     }
 
     // Calls `call` with the input, or answers `fallback` when there is none.
@@ -139,12 +91,12 @@ public:
     }
 
     void ReportCapture(CaptureState state) {
-        ForEach(captureListeners, [state](CCaptureStateListener* listener) { listener->OnCaptureStateChanged(state); });
+        captureListeners.ForEach([state](CCaptureStateListener* listener) { listener->OnCaptureStateChanged(state); });
     }
 
     void ReportSource(ImageSourceState state) {
-        ForEach(sourceListeners,
-                [state](CImageSourceStateListener* listener) { listener->OnImageSourceStateReceived(state); });
+        sourceListeners.ForEach(
+            [state](CImageSourceStateListener* listener) { listener->OnImageSourceStateReceived(state); });
     }
 
     // --- the run ---
@@ -188,7 +140,7 @@ public:
             fetchDone = false;
             liveThreads = 0;
         }
-        ForEach(filters, [](CCapturedResultFilter* filter) { filter->ClearStatus(); });
+        filters.ForEach([](CCapturedResultFilter* filter) { filter->ClearStatus(); });
         ReportCapture(CSS_STARTED);
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -297,11 +249,11 @@ public:
         Stop(false, false);
         const std::thread::id self = std::this_thread::get_id();
         JoinAllBut(self);
+        receivers.Clear();
+        filters.Clear();
+        captureListeners.Clear();
+        sourceListeners.Clear();
         std::lock_guard<std::mutex> lock(mutex);
-        receivers.clear();
-        filters.clear();
-        captureListeners.clear();
-        sourceListeners.clear();
         input = nullptr;
         owner = nullptr;
         for (auto entry = threads.begin(); entry != threads.end();) {
@@ -320,13 +272,13 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             router = owner;
         }
-        CallIfRegistered(filters, filter, [router](CCapturedResultFilter* target) { target->Init(router); });
+        filters.CallIfRegistered(filter, [router](CCapturedResultFilter* target) { target->Init(router); });
     }
 
-    std::vector<CCapturedResultReceiver*> receivers;
-    std::vector<CCapturedResultFilter*> filters;
-    std::vector<CCaptureStateListener*> captureListeners;
-    std::vector<CImageSourceStateListener*> sourceListeners;
+    standin::Registered<CCapturedResultReceiver> receivers;
+    standin::Registered<CCapturedResultFilter> filters;
+    standin::Registered<CCaptureStateListener> captureListeners;
+    standin::Registered<CImageSourceStateListener> sourceListeners;
 
 private:
     void FetchLoop() {
@@ -470,7 +422,8 @@ private:
             }
         };
 
-        ForEach(filters, [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
+        filters.ForEach(
+            [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
         if (decoded.get() != nullptr) {
             // What the filters took out of the barcodes goes from the result too.
             for (int index = result.get()->GetItemsCount() - 1; index >= 0; --index) {
@@ -482,7 +435,7 @@ private:
             if (decoded.get()->GetItemsCount() == 0) decoded.reset();
         }
 
-        ForEach(receivers, [&](CCapturedResultReceiver* receiver) {
+        receivers.ForEach([&](CCapturedResultReceiver* receiver) {
             const int types = receiver->GetObservedResultItemTypes();
             receiver->OnCapturedResultReceived(result.get());
             handParts(receiver, types);
@@ -491,6 +444,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable changed;
+    // Calls into the input.
     CallGate gate;
     COrvantaRouter* owner;
     CImageSourceAdapter* input = nullptr;
@@ -523,27 +477,27 @@ COrvantaRouter::Capturing::~Capturing() { engine->Close(); }
 
 int COrvantaRouter::Capturing::SetInput(CImageSourceAdapter* adapter) { return engine->SetInput(adapter); }
 CImageSourceAdapter* COrvantaRouter::Capturing::GetInput() { return engine->GetInput(); }
-int COrvantaRouter::Capturing::Add(CCapturedResultReceiver* receiver) { return engine->Add(engine->receivers, receiver); }
+int COrvantaRouter::Capturing::Add(CCapturedResultReceiver* receiver) { return engine->receivers.Add(receiver); }
 int COrvantaRouter::Capturing::Remove(CCapturedResultReceiver* receiver) {
-    return engine->Remove(engine->receivers, receiver);
+    return engine->receivers.Remove(receiver);
 }
 int COrvantaRouter::Capturing::Add(CCapturedResultFilter* filter) {
-    const int code = engine->Add(engine->filters, filter);
+    const int code = engine->filters.Add(filter);
     if (code == EC_OK) engine->InitFilter(filter);
     return code;
 }
-int COrvantaRouter::Capturing::Remove(CCapturedResultFilter* filter) { return engine->Remove(engine->filters, filter); }
+int COrvantaRouter::Capturing::Remove(CCapturedResultFilter* filter) { return engine->filters.Remove(filter); }
 int COrvantaRouter::Capturing::Add(CCaptureStateListener* listener) {
-    return engine->Add(engine->captureListeners, listener);
+    return engine->captureListeners.Add(listener);
 }
 int COrvantaRouter::Capturing::Remove(CCaptureStateListener* listener) {
-    return engine->Remove(engine->captureListeners, listener);
+    return engine->captureListeners.Remove(listener);
 }
 int COrvantaRouter::Capturing::Add(CImageSourceStateListener* listener) {
-    return engine->Add(engine->sourceListeners, listener);
+    return engine->sourceListeners.Add(listener);
 }
 int COrvantaRouter::Capturing::Remove(CImageSourceStateListener* listener) {
-    return engine->Remove(engine->sourceListeners, listener);
+    return engine->sourceListeners.Remove(listener);
 }
 int COrvantaRouter::Capturing::Start(const settings::Template& chosen, bool waitForThreadExit, std::string& message) {
     return engine->Start(engine, chosen, waitForThreadExit, message);

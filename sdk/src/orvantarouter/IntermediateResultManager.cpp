@@ -1,12 +1,10 @@
 #include "IntermediateResultManager.h"
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "CapturedResult.h"
 #include "ZembrixBarcodeReader.h"
@@ -25,7 +23,6 @@ namespace pul {
 using basic_structures::CImageData;
 using intermediate_results::CIntermediateResult;
 using intermediate_results::CIntermediateResultUnit;
-using standin::CallGate;
 
 namespace {
 
@@ -102,29 +99,7 @@ void Deliver(CIntermediateResultReceiver& receiver, CIntermediateResultUnit* uni
 
 class CIntermediateResultManager::State final : public capture::IntermediateResultObserver {
 public:
-    int Add(CIntermediateResultReceiver* receiver) {
-        if (receiver == nullptr) return EC_NULL_POINTER;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end()) receivers.push_back(receiver);
-        return EC_OK;
-    }
-
-    int Remove(CIntermediateResultReceiver* receiver) {
-        if (receiver == nullptr) return EC_NULL_POINTER;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto where = std::find(receivers.begin(), receivers.end(), receiver);
-            if (where == receivers.end()) return EC_OK;
-            receivers.erase(where);
-        }
-        gate.WaitUntilIdle(receiver);
-        return EC_OK;
-    }
-
-    bool Observed() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return !receivers.empty();
-    }
+    standin::Registered<CIntermediateResultReceiver> receivers;
 
     CImageData* Find(const char* hashId) {
         if (hashId == nullptr) return nullptr;
@@ -169,33 +144,16 @@ public:
     }
 
 private:
-    // Calls each receiver that observes the info's task and was not removed meanwhile; a removal
-    // waits for the call.
+    // Calls each receiver that observes the info's task.
     template <typename F>
     void ForEachObserving(const IntermediateResultExtraInfo& info, F&& call) {
-        std::vector<CIntermediateResultReceiver*> snapshot;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            snapshot = receivers;
-        }
-        for (CIntermediateResultReceiver* receiver : snapshot) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (std::find(receivers.begin(), receivers.end(), receiver) == receivers.end()) continue;
-                gate.Enter(receiver);
-            }
-            CallGate::Call held(gate, receiver, CallGate::Call::kEntered);
-            try {
-                if (receiver->GetObservationParameters()->IsTaskObserved(info.taskName)) call(*receiver);
-            } catch (...) {
-                // A receiver that throws is the receiver's fault; the capture goes on.
-            }
-        }
+        receivers.ForEach([&](CIntermediateResultReceiver* receiver) {
+            if (receiver->GetObservationParameters()->IsTaskObserved(info.taskName)) call(*receiver);
+        });
     }
 
+    // Guards the images.
     std::mutex mutex;
-    CallGate gate;
-    std::vector<CIntermediateResultReceiver*> receivers;
     // The most recent original images, oldest first, by hash id.
     std::deque<std::pair<std::string, std::unique_ptr<CImageData>>> images;
 };
@@ -204,17 +162,17 @@ CIntermediateResultManager::CIntermediateResultManager() : state(new State) {}
 CIntermediateResultManager::~CIntermediateResultManager() { delete state; }
 
 int CIntermediateResultManager::AddResultReceiver(CIntermediateResultReceiver* receiver) {
-    return state->Add(receiver);
+    return state->receivers.Add(receiver);
 }
 
 int CIntermediateResultManager::RemoveResultReceiver(CIntermediateResultReceiver* receiver) {
-    return state->Remove(receiver);
+    return state->receivers.Remove(receiver);
 }
 
 CImageData* CIntermediateResultManager::GetOriginalImage(const char* imageHashId) { return state->Find(imageHashId); }
 
 capture::IntermediateResultObserver* IntermediateResultManagerAccess::ObserverOf(CIntermediateResultManager* manager) {
-    if (manager == nullptr || !manager->state->Observed()) return nullptr;
+    if (manager == nullptr || manager->state->receivers.Empty()) return nullptr;
     return manager->state;
 }
 
