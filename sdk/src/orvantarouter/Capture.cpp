@@ -124,7 +124,7 @@ CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImage
         item->Release();
     }
     PublishIntermediateResults(image, *result, run.settings, run.observer);
-    if (!AddTaskResults(image, run.values, run.deadline, *result, &run.settings, run.observer)) {
+    if (!AddTaskResults(image, run.settings, run.values, run.deadline, *result, run.observer)) {
         made->SetError(EC_TIMEOUT, "The capture ran out of time before its tasks ended.");
     }
     return result.release();

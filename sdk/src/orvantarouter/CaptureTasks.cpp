@@ -10,6 +10,9 @@ namespace zembrix {
 namespace pul {
 namespace capture {
 
+namespace {
+
+// The barcode task's options for one image: the region of interest in the image's pixels.
 standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& values,
                                                        const basic_structures::CImageData& image) {
     const tagSimplifiedOrvantaSettings& simplified = values.simplified;
@@ -36,22 +39,20 @@ standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& v
     return options;
 }
 
-namespace {
-
 struct ReleaseDecoded {
     void operator()(kex::CDecodedBarcodesResult* decoded) const { decoded->Release(); }
 };
 
 } // namespace
 
-bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
-                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result,
-                    const settings::Template* settings, IntermediateResultObserver* observer) {
+bool AddTaskResults(const basic_structures::CImageData& image, const settings::Template& settings,
+                    const settings::Values& values, std::chrono::steady_clock::time_point deadline,
+                    CCapturedResult& result, IntermediateResultObserver* observer) {
     std::unique_ptr<kex::CDecodedBarcodesResult, ReleaseDecoded> decoded(
         standin::ReadBarcodes(&image, result.GetOriginalImageHashId(), BarcodeReadingOptionsOf(values, image)));
     if (std::chrono::steady_clock::now() >= deadline) return false;
     if (decoded == nullptr) return true;
-    if (settings != nullptr) PublishBarcodeIntermediateResults(image, *decoded, result, *settings, observer);
+    PublishBarcodeIntermediateResults(image, *decoded, result, settings, observer);
     const int count = decoded->GetItemsCount();
     for (int index = 0; index < count; ++index) result.AddItem(decoded->GetItem(index));
     return true;

@@ -21,15 +21,12 @@ namespace capture {
 //
 // Every template reads barcodes: one barcode item per barcode that the barcode library's reader
 // finds in the template's region of interest, of the template's formats, that passes its filters.
-// False, adding nothing, when the tasks end after `deadline`. The observer, when given, receives
-// the barcode reading's intermediate results before the items are added, named after `settings`.
-bool AddTaskResults(const basic_structures::CImageData& image, const settings::Values& values,
-                    std::chrono::steady_clock::time_point deadline, CCapturedResult& result,
-                    const settings::Template* settings = nullptr, IntermediateResultObserver* observer = nullptr);
-
-// The barcode task's options for one image: the region of interest in the image's pixels.
-standin::BarcodeReadingOptions BarcodeReadingOptionsOf(const settings::Values& values,
-                                                       const basic_structures::CImageData& image);
+// `values` are those of `settings`. False, adding nothing, when the tasks end after `deadline`.
+// The observer, when given, receives the barcode reading's intermediate results before the items
+// are added, named after `settings`.
+bool AddTaskResults(const basic_structures::CImageData& image, const settings::Template& settings,
+                    const settings::Values& values, std::chrono::steady_clock::time_point deadline,
+                    CCapturedResult& result, IntermediateResultObserver* observer);
 
 // The decoded-barcodes part of `result`: a new object carrying one reference for the caller, or
 // null when the result holds no barcode item. It holds the result's barcode items, in order, with
