@@ -100,8 +100,8 @@ public:
         return outcome.code;
     }
 
-    const settings::Template* Find(const std::string& name) const {
-        for (const auto& entry : templates) {
+    settings::Template* Find(const std::string& name) {
+        for (auto& entry : templates) {
             if (entry.name == name) return &entry;
         }
         return nullptr;
@@ -109,15 +109,11 @@ public:
 
     // The named template, or the capturing template for a null or empty name.
     settings::Template* FindOrCapturing(const char* name) {
-        const std::string wanted = name == nullptr || *name == '\0' ? capturing : std::string(name);
-        for (auto& entry : templates) {
-            if (entry.name == wanted) return &entry;
-        }
-        return nullptr;
+        return Find(name == nullptr || *name == '\0' ? capturing : std::string(name));
     }
 
     // A null or empty name selects every template.
-    bool Select(const char* name, std::vector<const settings::Template*>& selected) const {
+    bool Select(const char* name, std::vector<const settings::Template*>& selected) {
         if (name == nullptr || *name == '\0') {
             for (const auto& entry : templates) selected.push_back(&entry);
             return true;
@@ -132,7 +128,7 @@ public:
     // for a name that no template has.
     std::unique_ptr<settings::Template> Choose(const char* name) {
         std::lock_guard<std::mutex> lock(mutex);
-        const settings::Template* chosen = Find(name == nullptr || *name == '\0' ? capturing : std::string(name));
+        const settings::Template* chosen = FindOrCapturing(name);
         return chosen != nullptr ? std::make_unique<settings::Template>(*chosen) : nullptr;
     }
 
