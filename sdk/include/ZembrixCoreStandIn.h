@@ -4,6 +4,8 @@
 // interface.
 #pragma once
 
+#include <memory>
+
 #include "ZembrixCore.h"
 
 namespace zembrix {
@@ -14,6 +16,10 @@ using intermediate_results::CIntermediateResultUnit;
 using intermediate_results::CPredetectedRegionElement;
 using intermediate_results::CRegionObjectElement;
 using intermediate_results::IntermediateResultUnitType;
+
+// A deep copy of an image and its tag, which frees its own bytes; an image without bytes gives one
+// without bytes and of length 0. Throws std::bad_alloc when memory runs out.
+ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image);
 
 // A new empty unit of one of the core's fifteen types, carrying one reference for the caller; null
 // for any other value. Its image units hold no image; its matrices are the identity.

@@ -1,5 +1,7 @@
+#include <cstring>
+
 #include "StandInProbe.h"
-#include "ZembrixCore.h"
+#include "ZembrixCoreStandIn.h"
 
 namespace zembrix {
 namespace basic_structures {
@@ -42,4 +44,19 @@ void CImageData::SetImageTag(const CImageTag* newTag) {
 }
 
 } // namespace basic_structures
+
+namespace standin {
+
+std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image) {
+    const unsigned long length = image.GetBytes() != nullptr ? image.GetBytesLength() : 0;
+    std::unique_ptr<unsigned char[]> bytes(length > 0 ? new unsigned char[length] : nullptr);
+    if (length > 0) std::memcpy(bytes.get(), image.GetBytes(), length);
+    auto copy = std::make_unique<basic_structures::CImageData>(
+        length, bytes.get(), [](const unsigned char* held) { delete[] held; }, image.GetWidth(), image.GetHeight(),
+        image.GetStride(), image.GetImagePixelFormat(), image.GetOrientation(), image.GetImageTag());
+    bytes.release();
+    return copy;
+}
+
+} // namespace standin
 } // namespace zembrix

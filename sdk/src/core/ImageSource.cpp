@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
 
-#include "ZembrixCore.h"
+#include "ZembrixCoreStandIn.h"
 #include "ZembrixStandInCallGate.h"
 
 namespace zembrix {
@@ -22,25 +21,6 @@ namespace basic_structures {
 namespace {
 
 constexpr int kDefaultMaxImageCount = 100;
-
-// A deep copy of an image and its tag.
-std::unique_ptr<CImageData> CopyImage(const CImageData& image) {
-    const unsigned long length = image.GetBytesLength();
-    unsigned char* bytes = nullptr;
-    if (image.GetBytes() != nullptr && length > 0) {
-        bytes = new unsigned char[length];
-        std::memcpy(bytes, image.GetBytes(), length);
-    }
-    try {
-        return std::make_unique<CImageData>(length, bytes, [](const unsigned char* held) { delete[] held; },
-                                            image.GetWidth(), image.GetHeight(), image.GetStride(),
-                                            image.GetImagePixelFormat(), image.GetOrientation(),
-                                            image.GetImageTag());
-    } catch (...) {
-        delete[] bytes;
-        throw;
-    }
-}
 
 bool HasId(const CImageData& image, int imageId) {
     const CImageTag* tag = image.GetImageTag();
@@ -109,7 +89,7 @@ CImageData* CImageSourceAdapter::GetImage() {
         buffer->next = nullptr;
         if (chosen == images.end()) chosen = images.begin(), keep = false;
     }
-    if (keep) return CopyImage(**chosen).release();
+    if (keep) return standin::CopyImage(**chosen).release();
     CImageData* taken = chosen->release();
     images.erase(chosen);
     lock.unlock();
@@ -121,7 +101,7 @@ void CImageSourceAdapter::AddImageToBuffer(const CImageData* image, bool copyIma
     if (image == nullptr) return;
     std::unique_ptr<CImageData> held;
     if (copyImage) {
-        held = CopyImage(*image);
+        held = standin::CopyImage(*image);
     } else {
         held.reset(const_cast<CImageData*>(image));
     }

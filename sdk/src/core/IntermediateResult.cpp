@@ -228,17 +228,6 @@ using ImageUnit = ImageUnitImpl<Interface, Type>;
 
 } // namespace
 
-std::shared_ptr<const basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image) {
-    const unsigned long length = image.GetBytesLength();
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length > 0 ? length : 1]);
-    if (length > 0 && image.GetBytes() != nullptr) std::memcpy(bytes.get(), image.GetBytes(), length);
-    auto copy = std::make_shared<basic_structures::CImageData>(
-        length, bytes.get(), [](const unsigned char* freed) { delete[] freed; }, image.GetWidth(), image.GetHeight(),
-        image.GetStride(), image.GetImagePixelFormat(), image.GetOrientation(), image.GetImageTag());
-    bytes.release();
-    return copy;
-}
-
 basic_structures::CQuadrilateral MapQuadrilateral(const basic_structures::CQuadrilateral& location,
                                                   const double* matrixToOriginal, const double* originalToLocal) {
     basic_structures::CQuadrilateral mapped = location;

@@ -21,7 +21,6 @@ extern std::atomic<long> liveRegionElements;
 using intermediate_results::IntermediateResultUnitType;
 using intermediate_results::TMT_ORIGINAL_TO_LOCAL_IMAGE;
 
-std::shared_ptr<const basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image);
 basic_structures::ZBPoint_<int> MapPoint(const basic_structures::ZBPoint_<int>& point, const double* matrixToOriginal,
                                          const double* originalToLocal);
 basic_structures::CQuadrilateral MapQuadrilateral(const basic_structures::CQuadrilateral& location,

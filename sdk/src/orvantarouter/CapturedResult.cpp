@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CaptureTasks.h"
+#include "ZembrixCoreStandIn.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
@@ -23,23 +24,14 @@ std::atomic<long> liveResults{0};
 std::atomic<long> liveArrays{0};
 std::atomic<long> liveOriginalImageItems{0};
 
-void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
-
 } // namespace
 
 std::unique_ptr<CImageData> CopyImage(const CImageData& image) {
-    const unsigned long length = image.GetBytesLength();
-    unsigned char* bytes = nullptr;
-    if (length > 0 && image.GetBytes() != nullptr) {
-        bytes = new (std::nothrow) unsigned char[length];
-        if (bytes == nullptr) return nullptr;
-        std::memcpy(bytes, image.GetBytes(), length);
+    try {
+        return standin::CopyImage(image);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    std::unique_ptr<CImageData> copy(new (std::nothrow) CImageData(
-        bytes != nullptr ? length : 0, bytes, &FreeBytes, image.GetWidth(), image.GetHeight(), image.GetStride(),
-        image.GetImagePixelFormat(), image.GetOrientation(), image.GetImageTag()));
-    if (copy == nullptr) delete[] bytes;
-    return copy;
 }
 
 // --- CapturedResult ---
