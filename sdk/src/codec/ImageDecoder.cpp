@@ -239,7 +239,7 @@ Page DecodeJpeg(const unsigned char* bytes, std::size_t length) {
     return pixels.ToPage();
 }
 
-// --- BMP: stb's reader ---
+// --- BMP and GIF (its first frame): stb's reader ---
 
 std::uint32_t Little(const unsigned char* bytes, int size) {
     std::uint32_t value = 0;
@@ -314,30 +314,7 @@ Page StbPage(std::unique_ptr<stbi_uc, void (*)(void*)> decoded, int width, int h
     return pixels.ToPage();
 }
 
-Page DecodeBmp(const unsigned char* bytes, std::size_t length) {
-    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
-    }
-    if (const char* fault = BmpHeaderFault(bytes, length)) {
-        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the BMP image: ") + fault + ".");
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, 0), &stbi_image_free);
-    if (decoded == nullptr) {
-        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the BMP image: ") + stbi_failure_reason() + ".");
-    }
-    if (!SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the BMP image: it is too large.");
-    }
-    return StbPage(std::move(decoded), width, height, channels, "BMP", false);
-}
-
-// --- GIF: stb's reader, the first frame ---
-
-// The logical screen, checked before stb allocates a frame of its size.
+// A GIF's logical screen, checked before stb allocates a frame of its size.
 const char* GifHeaderFault(const unsigned char* bytes, std::size_t length) {
     if (length < 13) return "it is truncated";
     const std::uint32_t width = Little(bytes + 6, 2);
@@ -347,26 +324,28 @@ const char* GifHeaderFault(const unsigned char* bytes, std::size_t length) {
     return nullptr;
 }
 
-Page DecodeGif(const unsigned char* bytes, std::size_t length) {
+// A BMP or GIF image (`format`) read by stb once `headerFault` found nothing wrong with its header.
+// A GIF is asked for four channels, since its palette may hold colour and transparency: alpha
+// that stb made up, opaque all over, is dropped again.
+Page DecodeStb(const unsigned char* bytes, std::size_t length, const char* format,
+               const char* (*headerFault)(const unsigned char*, std::size_t), int wantedChannels) {
+    const std::string failed = std::string("Failed to read the ") + format + " image: ";
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the GIF image: it is too large.");
+        return Failed(EC_IMAGE_READ_FAILED, failed + "it is too large.");
     }
-    if (const char* fault = GifHeaderFault(bytes, length)) {
-        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the GIF image: ") + fault + ".");
-    }
+    if (const char* fault = headerFault(bytes, length)) return Failed(EC_IMAGE_READ_FAILED, failed + fault + ".");
     int width = 0;
     int height = 0;
     int channels = 0;
-    // Asked for four channels: a GIF's palette may hold colour and transparency.
     std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-        stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, 4), &stbi_image_free);
-    if (decoded == nullptr) {
-        return Failed(EC_IMAGE_READ_FAILED, std::string("Failed to read the GIF image: ") + stbi_failure_reason() + ".");
-    }
+        stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, wantedChannels),
+        &stbi_image_free);
+    if (decoded == nullptr) return Failed(EC_IMAGE_READ_FAILED, failed + stbi_failure_reason() + ".");
     if (!SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read the GIF image: it is too large.");
+        return Failed(EC_IMAGE_READ_FAILED, failed + "it is too large.");
     }
-    return StbPage(std::move(decoded), width, height, 4, "GIF", true);
+    return StbPage(std::move(decoded), width, height, wantedChannels != 0 ? wantedChannels : channels, format,
+                   wantedChannels != 0);
 }
 
 // --- TIFF: libtiff over the bytes in memory ---
@@ -719,8 +698,8 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     if (WantedPages(options, 1).empty()) return {0, "", 1};
     Page page = format == Format::Png    ? DecodePng(bytes, length)
                 : format == Format::Jpeg ? DecodeJpeg(bytes, length)
-                : format == Format::Gif  ? DecodeGif(bytes, length)
-                                         : DecodeBmp(bytes, length);
+                : format == Format::Gif  ? DecodeStb(bytes, length, "GIF", &GifHeaderFault, 4)
+                                         : DecodeStb(bytes, length, "BMP", &BmpHeaderFault, 0);
     if (page.code != 0) return {page.code, std::move(page.message), 0};
     sink(std::move(page), 0, 1);
     return {0, "", 1};
