@@ -65,9 +65,9 @@ SharedImage BinaryImageOf(const cv::Mat& binary, const CImageTag* tag) {
     return ImageOf(packed, basic_structures::IPF_BINARY, tag, binary.cols, rowBytes);
 }
 
-// The image's pixels as a view (no copy), or an empty matrix when its format or sizes make none.
-cv::Mat View(const CImageData& image, int type, int rows) {
-    return cv::Mat(rows, image.GetWidth(), type, const_cast<unsigned char*>(image.GetBytes()),
+// The image's pixels as a view (no copy); only for an image whose bytes Fits has checked.
+cv::Mat View(const CImageData& image, int type) {
+    return cv::Mat(image.GetHeight(), image.GetWidth(), type, const_cast<unsigned char*>(image.GetBytes()),
                    static_cast<std::size_t>(image.GetStride()));
 }
 
@@ -83,17 +83,16 @@ cv::Mat Luminance(const CImageData& image) {
     cv::Mat gray;
     switch (image.GetImagePixelFormat()) {
     case basic_structures::IPF_GRAYSCALED:
-        if (Fits(image, width, height)) gray = View(image, CV_8UC1, image.GetHeight()).clone();
-        break;
+    // The luminance plane comes first.
     case basic_structures::IPF_NV21:
-        if (Fits(image, width, height)) gray = View(image, CV_8UC1, image.GetHeight()).clone();
+        if (Fits(image, width, height)) gray = View(image, CV_8UC1).clone();
         break;
     case basic_structures::IPF_RGB_888:
-        if (Fits(image, width * 3, height)) cv::cvtColor(View(image, CV_8UC3, image.GetHeight()), gray, cv::COLOR_RGB2GRAY);
+        if (Fits(image, width * 3, height)) cv::cvtColor(View(image, CV_8UC3), gray, cv::COLOR_RGB2GRAY);
         break;
     case basic_structures::IPF_ARGB_8888:
         if (Fits(image, width * 4, height)) {
-            cv::Mat argb = View(image, CV_8UC4, image.GetHeight());
+            cv::Mat argb = View(image, CV_8UC4);
             cv::Mat rgb(argb.rows, argb.cols, CV_8UC3);
             const int pairs[] = {1, 0, 2, 1, 3, 2};
             cv::mixChannels(&argb, 1, &rgb, 1, pairs, 3);
@@ -101,10 +100,10 @@ cv::Mat Luminance(const CImageData& image) {
         }
         break;
     case basic_structures::IPF_RGB_565:
-        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2, image.GetHeight()), gray, cv::COLOR_BGR5652GRAY);
+        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2), gray, cv::COLOR_BGR5652GRAY);
         break;
     case basic_structures::IPF_RGB_555:
-        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2, image.GetHeight()), gray, cv::COLOR_BGR5552GRAY);
+        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2), gray, cv::COLOR_BGR5552GRAY);
         break;
     case basic_structures::IPF_BINARY:
     case basic_structures::IPF_BINARYINVERTED:
@@ -136,7 +135,7 @@ SharedImage Scaled(const CImageData& image, const CImageTag* tag, double& factor
     case basic_structures::IPF_ARGB_8888: type = CV_8UC4; break;
     default: return nullptr;
     }
-    cv::Mat scaled = View(image, type, image.GetHeight());
+    cv::Mat scaled = View(image, type);
     while (std::max(scaled.cols, scaled.rows) > kLongestScaledSide) {
         cv::Mat half;
         cv::resize(scaled, half, cv::Size((scaled.cols + 1) / 2, (scaled.rows + 1) / 2), 0, 0, cv::INTER_AREA);
