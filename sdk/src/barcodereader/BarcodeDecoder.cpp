@@ -465,7 +465,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
 
     std::vector<Run> runs = JoinLines(hits, maxGap);
-    if (getenv("NOJOIN") == nullptr) JoinSplitRuns(lines, hits, runs);
+    JoinSplitRuns(lines, hits, runs);
     for (const Run& run : runs) {
         if (run.count < 2) continue;
         const Hit& first = hits[run.first];
