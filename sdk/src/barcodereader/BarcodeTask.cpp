@@ -17,6 +17,7 @@ namespace standin {
 namespace {
 
 using basic_structures::CQuadrilateral;
+using basic_structures::CRect;
 using basic_structures::ZBPoint_;
 
 RE2::Options PatternOptions() {
@@ -45,38 +46,17 @@ ZBPoint_<int> Centre(const CQuadrilateral& location) {
 
 // The bounding rectangle of the region, widened to whole pixels.
 void SetDecodedRectangle(const CQuadrilateral& region, DecodeOptions& decode) {
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const auto& point : region.points) {
-        left = std::min(left, point[0]);
-        top = std::min(top, point[1]);
-        right = std::max(right, point[0]);
-        bottom = std::max(bottom, point[1]);
-    }
+    const CRect box = region.GetBoundingRect();
     decode.wholeImage = false;
-    decode.left = left;
-    decode.top = top;
-    decode.right = right == INT_MAX ? right : right + 1;
-    decode.bottom = bottom == INT_MAX ? bottom : bottom + 1;
-}
-
-struct Bounds {
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-};
-
-Bounds BoundsOf(const CQuadrilateral& location) {
-    Bounds bounds;
-    for (const auto& point : location.points) {
-        bounds.left = std::min(bounds.left, point[0]);
-        bounds.top = std::min(bounds.top, point[1]);
-        bounds.right = std::max(bounds.right, point[0]);
-        bounds.bottom = std::max(bounds.bottom, point[1]);
-    }
-    return bounds;
+    decode.left = box.left;
+    decode.top = box.top;
+    decode.right = box.right == INT_MAX ? box.right : box.right + 1;
+    decode.bottom = box.bottom == INT_MAX ? box.bottom : box.bottom + 1;
 }
 
 // Side by side along the bars, and one above the other no further apart than the taller is high:
 // the rows of a linear symbol read apart.
-bool SameSymbol(const Bounds& a, const Bounds& b) {
+bool SameSymbol(const CRect& a, const CRect& b) {
     if (a.left > b.right || b.left > a.right) return false;
     const long long gap = std::max<long long>(a.top, b.top) - std::min<long long>(a.bottom, b.bottom);
     const long long taller = std::max<long long>(static_cast<long long>(a.bottom) - a.top,
@@ -90,13 +70,14 @@ bool IsReadAgainWithItsAddOn(const kex::CBarcodeResultItem& item, const kex::CDe
     constexpr unsigned long long kAddOnFormats = kex::BF_EAN_13 | kex::BF_EAN_8 | kex::BF_UPC_A | kex::BF_UPC_E;
     if ((item.GetFormat() & kAddOnFormats) == 0 || item.GetText() == nullptr) return false;
     const std::string text = std::string(item.GetText()) + " ";
-    const Bounds bounds = BoundsOf(item.GetLocation());
+    const CRect bounds = item.GetLocation().GetBoundingRect();
     for (int index = 0; index < result.GetItemsCount(); ++index) {
         const kex::CBarcodeResultItem* other = result.GetItem(index);
         if (other == nullptr || other == &item || other->GetFormat() != item.GetFormat() || other->GetText() == nullptr) {
             continue;
         }
-        if (std::strncmp(other->GetText(), text.c_str(), text.size()) == 0 && SameSymbol(bounds, BoundsOf(other->GetLocation()))) {
+        if (std::strncmp(other->GetText(), text.c_str(), text.size()) == 0 &&
+            SameSymbol(bounds, other->GetLocation().GetBoundingRect())) {
             return true;
         }
     }

@@ -64,17 +64,8 @@ CQuadrilateral Rectangle(const cv::Rect& box) {
 
 // The upright rectangle around the corners, inside an image of `size` (empty when outside it).
 cv::Rect Around(const CQuadrilateral& corners, cv::Size size) {
-    int left = corners.points[0][0];
-    int top = corners.points[0][1];
-    int right = left;
-    int bottom = top;
-    for (const auto& point : corners.points) {
-        left = std::min(left, point[0]);
-        top = std::min(top, point[1]);
-        right = std::max(right, point[0]);
-        bottom = std::max(bottom, point[1]);
-    }
-    const cv::Rect box(left, top, right - left + 1, bottom - top + 1);
+    const basic_structures::CRect bounds = corners.GetBoundingRect();
+    const cv::Rect box(bounds.left, bounds.top, bounds.right - bounds.left + 1, bounds.bottom - bounds.top + 1);
     return box & cv::Rect(0, 0, size.width, size.height);
 }
 
