@@ -11,8 +11,6 @@
 #include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
-#include "ImageFile.h"
-#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -98,19 +96,10 @@ public:
     bool OpenNext(int& code, std::string& message) {
         path = paths[nextFile++];
         content.clear();
-        switch (codec::ReadFile(path.c_str(), standin::kMaxCaptureFileBytes, content)) {
-        case codec::FileRead::kRead: break;
-        case codec::FileRead::kNotRegular:
-            code = EC_FILE_TYPE_NOT_SUPPORTED;
-            message = "Failed to read the file " + path + ": it is not a regular file.";
-            return false;
-        case codec::FileRead::kTooLarge:
-            code = EC_IMAGE_READ_FAILED;
-            message = "Failed to read the file " + path + ": it is too large.";
-            return false;
-        default:
-            code = EC_FILE_NOT_FOUND;
-            message = "Failed to read the file " + path + ": it cannot be opened.";
+        const char* reason = nullptr;
+        code = pages::ReadFile(path.c_str(), content, &reason);
+        if (code != EC_OK) {
+            message = "Failed to read the file " + path + ": " + reason + ".";
             return false;
         }
         const codec::Outcome counted =

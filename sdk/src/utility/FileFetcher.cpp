@@ -7,9 +7,7 @@
 #include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
-#include "ImageFile.h"
 #include "Pixels.h"
-#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -84,13 +82,7 @@ int CFileFetcher::SetFile(const char* filePath) {
     return CodeOf([&]() -> int {
         if (filePath == nullptr) return EC_NULL_POINTER;
         std::string content;
-        int code = EC_OK;
-        switch (codec::ReadFile(filePath, standin::kMaxCaptureFileBytes, content)) {
-        case codec::FileRead::kRead: break;
-        case codec::FileRead::kNotRegular: code = EC_FILE_TYPE_NOT_SUPPORTED; break;
-        case codec::FileRead::kTooLarge: code = EC_IMAGE_READ_FAILED; break;
-        default: code = EC_FILE_NOT_FOUND; break;
-        }
+        const int code = pages::ReadFile(filePath, content);
         if (code != EC_OK) {
             std::lock_guard<std::mutex> lock(source->mutex);
             source->Clear();

@@ -3,10 +3,34 @@
 #include <algorithm>
 
 #include "ImageDecoder.h"
+#include "ImageFile.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
 namespace utility {
 namespace pages {
+
+int ReadFile(const char* path, std::string& content, const char** reason) {
+    const char* why = nullptr;
+    int code = EC_OK;
+    switch (codec::ReadFile(path, standin::kMaxCaptureFileBytes, content)) {
+    case codec::FileRead::kRead: break;
+    case codec::FileRead::kNotRegular:
+        code = EC_FILE_TYPE_NOT_SUPPORTED;
+        why = "it is not a regular file";
+        break;
+    case codec::FileRead::kTooLarge:
+        code = EC_IMAGE_READ_FAILED;
+        why = "it is too large";
+        break;
+    default:
+        code = EC_FILE_NOT_FOUND;
+        why = "it cannot be opened";
+        break;
+    }
+    if (reason != nullptr) *reason = why;
+    return code;
+}
 
 int MakeSelection(const int* pages, int count, std::vector<int>& selection) {
     if (count < 0) return EC_PARAMETER_VALUE_INVALID;

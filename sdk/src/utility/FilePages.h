@@ -1,5 +1,5 @@
-// What the directory and file fetchers share: the pages they are asked for, and reading one page of
-// a file's bytes into a tagged image.
+// What the image reader and the fetchers share: reading a file whole, the pages they are asked for,
+// and reading one page of a file's bytes into a tagged image.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,11 @@
 namespace zembrix {
 namespace utility {
 namespace pages {
+
+// Reads a regular file whole, as the router's captures read it: EC_OK, or EC_FILE_TYPE_NOT_SUPPORTED
+// for anything but a regular file, EC_IMAGE_READ_FAILED for one too large and EC_FILE_NOT_FOUND for
+// one that cannot be opened, with the reason ("it is too large") in `reason` when asked.
+int ReadFile(const char* path, std::string& content, const char** reason = nullptr);
 
 // The pages of SetPages, ascending and without repeats; an error code for a bad array.
 int MakeSelection(const int* pages, int count, std::vector<int>& selection);

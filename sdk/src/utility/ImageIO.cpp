@@ -12,11 +12,10 @@
 
 #include "Base64.h"
 #include "CodeOf.h"
+#include "FilePages.h"
 #include "ImageDecoder.h"
 #include "ImageEncoder.h"
-#include "ImageFile.h"
 #include "Pixels.h"
-#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixStandInProbe.h"
 #include "ZembrixUtility.h"
 
@@ -121,12 +120,8 @@ CImageData* CImageIO::ReadFromFile(const char* filePath, int* errorCode) const {
     const int code = CodeOf([&] {
         if (filePath == nullptr) return static_cast<int>(EC_NULL_POINTER);
         std::string content;
-        switch (codec::ReadFile(filePath, standin::kMaxCaptureFileBytes, content)) {
-            case codec::FileRead::kRead: break;
-            case codec::FileRead::kNotRegular: return static_cast<int>(EC_FILE_TYPE_NOT_SUPPORTED);
-            case codec::FileRead::kTooLarge: return static_cast<int>(EC_IMAGE_READ_FAILED);
-            default: return static_cast<int>(EC_FILE_NOT_FOUND);
-        }
+        const int read = pages::ReadFile(filePath, content);
+        if (read != EC_OK) return read;
         return DecodeFirstPage(reinterpret_cast<const unsigned char*>(content.data()), content.size(), filePath,
                                image);
     });
