@@ -158,16 +158,14 @@ int CDirectoryFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parame
 }
 
 int CDirectoryFetcher::SetPages(const int* pageNumbers, int count) {
-    try {
+    return CodeOf([&]() -> int {
         std::vector<int> selection;
         const int code = pages::MakeSelection(pageNumbers, count, selection);
         if (code != EC_OK) return code;
         std::lock_guard<std::mutex> lock(files->mutex);
         files->selection.swap(selection);
         return EC_OK;
-    } catch (const std::bad_alloc&) {
-        return EC_NO_MEMORY;
-    }
+    });
 }
 
 bool CDirectoryFetcher::HasNextImageToFetch() const {

@@ -6,6 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "CodeOf.h"
 #include "Pixels.h"
 #include "ZembrixUtility.h"
 
@@ -17,24 +18,16 @@ namespace {
 using namespace basic_structures;
 using pixels::Channels;
 
-void SetCode(int* errorCode, int code) {
-    if (errorCode != nullptr) *errorCode = code;
-}
-
 // Runs an operation that answers an image and sets `code`; the SDK lets no exception out.
 template <typename Operation>
 CImageData* Run(int* errorCode, Operation&& operation) noexcept {
-    int code = EC_OK;
     CImageData* image = nullptr;
-    try {
-        image = operation(code);
-        if (image == nullptr && code == EC_OK) code = EC_NO_MEMORY;
-    } catch (const std::bad_alloc&) {
-        code = EC_NO_MEMORY;
-    } catch (...) {
-        code = EC_UNKNOWN;
-    }
-    SetCode(errorCode, code);
+    const int code = CodeOf([&] {
+        int made = EC_OK;
+        image = operation(made);
+        return image == nullptr && made == EC_OK ? static_cast<int>(EC_NO_MEMORY) : made;
+    });
+    if (errorCode != nullptr) *errorCode = code;
     return code == EC_OK ? image : nullptr;
 }
 
