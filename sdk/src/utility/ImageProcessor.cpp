@@ -44,10 +44,6 @@ CImageData* RunQuietly(const CImageData* image, Operation&& operation) noexcept 
     }
 }
 
-bool IsByteFormat(ImagePixelFormat format) {
-    return format == IPF_GRAYSCALED || format == IPF_RGB_888 || format == IPF_ARGB_8888;
-}
-
 CImageData* Crop(const CImageData* image, const CRect& rect, int& code) {
     if (image == nullptr) {
         code = EC_NULL_POINTER;
@@ -67,16 +63,7 @@ CImageData* Crop(const CImageData* image, const CRect& rect, int& code) {
     }
     const cv::Rect area(left, top, right - left + 1, bottom - top + 1);
     const ImagePixelFormat format = image->GetImagePixelFormat();
-    if (IsByteFormat(format)) {
-        // The rows of the area, byte for byte.
-        const int pixelBytes = static_cast<int>(pixels::RowBytes(format, 1));
-        const std::size_t rowBytes = static_cast<std::size_t>(area.width) * pixelBytes;
-        const cv::Mat source(image->GetHeight(), image->GetWidth(), CV_8UC(pixelBytes),
-                             const_cast<unsigned char*>(image->GetBytes()), static_cast<std::size_t>(image->GetStride()));
-        const cv::Mat part = source(area).clone();
-        return pixels::MakeImage(part.data, rowBytes * area.height, area.width, area.height,
-                                 static_cast<int>(rowBytes), format, image->GetImageTag());
-    }
+    // Gray, R G B and A R G B images are read in place and copied back in their own format.
     const cv::Mat part = pixels::Read(*image)(area);
     // A binary image keeps its format: in an inverted one the set bits are the black pixels.
     if (format == IPF_BINARY) return pixels::MakeBinaryImage(part, format, image->GetImageTag());

@@ -101,17 +101,6 @@ cv::Mat Read(const CImageData& image) {
 
 Channels ChannelsOf(const cv::Mat& mat) { return static_cast<Channels>(mat.channels()); }
 
-CImageData* MakeImage(const unsigned char* bytes, std::size_t length, int width, int height, int stride,
-                      ImagePixelFormat format, const CImageTag* tag) {
-    std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[length > 0 ? length : 1]);
-    if (copy == nullptr) return nullptr;
-    if (length > 0) std::memcpy(copy.get(), bytes, length);
-    auto* image = new (std::nothrow)
-        CImageData(static_cast<unsigned long>(length), copy.get(), &FreeBytes, width, height, stride, format, 0, tag);
-    if (image != nullptr) copy.release();
-    return image;
-}
-
 CImageData* MakeImage(const cv::Mat& mat, const CImageTag* tag) {
     static constexpr ImagePixelFormat kFormats[] = {IPF_GRAYSCALED, IPF_GRAYSCALED, IPF_GRAYSCALED, IPF_RGB_888,
                                                     IPF_ARGB_8888};

@@ -43,9 +43,6 @@ CImageData* MakeImage(const cv::Mat& mat, const basic_structures::CImageTag* tag
 // not 0. Null when memory runs out.
 CImageData* MakeBinaryImage(const cv::Mat& gray, ImagePixelFormat format = basic_structures::IPF_BINARY,
                             const basic_structures::CImageTag* tag = nullptr);
-// A new image of `length` bytes copied from `bytes` (null when memory runs out).
-CImageData* MakeImage(const unsigned char* bytes, std::size_t length, int width, int height, int stride,
-                      ImagePixelFormat format, const basic_structures::CImageTag* tag = nullptr);
 
 // Works on the colour channels alone: an A R G B matrix keeps its alpha, the others go whole.
 template <typename Operation>
