@@ -192,11 +192,14 @@ void CMultiFrameResultCrossFilter::OnDecodedBarcodesReceived(CDecodedBarcodesRes
         }
         state->previousFrame.swap(frame);
 
-        std::vector<std::pair<Key, HeldItem>> passed;
-        for (const auto& [key, item] : kept) passed.emplace_back(key, HeldItem(item));
+        // Kept only while overlapping asks for them: the frames hold their barcodes.
         if (settings.latestOverlapping) {
+            std::vector<std::pair<Key, HeldItem>> passed;
             std::set<Key> present;
-            for (const auto& entry : kept) present.insert(entry.first);
+            for (const auto& [key, item] : kept) {
+                passed.emplace_back(key, HeldItem(item));
+                present.insert(key);
+            }
             for (const auto& earlier : state->passedFrames) {
                 for (const auto& [key, item] : earlier) {
                     if (!present.insert(key).second) continue;
@@ -204,9 +207,8 @@ void CMultiFrameResultCrossFilter::OnDecodedBarcodesReceived(CDecodedBarcodesRes
                     added.emplace_back(item.get());
                 }
             }
+            state->passedFrames.push_front(std::move(passed));
         }
-        // Kept only while overlapping asks for them: the frames hold their barcodes.
-        if (settings.latestOverlapping) state->passedFrames.push_front(std::move(passed));
         while (state->passedFrames.size() >
                static_cast<std::size_t>(settings.latestOverlapping ? settings.maxOverlappingFrames : 0)) {
             state->passedFrames.pop_back();
