@@ -8,6 +8,7 @@
 #include "JNIHandle.h"
 #include "JNIString.h"
 #include "PUL_JNIShares.h"
+#include "PUL_JNIUtils.h"
 #include "ZembrixOrvantaRouter.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
 
@@ -35,8 +36,6 @@ private:
     bool given;
     JNIUTFString text;
 };
-
-COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, "instance"); }
 
 // Adopts the reference that a capture answers; it is given back when the native returns.
 template <typename T>

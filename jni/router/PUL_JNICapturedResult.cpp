@@ -13,6 +13,7 @@
 #include "NIO_JNIShares.h"
 #include "PUL_JNICommon.h"
 #include "PUL_JNIShares.h"
+#include "PUL_JNIUtils.h"
 #include "SUH_JNIShares.h"
 #include "com_zembrix_pul_CapturedResult.h"
 #include "com_zembrix_pul_NativeLoader.h"
@@ -37,9 +38,6 @@ CCapturedResultItem* NativeItem(JNIEnv* env, jobject item) {
     CheckPendingException(env);
     return native;
 }
-
-// Warnings pass; any other non-zero code raises OrvantaException with the SDK's text.
-void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
 
 // Holds the reference that a typed getter answers until the Java wrapper has taken its own.
 template <typename T>

@@ -17,13 +17,7 @@ using namespace zembrix_pul_jni;
 
 namespace {
 
-constexpr const char* kInstance = "instance";
-
 using PeerData = ClassForJNIData::Data;
-
-COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, kInstance); }
-
-void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
 
 // The receiver's peer; a receiver whose creation was declined has none and reaches no router.
 CapturedResultReceiverForJNI* ReceiverPeer(JNIEnv* env, jobject receiver) {

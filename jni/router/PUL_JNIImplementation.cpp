@@ -15,25 +15,6 @@ using namespace zembrix_jni;
 using namespace zembrix_pul_jni;
 using zembrix::pul::COrvantaRouter;
 
-namespace {
-
-constexpr const char* kInstance = "instance";
-
-COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, kInstance); }
-
-// Warnings pass; any other non-zero code raises OrvantaException with the SDK's text.
-void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
-
-// The same with the message that the SDK wrote into the call's buffer.
-void CheckRouterCode(int errorCode, const char* message) {
-    if (errorCode == 0 || Internal_CheckErrorCodeWarning(errorCode, static_cast<const JNIID_OrvantaException*>(nullptr))) {
-        return;
-    }
-    throw ErrorCodeException<JNIID_OrvantaException>(errorCode, message);
-}
-
-} // namespace
-
 JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(JNIEnv* env, jobject) {
     // Only running out of memory can fail here.
     return JNINativeFrame(env, [] { return PointerToHandle(new COrvantaRouter()); });

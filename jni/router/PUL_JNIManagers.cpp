@@ -54,8 +54,6 @@ namespace {
 
 constexpr const char* kInstance = "instance";
 
-COrvantaRouter* Router(jlong instance) { return CheckHandle<COrvantaRouter>(instance, kInstance); }
-
 CIntermediateResultManager* Manager(jlong instance) { return CheckHandle<CIntermediateResultManager>(instance, kInstance); }
 
 CBufferedItemsManager* ItemsManager(jlong instance) { return CheckHandle<CBufferedItemsManager>(instance, kInstance); }

@@ -12,14 +12,23 @@ extern "C" zembrix::pul::COrvantaRouter* GetCOrvantaRouterImpl(JNIEnv* env, jobj
 
 namespace zembrix_pul_jni {
 
-jobject MakeErrorResult(JNIEnv* env, int errorCode, const char* message) {
-    OrvantaJNIError error;
-    if (errorCode != 0) {
-        if (!Internal_CheckErrorCodeWarning(errorCode, static_cast<const JNIID_OrvantaException*>(nullptr))) {
-            throw ErrorCodeException<JNIID_OrvantaException>(errorCode, message);
-        }
-        error.SetError(env, errorCode, message);
+zembrix::pul::COrvantaRouter* Router(jlong instance) {
+    return CheckHandle<zembrix::pul::COrvantaRouter>(instance, "instance");
+}
+
+void CheckRouterCode(int errorCode) { CheckErrorCode<JNIID_OrvantaException>(errorCode); }
+
+void CheckRouterCode(int errorCode, const char* message) {
+    if (errorCode == 0 || Internal_CheckErrorCodeWarning(errorCode, static_cast<const JNIID_OrvantaException*>(nullptr))) {
+        return;
     }
+    throw ErrorCodeException<JNIID_OrvantaException>(errorCode, message);
+}
+
+jobject MakeErrorResult(JNIEnv* env, int errorCode, const char* message) {
+    CheckRouterCode(errorCode, message);
+    OrvantaJNIError error;
+    if (errorCode != 0) error.SetError(env, errorCode, message);
     return error.GetOrCreateValue(env);
 }
 

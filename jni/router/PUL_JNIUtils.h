@@ -12,6 +12,14 @@ extern "C" zembrix::pul::COrvantaRouter* GetCOrvantaRouterImpl(JNIEnv* env, jobj
 
 namespace zembrix_pul_jni {
 
+// The router behind a native's handle; 0 raises NullPointerException "instance is null".
+zembrix::pul::COrvantaRouter* Router(jlong instance);
+
+// Warnings pass; any other non-zero code raises OrvantaException with the SDK's text for the code,
+// or with `message`, the text that the SDK wrote into the call's buffer.
+void CheckRouterCode(int errorCode);
+void CheckRouterCode(int errorCode, const char* message);
+
 // The router's buffered-items manager goes with its router: its Java object is forgotten, so that
 // a router made later at the same address gets a new one.
 void ForgetBufferedItemsManager(JNIEnv* env, const zembrix::pul::CBufferedItemsManager* manager) noexcept;
