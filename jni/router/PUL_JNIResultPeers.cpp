@@ -26,68 +26,45 @@ constexpr const char* kInstance = "instance";
 
 using PeerData = ClassForJNIData::Data;
 
-// One callback of a receiver or filter: the native result becomes its Java object, which the Java
-// method receives. A conversion that fails, like a Java exception of the method, fails the
-// callback: the peer then runs the default.
+// One callback of a receiver or filter: the native result becomes its Java object through the
+// module's converter, and the Java method, looked up at its first use, receives it. A conversion
+// that fails, a missing method and a Java exception of the method all fail the callback: the peer
+// then runs the default.
 template <typename Result, typename Convert>
-void CallJava(void* userData, Result* result, Convert&& convert, jmethodID (*method)()) {
+void CallJava(void* userData, Result* result, Convert convert, const JClassSub<jmethodID>& method) {
     auto [env, data, context] = GetCallbackContext<PeerData>(userData);
     if (env == nullptr) return;
     LocalRef<> target = GetCallbackObject(env, data);
     LocalRef<> argument(env, convert(env, result));
     CheckCallbackException(env);
-    env->CallVoidMethod(target.get(), method(), argument.get());
+    env->CallVoidMethod(target.get(), method, argument.get());
     CheckCallbackException(env);
 }
 
-// The Java methods, looked up at their first use; a missing one fails the callback.
-template <typename Table>
-struct Methods {
-    static jmethodID OriginalImage() { return Table::onOriginalImageResultReceived; }
-    static jmethodID DecodedBarcodes() { return Table::onDecodedBarcodesReceived; }
-    static jmethodID TextLines() { return Table::onRecognizedTextLinesReceived; }
-    static jmethodID Document() { return Table::onProcessedDocumentResultReceived; }
-    static jmethodID Parsed() { return Table::onParsedResultsReceived; }
-};
-
-jobject ConvertOriginalImage(JNIEnv* env, COriginalImageResultItem* item) {
-    return zembrix_hyx_jni::MakeJOriginalImageResultItem(env, item);
-}
-jobject ConvertDecodedBarcodes(JNIEnv* env, CDecodedBarcodesResult* result) {
-    return zembrix_kex_jni::MakeJDecodedBarcodesResult(env, result);
-}
-jobject ConvertTextLines(JNIEnv* env, CRecognizedTextLinesResult* result) {
-    return zembrix_nio_jni::MakeJRecognizedTextLinesResult(env, result);
-}
-jobject ConvertDocument(JNIEnv* env, CProcessedDocumentResult* result) {
-    return zembrix_suh_jni::MakeJProcessedDocumentResult(env, result);
-}
-jobject ConvertParsed(JNIEnv* env, CParsedResult* result) { return zembrix_mav_jni::MakeJParsedResult(env, result); }
-
+// The typed result callbacks on the methods of the receiver's or the filter's class table.
 template <typename Table>
 struct TypedUpCalls {
-    using M = Methods<Table>;
     static void OriginalImage(void* userData, COriginalImageResultItem* result) {
-        CallJava(userData, result, &ConvertOriginalImage, &M::OriginalImage);
+        CallJava(userData, result, &zembrix_hyx_jni::MakeJOriginalImageResultItem, Table::onOriginalImageResultReceived);
     }
     static void DecodedBarcodes(void* userData, CDecodedBarcodesResult* result) {
-        CallJava(userData, result, &ConvertDecodedBarcodes, &M::DecodedBarcodes);
+        CallJava(userData, result, &zembrix_kex_jni::MakeJDecodedBarcodesResult, Table::onDecodedBarcodesReceived);
     }
     static void TextLines(void* userData, CRecognizedTextLinesResult* result) {
-        CallJava(userData, result, &ConvertTextLines, &M::TextLines);
+        CallJava(userData, result, &zembrix_nio_jni::MakeJRecognizedTextLinesResult,
+                 Table::onRecognizedTextLinesReceived);
     }
     static void Document(void* userData, CProcessedDocumentResult* result) {
-        CallJava(userData, result, &ConvertDocument, &M::Document);
+        CallJava(userData, result, &zembrix_suh_jni::MakeJProcessedDocumentResult,
+                 Table::onProcessedDocumentResultReceived);
     }
-    static void Parsed(void* userData, CParsedResult* result) { CallJava(userData, result, &ConvertParsed, &M::Parsed); }
+    static void Parsed(void* userData, CParsedResult* result) {
+        CallJava(userData, result, &zembrix_mav_jni::MakeJParsedResult, Table::onParsedResultsReceived);
+    }
 };
 
-jmethodID CapturedResultMethod() { return JNIID_CapturedResultReceiver::onCapturedResultReceived; }
-
 void CapturedResultUpCall(void* userData, CCapturedResult* result) {
-    CallJava(
-        userData, result, [](JNIEnv* env, CCapturedResult* r) { return MakeJCapturedResult(env, r); },
-        &CapturedResultMethod);
+    CallJava(userData, result, &MakeJCapturedResult, JNIID_CapturedResultReceiver::onCapturedResultReceived);
 }
 
 bool IsCapturedResultFilter(JNIEnv* env, jobject object, void*) {
