@@ -445,29 +445,22 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_utility_MultiFrameResultCrossFilter_nat
             RetainedPtr<CMultiFrameResultCrossFilter> filter;
         };
         RetainedPtr<Data> data = MakePeerData<Data>(env, thiz);
-        const auto deleteFilter = [](CMultiFrameResultCrossFilter* held) { delete held; };
-        const auto router = [&]() -> COrvantaRouter* {
-            COrvantaRouter* native = zembrix_pul_jni::GetCOrvantaRouter(env, jRouter);
-            CheckPendingException(env);
-            return native;
-        };
+        COrvantaRouter* router = nullptr;
         if (useRouter != 0) {
-            data->filter = RetainExistPtr(new CMultiFrameResultCrossFilter(router()), deleteFilter);
-        } else {
-            data->filter = RetainExistPtr(new CMultiFrameResultCrossFilter(), deleteFilter);
+            router = zembrix_pul_jni::GetCOrvantaRouter(env, jRouter);
+            CheckPendingException(env);
         }
+        data->filter = RetainExistPtr(useRouter != 0 ? new CMultiFrameResultCrossFilter(router)
+                                                     : new CMultiFrameResultCrossFilter(),
+                                      [](CMultiFrameResultCrossFilter* held) { delete held; });
         CMultiFrameResultCrossFilter* origin = data->filter.get();
         CapturedResultFilterForJNI_CallbackParams params{};
         zembrix_pul_jni::InitCapturedResultFilterCallbackParams(env, &params);
         CheckPendingException(env);
         RetainedPtr<PeerData> held = StaticWrapRetainer<PeerData>(std::move(data));
-        std::unique_ptr<MultiFrameResultCrossFilterForJNI> peer;
-        if (useRouter != 0) {
-            COrvantaRouter* native = router();
-            peer = std::make_unique<MultiFrameResultCrossFilterForJNI>(origin, params, std::move(held), native);
-        } else {
-            peer = std::make_unique<MultiFrameResultCrossFilterForJNI>(origin, params, std::move(held));
-        }
+        auto peer = useRouter != 0
+                        ? std::make_unique<MultiFrameResultCrossFilterForJNI>(origin, params, std::move(held), router)
+                        : std::make_unique<MultiFrameResultCrossFilterForJNI>(origin, params, std::move(held));
         return PointerToHandle(static_cast<CapturedResultFilterForJNITable*>(peer.release()));
     });
 }
