@@ -35,20 +35,13 @@ CCapturedResultFilter* FilterOrigin(JNIEnv* env, jobject filter) {
     return CheckHandle<CapturedResultFilterForJNITable>(handle, "CapturedResultFilter instance")->origin;
 }
 
-void CaptureStateUpCall(void* userData, int state) {
+// The one callback of a state listener: the Java method receives the state.
+template <const JClassSub<jmethodID>& Method>
+void StateUpCall(void* userData, int state) {
     auto [env, data, context] = GetCallbackContext<PeerData>(userData);
     if (env == nullptr) return;
     LocalRef<> target = GetCallbackObject(env, data);
-    env->CallVoidMethod(target.get(), JNIID_CaptureStateListener::onCaptureStateChanged, static_cast<jint>(state));
-    CheckCallbackException(env);
-}
-
-void ImageSourceStateUpCall(void* userData, int state) {
-    auto [env, data, context] = GetCallbackContext<PeerData>(userData);
-    if (env == nullptr) return;
-    LocalRef<> target = GetCallbackObject(env, data);
-    env->CallVoidMethod(target.get(), JNIID_ImageSourceStateListener::onImageSourceStateReceived,
-                        static_cast<jint>(state));
+    env->CallVoidMethod(target.get(), Method, static_cast<jint>(state));
     CheckCallbackException(env);
 }
 
@@ -233,8 +226,9 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CaptureStateListenerWrapper_nativeC
                                                                                                jobject thiz) {
     return JNINativeFrame(env, [&]() -> jlong {
         CheckNull(thiz, "thiz");
-        auto peer = MakePeer<CaptureStateListenerForJNI>(
-            env, thiz, nullptr, [](JNIEnv*, auto* params) { params->onCaptureStateChanged = &CaptureStateUpCall; });
+        auto peer = MakePeer<CaptureStateListenerForJNI>(env, thiz, nullptr, [](JNIEnv*, auto* params) {
+            params->onCaptureStateChanged = &StateUpCall<JNIID_CaptureStateListener::onCaptureStateChanged>;
+        });
         return PointerToHandle(peer.release());
     });
 }
@@ -248,8 +242,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nat
                                                                                                    jobject thiz) {
     return JNINativeFrame(env, [&]() -> jlong {
         CheckNull(thiz, "thiz");
-        auto peer = MakePeer<ImageSourceStateListenerForJNI>(
-            env, thiz, nullptr, [](JNIEnv*, auto* params) { params->onImageSourceStateReceived = &ImageSourceStateUpCall; });
+        auto peer = MakePeer<ImageSourceStateListenerForJNI>(env, thiz, nullptr, [](JNIEnv*, auto* params) {
+            params->onImageSourceStateReceived =
+                &StateUpCall<JNIID_ImageSourceStateListener::onImageSourceStateReceived>;
+        });
         return PointerToHandle(peer.release());
     });
 }
