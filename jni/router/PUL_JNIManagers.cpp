@@ -101,23 +101,11 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetBufferedIt
         if (made.get() == nullptr) return nullptr;
         jobject global = env->NewGlobalRef(made.get());
         if (global == nullptr) throw std::bad_alloc();
-        jobject unused = nullptr;
-        jobject result = nullptr;
-        {
-            auto [map, lock] = g_bufferItemsManagerMapLW->GetValueWithLockUnique();
-            auto found = map.find(manager);
-            if (found != map.end()) {
-                unused = global;
-                result = env->NewLocalRef(found->second);
-            } else {
-                map.insert({manager, global});
-            }
-        }
-        if (unused != nullptr) {
-            env->DeleteGlobalRef(unused);
-            return result;
-        }
-        return made.take();
+        auto [map, lock] = g_bufferItemsManagerMapLW->GetValueWithLockUnique();
+        const auto [stored, inserted] = map.insert({manager, global});
+        if (inserted) return made.take();
+        env->DeleteGlobalRef(global);
+        return env->NewLocalRef(stored->second);
     });
 }
 
