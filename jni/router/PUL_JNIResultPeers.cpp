@@ -18,7 +18,7 @@ using namespace zembrix_jni;
 
 namespace zembrix_pul_jni {
 
-CheckAbility g_checkToCreateCCapturedResultFilterAbility;
+NeverDestroyed<CheckAbility> g_checkToCreateCCapturedResultFilterAbility;
 
 namespace {
 
@@ -107,7 +107,7 @@ extern "C" jlong AddFuncCheckIfNeedToCreateCCapturedResultFilterImpl(JNIEnv* env
                                                                      bool (*check)(JNIEnv*, jobject, void*),
                                                                      void* userData) {
     return JNINativeFrame(env, [&] {
-        return static_cast<jlong>(g_checkToCreateCCapturedResultFilterAbility.Add(env, priority, check, userData));
+        return static_cast<jlong>(g_checkToCreateCCapturedResultFilterAbility->Add(env, priority, check, userData));
     });
 }
 

@@ -234,7 +234,7 @@ public:
 };
 
 // Which module makes the peer of a Java result filter.
-extern zembrix_jni::CheckAbility g_checkToCreateCCapturedResultFilterAbility;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::CheckAbility> g_checkToCreateCCapturedResultFilterAbility;
 
 // --- state listeners ---
 
