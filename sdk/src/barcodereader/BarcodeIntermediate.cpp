@@ -1,5 +1,4 @@
 // The barcode library's region elements, units and their values.
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -177,18 +176,7 @@ std::atomic<long> liveDeformationResistedBarcodes{0};
 using basic_structures::CImageData;
 using basic_structures::CQuadrilateral;
 
-CImageData* CopyImageData(const CImageData* image) {
-    if (image == nullptr) return nullptr;
-    const unsigned long length = image->GetBytesLength();
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length > 0 ? length : 1]);
-    if (length > 0 && image->GetBytes() != nullptr) std::memcpy(bytes.get(), image->GetBytes(), length);
-    auto* copy = new CImageData(
-        length, bytes.get(), [](const unsigned char* freed) { delete[] freed; }, image->GetWidth(),
-        image->GetHeight(), image->GetStride(), image->GetImagePixelFormat(), image->GetOrientation(),
-        image->GetImageTag());
-    bytes.release();
-    return copy;
-}
+CImageData* CopyImageData(const CImageData* image) { return image != nullptr ? CopyImage(*image).release() : nullptr; }
 
 void DeleteImageData(CImageData* image) { delete image; }
 

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,6 +7,7 @@
 #include "FilePages.h"
 #include "ImageDecoder.h"
 #include "Pixels.h"
+#include "ZembrixCoreStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -56,22 +56,6 @@ public:
     }
 };
 
-namespace {
-
-// A deep copy of the pixels, without the tag.
-std::unique_ptr<CImageData> CopyPixels(const CImageData& image) {
-    const unsigned long length = image.GetBytesLength();
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length > 0 ? length : 1]);
-    if (length > 0) std::memcpy(bytes.get(), image.GetBytes(), length);
-    auto copy = std::make_unique<CImageData>(length, bytes.get(), [](const unsigned char* held) { delete[] held; },
-                                             image.GetWidth(), image.GetHeight(), image.GetStride(),
-                                             image.GetImagePixelFormat(), image.GetOrientation());
-    bytes.release();
-    return copy;
-}
-
-} // namespace
-
 CFileFetcher::CFileFetcher(const CPDFReadingParameter& parameter) : source(new Source) {
     if (pages::CheckParameter(parameter) == EC_OK) source->parameter = parameter;
 }
@@ -113,7 +97,8 @@ int CFileFetcher::SetFile(const CImageData* image) {
         } else if (!pixels::IsReadable(image)) {
             code = EC_PARAMETER_VALUE_INVALID;
         } else {
-            copy = CopyPixels(*image);
+            // The tag is set anew whenever the image is handed out.
+            copy = standin::CopyImage(*image);
         }
         const auto* fileTag = image != nullptr ? dynamic_cast<const CFileImageTag*>(image->GetImageTag()) : nullptr;
         std::lock_guard<std::mutex> lock(source->mutex);
