@@ -14,20 +14,14 @@
 using namespace zembrix_jni;
 using zembrix_test::Env;
 using zembrix_test::ExpectNoJavaException;
+using zembrix_test::LocalFrame;
 using zembrix_test::TakePendingException;
 
 namespace {
 
 // A native frame's guaranteed capacity. -Xcheck:jni warns (failing the scenario) once a frame holds
 // 32 local references beyond its planned capacity, so the tests use arrays of 100 elements.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : env(env) { EXPECT_EQ(env->PushLocalFrame(16), JNI_OK); }
-    ~LocalFrame() { env->PopLocalFrame(nullptr); }
-
-private:
-    JNIEnv* env;
-};
+constexpr jint kFrame = 16;
 
 jintArray IntArray(JNIEnv* env, const std::vector<jint>& values) {
     jintArray array = env->NewIntArray(static_cast<jsize>(values.size()));
@@ -80,7 +74,7 @@ enum class Mode { Zero, One, Two, Three, Four, Five, Six, Seven, Eight, Nine, Te
 
 TEST(JavaArrays, NullAndEmptyArraysGiveEmptyResultsWithoutError) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     jintArray emptyInts = env->NewIntArray(0);
     jclass objectClass = env->FindClass("java/lang/Object");
     jobjectArray emptyObjects = env->NewObjectArray(0, objectClass, nullptr);
@@ -110,7 +104,7 @@ TEST(JavaArrays, NullAndEmptyArraysGiveEmptyResultsWithoutError) {
 
 TEST(JavaArrays, PrimitiveViewsReadInPlaceAndNeverCopyBack) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     jintArray ints = IntArray(env, {1, 2, 3});
     {
         auto view = MakeStandardUniqueArrayViewFromJArray(env, ints, JNI_TRUE);
@@ -139,7 +133,7 @@ TEST(JavaArrays, PrimitiveViewsReadInPlaceAndNeverCopyBack) {
 
 TEST(JavaArrays, FixedSizeReadsCheckTheLengthFirst) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     for (std::size_t length : {std::size_t{9}, std::size_t{12}}) {
         jdoubleArray matrix = DoubleArray(env, length);
         auto view = MakeSimpleUniqueArrayViewFromJArray(env, matrix, JNI_FALSE, 9);
@@ -164,7 +158,7 @@ TEST(JavaArrays, FixedSizeReadsCheckTheLengthFirst) {
 
 TEST(JavaArrays, ObjectViewsHoldReferencesBeyondTheFrameCapacity) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     jobjectArray strings = StringArray(env, 100);
     for (jboolean global : {JNI_FALSE, JNI_TRUE}) {
         auto view = MakeStandardUniqueArrayViewFromJArray(env, strings, global);
@@ -177,7 +171,7 @@ TEST(JavaArrays, ObjectViewsHoldReferencesBeyondTheFrameCapacity) {
 
 TEST(JavaArrays, TransformJArrayToCArrayFillsAtMostTheFixedSlots) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     Mode modes[8];
     std::fill(std::begin(modes), std::end(modes), Mode::Zero);
     jintArray twelve = IntArray(env, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11});
@@ -195,7 +189,7 @@ TEST(JavaArrays, TransformJArrayToCArrayFillsAtMostTheFixedSlots) {
 
 TEST(JavaArrays, MakeJArrayFromCArrayCopiesPrimitivesWhole) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     const unsigned char pixels[4] = {0, 127, 128, 255};
     jbyteArray bytes = MakeJArrayFromCArray<jbyteArray>(env, Span<const unsigned char>(pixels, 4), nullptr);
     jbyte readBytes[4];
@@ -229,7 +223,7 @@ TEST(JavaArrays, MakeJArrayFromCArrayCopiesPrimitivesWhole) {
 
 TEST(JavaArrays, MakeJArrayFromCArrayDeletesElementsAndStopsAtTheFirstFailure) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     jclass stringClass = env->FindClass("java/lang/String");
     std::vector<int> numbers(100);
     for (int i = 0; i < 100; ++i) numbers[static_cast<std::size_t>(i)] = i;
@@ -258,7 +252,7 @@ TEST(JavaArrays, MakeJArrayFromCArrayDeletesElementsAndStopsAtTheFirstFailure) {
 
 TEST(JavaArrays, ConvertJArrayToCArrayConvertsEachElementInOrder) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     jintArray pages = IntArray(env, {3, 1, 2});
     EXPECT_EQ(ConvertJArrayToCArray(env, pages, [](jint page) { return static_cast<long>(page) * 10; }),
               (std::vector<long>{30, 10, 20}));
@@ -283,7 +277,7 @@ TEST(JavaArrays, ConvertJArrayToCArrayConvertsEachElementInOrder) {
 
 TEST(JavaStrings, FixedFieldsAreCutAtAWholeCharacter) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     const std::string smiley = "\xF0\x9F\x98\x80";
     std::string smileys = "a";
     for (int i = 0; i < 70; ++i) smileys += smiley;  // 281 bytes; 255 falls inside a character
@@ -321,7 +315,7 @@ TEST(JavaStrings, FixedFieldsAreCutAtAWholeCharacter) {
 
 TEST(JavaStrings, FieldsBecomeJavaStrings) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     char unterminated[256];
     std::fill(std::begin(unterminated), std::end(unterminated), 'z');
     jstring full = MakeJStringFromCCharArray(env, unterminated);
@@ -337,7 +331,7 @@ TEST(JavaStrings, FieldsBecomeJavaStrings) {
 
 TEST(JavaStrings, JavaTextReachesNativeCodeAsStandardUtf8) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     const std::u16string utf16 = u"a\U0001F600b";
     jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     const std::string expected("a\xF0\x9F\x98\x80" "b");
@@ -357,7 +351,7 @@ TEST(JavaStrings, JavaTextReachesNativeCodeAsStandardUtf8) {
 // argument, wherever U+0000 stands, and a field keeps what it held.
 TEST(JavaStrings, TextHoldingUPlus0000IsRefusedNamingTheArgument) {
     JNIEnv* env = Env();
-    LocalFrame frame(env);
+    LocalFrame frame(env, kFrame);
     struct Case {
         const char* name;
         std::function<void(JNIEnv*, jstring)> convert;

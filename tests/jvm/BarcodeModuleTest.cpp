@@ -28,6 +28,9 @@ using zembrix_jni::JClass;
 using zembrix_jni::JNINativeFrame;
 using zembrix_test::Env;
 using zembrix_test::ExpectNoJavaException;
+using zembrix_test::Field;
+using zembrix_test::IntField;
+using zembrix_test::LocalFrame;
 using zembrix_test::TakePendingException;
 
 namespace {
@@ -59,16 +62,6 @@ const std::vector<const JClass*>& BarcodeTables() {
     return tables;
 }
 
-// Pops every local reference a test makes.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : env(env) { env->PushLocalFrame(64); }
-    ~LocalFrame() { env->PopLocalFrame(nullptr); }
-
-private:
-    JNIEnv* env;
-};
-
 std::string ClassName(JNIEnv* env, jobject object) {
     jclass clazz = env->GetObjectClass(object);
     jclass classClass = env->FindClass("java/lang/Class");
@@ -79,15 +72,6 @@ std::string ClassName(JNIEnv* env, jobject object) {
     std::string result = chars;
     env->ReleaseStringUTFChars(name, chars);
     return result;
-}
-
-jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature) {
-    jclass clazz = env->GetObjectClass(object);
-    return env->GetFieldID(clazz, name, signature);
-}
-
-int Int(JNIEnv* env, jobject object, const char* name) {
-    return env->GetIntField(object, Field(env, object, name, "I"));
 }
 
 std::vector<std::uint8_t> Bytes(JNIEnv* env, jobject object, const char* name) {
@@ -198,7 +182,7 @@ TEST(BarcodeDetails, TwoDimensionalDetailsAreCopiedFieldByField) {
     const std::pair<const char*, int> qrInts[] = {{"rows", 25},   {"columns", 26}, {"errorCorrectionLevel", 3},
                                                   {"version", 2}, {"model", 1},    {"mode", 4},
                                                   {"page", 2},    {"totalPage", 5}, {"dataMaskPattern", 7}};
-    for (const auto& [name, value] : qrInts) EXPECT_EQ(Int(env, jqr, name), value) << name;
+    for (const auto& [name, value] : qrInts) EXPECT_EQ(IntField(env, jqr, name), value) << name;
     EXPECT_EQ(env->GetByteField(jqr, Field(env, jqr, "parityData", "B")), static_cast<jbyte>(0xAB));
     EXPECT_EQ(Bytes(env, jqr, "codewords"), (std::vector<std::uint8_t>{0x10, 0x00, 0xEC}));
 
@@ -219,7 +203,7 @@ TEST(BarcodeDetails, TwoDimensionalDetailsAreCopiedFieldByField) {
                                                    {"errorCorrectionLevel", 5},
                                                    {"hasLeftRowIndicator", 0},
                                                    {"hasRightRowIndicator", 1}};
-    for (const auto& [name, value] : pdfInts) EXPECT_EQ(Int(env, jpdf417, name), value) << name;
+    for (const auto& [name, value] : pdfInts) EXPECT_EQ(IntField(env, jpdf417, name), value) << name;
     EXPECT_EQ(Ints(env, jpdf417, "codewords"), (std::vector<jint>{0, 928, INT_MAX, INT_MIN, -1}));
 
     zembrix::kex::CDataMatrixDetails dataMatrix;
@@ -236,7 +220,7 @@ TEST(BarcodeDetails, TwoDimensionalDetailsAreCopiedFieldByField) {
                                                   {"dataRegionRows", 14},
                                                   {"dataRegionColumns", 15},
                                                   {"dataRegionNumber", 4}};
-    for (const auto& [name, value] : dmInts) EXPECT_EQ(Int(env, jdataMatrix, name), value) << name;
+    for (const auto& [name, value] : dmInts) EXPECT_EQ(IntField(env, jdataMatrix, name), value) << name;
 
     zembrix::kex::CAztecDetails aztec;
     aztec.rows = 19;
@@ -245,9 +229,9 @@ TEST(BarcodeDetails, TwoDimensionalDetailsAreCopiedFieldByField) {
     jobject jaztec = Convert(env, &aztec);
     ASSERT_NE(jaztec, nullptr);
     EXPECT_EQ(ClassName(env, jaztec), "com.zembrix.kex.AztecDetails");
-    EXPECT_EQ(Int(env, jaztec, "rows"), 19);
-    EXPECT_EQ(Int(env, jaztec, "columns"), 20);
-    EXPECT_EQ(Int(env, jaztec, "layerNumber"), -3);
+    EXPECT_EQ(IntField(env, jaztec, "rows"), 19);
+    EXPECT_EQ(IntField(env, jaztec, "columns"), 20);
+    EXPECT_EQ(IntField(env, jaztec, "layerNumber"), -3);
 }
 
 TEST(BarcodeDetails, EmptyOrBrokenBuffersGiveEmptyArraysAndOtherDetailsGiveNull) {

@@ -29,6 +29,8 @@ using zembrix::basic_structures::CVideoFrameTag;
 using zembrix::basic_structures::VFQ_LOW;
 using zembrix_test::Env;
 using zembrix_test::ExpectNoJavaException;
+using zembrix_test::Field;
+using zembrix_test::IntField;
 using zembrix_test::TakePendingException;
 
 namespace {
@@ -92,17 +94,6 @@ jobject NewObject(JNIEnv* env, const char* className, const char* signature, ...
     va_end(arguments);
     ExpectNoJavaException(env);
     return object;
-}
-
-jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature) {
-    jclass clazz = env->GetObjectClass(object);
-    jfieldID field = env->GetFieldID(clazz, name, signature);
-    ExpectNoJavaException(env);
-    return field;
-}
-
-int IntField(JNIEnv* env, jobject object, const char* name) {
-    return env->GetIntField(object, Field(env, object, name, "I"));
 }
 
 jobject ObjectField(JNIEnv* env, jobject object, const char* name, const char* signature) {

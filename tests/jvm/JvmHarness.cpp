@@ -98,6 +98,20 @@ void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text) {
     }
 }
 
+void LocalFrame::Push(JNIEnv* env, jint capacity) { EXPECT_EQ(env->PushLocalFrame(capacity), JNI_OK); }
+
+jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature) {
+    jclass clazz = env->GetObjectClass(object);
+    jfieldID field = env->GetFieldID(clazz, name, signature);
+    ExpectNoJavaException(env);
+    env->DeleteLocalRef(clazz);
+    return field;
+}
+
+int IntField(JNIEnv* env, jobject object, const char* name) {
+    return env->GetIntField(object, Field(env, object, name, "I"));
+}
+
 int LoaderCalls(const char* module) {
     JNIEnv* env = Env();
     jstring name = env->NewStringUTF(module);

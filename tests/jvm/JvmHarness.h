@@ -33,6 +33,24 @@ void SetSystemProperty(JNIEnv* env, const char* name, const std::string& text);
 // How often Java's loader check of a module ("core", "kex", "mav", ...) has been asked.
 int LoaderCalls(const char* module);
 
+// Pushes a local frame of `capacity` references for its scope; -Xcheck:jni warns beyond it.
+class LocalFrame {
+public:
+    explicit LocalFrame(JNIEnv* env, jint capacity = 64) : env(env) { Push(env, capacity); }
+    ~LocalFrame() { env->PopLocalFrame(nullptr); }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
+
+private:
+    static void Push(JNIEnv* env, jint capacity);
+
+    JNIEnv* env;
+};
+
+// The identifier of an instance field of the object's class; a failed lookup fails the test.
+jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature);
+int IntField(JNIEnv* env, jobject object, const char* name);
+
 // Calls a static Java method answering an int, e.g. a test probe.
 int CallStaticInt(JNIEnv* env, const char* className, const char* method, const char* signature, jstring arg);
 

@@ -20,6 +20,8 @@
 using zembrix_jni::JNINativeFrame;
 using zembrix_test::Env;
 using zembrix_test::ExpectNoJavaException;
+using zembrix_test::Field;
+using zembrix_test::LocalFrame;
 using zembrix_test::PendingException;
 using zembrix_test::TakePendingException;
 
@@ -31,15 +33,6 @@ constexpr const char* kDocument = "com/zembrix/suh/SimplifiedDocumentNormalizerS
 constexpr const char* kRouter = "com/zembrix/pul/SimplifiedOrvantaSettings";
 
 // Pops every local reference a test makes.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : env(env) { env->PushLocalFrame(64); }
-    ~LocalFrame() { env->PopLocalFrame(nullptr); }
-
-private:
-    JNIEnv* env;
-};
-
 #define ZEMBRIX_POINT_NATIVE(name, signature)                                     \
     JNINativeMethod {                                                            \
         const_cast<char*>(#name), const_cast<char*>(signature),                  \
@@ -69,13 +62,6 @@ jobject NewSettings(JNIEnv* env, const char* className) {
     jobject object = env->NewObject(clazz, env->GetMethodID(clazz, "<init>", "()V"));
     ExpectNoJavaException(env);
     return object;
-}
-
-jfieldID Field(JNIEnv* env, jobject object, const char* name, const char* signature) {
-    jclass clazz = env->GetObjectClass(object);
-    jfieldID field = env->GetFieldID(clazz, name, signature);
-    env->DeleteLocalRef(clazz);
-    return field;
 }
 
 void SetInt(JNIEnv* env, jobject object, const char* name, int value) {
