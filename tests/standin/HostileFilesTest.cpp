@@ -3,14 +3,9 @@
 // high-water mark over the call, reset before it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -22,6 +17,7 @@
 #include <tiffio.h>
 
 #include "PdfText.h"
+#include "TempDir.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterResult.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -59,40 +55,6 @@ double PeakGrowthMiB(const std::function<void()>& run) {
 }
 
 // --- files ---
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = ::testing::TempDir() + "standin-XXXXXX";
-        path = mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string file = path + "/" + name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-
-    // A file of `size` bytes that takes no disk space.
-    std::string Sparse(const std::string& name, off_t size) const {
-        const std::string file = path + "/" + name;
-        const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        EXPECT_GE(descriptor, 0);
-        EXPECT_EQ(::ftruncate(descriptor, size), 0);
-        ::close(descriptor);
-        return file;
-    }
-
-    std::string Fifo(const std::string& name) const {
-        const std::string file = path + "/" + name;
-        EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
-        return file;
-    }
-
-    std::string path;
-};
 
 void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
     if (bytes.size() < at + size) bytes.resize(at + size);

@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "TempDir.h"
 #include "ZembrixStandInProbe.h"
 #include "ZembrixUtility.h"
 
@@ -73,19 +73,6 @@ std::unique_ptr<CImageData> RoundTrip(const CImageData& image, ImageFileFormat f
     CCoreModule::FreeBytes(encoded);
     return decoded;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/zembrix-utility-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
 
 } // namespace
 
