@@ -11,7 +11,7 @@ import java.util.Objects;
  */
 public class SimplifiedBarcodeReaderSettings {
     /** The formats read, a mask of the SDK's format bits; all of them (every bit set) by default. */
-    public long barcodeFormatIds = -1L;
+    public long barcodeFormatIds = BarcodeFormat.BF_ALL;
     /** At most this many barcodes; 0 for any number. */
     public int expectedBarcodesCount;
     public int[] grayscaleTransformationModes = new int[8];

@@ -11,11 +11,14 @@ import com.zembrix.core.basic_structures.NativeObject;
  * {@link NullPointerException}.
  */
 public final class ImageIO extends NativeObject {
-    /** Encoded image formats of {@link #saveToMemory} and {@link #saveToBase64String}. */
-    public static final int FORMAT_JPEG = 0;
-    public static final int FORMAT_PNG = 1;
-    public static final int FORMAT_BMP = 2;
-    public static final int FORMAT_TIFF = 3;
+    /** {@link ImageFileFormat#IFF_JPEG}. */
+    public static final int FORMAT_JPEG = ImageFileFormat.IFF_JPEG;
+    /** {@link ImageFileFormat#IFF_PNG}. */
+    public static final int FORMAT_PNG = ImageFileFormat.IFF_PNG;
+    /** {@link ImageFileFormat#IFF_BMP}. */
+    public static final int FORMAT_BMP = ImageFileFormat.IFF_BMP;
+    /** {@link ImageFileFormat#IFF_TIFF}. */
+    public static final int FORMAT_TIFF = ImageFileFormat.IFF_TIFF;
 
     public ImageIO() {
         super(create(), ImageIO::nativeDestroyInstance, null);

@@ -14,10 +14,12 @@ import com.zembrix.core.basic_structures.Rect;
  * cannot read, an argument out of range). A closed object raises {@link NullPointerException}.
  */
 public final class ImageProcessor extends NativeObject {
-    /** Filters of {@link #filterImage}. */
-    public static final int FILTER_HIGH_PASS = 0;
-    public static final int FILTER_SHARPEN = 1;
-    public static final int FILTER_SMOOTH = 2;
+    /** {@link FilterType#FT_HIGH_PASS}. */
+    public static final int FILTER_HIGH_PASS = FilterType.FT_HIGH_PASS;
+    /** {@link FilterType#FT_SHARPEN}. */
+    public static final int FILTER_SHARPEN = FilterType.FT_SHARPEN;
+    /** {@link FilterType#FT_SMOOTH}. */
+    public static final int FILTER_SMOOTH = FilterType.FT_SMOOTH;
 
     public ImageProcessor() {
         super(create(), ImageProcessor::nativeDestroyInstance, null);

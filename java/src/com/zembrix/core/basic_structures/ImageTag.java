@@ -5,10 +5,10 @@ package com.zembrix.core.basic_structures;
  * {@link #clone()} must give an independent copy of the same class.
  */
 public abstract class ImageTag implements Cloneable {
-    /** {@link #getType()} of a {@link FileImageTag}. */
-    public static final int TYPE_FILE = 0;
-    /** {@link #getType()} of a {@link VideoFrameTag}. */
-    public static final int TYPE_VIDEO_FRAME = 1;
+    /** {@link #getType()} of a {@link FileImageTag}: {@link ImageTagType#ITT_FILE_IMAGE}. */
+    public static final int TYPE_FILE = ImageTagType.ITT_FILE_IMAGE;
+    /** {@link #getType()} of a {@link VideoFrameTag}: {@link ImageTagType#ITT_VIDEO_FRAME}. */
+    public static final int TYPE_VIDEO_FRAME = ImageTagType.ITT_VIDEO_FRAME;
 
     public int imageId;
     /** The SDK's capture distance mode code. */
