@@ -29,7 +29,7 @@ public final class FileImageTag extends ImageTag {
 
     @Override
     public int getType() {
-        return TYPE_FILE;
+        return ImageTagType.ITT_FILE_IMAGE;
     }
 
     @Override

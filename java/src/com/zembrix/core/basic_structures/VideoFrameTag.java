@@ -38,7 +38,7 @@ public final class VideoFrameTag extends ImageTag {
 
     @Override
     public int getType() {
-        return TYPE_VIDEO_FRAME;
+        return ImageTagType.ITT_VIDEO_FRAME;
     }
 
     /** A copy with its own crop region. */
