@@ -1,26 +1,89 @@
 #!/usr/bin/env bash
-# Reads the barcodes in image files (PNG, JPEG, BMP, TIFF, GIF or PDF; every page) and prints, per
-# file and page, each barcode's format, text and location. With no file it reads the sample image
-# that the build makes. Needs build/ from scripts/setup.sh.
+# Reads the barcodes in image files and folders with the example program, against an optimized
+# build of the bridge (build-release/, configured and brought up to date here, as bench.sh does).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build"
+me="$(basename "$0")"
+
+usage() {
+  cat <<USAGE
+usage: $me [-h|--help] [--] [FILE_OR_FOLDER...]
+
+Reads the barcodes in image files (PNG, JPEG, BMP, TIFF, GIF or PDF; every page of each) and
+prints, per file and page, each barcode's format, text and location (its four corners, in pixels):
+
+  FILE
+    page N: K barcodes
+      FORMAT "TEXT" at (x1, y1) (x2, y2) (x3, y3) (x4, y4)
+
+A folder stands for the image files directly inside it (by their extension, in any case: .png,
+.jpg, .jpeg, .bmp, .tif, .tiff, .gif, .pdf), in name order. Without a file it reads the sample
+image that the build makes.
+
+Each barcode is one line. Its text is escaped as a JSON string: \\" \\\\ \\n \\r \\t, and \\uXXXX for
+the other control characters (U+0000-U+001F, U+007F-U+009F), U+2028, U+2029 and U+FFFD, which
+stands for bytes of the barcode's text that were not UTF-8. File names are escaped alike. Output
+is UTF-8.
+
+Errors go to standard error. Exit status: 0 every page was read; 1 some file or page could not be
+read; 2 usage error; 3 the build could not be made.
+USAGE
+}
+
+files=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -h|--help) usage; exit 0 ;;
+    --) shift; files+=("$@"); break ;;
+    -?*) echo "$me: unknown option: $1 (see $me --help)" >&2; exit 2 ;;
+    *) files+=("$1") ;;
+  esac
+  shift
+done
 
 if [ -z "${JAVA_HOME:-}" ] && [ -d /usr/lib/jvm/java-17-openjdk-amd64 ]; then
   export JAVA_HOME=/usr/lib/jvm/java-17-openjdk-amd64
 fi
 java="${JAVA_HOME:+$JAVA_HOME/bin/}java"
 
+# ZEMBRIX_BUILD_DIR runs against a build made elsewhere (the tests run each of their builds).
+build="${ZEMBRIX_BUILD_DIR:-}"
+if [ -z "$build" ]; then
+  build="$root/build-release"
+  log="$(mktemp)"
+  trap 'rm -f "$log"' EXIT
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "$me: making the optimized build in $build (once; a minute or two)" >&2
+  fi
+  # One build at a time, when two commands start at once.
+  mkdir -p "$build"
+  if ! {
+    flock 9
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBRIX_BUILD_TESTS=OFF
+    fi
+    cmake --build "$build" -j4 --target ZembrixBarcodeReaderJni zembrix-examples zembrix-sample-image
+  } 9>"$build/.read-barcodes.lock" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "$me: the build in $build failed" >&2
+    exit 3
+  fi
+fi
+
 for needed in "$build/java/zembrix.jar" "$build/java/zembrix-examples.jar" "$build/lib/libZembrixBarcodeReaderJni.so"; do
   if [ ! -f "$needed" ]; then
-    echo "$needed is missing: run scripts/setup.sh first" >&2
-    exit 2
+    echo "$me: $needed is missing" >&2
+    exit 3
   fi
 done
 
-if [ $# -eq 0 ]; then
-  set -- "$build/examples/sample.png"
+if [ ${#files[@]} -eq 0 ]; then
+  files=("$build/examples/sample.png")
+fi
+# Java reads its arguments in the locale's charset: keep non-ASCII paths whole.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+  export LC_ALL=C.UTF-8
 fi
 exec "$java" -Dcom.zembrix.jni.library="$build/lib/libZembrixBarcodeReaderJni.so" \
   -cp "$build/java/zembrix.jar:$build/java/zembrix-examples.jar" \
-  com.zembrix.examples.ReadBarcodes "$@"
+  com.zembrix.examples.ReadBarcodes "${files[@]}"

@@ -21,7 +21,8 @@ GrayImage Canvas(int width, int height) {
 GrayImage Encode(ZXing::BarcodeFormat format, const std::string& text, int width, int height, int margin) {
     ZXing::MultiFormatWriter writer(format);
     writer.setMargin(margin);
-    const std::wstring wide(text.begin(), text.end());
+    std::wstring wide;
+    for (const unsigned char byte : text) wide.push_back(byte);
     const ZXing::Matrix<std::uint8_t> matrix = ZXing::ToMatrix<std::uint8_t>(writer.encode(wide, width, height));
     GrayImage image;
     image.width = matrix.width();

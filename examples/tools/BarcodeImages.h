@@ -20,8 +20,9 @@ struct GrayImage {
 // A white image.
 GrayImage Canvas(int width, int height);
 
-// The symbol holding ASCII `text`, at least `width` by `height` with a quiet zone of `margin`
-// modules. Throws std::exception when the format cannot hold the text.
+// The symbol holding `text`, each byte one character of ISO 8859-1 (ASCII as itself), at least
+// `width` by `height` with a quiet zone of `margin` modules. Throws std::exception when the format
+// cannot hold the text.
 GrayImage Encode(ZXing::BarcodeFormat format, const std::string& text, int width, int height, int margin = 10);
 
 // Copies `symbol` onto `canvas` with its top left corner at (x, y); what falls outside is cut.

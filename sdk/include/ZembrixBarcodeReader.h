@@ -241,8 +241,8 @@ using zembrix::intermediate_results::CRegionObjectElement;
 
 // Element types of the barcode reader's region elements.
 enum BarcodeElementType : int {
-    BET_LOCALIZED_BARCODE = 1,
-    BET_DECODED_BARCODE = 2,
+    BET_LOCALIZED_BARCODE = zembrix::intermediate_results::ROET_LOCALIZED_BARCODE,
+    BET_DECODED_BARCODE = zembrix::intermediate_results::ROET_DECODED_BARCODE,
 };
 
 enum ExtendedBarcodeResultType : int {

@@ -71,6 +71,15 @@ private:
 } // namespace intermediate_results
 } // namespace zembrix
 
+// The sections of a capture whose intermediate results a receiver gets, in the order they come;
+// ST_NULL for an extra info made outside a capture.
+enum SectionType : int {
+    ST_NULL = 0,
+    ST_REGION_PREDETECTION = 1,
+    ST_BARCODE_LOCALIZATION = 2,
+    ST_BARCODE_DECODING = 3,
+};
+
 // What the SDK tells an intermediate-result callback about the call. A C struct whose layout the
 // SDK fixes; the two texts belong to whoever made the struct.
 struct IntermediateResultExtraInfo {

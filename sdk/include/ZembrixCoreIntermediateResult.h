@@ -45,6 +45,19 @@ enum TransformMatrixType : int {
     TMT_ORIGINAL_TO_ROTATED_IMAGE = 3,
 };
 
+// What kind of element a region element is (GetElementType), which tells its class: the core's
+// pre-detected regions, the barcode reader's localized and decoded barcodes, the label
+// recogniser's and the document normaliser's elements.
+enum RegionObjectElementType : int {
+    ROET_PREDETECTED_REGION = 0,
+    ROET_LOCALIZED_BARCODE = 1,
+    ROET_DECODED_BARCODE = 2,
+    ROET_LOCALIZED_TEXT_LINE = 3,
+    ROET_RECOGNIZED_TEXT_LINE = 4,
+    ROET_DETECTED_QUAD = 5,
+    ROET_DESKEWED_IMAGE = 6,
+};
+
 class ZEMBRIX_API CRegionObjectElement {
 protected:
     // Counted: given back with Release, never deleted by its users.

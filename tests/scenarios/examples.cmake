@@ -1,9 +1,10 @@
-# The example program behind scripts/read-barcodes.sh reads every barcode of the sample image.
-add_test(NAME example.read-barcodes
-  COMMAND ${CMAKE_COMMAND} -DJAVA=${ZEMBRIX_JAVA} "-DCLASSPATH=${ZEMBRIX_JAR}:${ZEMBRIX_EXAMPLES_JAR}"
-          -DLIBRARY=$<TARGET_FILE:ZembrixBarcodeReaderJni> -DIMAGE=${ZEMBRIX_SAMPLE_IMAGE}
-          -P ${CMAKE_CURRENT_LIST_DIR}/../cmake/RunReadBarcodesExample.cmake)
+# scripts/read-barcodes.sh and the example program behind it, run against this build: one table of
+# cases (help, usage errors, the sample, folders, unreadable files, escaped texts and names).
+add_executable(read_barcodes_command_tests ${CMAKE_CURRENT_LIST_DIR}/../command/ReadBarcodesCommandTest.cpp)
+target_link_libraries(read_barcodes_command_tests PRIVATE zembrix_barcode_images zembrix_warnings GTest::gtest_main)
+add_dependencies(read_barcodes_command_tests ZembrixBarcodeReaderJni zembrix-examples zembrix-sample-image)
+add_test(NAME example.read-barcodes COMMAND read_barcodes_command_tests)
 set_tests_properties(example.read-barcodes PROPERTIES
-  ENVIRONMENT "${ZEMBRIX_JAVA_TEST_ENVIRONMENT}"
+  ENVIRONMENT "ZEMBRIX_READ_BARCODES=${PROJECT_SOURCE_DIR}/scripts/read-barcodes.sh;ZEMBRIX_BUILD_DIR=${CMAKE_BINARY_DIR};JDK_JAVA_OPTIONS=-Xcheck:jni;JAVA_HOME=${JAVA_HOME};${ZEMBRIX_JAVA_TEST_ENVIRONMENT}"
   FAIL_REGULAR_EXPRESSION "${ZEMBRIX_JNI_FAILURES}"
-  TIMEOUT 120)
+  TIMEOUT 300)

@@ -514,7 +514,7 @@ public:
 
     basic_structures::CQuadrilateral GetLocation() const override;
     const intermediate_results::CRegionObjectElement* GetReferenceElement() const override { return reference; }
-    int GetElementType() const override { return 0; }
+    int GetElementType() const override { return intermediate_results::ROET_PREDETECTED_REGION; }
     const basic_structures::CImageData* GetImageData() const override { return image.get(); }
     const char* GetModeName() const override { return modeName.c_str(); }
     int SetLocation(const basic_structures::CQuadrilateral& location) override;

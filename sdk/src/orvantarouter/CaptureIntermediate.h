@@ -14,9 +14,9 @@ namespace pul {
 namespace capture {
 
 // Section types of the extra info.
-constexpr int kRegionPredetectionSection = 1;
-constexpr int kBarcodeLocalizationSection = 2;
-constexpr int kBarcodeDecodingSection = 3;
+constexpr int kRegionPredetectionSection = ST_REGION_PREDETECTION;
+constexpr int kBarcodeLocalizationSection = ST_BARCODE_LOCALIZATION;
+constexpr int kBarcodeDecodingSection = ST_BARCODE_DECODING;
 
 // Receives, on the capturing thread and for each image a capture reads, section by section: every
 // unit of the section with its extra info, then the task's intermediate result holding those

@@ -1,57 +1,134 @@
 package com.zembrix.examples;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.utility.DirectoryFetcher;
+import java.io.BufferedOutputStream;
+import java.io.FileOutputStream;
+import java.io.FileDescriptor;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
 
 /**
  * Reads the barcodes in image files and prints, per file and page, each barcode's format, text
- * and location (its four corners, in pixels).
+ * and location (its four corners, in pixels). A folder stands for the image files directly inside
+ * it, in name order.
  *
- * <pre>java com.zembrix.examples.ReadBarcodes FILE...</pre>
+ * <pre>java com.zembrix.examples.ReadBarcodes FILE_OR_FOLDER...</pre>
  *
- * Exits with 1 when a file or page cannot be read, 2 without a file.
+ * <p>Each barcode is one line: its text is printed in double quotes and escaped as a JSON string
+ * ({@code \"}, {@code \\}, {@code \n}, {@code \r}, {@code \t}, and {@code \}{@code uXXXX} for the
+ * other control characters, U+2028, U+2029 and U+FFFD, which stands for bytes that were not
+ * UTF-8), so the output splits back into barcodes; paths are escaped alike. Output is UTF-8.
+ * Errors go to standard error. Exits with 0 when every page was read, 1 when a file or page could
+ * not be read, 2 without an argument.
  */
 public final class ReadBarcodes {
     private ReadBarcodes() {
     }
 
+    /**
+     * Reads the files and folders given.
+     *
+     * @param args the paths of image files and folders
+     */
     public static void main(String[] args) {
         if (args.length == 0) {
-            System.err.println("usage: ReadBarcodes FILE...");
+            System.err.println("usage: ReadBarcodes FILE_OR_FOLDER...");
             System.exit(2);
         }
+        PrintStream out = utf8(FileDescriptor.out, false);
+        PrintStream err = utf8(FileDescriptor.err, true);
         boolean failed = false;
         try (OrvantaRouter router = new OrvantaRouter()) {
-            for (String file : args) {
-                System.out.println(file);
-                CapturedResult[] pages = router.captureMultiPages(file);
-                for (int page = 0; page < pages.length; page++) {
-                    try (CapturedResult result = pages[page]) {
-                        failed |= !printPage(page + 1, result);
+            for (String arg : args) {
+                for (String file : imageFiles(arg, err)) {
+                    if (file == null) {
+                        failed = true;
+                        continue;
+                    }
+                    out.println(escape(file));
+                    CapturedResult[] pages = router.captureMultiPages(file);
+                    for (int page = 0; page < pages.length; page++) {
+                        try (CapturedResult result = pages[page]) {
+                            failed |= !printPage(file, pages.length, page + 1, result, out, err);
+                        }
                     }
                 }
             }
         }
+        out.flush();
+        err.flush();
         System.exit(failed ? 1 : 0);
     }
 
+    // The path itself, or the image files inside a folder in name order; null stands for a folder
+    // that could not be listed.
+    private static List<String> imageFiles(String arg, PrintStream err) {
+        List<String> files = new ArrayList<>();
+        Path path = Paths.get(arg);
+        if (!Files.isDirectory(path)) {
+            files.add(arg);
+            return files;
+        }
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(path)) {
+            for (Path entry : entries) {
+                if (Files.isRegularFile(entry) && isImageName(entry.getFileName().toString())) {
+                    files.add(entry.toString());
+                }
+            }
+        } catch (IOException | RuntimeException e) {
+            err.println(escape(arg) + ": cannot list the folder: " + e.getMessage());
+            files.clear();
+            files.add(null);
+            return files;
+        }
+        files.sort(null);
+        return files;
+    }
+
+    // The names that a directory fetcher reads by default: "*.png", "*.jpg", ... in either case.
+    private static boolean isImageName(String name) {
+        String lower = name.toLowerCase(Locale.ROOT);
+        for (String pattern : DirectoryFetcher.DEFAULT_FILTER.split(";")) {
+            if (lower.endsWith(pattern.trim().substring(1))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // False when the page could not be read.
-    private static boolean printPage(int page, CapturedResult result) {
-        if (result.getErrorCode() != 0) {
-            System.out.printf("  page %d: error %d: %s%n", page, result.getErrorCode(), result.getErrorString());
+    private static boolean printPage(String file, int pageCount, int page, CapturedResult result, PrintStream out,
+            PrintStream err) {
+        int code = result.getErrorCode();
+        if (code != ErrorCode.EC_OK) {
+            // A file that cannot be read at all answers one result, without an image tag.
+            String where = pageCount == 1 && result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
+            err.printf("%s: %serror %d: %s%n", escape(file), where, code, escape(result.getErrorString()));
             return false;
         }
         try (DecodedBarcodesResult barcodes = result.getDecodedBarcodesResult()) {
+            // Null when the page holds no barcode.
             int count = barcodes == null ? 0 : barcodes.getItemsCount();
-            System.out.printf("  page %d: %d barcode%s%n", page, count, count == 1 ? "" : "s");
+            out.printf("  page %d: %d barcode%s%n", page, count, count == 1 ? "" : "s");
             for (int i = 0; i < count; i++) {
                 try (BarcodeResultItem item = barcodes.getItem(i);
                         Quadrilateral location = item.getLocation()) {
-                    System.out.printf("    %s \"%s\" at %s%n", item.getFormatString(), item.getText(),
+                    out.printf("    %s \"%s\" at %s%n", item.getFormatString(), escape(item.getText()),
                             corners(location));
                 }
             }
@@ -68,5 +145,64 @@ public final class ReadBarcodes {
             text.append('(').append(point.getX()).append(", ").append(point.getY()).append(')');
         }
         return text.toString();
+    }
+
+    /**
+     * The text escaped as the inside of a JSON string, with every control character, the line and
+     * paragraph separators, U+FFFD and unpaired surrogates as escapes, so that it holds no line
+     * break and reads back to the same text.
+     *
+     * @param text the text
+     * @return the escaped text; empty for null
+     */
+    static String escape(String text) {
+        if (text == null) {
+            return "";
+        }
+        StringBuilder escaped = new StringBuilder(text.length());
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '"':
+                    escaped.append("\\\"");
+                    break;
+                case '\\':
+                    escaped.append("\\\\");
+                    break;
+                case '\n':
+                    escaped.append("\\n");
+                    break;
+                case '\r':
+                    escaped.append("\\r");
+                    break;
+                case '\t':
+                    escaped.append("\\t");
+                    break;
+                default:
+                    if (mustEscape(text, i)) {
+                        escaped.append(String.format("\\u%04X", (int) c));
+                    } else {
+                        escaped.append(c);
+                    }
+            }
+        }
+        return escaped.toString();
+    }
+
+    private static boolean mustEscape(String text, int i) {
+        char c = text.charAt(i);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '\u2028' || c == '\u2029' || c == '\uFFFD') {
+            return true;
+        }
+        if (Character.isHighSurrogate(c)) {
+            return i + 1 >= text.length() || !Character.isLowSurrogate(text.charAt(i + 1));
+        }
+        return Character.isLowSurrogate(c) && (i == 0 || !Character.isHighSurrogate(text.charAt(i - 1)));
+    }
+
+    // UTF-8 whatever the locale, which would print "?" for every character outside its charset.
+    private static PrintStream utf8(FileDescriptor descriptor, boolean autoFlush) {
+        return new PrintStream(new BufferedOutputStream(new FileOutputStream(descriptor)), autoFlush,
+                StandardCharsets.UTF_8);
     }
 }

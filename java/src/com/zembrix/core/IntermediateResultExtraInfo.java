@@ -1,20 +1,35 @@
 package com.zembrix.core;
 
 /**
- * What an intermediate result belongs to. An object made for a callback also refers to the
- * SDK's own record, but only until that callback returns; after that, and for an object made in
- * Java, the four fields are what counts.
+ * What an intermediate result belongs to: its target region, task and section. An object made for a
+ * callback also refers to the SDK's own record, but only until that callback returns; after that,
+ * and for an object made in Java, the four fields are what counts.
+ *
+ * <p>Its fields are plain fields: not safe to change while another thread reads them.
  */
 public final class IntermediateResultExtraInfo {
+    /**
+     * The name of the target region the result belongs to ("roi-" and the template name for the
+     * router's captures).
+     */
     public String targetROIDefName;
+    /**
+     * The name of the task that made the result ("task-" and the template name for the router's
+     * captures).
+     */
     public String taskName;
+    /**
+     * True for a section's whole result ({@code onTaskResultsReceived},
+     * {@code onTargetROIResultsReceived}), false for a single unit.
+     */
     public boolean isSectionLevelResult;
-    /** The SDK's section type code. */
+    /** The section the result belongs to, one of {@link SectionType}. */
     public int sectionType;
 
     // The SDK's record during a callback, else 0; other threads may read it.
     private volatile long nativeInfo;
 
+    /** An extra info with no names, not section-level, of section {@link SectionType#ST_NULL}. */
     public IntermediateResultExtraInfo() {
     }
 

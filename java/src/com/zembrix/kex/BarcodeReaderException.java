@@ -1,22 +1,43 @@
 package com.zembrix.kex;
 
-/** Raised when the SDK's barcode-reader library reports an error code. */
+/**
+ * Raised when the SDK's barcode-reader library answers an error code; the code is one of
+ * {@link com.zembrix.core.ErrorCode}. Like any exception, safe to hand between threads once thrown.
+ */
 public class BarcodeReaderException extends RuntimeException {
+    /** Serial form version. */
     private static final long serialVersionUID = 1L;
 
+    /** The SDK's error code. */
     private final int errorCode;
 
+    /**
+     * An exception of a code and its message.
+     *
+     * @param errorCode the SDK's error code
+     * @param message the SDK's message for it
+     */
     public BarcodeReaderException(int errorCode, String message) {
         super(message);
         this.errorCode = errorCode;
     }
 
-    /** Made by the bridge for an SDK error code and its message. */
+    /**
+     * Made by the bridge for an SDK error code and its message.
+     *
+     * @param errorCode the SDK's error code
+     * @param message the SDK's message for it
+     * @return the new exception, which the bridge throws
+     */
     public static BarcodeReaderException createException(int errorCode, String message) {
         return new BarcodeReaderException(errorCode, message);
     }
 
-    /** The SDK's error code. */
+    /**
+     * The SDK's error code.
+     *
+     * @return one of {@link com.zembrix.core.ErrorCode}
+     */
     public int getErrorCode() {
         return errorCode;
     }

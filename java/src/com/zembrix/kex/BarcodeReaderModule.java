@@ -3,17 +3,29 @@ package com.zembrix.kex;
 import com.zembrix.core.basic_structures.CoreModule;
 import com.zembrix.core.basic_structures.NativeLibrary;
 
-/** The barcode-reader module: its version and the module it relies on. */
+/**
+ * The barcode-reader module: its version and the module it relies on. Safe to use from any thread.
+ */
 public final class BarcodeReaderModule {
     private BarcodeReaderModule() {
     }
 
-    /** The version text of the SDK's barcode-reader library. */
+    /**
+     * The version of the SDK's barcode-reader library.
+     *
+     * @return the version text
+     */
     public static String getVersion() {
         NativeLibrary.load();
         return nativeGetVersion();
     }
 
+    /**
+     * Whether the core module is available, as
+     * {@link com.zembrix.core.basic_structures.CoreModule#loadCoreModule()} answers.
+     *
+     * @return the answer
+     */
     public static boolean loadCoreModule() {
         return CoreModule.loadCoreModule();
     }

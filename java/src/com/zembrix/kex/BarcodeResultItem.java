@@ -4,13 +4,21 @@ import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 
-/** A decoded barcode: an item of a captured result or of a decoded-barcodes result. */
+/**
+ * A decoded barcode: an item of a captured result or of a decoded-barcodes result. Its type is
+ * {@link com.zembrix.core.basic_structures.CapturedResultItemType#CRIT_BARCODE}. Safe to use from
+ * several threads.
+ */
 public final class BarcodeResultItem extends CapturedResultItem {
     BarcodeResultItem(long nativeItem) {
         super(nativeItem);
     }
 
-    /** The barcode's format, a single bit of the SDK's 64-bit format mask. */
+    /**
+     * The barcode's format.
+     *
+     * @return one of {@link BarcodeFormat}
+     */
     public long getFormat() {
         long h = acquire();
         try {
@@ -20,7 +28,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** The name of the barcode's format. */
+    /**
+     * The name of the barcode's format, such as "QR_CODE" or "EAN_13".
+     *
+     * @return the name
+     */
     public String getFormatString() {
         long h = acquire();
         try {
@@ -30,7 +42,12 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** The decoded text. */
+    /**
+     * The decoded text. The SDK's text is UTF-8 and ends at its first NUL byte; bytes that are not
+     * UTF-8 read as U+FFFD. {@link #getBytes()} holds what the symbol holds.
+     *
+     * @return the text, which may hold control characters such as line breaks
+     */
     public String getText() {
         long h = acquire();
         try {
@@ -40,7 +57,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** A copy of the decoded bytes, exactly as the symbol holds them. */
+    /**
+     * A copy of the decoded bytes, exactly as the symbol holds them.
+     *
+     * @return the bytes
+     */
     public byte[] getBytes() {
         long h = acquire();
         try {
@@ -50,7 +71,12 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** Where the barcode lies in the image. */
+    /**
+     * Where the barcode lies in the image: its four corners in pixels, from the start of the symbol
+     * around.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -60,7 +86,13 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** Replaces where the barcode lies in the image. */
+    /**
+     * Replaces where the barcode lies in the image.
+     *
+     * @param location the new location; the caller keeps it
+     * @throws NullPointerException when the location is null
+     * @throws BarcodeReaderException when the SDK refuses it
+     */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
         NativeObject[] points = location == null ? null : acquireAll(location.points);
@@ -72,6 +104,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
+    /**
+     * How sure the reading is, 0 to 100; 100 from the SDK built here.
+     *
+     * @return the confidence
+     */
     public int getConfidence() {
         long h = acquire();
         try {
@@ -81,7 +118,12 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** The barcode's angle in degrees. */
+    /**
+     * The barcode's angle: from the middle of its start edge to that of its end edge, clockwise
+     * from the x axis.
+     *
+     * @return degrees, 0 to 359
+     */
     public int getAngle() {
         long h = acquire();
         try {
@@ -91,7 +133,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** The size of one module of the barcode, in pixels. */
+    /**
+     * The size of one module of the barcode.
+     *
+     * @return pixels; 0 when not known, as from the SDK built here
+     */
     public int getModuleSize() {
         long h = acquire();
         try {
@@ -101,7 +147,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** The details of the barcode's symbology, or null when it has none. */
+    /**
+     * A copy of the details of the barcode's symbology.
+     *
+     * @return the details, or null when the symbology has none
+     */
     public BarcodeDetails getDetails() {
         long h = acquire();
         try {
@@ -111,7 +161,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** Whether the barcode was read as a direct part marking. */
+    /**
+     * Whether the barcode was read as a direct part marking.
+     *
+     * @return false from the SDK built here
+     */
     public boolean isDPM() {
         long h = acquire();
         try {
@@ -121,7 +175,11 @@ public final class BarcodeResultItem extends CapturedResultItem {
         }
     }
 
-    /** Whether the barcode was read mirrored. */
+    /**
+     * Whether the barcode was read mirrored.
+     *
+     * @return the answer
+     */
     public boolean isMirrored() {
         long h = acquire();
         try {

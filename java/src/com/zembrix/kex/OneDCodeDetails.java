@@ -1,6 +1,9 @@
 package com.zembrix.kex;
 
-/** Details of a one-dimensional barcode. */
+/**
+ * Details of a linear barcode: the check digit of EAN and UPC codes; the other fields stay empty in
+ * the SDK built here.
+ */
 public class OneDCodeDetails extends BarcodeDetails {
     /** The bytes of the start characters. */
     public byte[] startCharsBytes;
@@ -15,6 +18,7 @@ public class OneDCodeDetails extends BarcodeDetails {
     /** Where the end pattern lies along the symbol: two values, start and end. */
     public float[] endPatternRange;
 
+    /** Details with no bytes and no ranges. */
     public OneDCodeDetails() {
     }
 }

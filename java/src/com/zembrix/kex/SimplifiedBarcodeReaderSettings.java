@@ -5,29 +5,47 @@ import java.util.Objects;
 
 /**
  * The simplified settings of barcode reading within a router's simplified settings. The arrays hold
- * the SDK's mode values; a longer array is cut to the slots the SDK has (8, or 10 deblur modes), a
- * shorter one leaves the remaining slots 0, and null leaves them all 0. The pattern reaches the SDK
- * as at most 255 bytes of UTF-8, cut at a whole character.
+ * mode values that the SDK keeps with the template and the SDK built here does not use; a longer
+ * array is cut to the slots the SDK has (8, or 10 deblur modes), a shorter one leaves the remaining
+ * slots 0, and null leaves them all 0. The pattern reaches the SDK as at most 255 bytes of UTF-8,
+ * cut at a whole character.
+ *
+ * <p>Its fields are plain fields: not safe to change while another thread reads them.
  */
 public class SimplifiedBarcodeReaderSettings {
-    /** The formats read, a mask of the SDK's format bits; all of them (every bit set) by default. */
-    public long barcodeFormatIds = -1L;
+    /**
+     * The formats read, a mask of {@link BarcodeFormat} bits; {@link BarcodeFormat#BF_ALL} by
+     * default.
+     */
+    public long barcodeFormatIds = BarcodeFormat.BF_ALL;
     /** At most this many barcodes; 0 for any number. */
     public int expectedBarcodesCount;
+    /** Grayscale transformation modes, up to 8; kept, not used by the SDK built here. */
     public int[] grayscaleTransformationModes = new int[8];
+    /** Grayscale enhancement modes, up to 8; kept, not used by the SDK built here. */
     public int[] grayscaleEnhancementModes = new int[8];
+    /** Localization modes, up to 8; kept, not used by the SDK built here. */
     public int[] localizationModes = new int[8];
+    /** Deblur modes, up to 10; kept, not used by the SDK built here. */
     public int[] deblurModes = new int[10];
-    /** Barcodes of lower confidence (0 to 100) are dropped. */
+    /** Barcodes of lower confidence (0 to 100) are dropped; 0 by default. */
     public int minResultConfidence;
-    /** Barcodes of fewer characters are dropped. */
+    /** Barcodes of fewer characters (code points) are dropped; 0 by default. */
     public int minBarcodeTextLength;
-    /** A regular expression that the whole text of a barcode must match; empty for any text. */
+    /**
+     * A regular expression (RE2 syntax) that the whole text of a barcode must match; empty for any
+     * text.
+     */
     public String barcodeTextRegExPattern = "";
+    /** Threads of one task, 4 by default; kept, not used by the SDK built here. */
     public int maxThreadsInOneTask = 4;
-    /** Images whose shorter side is longer are scaled down to it before reading; 0 never. */
+    /**
+     * Images whose shorter side is longer are scaled down to it before reading; 2300 by default, 0
+     * never.
+     */
     public int scaleDownThreshold = 2300;
 
+    /** The defaults of a template that sets nothing: every format, no filter. */
     public SimplifiedBarcodeReaderSettings() {
     }
 

@@ -8,13 +8,14 @@ import com.zembrix.nio.RecognizedTextLinesResult;
 import com.zembrix.suh.ProcessedDocumentResult;
 
 /**
- * The result of one capture: its items and its error code and message. A capture that fails still
- * gives a result, whose {@link #getErrorCode()} tells why.
+ * The result of one capture: its items (barcodes, and the original image when the template asks for
+ * it) and its error code and message. A capture that fails still gives a result, whose
+ * {@link #getErrorCode()} tells why and which holds no items.
  *
  * <p>It holds a counted reference on the native result, taken when it is made; {@link #close()}
  * gives it back, as does the garbage collector for a result never closed, and
  * {@link NativeLoader#moduleRelease()} for every result. A closed result raises
- * {@link NullPointerException} on every further use.
+ * {@link NullPointerException} on every further use. Safe to use from several threads.
  */
 public final class CapturedResult extends CapturedResultBase implements AutoCloseable {
     /** Called by the bridge with the address of a native result that the caller lends. */
@@ -22,6 +23,11 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         super(nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
     }
 
+    /**
+     * The number of items.
+     *
+     * @return the count; 0 for a capture that failed
+     */
     public int getItemsCount() {
         long h = acquire();
         try {
@@ -32,8 +38,12 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
     }
 
     /**
-     * The item at the index, from 0 to {@link #getItemsCount()} less one, as a new item to close.
+     * The item at the index, as a new item to close; its class follows its type
+     * ({@link com.zembrix.core.basic_structures.CapturedResultItem#getType()}): a
+     * {@link com.zembrix.kex.BarcodeResultItem} for a barcode.
      *
+     * @param index from 0 to {@link #getItemsCount()} - 1
+     * @return the item
      * @throws ArrayIndexOutOfBoundsException for any other index
      */
     public CapturedResultItem getItem(int index) {
@@ -48,12 +58,19 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
     /**
      * Every item, in order, each a new item to close. When one cannot be made, those made before it
      * are closed and the exception is raised.
+     *
+     * @return the items
      */
     public CapturedResultItem[] getItems() {
         return allItems(CapturedResultItem[]::new, CapturedResult::nativeGetItemsCount, CapturedResult::nativeGetItem);
     }
 
-    /** Adds an item that the result does not hold yet. */
+    /**
+     * Adds an item that the result does not hold yet; the result takes a reference of its own.
+     *
+     * @param item the item
+     * @throws OrvantaException when the SDK refuses it: a null or closed item, or one held already
+     */
     public void addItem(CapturedResultItem item) {
         long h = acquire();
         acquire(item);
@@ -65,7 +82,14 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
-    /** Removes an item that the result holds. */
+    /**
+     * Removes an item that the result holds.
+     *
+     * @param item the item
+     * @throws NullPointerException when the item is null
+     * @throws OrvantaException when the SDK refuses it: a closed item, or one the result does not
+     *   hold
+     */
     public void removeItem(CapturedResultItem item) {
         long h = acquire();
         acquire(item);
@@ -77,6 +101,12 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
+    /**
+     * Whether the result holds the item.
+     *
+     * @param item the item
+     * @return false for a null or closed item
+     */
     public boolean hasItem(CapturedResultItem item) {
         long h = acquire();
         acquire(item);
@@ -88,7 +118,11 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
-    /** The decoded barcodes, as a new result to close, or null when the capture decoded none. */
+    /**
+     * The barcodes the capture decoded, as a new result to close.
+     *
+     * @return the barcodes; null when the capture read none (or failed)
+     */
     public DecodedBarcodesResult getDecodedBarcodesResult() {
         long h = acquire();
         try {
@@ -98,7 +132,11 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
-    /** The recognised text lines, or null; needs the label recogniser's library. */
+    /**
+     * The recognised text lines; needs the label recognizer's bridge library.
+     *
+     * @return the lines, or null when there are none (always, with the SDK built here)
+     */
     public RecognizedTextLinesResult getRecognizedTextLinesResult() {
         long h = acquire();
         try {
@@ -108,7 +146,11 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
-    /** The processed documents, or null; needs the document normaliser's library. */
+    /**
+     * The processed documents; needs the document normalizer's bridge library.
+     *
+     * @return the documents, or null when there are none (always, with the SDK built here)
+     */
     public ProcessedDocumentResult getProcessedDocumentResult() {
         long h = acquire();
         try {
@@ -118,7 +160,11 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
         }
     }
 
-    /** The parsed codes, or null; needs the code parser's library. */
+    /**
+     * The parsed codes; needs the code parser's bridge library.
+     *
+     * @return the codes, or null when there are none (always, with the SDK built here)
+     */
     public ParsedResult getParsedResult() {
         long h = acquire();
         try {

@@ -3,7 +3,10 @@ package com.zembrix.pul;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 
-/** Module-wide native housekeeping of the router. */
+/**
+ * Module-wide native housekeeping of the router. Safe to use from any thread, but see
+ * {@link #moduleRelease()}.
+ */
 public final class NativeLoader {
     /**
      * The generation of the Java objects that hold counts on this module's captured results: those

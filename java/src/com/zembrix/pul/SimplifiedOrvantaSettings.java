@@ -9,28 +9,43 @@ import java.util.Arrays;
 import java.util.Objects;
 
 /**
- * The options of a router template that can be read and changed without writing JSON. A new object
- * holds the defaults of a template that sets nothing.
+ * The options of a router template that can be read and changed without writing JSON
+ * ({@link OrvantaRouter#getSimplifiedSettings(String)},
+ * {@link OrvantaRouter#updateSettings(String, SimplifiedOrvantaSettings)}). A new object holds the
+ * defaults of a template that sets nothing.
  *
- * <p>A null task settings object hands that task all-zero settings (for barcodes: no format).
+ * <p>A null task settings object hands that task all-zero settings (for barcodes: no format). Its
+ * fields are plain fields: not safe to change while another thread reads them.
  */
 public class SimplifiedOrvantaSettings {
-    /** 1: every captured result holds the image the capture ran on. */
+    /**
+     * 1: every captured result holds the image the capture ran on as an
+     * {@link com.zembrix.core.basic_structures.OriginalImageResultItem}; 0 (the default): not.
+     */
     public int outputOriginalImage;
     /** Where barcodes are read; the whole image by default. It must not be null when updating. */
     public Quadrilateral roi = wholeImage();
-    /** 1: the region's points are percent of the image's width and height; 0: pixels. */
+    /**
+     * 1 (the default): the region's points are percent of the image's width and height; 0: pixels.
+     */
     public int roiMeasuredInPercentage = 1;
-    /** Worker threads of continuous capturing. */
+    /** Worker threads of continuous capturing; 4 by default. */
     public int maxParallelTasks = 4;
-    /** The milliseconds a capture may spend. */
+    /**
+     * The milliseconds a capture may spend, 10000 by default; a capture past it answers
+     * {@link com.zembrix.core.ErrorCode#EC_TIMEOUT}.
+     */
     public int timeout = 10000;
+    /** How barcodes are read. */
     public SimplifiedBarcodeReaderSettings barcodeSettings = new SimplifiedBarcodeReaderSettings();
+    /** How text lines are recognised. */
     public SimplifiedLabelRecognizerSettings labelSettings = new SimplifiedLabelRecognizerSettings();
-    /** The milliseconds between two images that continuous capturing takes. */
+    /** The milliseconds between two images that continuous capturing takes; 0 by default. */
     public int minImageCaptureInterval;
+    /** How documents are normalised. */
     public SimplifiedDocumentNormalizerSettings documentSettings = new SimplifiedDocumentNormalizerSettings();
 
+    /** The defaults of a template that sets nothing. */
     public SimplifiedOrvantaSettings() {
     }
 

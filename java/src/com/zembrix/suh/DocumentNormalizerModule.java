@@ -2,7 +2,10 @@ package com.zembrix.suh;
 
 import com.zembrix.core.basic_structures.NativeLibrary;
 
-/** The document-normalizer module, whose bridge lives in a sibling library loaded on first use. */
+/**
+ * The document-normalizer module, whose bridge lives in a sibling library loaded on first use. Safe
+ * to use from any thread.
+ */
 public final class DocumentNormalizerModule {
     /** System property holding an explicit path of the sibling library. */
     public static final String LIBRARY_PATH_PROPERTY = "com.zembrix.suh.library";
@@ -10,7 +13,12 @@ public final class DocumentNormalizerModule {
     private DocumentNormalizerModule() {
     }
 
-    /** Path of the module's bridge library, or null when it is not found. */
+    /**
+     * The path of the module's bridge library: the system property {@code com.zembrix.suh.library}
+     * when set, else the library next to the bridge or on {@code java.library.path}.
+     *
+     * @return the absolute path, or null when the library is not found
+     */
     public static String getJniLibPathname() {
         return NativeLibrary.locate(LIBRARY_PATH_PROPERTY, "ZembrixDocumentNormalizerJni");
     }

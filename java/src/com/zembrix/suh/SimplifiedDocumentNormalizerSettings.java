@@ -4,25 +4,35 @@ import java.util.Arrays;
 import java.util.Objects;
 
 /**
- * The simplified settings of document normalisation within a router's simplified settings. The
- * mode arrays hold the SDK's values in 8 slots and the page size its width and height (cut or
- * filled with 0 as needed).
+ * The simplified settings of document normalisation within a router's simplified settings, kept
+ * with the template, not used by the SDK built here. The mode arrays hold 8 slots and the page size
+ * its width and height (cut or filled with 0 as needed).
+ *
+ * <p>Its fields are plain fields: not safe to change while another thread reads them.
  */
 public class SimplifiedDocumentNormalizerSettings {
+    /** Grayscale transformation modes, up to 8. */
     public int[] grayscaleTransformationModes = new int[8];
+    /** Grayscale enhancement modes, up to 8. */
     public int[] grayscaleEnhancementModes = new int[8];
+    /** The colour mode of normalised documents; 0 by default. */
     public int colourMode;
+    /** The page size: width and height, each 0 or more. */
     public int[] pageSize = new int[2];
-    /** -100 to 100. */
+    /** The brightness change, -100 to 100. */
     public int brightness;
-    /** -100 to 100. */
+    /** The contrast change, -100 to 100. */
     public int contrast;
+    /** Threads of one task; 4 by default. */
     public int maxThreadsInOneTask = 4;
+    /** Images whose shorter side is longer are scaled down to it; 2300 by default, 0 never. */
     public int scaleDownThreshold = 2300;
-    /** 0 to 100. */
+    /** The smallest document, in percent of the image's area, 0 to 100. */
     public int minQuadrilateralAreaRatio;
+    /** At most this many documents; 0 for any number. */
     public int expectedDocumentsCount;
 
+    /** The defaults of a template that sets nothing. */
     public SimplifiedDocumentNormalizerSettings() {
     }
 

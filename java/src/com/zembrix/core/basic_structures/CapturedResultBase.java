@@ -4,21 +4,33 @@ import java.util.function.IntFunction;
 import java.util.function.LongToIntFunction;
 
 /**
- * Base of the results of a capture. The object owns or counts the native result at
- * {@code nativeResult} as its subclass decides; once closed it raises {@link NullPointerException}
- * on every further use.
+ * Base of the results of a capture: the image the capture ran on, its error code and message. The
+ * object owns or counts the native result as its subclass decides; once closed it raises
+ * {@link NullPointerException} on every further use.
+ *
+ * <p>Safe to use from several threads.
  */
 public abstract class CapturedResultBase extends NativeObject {
     // Address of the native result, read by the bridge; 0 once closed.
     private long nativeResult;
 
-    /** Takes over {@code nativeResult}, which {@code releaser} gives back. */
+    /**
+     * Takes over {@code nativeResult}, which {@code releaser} gives back.
+     *
+     * @param nativeResult the address of the native result; 0 makes a closed object
+     * @param releaser gives the native result back
+     * @param generation the generation of the module that counts the result, or null
+     */
     protected CapturedResultBase(long nativeResult, Releaser releaser, Generation generation) {
         super(nativeResult, releaser, generation);
         this.nativeResult = nativeResult;
     }
 
-    /** Refers to a result that the SDK owns and lends: closing gives nothing back. */
+    /**
+     * Refers to a result that the SDK owns and lends: closing gives nothing back.
+     *
+     * @param nativeResult the address of the native result
+     */
     protected CapturedResultBase(long nativeResult) {
         this(nativeResult, handle -> { }, null);
     }
@@ -28,16 +40,32 @@ public abstract class CapturedResultBase extends NativeObject {
         nativeResult = 0;
     }
 
-    /** Makes the item at an index of the native result, as a new item to close. */
+    /**
+     * Makes the item at an index of the native result, as a new item to close.
+     *
+     * @param <T> the item's class
+     */
     @FunctionalInterface
     protected interface ItemAt<T> {
+        /**
+         * Makes one item.
+         *
+         * @param nativeResult the address of the native result
+         * @param index the item's index
+         * @return the new item
+         */
         T make(long nativeResult, int index);
     }
 
     /**
-     * Every item, in order, each a new item to close: {@code count} tells how many, {@code item}
-     * makes each. When one cannot be made, those made before it are closed and the exception is
-     * raised.
+     * Every item, in order, each a new item to close. When one cannot be made, those made before it
+     * are closed and the exception is raised.
+     *
+     * @param <T> the items' class
+     * @param newArray makes the array of the items
+     * @param count tells how many items the native result holds
+     * @param item makes each item
+     * @return the items
      */
     protected final <T extends NativeObject> T[] allItems(IntFunction<T[]> newArray, LongToIntFunction count,
             ItemAt<T> item) {
@@ -62,7 +90,11 @@ public abstract class CapturedResultBase extends NativeObject {
         }
     }
 
-    /** The hash id of the image the capture ran on. */
+    /**
+     * The hash id of the image the capture ran on: the same for the same pixels.
+     *
+     * @return the hash id
+     */
     public String getOriginalImageHashId() {
         long h = acquire();
         try {
@@ -72,7 +104,12 @@ public abstract class CapturedResultBase extends NativeObject {
         }
     }
 
-    /** A new copy of the tag of the image the capture ran on, or null. */
+    /**
+     * A new copy of the tag of the image the capture ran on: a {@link FileImageTag} for a file's
+     * page.
+     *
+     * @return the tag, or null when the image had none
+     */
     public ImageTag getOriginalImageTag() {
         long h = acquire();
         try {
@@ -82,7 +119,11 @@ public abstract class CapturedResultBase extends NativeObject {
         }
     }
 
-    /** The capture's rotation transform matrix: nine values, a 3x3 matrix row by row. */
+    /**
+     * The capture's rotation transform matrix, the identity when the image was not rotated.
+     *
+     * @return nine values, a 3x3 matrix row by row
+     */
     public double[] getRotationTransformMatrix() {
         long h = acquire();
         try {
@@ -92,7 +133,12 @@ public abstract class CapturedResultBase extends NativeObject {
         }
     }
 
-    /** The SDK's error code of the capture; 0 for success. */
+    /**
+     * The capture's error code: why it read nothing, or a timeout.
+     *
+     * @return {@link com.zembrix.core.ErrorCode#EC_OK} for success, else another of
+     *   {@link com.zembrix.core.ErrorCode}
+     */
     public int getErrorCode() {
         long h = acquire();
         try {
@@ -102,7 +148,11 @@ public abstract class CapturedResultBase extends NativeObject {
         }
     }
 
-    /** The SDK's error message of the capture. */
+    /**
+     * The capture's error message.
+     *
+     * @return the message of {@link #getErrorCode()}
+     */
     public String getErrorString() {
         long h = acquire();
         try {

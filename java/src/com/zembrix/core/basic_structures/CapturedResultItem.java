@@ -6,12 +6,18 @@ package com.zembrix.core.basic_structures;
  * reference back, as does the garbage collector for an item never closed, and
  * {@link NativeLoader#moduleRelease()} for every item. A closed item raises
  * {@link NullPointerException} on every further use.
+ *
+ * <p>Safe to use from several threads.
  */
 public class CapturedResultItem extends NativeObject {
     // Address of the native item, read by the bridge; 0 once closed.
     private long nativeItem;
 
-    /** Called by the bridge with the address of a native item that the caller lends. */
+    /**
+     * Called by the bridge with the address of a native item that the caller lends.
+     *
+     * @param nativeItem the address of the native item
+     */
     protected CapturedResultItem(long nativeItem) {
         this(nativeRetain(nativeItem), true);
     }
@@ -26,7 +32,11 @@ public class CapturedResultItem extends NativeObject {
         nativeItem = 0;
     }
 
-    /** The SDK's item type, a single bit of its item type mask. */
+    /**
+     * The item's type, which tells its class.
+     *
+     * @return one of {@link CapturedResultItemType}
+     */
     public int getType() {
         long h = acquire();
         try {
@@ -36,7 +46,11 @@ public class CapturedResultItem extends NativeObject {
         }
     }
 
-    /** The item this one was derived from, as a new item to close, or null. */
+    /**
+     * The item this one was derived from, as a new item to close.
+     *
+     * @return the item, or null when there is none
+     */
     public CapturedResultItem getReferenceItem() {
         long h = acquire();
         try {
@@ -46,6 +60,11 @@ public class CapturedResultItem extends NativeObject {
         }
     }
 
+    /**
+     * The name of the target region whose task made the item.
+     *
+     * @return the name ("roi-" and the template name for the router's captures)
+     */
     public String getTargetROIDefName() {
         long h = acquire();
         try {
@@ -55,6 +74,11 @@ public class CapturedResultItem extends NativeObject {
         }
     }
 
+    /**
+     * The name of the task that made the item.
+     *
+     * @return the name ("task-" and the template name for the router's captures)
+     */
     public String getTaskName() {
         long h = acquire();
         try {

@@ -4,6 +4,8 @@ package com.zembrix.core.basic_structures;
  * A list of points, held in native memory that this object owns until {@link #close()} (or until
  * the garbage collector finds it unreachable). Every use after closing raises
  * {@link NullPointerException}.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class Contour extends NativeObject {
     // Address of the native contour, read by the bridge; 0 once closed.
@@ -14,7 +16,12 @@ public class Contour extends NativeObject {
         this(create(), true);
     }
 
-    /** A new contour with the points of {@code other}. */
+    /**
+     * A new contour with the points of {@code other}.
+     *
+     * @param other the contour to copy
+     * @throws NullPointerException when {@code other} is null or closed
+     */
     public Contour(Contour other) {
         this(copyOf(other), true);
     }
@@ -54,6 +61,8 @@ public class Contour extends NativeObject {
     /**
      * Replaces the points with copies of {@code points}, in order. When one of them is null or
      * closed, the contour keeps its points and the exception is raised.
+     *
+     * @param points the new points; the caller keeps them
      */
     public void setPoints(Point... points) {
         long h = acquire();
@@ -67,6 +76,11 @@ public class Contour extends NativeObject {
         }
     }
 
+    /**
+     * The number of points.
+     *
+     * @return the count
+     */
     public int getPointsCount() {
         long h = acquire();
         try {
@@ -79,7 +93,9 @@ public class Contour extends NativeObject {
     /**
      * A copy of point {@code index}, as a new point that the caller closes.
      *
-     * @throws ArrayIndexOutOfBoundsException for an index outside 0 to count - 1
+     * @param index from 0 to {@link #getPointsCount()} - 1
+     * @return the new point
+     * @throws ArrayIndexOutOfBoundsException for any other index
      */
     public Point getPoint(int index) {
         long h = acquire();

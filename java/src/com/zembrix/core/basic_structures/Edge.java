@@ -1,10 +1,16 @@
 package com.zembrix.core.basic_structures;
 
-/** An edge between two corners. The edge owns its corners: {@link #close()} closes them. */
+/**
+ * An edge between two corners. The edge owns its corners: {@link #close()} closes them. Its fields
+ * are plain fields: not safe to change while another thread uses it.
+ */
 public class Edge implements AutoCloseable {
+    /** The corner the edge starts at. */
     public Corner startCorner;
+    /** The corner the edge ends at. */
     public Corner endCorner;
 
+    /** An edge with no corners. */
     public Edge() {
     }
 

@@ -2,12 +2,25 @@ package com.zembrix.core.basic_structures;
 
 import java.util.Objects;
 
-/** An image read from a file, or from one page of it; compared by value. */
+/**
+ * An image read from a file, or from one page of it; compared by value. Its fields are plain
+ * fields: not safe to change while another thread reads them.
+ */
 public final class FileImageTag extends ImageTag {
+    /** The file's path, or null for an image read from bytes. */
     public String filePath;
+    /** The page the image is, counted from 0. */
     public int pageNumber;
+    /** The number of pages of the file. */
     public int totalPages;
 
+    /**
+     * A tag of a file's page.
+     *
+     * @param filePath the file's path, or null
+     * @param pageNumber the page, counted from 0
+     * @param totalPages the number of pages of the file
+     */
     public FileImageTag(String filePath, int pageNumber, int totalPages) {
         this.filePath = filePath;
         this.pageNumber = pageNumber;
@@ -16,7 +29,7 @@ public final class FileImageTag extends ImageTag {
 
     @Override
     public int getType() {
-        return TYPE_FILE;
+        return ImageTagType.ITT_FILE_IMAGE;
     }
 
     @Override

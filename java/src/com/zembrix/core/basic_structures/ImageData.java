@@ -1,10 +1,12 @@
 package com.zembrix.core.basic_structures;
 
 /**
- * An image whose pixels are held in a Java byte array. The array is kept as given, not copied;
- * the native side copies it whenever it needs the image, and refuses an array shorter than
- * {@code stride * height} or negative sizes. Images that the SDK makes reach Java as
- * {@link ImageDataForNative}, whose pixels stay in native memory.
+ * An image whose pixels are held in a Java byte array, in one of the {@link ImagePixelFormat}
+ * formats. The array is kept as given, not copied; the native side copies it whenever it needs the
+ * image, and refuses an array shorter than {@code stride * height} or negative sizes. Images that
+ * the SDK makes reach Java as {@link ImageDataForNative}, whose pixels stay in native memory.
+ *
+ * <p>Its values never change: safe to share between threads as long as nobody changes the array.
  */
 public class ImageData {
     private final byte[] bytes;
@@ -16,9 +18,15 @@ public class ImageData {
     private final ImageTag tag;
 
     /**
-     * @param bytes the pixels, {@code stride} bytes per row
-     * @param format the SDK's pixel format code
-     * @param orientation the SDK's orientation value
+     * An image of the given pixels.
+     *
+     * @param bytes the pixels, {@code stride} bytes a row, rows top to bottom
+     * @param width the width in pixels
+     * @param height the height in pixels
+     * @param stride the bytes of one row, padding included
+     * @param format how the bytes hold the pixels, one of {@link ImagePixelFormat}
+     * @param orientation a value kept with the image and handed back as given; 0 for images the SDK
+     *   makes, which it does not rotate by it
      * @param tag where the image came from, or null
      */
     public ImageData(byte[] bytes, int width, int height, int stride, int format, int orientation,
@@ -32,31 +40,65 @@ public class ImageData {
         this.tag = tag;
     }
 
-    /** The pixel array itself, not a copy. */
+    /**
+     * The pixel array itself, not a copy.
+     *
+     * @return the pixels
+     */
     public byte[] getBytes() {
         return bytes;
     }
 
+    /**
+     * The width.
+     *
+     * @return pixels
+     */
     public int getWidth() {
         return width;
     }
 
+    /**
+     * The height.
+     *
+     * @return pixels
+     */
     public int getHeight() {
         return height;
     }
 
+    /**
+     * The bytes of one row, padding included.
+     *
+     * @return bytes
+     */
     public int getStride() {
         return stride;
     }
 
+    /**
+     * How the bytes hold the pixels.
+     *
+     * @return one of {@link ImagePixelFormat}
+     */
     public int getImagePixelFormat() {
         return format;
     }
 
+    /**
+     * The orientation value given with the image.
+     *
+     * @return the value; 0 for images the SDK makes
+     */
     public int getOrientation() {
         return orientation;
     }
 
+    /**
+     * Where the image came from.
+     *
+     * @return the tag, or null
+     */
     public ImageTag getImageTag() {
         return tag;
     }

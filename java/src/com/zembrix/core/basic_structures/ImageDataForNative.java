@@ -1,11 +1,13 @@
 package com.zembrix.core.basic_structures;
 
 /**
- * An image whose pixels stay in native memory, shared with the SDK without a copy. The bridge
- * makes these for images that the SDK produced. Each one holds a share of the native image,
- * which {@link #close()} gives back, as does the garbage collector once the object is
- * unreachable; the native image goes when its last share does. A closed image raises
- * {@link NullPointerException} on every further use.
+ * An image whose pixels stay in native memory, shared with the SDK without a copy. The bridge makes
+ * these for images that the SDK produced. Each one holds a share of the native image, which
+ * {@link #close()} gives back, as does the garbage collector once the object is unreachable; the
+ * native image goes when its last share does. A closed image raises {@link NullPointerException} on
+ * every further use.
+ *
+ * <p>Safe to use from several threads.
  */
 public final class ImageDataForNative extends ImageData implements AutoCloseable {
     private final Share share = new Share();
@@ -51,7 +53,11 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
         }
     }
 
-    /** The number of bytes that {@link #getBytes()} returns. */
+    /**
+     * The number of bytes that {@link #getBytes()} returns.
+     *
+     * @return the length
+     */
     public long getBytesLength() {
         long h = share.enter();
         try {
@@ -125,6 +131,7 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
     /**
      * Gives the native image a copy of the tag; a tag of an unknown type clears the image's tag.
      *
+     * @param tag the new tag
      * @throws NullPointerException when the tag is null
      */
     public void setImageTag(ImageTag tag) {

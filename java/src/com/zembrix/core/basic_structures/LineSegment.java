@@ -4,6 +4,8 @@ package com.zembrix.core.basic_structures;
  * A line segment from a start point to an end point, with an id, held in native memory that this
  * object owns until {@link #close()} (or until the garbage collector finds it unreachable). Every
  * use after closing raises {@link NullPointerException}.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class LineSegment extends NativeObject {
     /**
@@ -14,15 +16,27 @@ public class LineSegment extends NativeObject {
     Point endPoint;
 
     /**
-     * A segment with the SDK's default id. The segment takes the two points over: they become its
+     * A segment with the default id, -1. The segment takes the two points over: they become its
      * own, closed with it, and must not be changed or closed by the caller any more. (The bridge
      * hands over new points in the same way.) If construction fails, the caller keeps them.
+     *
+     * @param startPoint the start, taken over
+     * @param endPoint the end, taken over
+     * @throws NullPointerException when a point is null or closed
      */
     public LineSegment(Point startPoint, Point endPoint) {
         this(create(startPoint, endPoint, 0, 3), startPoint, endPoint);
     }
 
-    /** A segment with the given id; it takes the two points over as {@link #LineSegment(Point, Point)} does. */
+    /**
+     * A segment with the given id; it takes the two points over as
+     * {@link #LineSegment(Point, Point)} does.
+     *
+     * @param startPoint the start, taken over
+     * @param endPoint the end, taken over
+     * @param id the segment's id
+     * @throws NullPointerException when a point is null or closed
+     */
     public LineSegment(Point startPoint, Point endPoint, int id) {
         this(create(startPoint, endPoint, id, 4), startPoint, endPoint);
     }
@@ -46,7 +60,11 @@ public class LineSegment extends NativeObject {
         }
     }
 
-    /** A copy of the start point, as a new point that the caller closes. */
+    /**
+     * A copy of the start point, as a new point that the caller closes.
+     *
+     * @return the new point
+     */
     public Point getStartPoint() {
         long h = acquire();
         try {
@@ -56,7 +74,11 @@ public class LineSegment extends NativeObject {
         }
     }
 
-    /** A copy of the end point, as a new point that the caller closes. */
+    /**
+     * A copy of the end point, as a new point that the caller closes.
+     *
+     * @return the new point
+     */
     public Point getEndPoint() {
         long h = acquire();
         try {
@@ -66,7 +88,12 @@ public class LineSegment extends NativeObject {
         }
     }
 
-    /** Moves the start to the coordinates of {@code point}, which the caller keeps. */
+    /**
+     * Moves the start to the coordinates of {@code point}, which the caller keeps.
+     *
+     * @param point the new start
+     * @throws NullPointerException when the point is null or closed
+     */
     public void setStartPoint(Point point) {
         long h = acquire();
         acquire(point);
@@ -79,7 +106,12 @@ public class LineSegment extends NativeObject {
         }
     }
 
-    /** Moves the end to the coordinates of {@code point}, which the caller keeps. */
+    /**
+     * Moves the end to the coordinates of {@code point}, which the caller keeps.
+     *
+     * @param point the new end
+     * @throws NullPointerException when the point is null or closed
+     */
     public void setEndPoint(Point point) {
         long h = acquire();
         acquire(point);
@@ -92,6 +124,11 @@ public class LineSegment extends NativeObject {
         }
     }
 
+    /**
+     * The segment's id.
+     *
+     * @return the id; -1 for a segment made without one
+     */
     public int getId() {
         long h = acquire();
         try {
@@ -101,6 +138,11 @@ public class LineSegment extends NativeObject {
         }
     }
 
+    /**
+     * Sets the segment's id.
+     *
+     * @param id the new id
+     */
     public void setId(int id) {
         long h = acquire();
         try {

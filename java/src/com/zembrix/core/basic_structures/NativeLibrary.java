@@ -3,11 +3,13 @@ package com.zembrix.core.basic_structures;
 import java.io.File;
 
 /**
- * Loads the bridge library and finds the sibling bridge libraries.
+ * Loads the bridge library and finds the sibling bridge libraries. Safe to use from any thread.
  *
- * <p>The bridge is loaded from the path in the system property {@code com.zembrix.jni.library}
- * when it is set, and otherwise by name ({@code ZembrixBarcodeReaderJni}) from
- * {@code java.library.path}.
+ * <p>The bridge is loaded from the path in the system property {@code com.zembrix.jni.library} when
+ * it is set, and otherwise by name ({@code ZembrixBarcodeReaderJni}) from
+ * {@code java.library.path}. The SDK's libraries sit next to the bridge, which finds them by
+ * itself. Any class of the Java layer loads the bridge at its first use; a missing library raises
+ * {@link UnsatisfiedLinkError} there.
  */
 public final class NativeLibrary {
     /** System property holding an explicit path of the bridge library. */
@@ -46,9 +48,11 @@ public final class NativeLibrary {
     }
 
     /**
-     * Finds a sibling bridge library: the path in {@code property} when set, otherwise the
-     * library {@code name} next to the bridge or on {@code java.library.path}.
+     * Finds a sibling bridge library: the path in {@code property} when set, otherwise the library
+     * {@code name} next to the bridge or on {@code java.library.path}.
      *
+     * @param property the system property holding an explicit path
+     * @param name the library's name, as given to {@link System#mapLibraryName}
      * @return the absolute path, or null when the library is not found
      */
     public static String locate(String property, String name) {

@@ -1,6 +1,9 @@
 package com.zembrix.core.basic_structures;
 
-/** Module-wide native housekeeping of the core. */
+/**
+ * Module-wide native housekeeping of the core. Safe to use from any thread, but see
+ * {@link #moduleRelease()}.
+ */
 public final class NativeLoader {
     /**
      * The generation of the Java objects that hold counts on this module's items, elements and units: those

@@ -1,12 +1,19 @@
 package com.zembrix.core.basic_structures;
 
-/** The item of a captured result that holds the image the capture ran on. */
+/**
+ * The item of a captured result that holds the image the capture ran on; results hold one when the
+ * template's "OutputOriginalImage" is 1. Safe to use from several threads.
+ */
 public final class OriginalImageResultItem extends CapturedResultItem {
     OriginalImageResultItem(long nativeItem) {
         super(nativeItem);
     }
 
-    /** A copy of the item's image, or null when it has none. */
+    /**
+     * A copy of the item's image.
+     *
+     * @return the image, or null when the item has none
+     */
     public ImageData getImageData() {
         long h = acquire();
         try {

@@ -4,6 +4,8 @@ package com.zembrix.core.basic_structures;
  * A point with integer coordinates, held in native memory that this object owns until
  * {@link #close()} (or until the garbage collector finds it unreachable). Every use after closing
  * raises {@link NullPointerException}.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class Point extends NativeObject {
     // Address of the native point, read by the bridge; 0 once closed.
@@ -14,11 +16,22 @@ public class Point extends NativeObject {
         this(create(0, 0, 0, 0), true);
     }
 
+    /**
+     * The point (x, y).
+     *
+     * @param x the x coordinate, in pixels from the left
+     * @param y the y coordinate, in pixels from the top
+     */
     public Point(int x, int y) {
         this(create(0, x, y, 3), true);
     }
 
-    /** A new point with the coordinates of {@code other}. */
+    /**
+     * A new point with the coordinates of {@code other}.
+     *
+     * @param other the point to copy
+     * @throws NullPointerException when {@code other} is null or closed
+     */
     public Point(Point other) {
         this(copyOf(other), true);
     }
@@ -55,6 +68,11 @@ public class Point extends NativeObject {
         nativeValue = 0;
     }
 
+    /**
+     * The x coordinate.
+     *
+     * @return pixels from the left
+     */
     public int getX() {
         long h = acquire();
         try {
@@ -64,6 +82,11 @@ public class Point extends NativeObject {
         }
     }
 
+    /**
+     * The y coordinate.
+     *
+     * @return pixels from the top
+     */
     public int getY() {
         long h = acquire();
         try {
@@ -73,6 +96,12 @@ public class Point extends NativeObject {
         }
     }
 
+    /**
+     * Moves the point.
+     *
+     * @param x the new x coordinate
+     * @param y the new y coordinate
+     */
     public void set(int x, int y) {
         long h = acquire();
         try {
@@ -82,7 +111,13 @@ public class Point extends NativeObject {
         }
     }
 
-    /** The Euclidean distance to {@code other}. */
+    /**
+     * The Euclidean distance to {@code other}.
+     *
+     * @param other the other point
+     * @return the distance
+     * @throws NullPointerException when {@code other} is null or closed
+     */
     public double distanceTo(Point other) {
         long h = acquire();
         long o = other.acquire();
@@ -96,9 +131,11 @@ public class Point extends NativeObject {
 
     /**
      * This point mapped through a 3x3 matrix given row by row (m0 to m8), as a new point that the
-     * caller closes: x' = (m0 x + m1 y + m2) / w and y' = (m3 x + m4 y + m5) / w with
-     * w = m6 x + m7 y + m8, each truncated toward zero.
+     * caller closes: x' = (m0 x + m1 y + m2) / w and y' = (m3 x + m4 y + m5) / w with w = m6 x + m7
+     * y + m8, each truncated toward zero.
      *
+     * @param matrix nine values, row by row
+     * @return the new point
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public Point transform(double[] matrix) {

@@ -3,17 +3,29 @@ package com.zembrix.core.basic_structures;
 /**
  * A four-sided polygon given by its four corner points, in order, with an id. The quadrilateral
  * owns the points in its array: {@link #close()} closes them.
+ *
+ * <p>Its fields are plain fields: not safe to change while another thread uses it.
  */
 public class Quadrilateral implements AutoCloseable {
-    /** The four corner points; an element stays null until it is set. */
+    /**
+     * The four corner points, in order around the quadrilateral; an element stays null until it is
+     * set.
+     */
     public Point[] points = new Point[4];
 
+    /** An id that the quadrilateral carries; 0 unless set. */
     public int id;
 
+    /** A quadrilateral without points, of id 0. */
     public Quadrilateral() {
     }
 
-    /** Whether {@code point} lies inside the quadrilateral or on its border. */
+    /**
+     * Whether {@code point} lies inside the quadrilateral or on its border.
+     *
+     * @param point the point
+     * @return false for a null point
+     */
     public boolean contains(Point point) {
         NativeObject[] taken = enter(this);
         NativeObject.acquire(point);
@@ -25,7 +37,12 @@ public class Quadrilateral implements AutoCloseable {
         }
     }
 
-    /** The enclosed area, truncated; an area beyond {@code int} gives {@link Integer#MAX_VALUE}. */
+    /**
+     * The enclosed area.
+     *
+     * @return the area in square pixels, truncated; {@link Integer#MAX_VALUE} for an area beyond
+     *   {@code int}
+     */
     public int getArea() {
         NativeObject[] taken = enter(this);
         try {
@@ -35,7 +52,11 @@ public class Quadrilateral implements AutoCloseable {
         }
     }
 
-    /** The smallest rectangle holding the four points, with this quadrilateral's id. */
+    /**
+     * The smallest rectangle holding the four points, with this quadrilateral's id.
+     *
+     * @return a new rectangle
+     */
     public Rect getBoundingRect() {
         NativeObject[] taken = enter(this);
         try {

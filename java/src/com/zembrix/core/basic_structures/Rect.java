@@ -2,14 +2,23 @@ package com.zembrix.core.basic_structures;
 
 import java.util.Objects;
 
-/** An axis-aligned rectangle given by its edges, with an id; compared by value. */
+/**
+ * An axis-aligned rectangle given by its edges, with an id; compared by value. Its fields are plain
+ * fields: not safe to change while another thread reads them.
+ */
 public class Rect {
+    /** The x coordinate of the left edge. */
     public int left;
+    /** The y coordinate of the top edge. */
     public int top;
+    /** The x coordinate of the right edge, which belongs to the rectangle. */
     public int right;
+    /** The y coordinate of the bottom edge, which belongs to the rectangle. */
     public int bottom;
+    /** An id that the rectangle carries; 0 unless set. */
     public int id;
 
+    /** The rectangle of all edges 0, id 0. */
     public Rect() {
     }
 

@@ -2,16 +2,31 @@ package com.zembrix.core.basic_structures;
 
 import java.util.Objects;
 
-/** An image taken from a video frame; compared by value. */
+/**
+ * An image taken from a video frame; compared by value. Its fields are plain fields: not safe to
+ * change while another thread reads them.
+ */
 public final class VideoFrameTag extends ImageTag {
-    /** The SDK's frame quality code. */
+    /** The frame's quality, one of {@link VideoFrameQuality}. */
     public int quality;
+    /** Whether the image is a part of the frame. */
     public boolean isCropped;
     /** The part of the frame that was kept, or null. */
     public Rect cropRegion;
+    /** The width of the whole frame, in pixels. */
     public int originalWidth;
+    /** The height of the whole frame, in pixels. */
     public int originalHeight;
 
+    /**
+     * A tag of a video frame.
+     *
+     * @param quality one of {@link VideoFrameQuality}
+     * @param isCropped whether the image is a part of the frame
+     * @param cropRegion the part kept, or null
+     * @param originalWidth the width of the whole frame
+     * @param originalHeight the height of the whole frame
+     */
     public VideoFrameTag(int quality, boolean isCropped, Rect cropRegion, int originalWidth,
             int originalHeight) {
         this.quality = quality;
@@ -23,7 +38,7 @@ public final class VideoFrameTag extends ImageTag {
 
     @Override
     public int getType() {
-        return TYPE_VIDEO_FRAME;
+        return ImageTagType.ITT_VIDEO_FRAME;
     }
 
     /** A copy with its own crop region. */

@@ -13,7 +13,11 @@ public final class ContoursUnit extends IntermediateResultUnit {
         super(nativeResultUnit);
     }
 
-    /** Copies of the contours, each to close. */
+    /**
+     * Copies of the contours, each to close.
+     *
+     * @return the contours, in the unit's order
+     */
     public Contour[] getContours() {
         long h = acquire();
         try {
@@ -23,6 +27,11 @@ public final class ContoursUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * The hierarchy of each contour, in the order of {@link #getContours()}.
+     *
+     * @return per contour: next, previous, first child and parent index, -1 for none
+     */
     public Vector4[] getHierarchies() {
         long h = acquire();
         try {
@@ -35,6 +44,8 @@ public final class ContoursUnit extends IntermediateResultUnit {
     /**
      * Replaces the contours with copies of these, in the original image's coordinates.
      *
+     * @param contours the contours; the caller keeps them
+     * @param hierarchies per contour: next, previous, first child and parent index
      * @throws NullPointerException when an array is null
      * @throws IllegalArgumentException when there are fewer hierarchies than contours
      */
@@ -49,7 +60,17 @@ public final class ContoursUnit extends IntermediateResultUnit {
         }
     }
 
-    /** As {@link #setContours(Contour[], Vector4[])}, mapped by {@code matrixToOriginalImage}. */
+    /**
+     * As {@link #setContours(Contour[], Vector4[])}, the points mapped into the original image by
+     * {@code matrixToOriginalImage}.
+     *
+     * @param contours the contours; the caller keeps them
+     * @param hierarchies per contour: next, previous, first child and parent index
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when an array or the matrix is null
+     * @throws IllegalArgumentException when there are fewer hierarchies than contours, or the
+     *   matrix holds fewer than nine values
+     */
     public void setContours(Contour[] contours, Vector4[] hierarchies, double[] matrixToOriginalImage) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(contours);

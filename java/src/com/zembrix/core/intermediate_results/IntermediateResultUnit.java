@@ -6,16 +6,23 @@ import com.zembrix.core.basic_structures.NativeObject;
 import java.util.function.LongFunction;
 
 /**
- * One unit of an intermediate result. It holds a counted reference on its native unit, taken when
- * it is made, so it stays usable after the callback that delivered it; {@link #close()} gives the
- * reference back, and so does {@link NativeLoader#moduleRelease()} for every unit not closed. A
- * closed unit raises {@link NullPointerException} on every further use.
+ * One unit of an intermediate result: an image, a list of shapes or elements, or values, of one of
+ * the {@link IntermediateResultUnitType} types. It holds a counted reference on its native unit,
+ * taken when it is made, so it stays usable after the callback that delivered it; {@link #close()}
+ * gives the reference back, and so does {@link NativeLoader#moduleRelease()} for every unit not
+ * closed. A closed unit raises {@link NullPointerException} on every further use.
+ *
+ * <p>Safe to use from several threads.
  */
 public class IntermediateResultUnit extends NativeObject {
     /** Address of the native unit, read by the bridge; 0 once closed or detached. */
     protected volatile long nativeResultUnit;
 
-    /** Called by the bridge with the address of a native unit that the caller lends. */
+    /**
+     * Called by the bridge with the address of a native unit that the caller lends.
+     *
+     * @param nativeResultUnit the address of the native unit
+     */
     protected IntermediateResultUnit(long nativeResultUnit) {
         this(nativeRetain(nativeResultUnit), true);
     }
@@ -31,7 +38,11 @@ public class IntermediateResultUnit extends NativeObject {
         nativeResultUnit = 0;
     }
 
-    /** The unit's type, one bit of {@link IntermediateResultUnitType}'s mask. */
+    /**
+     * The unit's type.
+     *
+     * @return one bit of {@link IntermediateResultUnitType}
+     */
     public long getType() {
         long h = acquire();
         try {
@@ -41,6 +52,12 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
+    /**
+     * The unit's own hash id: the original image's hash id, a hyphen and the unit type in
+     * hexadecimal (per barcode units add a hyphen and the barcode's index).
+     *
+     * @return the id; empty when unset
+     */
     public String getHashId() {
         long h = acquire();
         try {
@@ -50,6 +67,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
+    /**
+     * The hash id of the image the unit was made from, as its captured result has it.
+     *
+     * @return the id; empty when unset
+     */
     public String getOriginalImageHashId() {
         long h = acquire();
         try {
@@ -59,7 +81,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
-    /** A copy of the tag of the image the unit was made from, or null. */
+    /**
+     * A copy of the tag of the image the unit was made from.
+     *
+     * @return the tag, or null
+     */
     public ImageTag getOriginalImageTag() {
         long h = acquire();
         try {
@@ -70,7 +96,10 @@ public class IntermediateResultUnit extends NativeObject {
     }
 
     /**
-     * The 3x3 matrix, row by row, of a {@link TransformMatrixType}; the identity for other values.
+     * A matrix between the unit's own image and the original or rotated image.
+     *
+     * @param matrixType which way it maps, one of {@link TransformMatrixType}
+     * @return nine values, row by row; the identity for other values
      */
     public double[] getTransformMatrix(int matrixType) {
         long h = acquire();
@@ -82,6 +111,10 @@ public class IntermediateResultUnit extends NativeObject {
     }
 
     /**
+     * Sets a matrix between the unit's own image and the original or rotated image.
+     *
+     * @param matrixType which way it maps, one of {@link TransformMatrixType}; other values change
+     *   nothing
      * @param matrix nine values, row by row
      * @throws NullPointerException when the matrix is null
      * @throws IllegalArgumentException when it holds fewer than nine values
@@ -95,7 +128,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
-    /** Null sets an empty id. */
+    /**
+     * Sets the unit's own hash id.
+     *
+     * @param hashId the id; null sets an empty one
+     */
     public void setHashId(String hashId) {
         long h = acquire();
         try {
@@ -105,6 +142,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
+    /**
+     * Sets the hash id of the image the unit was made from.
+     *
+     * @param hashId the id; null sets an empty one
+     */
     public void setOriginalImageHashId(String hashId) {
         long h = acquire();
         try {
@@ -114,7 +156,12 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
-    /** @throws NullPointerException when the tag is null */
+    /**
+     * Gives the unit a copy of the tag of the image it was made from.
+     *
+     * @param tag the tag
+     * @throws NullPointerException when the tag is null
+     */
     public void setOriginalImageTag(ImageTag tag) {
         long h = acquire();
         try {
@@ -124,6 +171,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
+    /**
+     * A count that the SDK keeps with the unit; 0 unless set.
+     *
+     * @return the count
+     */
     public int getUsageCount() {
         long h = acquire();
         try {
@@ -133,6 +185,11 @@ public class IntermediateResultUnit extends NativeObject {
         }
     }
 
+    /**
+     * Sets the count that {@link #getUsageCount()} answers.
+     *
+     * @param usageCount the count
+     */
     public void setUsageCount(int usageCount) {
         long h = acquire();
         try {
@@ -143,8 +200,9 @@ public class IntermediateResultUnit extends NativeObject {
     }
 
     /**
-     * Takes over a copy of the other unit's content.
+     * Takes over a copy of the other unit's content and hash ids, tag and matrices.
      *
+     * @param other a unit of the same type
      * @throws NullPointerException when the other unit is null or closed
      * @throws com.zembrix.core.CoreException when the SDK refuses it (a unit of another type)
      */
@@ -172,7 +230,13 @@ public class IntermediateResultUnit extends NativeObject {
         return cloneAs(IntermediateResultUnit::new);
     }
 
-    /** Copies the native unit and wraps the copy with {@code maker}, which takes its own reference. */
+    /**
+     * Copies the native unit and wraps the copy with {@code maker}, which takes its own reference.
+     *
+     * @param <U> the unit's class
+     * @param maker makes the Java unit of a native one
+     * @return the new unit, or null when no copy was made
+     */
     protected final <U extends IntermediateResultUnit> U cloneAs(LongFunction<U> maker) {
         return copyAs(IntermediateResultUnit::nativeClone, IntermediateResultUnit::nativeRelease, maker);
     }

@@ -3,12 +3,20 @@ package com.zembrix.core.intermediate_results;
 import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.NativeObject;
 
-/** A unit listing line segments. */
+/**
+ * A unit listing line segments: the straight runs of the contours, 20 pixels long or more. Safe to
+ * use from several threads.
+ */
 public final class LineSegmentsUnit extends IntermediateResultUnit {
     LineSegmentsUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of segments.
+     *
+     * @return the count
+     */
     public int getCount() {
         long h = acquire();
         try {
@@ -21,6 +29,8 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
     /**
      * A copy of the segment at {@code index}, to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new segment
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public LineSegment getLineSegment(int index) {
@@ -32,6 +42,7 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every segment. */
     public void removeAllLineSegments() {
         long h = acquire();
         try {
@@ -41,6 +52,11 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Removes the segment at {@code index}; an index out of range removes nothing.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     */
     public void removeLineSegment(int index) {
         long h = acquire();
         try {
@@ -50,7 +66,12 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
         }
     }
 
-    /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
+    /**
+     * Adds a copy of the segment, whose coordinates are those of the unit's original image.
+     *
+     * @param lineSegment the segment; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     */
     public void addLineSegment(LineSegment lineSegment) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
@@ -63,8 +84,12 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
     }
 
     /**
-     * Adds a copy of the item, mapped into the original image by {@code matrixToOriginalImage} (nine
-     * values, row by row).
+     * Adds a copy of the segment, mapped into the original image by {@code matrixToOriginalImage}.
+     *
+     * @param lineSegment the segment; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the segment or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public void addLineSegment(LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
@@ -77,6 +102,15 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Replaces the segment at {@code index} with a copy of this one, whose coordinates are those of
+     * the unit's original image.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param lineSegment the segment; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setLineSegment(int index, LineSegment lineSegment) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
@@ -88,6 +122,17 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * As {@link #setLineSegment(int, LineSegment)}, mapped into the original image by
+     * {@code matrixToOriginalImage}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param lineSegment the segment; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the segment or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setLineSegment(int index, LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});

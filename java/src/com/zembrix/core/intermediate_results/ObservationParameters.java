@@ -2,9 +2,12 @@ package com.zembrix.core.intermediate_results;
 
 
 /**
- * Which units and tasks an intermediate-result receiver observes. It borrows the native
- * parameters of its receiver: once the receiver is closed, every use raises
- * {@link NullPointerException}. Unit types are masks of {@link IntermediateResultUnitType} bits.
+ * Which units and tasks an intermediate-result receiver observes: every unit type is observed and
+ * none is only for input until set; a task is observed once added. It borrows the native parameters
+ * of its receiver: once the receiver is closed, every use raises {@link NullPointerException}. Unit
+ * types are masks of {@link IntermediateResultUnitType} bits.
+ *
+ * <p>Safe to use from several threads.
  */
 public final class ObservationParameters {
     /** Address of the borrowed native parameters. */
@@ -34,6 +37,11 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Sets the unit types the receiver gets.
+     *
+     * @param types a mask of {@link IntermediateResultUnitType} bits
+     */
     public void setObservedResultUnitTypes(long types) {
         long h = enter();
         try {
@@ -43,6 +51,11 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * The unit types the receiver gets.
+     *
+     * @return a mask of {@link IntermediateResultUnitType} bits; every bit until set
+     */
     public long getObservedResultUnitTypes() {
         long h = enter();
         try {
@@ -52,6 +65,12 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Whether the receiver gets units of a type.
+     *
+     * @param type one of {@link IntermediateResultUnitType}
+     * @return the answer
+     */
     public boolean isResultUnitTypeObserved(long type) {
         long h = enter();
         try {
@@ -61,6 +80,12 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Observes a task: the receiver gets its units ("task-" and the template name for the router's
+     * captures).
+     *
+     * @param taskName the task's name; null changes nothing
+     */
     public void addObservedTask(String taskName) {
         long h = enter();
         try {
@@ -70,6 +95,11 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Observes a task no more.
+     *
+     * @param taskName the task's name; null changes nothing
+     */
     public void removeObservedTask(String taskName) {
         long h = enter();
         try {
@@ -79,6 +109,12 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Whether a task is observed.
+     *
+     * @param taskName the task's name
+     * @return false for null
+     */
     public boolean isTaskObserved(String taskName) {
         long h = enter();
         try {
@@ -88,6 +124,11 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Sets the unit types that are only taken as input, kept for the SDK.
+     *
+     * @param types a mask of {@link IntermediateResultUnitType} bits
+     */
     public void setResultUnitTypesOnlyForInput(long types) {
         long h = enter();
         try {
@@ -97,6 +138,11 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * The unit types that are only taken as input.
+     *
+     * @return a mask of {@link IntermediateResultUnitType} bits; none until set
+     */
     public long getResultUnitTypesOnlyForInput() {
         long h = enter();
         try {
@@ -106,6 +152,12 @@ public final class ObservationParameters {
         }
     }
 
+    /**
+     * Whether units of a type are only taken as input.
+     *
+     * @param type one of {@link IntermediateResultUnitType}
+     * @return the answer
+     */
     public boolean isResultUnitTypeOnlyForInput(long type) {
         long h = enter();
         try {

@@ -4,7 +4,10 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 
-/** A region found before the task modules run. */
+/**
+ * A region found before the task modules run, with the name of the mode that found it and a label.
+ * Safe to use from several threads.
+ */
 public class PredetectedRegionElement extends RegionObjectElement {
     /** A new element with an empty location, made by the image-processing module; close it. */
     public PredetectedRegionElement() {
@@ -21,6 +24,11 @@ public class PredetectedRegionElement extends RegionObjectElement {
         super(nativeElement);
     }
 
+    /**
+     * The name of the mode that found the region ("General" for the whole image).
+     *
+     * @return the name
+     */
     public String getModeName() {
         long h = acquire();
         try {
@@ -31,6 +39,9 @@ public class PredetectedRegionElement extends RegionObjectElement {
     }
 
     /**
+     * Moves the region.
+     *
+     * @param location the new location; the caller keeps it
      * @throws NullPointerException when the location is null
      * @throws com.zembrix.core.CoreException when the SDK refuses it
      */
@@ -45,6 +56,11 @@ public class PredetectedRegionElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * The id of the region's label.
+     *
+     * @return the id; 0 unless the SDK set one
+     */
     public int getLabelId() {
         long h = acquire();
         try {
@@ -54,6 +70,11 @@ public class PredetectedRegionElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * The name of the region's label.
+     *
+     * @return the name; empty unless the SDK set one
+     */
     public String getLabelName() {
         long h = acquire();
         try {

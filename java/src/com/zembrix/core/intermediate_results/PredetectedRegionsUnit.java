@@ -1,12 +1,17 @@
 package com.zembrix.core.intermediate_results;
 
 
-/** A unit listing pre-detected regions. */
+/** A unit listing pre-detected regions. Safe to use from several threads. */
 public final class PredetectedRegionsUnit extends IntermediateResultUnit {
     PredetectedRegionsUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of regions.
+     *
+     * @return the count
+     */
     public int getCount() {
         long h = acquire();
         try {
@@ -19,6 +24,8 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
     /**
      * The region at {@code index}, as a new element to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new region
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public PredetectedRegionElement getPredetectedRegion(int index) {
@@ -30,6 +37,7 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every region. */
     public void removeAllPredetectedRegions() {
         long h = acquire();
         try {
@@ -39,6 +47,12 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Removes the region at {@code index}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void removePredetectedRegion(int index) {
         long h = acquire();
         try {
@@ -48,23 +62,52 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
         }
     }
 
-    /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
+    /**
+     * Adds a copy of the region, whose coordinates are those of the unit's original image.
+     *
+     * @param element the region; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     */
     public void addPredetectedRegion(PredetectedRegionElement element) {
         add(element, null, false);
     }
 
     /**
-     * Adds a copy of the item, mapped into the original image by {@code matrixToOriginalImage} (nine
-     * values, row by row).
+     * Adds a copy of the region, mapped into the original image by {@code matrixToOriginalImage}.
+     *
+     * @param element the region; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the region or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public void addPredetectedRegion(PredetectedRegionElement element, double[] matrixToOriginalImage) {
         add(element, matrixToOriginalImage, true);
     }
 
+    /**
+     * Replaces the region at {@code index} with a copy of this one, whose coordinates are those of
+     * the unit's original image.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param element the region; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setPredetectedRegion(int index, PredetectedRegionElement element) {
         set(index, element, null, false);
     }
 
+    /**
+     * As {@link #setPredetectedRegion(int, PredetectedRegionElement)}, mapped into the original
+     * image by {@code matrixToOriginalImage}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param element the region; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the region or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setPredetectedRegion(int index, PredetectedRegionElement element, double[] matrixToOriginalImage) {
         set(index, element, matrixToOriginalImage, true);
     }

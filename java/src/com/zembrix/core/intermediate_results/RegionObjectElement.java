@@ -7,23 +7,33 @@ import com.zembrix.core.basic_structures.Quadrilateral;
 import java.util.function.LongFunction;
 
 /**
- * A region found in an image. It holds a counted reference on its native element, taken when it
- * is made, so it stays usable after the unit that delivered it is gone; {@link #close()} gives the
- * reference back, and so does {@link NativeLoader#moduleRelease()} for every element not closed. A
- * closed element raises {@link NullPointerException} on every further use.
+ * A region found in an image: a location, the element it was derived from and an image. It holds a
+ * counted reference on its native element, taken when it is made, so it stays usable after the unit
+ * that delivered it is gone; {@link #close()} gives the reference back, and so does
+ * {@link NativeLoader#moduleRelease()} for every element not closed. A closed element raises
+ * {@link NullPointerException} on every further use.
+ *
+ * <p>Safe to use from several threads.
  */
 public class RegionObjectElement extends NativeObject {
     /** Address of the native element, read by the bridge; 0 once closed. */
     protected volatile long nativeElement;
 
-    /** Called by the bridge with the address of a native element that the caller lends. */
+    /**
+     * Called by the bridge with the address of a native element that the caller lends.
+     *
+     * @param nativeElement the address of the native element
+     */
     protected RegionObjectElement(long nativeElement) {
         this(nativeRetain(nativeElement), true);
     }
 
     /**
-     * Takes over one counted reference, for element classes whose creators hand over the
-     * reference that the core's registry counts for a new element.
+     * Takes over one counted reference, for element classes whose creators hand over the reference
+     * that the core's registry counts for a new element.
+     *
+     * @param counted the address of the native element, counted for this object
+     * @param adopt marks this constructor; its value is not read
      */
     protected RegionObjectElement(long counted, boolean adopt) {
         super(counted, RegionObjectElement::nativeRelease, NativeLoader.GENERATION);
@@ -35,6 +45,11 @@ public class RegionObjectElement extends NativeObject {
         nativeElement = 0;
     }
 
+    /**
+     * Where the element lies, in the coordinates of the unit that holds it.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -44,7 +59,11 @@ public class RegionObjectElement extends NativeObject {
         }
     }
 
-    /** The element this one was derived from, as a new element to close, or null. */
+    /**
+     * The element this one was derived from, as a new element to close.
+     *
+     * @return the element, or null when there is none
+     */
     public RegionObjectElement getReferenceElement() {
         long h = acquire();
         try {
@@ -54,6 +73,11 @@ public class RegionObjectElement extends NativeObject {
         }
     }
 
+    /**
+     * The kind of element, which tells its class.
+     *
+     * @return one of {@link RegionObjectElementType}
+     */
     public int getElementType() {
         long h = acquire();
         try {
@@ -65,7 +89,9 @@ public class RegionObjectElement extends NativeObject {
 
     /**
      * The element's image, shared without a copy: it stays valid while Java holds it, also after
-     * the element is closed. Null when the element has none.
+     * the element is closed.
+     *
+     * @return the image, or null when the element has none
      */
     public ImageData getImageData() {
         long h = acquire();
@@ -82,7 +108,14 @@ public class RegionObjectElement extends NativeObject {
         return cloneAs(RegionObjectElement::new);
     }
 
-    /** Copies the native element and wraps the copy with {@code maker}, which takes its own reference. */
+    /**
+     * Copies the native element and wraps the copy with {@code maker}, which takes its own
+     * reference.
+     *
+     * @param <E> the element's class
+     * @param maker makes the Java element of a native one
+     * @return the new element, or null when no copy was made
+     */
     protected final <E extends RegionObjectElement> E cloneAs(LongFunction<E> maker) {
         return copyAs(RegionObjectElement::nativeClone, RegionObjectElement::nativeRelease, maker);
     }

@@ -3,12 +3,20 @@ package com.zembrix.core.intermediate_results;
 import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.NativeObject;
 
-/** A unit listing short lines. */
+/**
+ * A unit listing short lines: the straight runs of the contours of 5 to 19 pixels. Safe to use from
+ * several threads.
+ */
 public final class ShortLinesUnit extends IntermediateResultUnit {
     ShortLinesUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of lines.
+     *
+     * @return the count
+     */
     public int getCount() {
         long h = acquire();
         try {
@@ -21,6 +29,8 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
     /**
      * A copy of the line at {@code index}, to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new line
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public LineSegment getShortLine(int index) {
@@ -32,6 +42,7 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every line. */
     public void removeAllShortLines() {
         long h = acquire();
         try {
@@ -41,6 +52,11 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Removes the line at {@code index}; an index out of range removes nothing.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     */
     public void removeShortLine(int index) {
         long h = acquire();
         try {
@@ -50,7 +66,12 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
         }
     }
 
-    /** Adds a copy of the item, whose coordinates are those of the unit's original image. */
+    /**
+     * Adds a copy of the line, whose coordinates are those of the unit's original image.
+     *
+     * @param lineSegment the line; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     */
     public void addShortLine(LineSegment lineSegment) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
@@ -63,8 +84,12 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
     }
 
     /**
-     * Adds a copy of the item, mapped into the original image by {@code matrixToOriginalImage} (nine
-     * values, row by row).
+     * Adds a copy of the line, mapped into the original image by {@code matrixToOriginalImage}.
+     *
+     * @param lineSegment the line; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the line or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public void addShortLine(LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
@@ -77,6 +102,15 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Replaces the line at {@code index} with a copy of this one, whose coordinates are those of
+     * the unit's original image.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param lineSegment the line; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setShortLine(int index, LineSegment lineSegment) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
@@ -88,6 +122,17 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * As {@link #setShortLine(int, LineSegment)}, mapped into the original image by
+     * {@code matrixToOriginalImage}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param lineSegment the line; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the line or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     * @throws com.zembrix.core.CoreException when the SDK refuses the index
+     */
     public void setShortLine(int index, LineSegment lineSegment, double[] matrixToOriginalImage) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});

@@ -5,9 +5,11 @@ import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 
 /**
- * A zone of text: a quadrilateral with the indices of its character contours, held in native
- * memory that this object owns until {@link #close()} (or until the garbage collector finds it
+ * A zone of text: a quadrilateral with the indices of its character contours, held in native memory
+ * that this object owns until {@link #close()} (or until the garbage collector finds it
  * unreachable). A closed zone raises {@link NullPointerException} on every further use.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class TextZone extends NativeObject {
     /** Address of the native zone, read by the bridge; 0 once closed. */
@@ -19,12 +21,23 @@ public class TextZone extends NativeObject {
         take(nativeCreateInstance(0, null, null, 0));
     }
 
-    /** @throws NullPointerException when the location is null */
+    /**
+     * A zone of the location, without indices.
+     *
+     * @param location the zone's location; the caller keeps it
+     * @throws NullPointerException when the location is null
+     */
     public TextZone(Quadrilateral location) {
         take(create(location, null, 2));
     }
 
-    /** @throws NullPointerException when the location or the indices are null */
+    /**
+     * A zone of the location and indices.
+     *
+     * @param location the zone's location; the caller keeps it
+     * @param charContoursIndices the indices of its character contours, copied
+     * @throws NullPointerException when the location or the indices are null
+     */
     public TextZone(Quadrilateral location, int[] charContoursIndices) {
         take(create(location, charContoursIndices, 3));
     }
@@ -57,6 +70,11 @@ public class TextZone extends NativeObject {
         mInstance = 0;
     }
 
+    /**
+     * Where the zone lies.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -66,7 +84,12 @@ public class TextZone extends NativeObject {
         }
     }
 
-    /** @throws NullPointerException when the location is null; the zone is left as it was */
+    /**
+     * Moves the zone.
+     *
+     * @param location the new location; the caller keeps it
+     * @throws NullPointerException when the location is null; the zone is left as it was
+     */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {location});
@@ -78,6 +101,11 @@ public class TextZone extends NativeObject {
         }
     }
 
+    /**
+     * The indices of the zone's character contours, in the contours unit of the same image.
+     *
+     * @return a copy; empty when it has none
+     */
     public int[] getCharContoursIndices() {
         long h = acquire();
         try {
@@ -87,7 +115,11 @@ public class TextZone extends NativeObject {
         }
     }
 
-    /** Null or an empty array leaves the zone without indices. */
+    /**
+     * Replaces the indices with a copy of these.
+     *
+     * @param charContoursIndices the indices; null or an empty array leaves the zone without any
+     */
     public void setCharContoursIndices(int[] charContoursIndices) {
         long h = acquire();
         try {

@@ -1,11 +1,19 @@
 package com.zembrix.core.intermediate_results;
 
-/** A unit holding the spacing of the texture that was detected, in pixels. */
+/**
+ * A unit holding the spacing of the texture that was detected, in pixels; 0 when none was found.
+ * Safe to use from several threads.
+ */
 public final class TextureDetectionResultUnit extends IntermediateResultUnit {
     TextureDetectionResultUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The texture's horizontal spacing.
+     *
+     * @return pixels; 0 when no texture was found
+     */
     public int getXSpacing() {
         long h = acquire();
         try {
@@ -15,6 +23,11 @@ public final class TextureDetectionResultUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * The texture's vertical spacing.
+     *
+     * @return pixels; 0 when no texture was found
+     */
     public int getYSpacing() {
         long h = acquire();
         try {
@@ -24,6 +37,11 @@ public final class TextureDetectionResultUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Sets the horizontal spacing.
+     *
+     * @param spacing pixels; a negative spacing changes nothing
+     */
     public void setXSpacing(int spacing) {
         long h = acquire();
         try {
@@ -33,6 +51,11 @@ public final class TextureDetectionResultUnit extends IntermediateResultUnit {
         }
     }
 
+    /**
+     * Sets the vertical spacing.
+     *
+     * @param spacing pixels; a negative spacing changes nothing
+     */
     public void setYSpacing(int spacing) {
         long h = acquire();
         try {

@@ -2,7 +2,7 @@ package com.zembrix.core.intermediate_results;
 
 import com.zembrix.core.basic_structures.ImageData;
 
-/** A unit holding the transformed grayscale image. */
+/** A unit holding the grayscale image transformed. Safe to use from several threads. */
 public final class TransformedGrayscaleImageUnit extends IntermediateResultUnit {
     TransformedGrayscaleImageUnit(long nativeResultUnit) {
         super(nativeResultUnit);
@@ -10,7 +10,9 @@ public final class TransformedGrayscaleImageUnit extends IntermediateResultUnit 
 
     /**
      * The unit's image, shared without a copy: it stays valid while Java holds it, also after the
-     * unit is closed. Null when the unit has none.
+     * unit is closed.
+     *
+     * @return the image, or null when the unit has none
      */
     public ImageData getImageData() {
         long h = acquire();
@@ -24,6 +26,7 @@ public final class TransformedGrayscaleImageUnit extends IntermediateResultUnit 
     /**
      * Gives the unit a copy of the image.
      *
+     * @param imageData the image
      * @throws NullPointerException when the image is null
      * @throws com.zembrix.core.CoreException when the SDK refuses it
      */

@@ -9,6 +9,8 @@ import com.zembrix.core.basic_structures.Quadrilateral;
  * held in native memory that this object owns until {@link #close()} (or until the garbage
  * collector finds it unreachable). A closed zone raises {@link NullPointerException} on every
  * further use.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class CandidateBarcodeZone extends NativeObject {
     /** Address of the native zone, read by the bridge; 0 once closed. */
@@ -21,8 +23,10 @@ public class CandidateBarcodeZone extends NativeObject {
     }
 
     /**
-     * A zone of the location and possible formats (a mask of the SDK's format bits).
+     * A zone of the location and possible formats.
      *
+     * @param location the zone's location; the caller keeps it
+     * @param possibleFormats a mask of {@link com.zembrix.kex.BarcodeFormat} bits
      * @throws NullPointerException when the location is null
      */
     public CandidateBarcodeZone(Quadrilateral location, long possibleFormats) {
@@ -54,6 +58,11 @@ public class CandidateBarcodeZone extends NativeObject {
         mInstance = 0;
     }
 
+    /**
+     * Where the zone lies.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -63,7 +72,12 @@ public class CandidateBarcodeZone extends NativeObject {
         }
     }
 
-    /** @throws NullPointerException when the location is null; the zone is left as it was */
+    /**
+     * Moves the zone.
+     *
+     * @param location the new location; the caller keeps it
+     * @throws NullPointerException when the location is null; the zone is left as it was
+     */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
         NativeObject[] points = location == null ? null : acquireAll(location.points);
@@ -75,7 +89,11 @@ public class CandidateBarcodeZone extends NativeObject {
         }
     }
 
-    /** The formats the barcode may be of, a mask of the SDK's 64-bit format bits. */
+    /**
+     * The formats the barcode may be of.
+     *
+     * @return a mask of {@link com.zembrix.kex.BarcodeFormat} bits
+     */
     public long getPossibleFormats() {
         long h = acquire();
         try {
@@ -85,6 +103,11 @@ public class CandidateBarcodeZone extends NativeObject {
         }
     }
 
+    /**
+     * Sets the formats the barcode may be of.
+     *
+     * @param possibleFormats a mask of {@link com.zembrix.kex.BarcodeFormat} bits
+     */
     public void setPossibleFormats(long possibleFormats) {
         long h = acquire();
         try {

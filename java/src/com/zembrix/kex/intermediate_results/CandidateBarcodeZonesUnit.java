@@ -2,12 +2,17 @@ package com.zembrix.kex.intermediate_results;
 
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding the zones that may hold a barcode. */
+/** A unit listing the zones that may hold a barcode. Safe to use from several threads. */
 public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
     CandidateBarcodeZonesUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of zones.
+     *
+     * @return the count
+     */
     public long getCount() {
         long h = acquire();
         try {
@@ -20,6 +25,8 @@ public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
     /**
      * A copy of the zone at {@code index}, to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new zone
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public CandidateBarcodeZone getCandidateBarcodeZone(int index) {
@@ -31,6 +38,7 @@ public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every zone. */
     public void removeAllCandidateBarcodeZones() {
         long h = acquire();
         try {
@@ -40,7 +48,12 @@ public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
         }
     }
 
-    /** @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index */
+    /**
+     * Removes the zone at {@code index}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void removeCandidateBarcodeZone(int index) {
         long h = acquire();
         try {
@@ -53,16 +66,18 @@ public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
     /**
      * Adds a copy of the zone, whose coordinates are those of the unit's original image.
      *
-     * @throws NullPointerException when the zone is null or closed
+     * @param zone the zone; the caller keeps it
+     * @throws NullPointerException when it is null or closed
      */
     public void addCandidateBarcodeZone(CandidateBarcodeZone zone) {
         add(zone, null, false);
     }
 
     /**
-     * Adds a copy of the zone, mapped into the original image by {@code matrixToOriginalImage}
-     * (nine values, row by row).
+     * Adds a copy of the zone, mapped into the original image by {@code matrixToOriginalImage}.
      *
+     * @param zone the zone; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
      * @throws NullPointerException when the zone or the matrix is null
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
@@ -70,10 +85,30 @@ public final class CandidateBarcodeZonesUnit extends IntermediateResultUnit {
         add(zone, matrixToOriginalImage, true);
     }
 
+    /**
+     * Replaces the zone at {@code index} with a copy of this one, whose coordinates are those of
+     * the unit's original image.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param zone the zone; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void setCandidateBarcodeZone(int index, CandidateBarcodeZone zone) {
         set(index, zone, null, false);
     }
 
+    /**
+     * As {@link #setCandidateBarcodeZone(int, CandidateBarcodeZone)}, mapped into the original
+     * image by {@code matrixToOriginalImage}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param zone the zone; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the zone or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void setCandidateBarcodeZone(int index, CandidateBarcodeZone zone, double[] matrixToOriginalImage) {
         set(index, zone, matrixToOriginalImage, true);
     }

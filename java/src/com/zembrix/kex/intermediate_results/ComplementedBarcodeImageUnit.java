@@ -5,7 +5,10 @@ import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding a barcode image with missing parts complemented, and where the barcode lies in it. */
+/**
+ * A unit holding one barcode's image with missing parts complemented, and where the barcode lies in
+ * it. Safe to use from several threads.
+ */
 public final class ComplementedBarcodeImageUnit extends IntermediateResultUnit {
     ComplementedBarcodeImageUnit(long nativeResultUnit) {
         super(nativeResultUnit);
@@ -13,7 +16,9 @@ public final class ComplementedBarcodeImageUnit extends IntermediateResultUnit {
 
     /**
      * The unit's image, shared without a copy: it stays valid while Java holds it, also after the
-     * unit is closed. Null when the unit has none.
+     * unit is closed.
+     *
+     * @return the image, or null when the unit has none
      */
     public ImageData getImageData() {
         long h = acquire();
@@ -24,7 +29,11 @@ public final class ComplementedBarcodeImageUnit extends IntermediateResultUnit {
         }
     }
 
-    /** Where the barcode lies, in the unit's image. */
+    /**
+     * Where the barcode lies, in the unit's image.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -37,6 +46,7 @@ public final class ComplementedBarcodeImageUnit extends IntermediateResultUnit {
     /**
      * Sets the location, whose coordinates are those of the unit's original image.
      *
+     * @param location the location; the caller keeps it
      * @throws NullPointerException when the location is null
      */
     public void setLocation(Quadrilateral location) {
@@ -44,9 +54,10 @@ public final class ComplementedBarcodeImageUnit extends IntermediateResultUnit {
     }
 
     /**
-     * Sets the location, mapped into the original image by {@code matrixToOriginalImage} (nine
-     * values, row by row).
+     * Sets the location, mapped into the original image by {@code matrixToOriginalImage}.
      *
+     * @param location the location; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
      * @throws NullPointerException when the location or the matrix is null
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */

@@ -7,8 +7,9 @@ import com.zembrix.core.intermediate_results.RegionObjectElement;
 import com.zembrix.kex.BarcodeDetails;
 
 /**
- * A barcode decoded while a capture ran. Like every region element it holds a counted reference on
- * its native element; {@link #close()} gives it back.
+ * A barcode decoded while a capture ran, with its readings. Like every region element it holds a
+ * counted reference on its native element; {@link #close()} gives it back. Safe to use from several
+ * threads.
  */
 public class DecodedBarcodeElement extends RegionObjectElement {
     /** A new empty element made by the barcode reader; close it. */
@@ -26,7 +27,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         super(nativeElement);
     }
 
-    /** The barcode's format, a bit of the SDK's 64-bit format mask. */
+    /**
+     * The barcode's format.
+     *
+     * @return one of {@link com.zembrix.kex.BarcodeFormat}
+     */
     public long getFormat() {
         long h = acquire();
         try {
@@ -36,7 +41,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The name of the barcode's format. */
+    /**
+     * The name of the barcode's format; empty when the format is no single one.
+     *
+     * @return the name
+     */
     public String getFormatString() {
         long h = acquire();
         try {
@@ -46,7 +55,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The decoded text. */
+    /**
+     * The decoded text, read as {@link com.zembrix.kex.BarcodeResultItem#getText()} reads it.
+     *
+     * @return the text
+     */
     public String getText() {
         long h = acquire();
         try {
@@ -56,7 +69,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** A copy of the decoded bytes, exactly as the symbol holds them. */
+    /**
+     * A copy of the decoded bytes, exactly as the symbol holds them.
+     *
+     * @return the bytes
+     */
     public byte[] getBytes() {
         long h = acquire();
         try {
@@ -66,7 +83,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The details of the barcode's symbology, or null when it has none. */
+    /**
+     * A copy of the details of the barcode's symbology.
+     *
+     * @return the details, or null when the symbology has none
+     */
     public BarcodeDetails getDetails() {
         long h = acquire();
         try {
@@ -76,7 +97,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** Whether the barcode was read as a direct part marking. */
+    /**
+     * Whether the barcode was read as a direct part marking.
+     *
+     * @return the answer
+     */
     public boolean isDPM() {
         long h = acquire();
         try {
@@ -86,7 +111,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** Whether the barcode was read mirrored. */
+    /**
+     * Whether the barcode was read mirrored.
+     *
+     * @return the answer
+     */
     public boolean isMirrored() {
         long h = acquire();
         try {
@@ -96,7 +125,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The barcode's angle in degrees. */
+    /**
+     * The barcode's angle, clockwise from the x axis.
+     *
+     * @return degrees, 0 to 359
+     */
     public int getAngle() {
         long h = acquire();
         try {
@@ -106,7 +139,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The size of one module of the barcode, in pixels. */
+    /**
+     * The size of one module of the barcode.
+     *
+     * @return pixels; 0 when not known
+     */
     public int getModuleSize() {
         long h = acquire();
         try {
@@ -116,6 +153,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * How sure the reading is, 0 to 100.
+     *
+     * @return the confidence
+     */
     public int getConfidence() {
         long h = acquire();
         try {
@@ -125,7 +167,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The number of alternative readings of the barcode. */
+    /**
+     * The number of readings of the barcode.
+     *
+     * @return the count
+     */
     public int getExtendedBarcodeResultsCount() {
         long h = acquire();
         try {
@@ -138,6 +184,8 @@ public class DecodedBarcodeElement extends RegionObjectElement {
     /**
      * The reading at {@code index}, as a new element to close.
      *
+     * @param index from 0 to {@link #getExtendedBarcodeResultsCount()} - 1
+     * @return the reading
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public ExtendedBarcodeResult getExtendedBarcodeResult(int index) {
@@ -149,7 +197,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** Sets the format, a bit of the SDK's format mask, and with it the format's name. */
+    /**
+     * Sets the format, and with it the format's name.
+     *
+     * @param format one of {@link com.zembrix.kex.BarcodeFormat}
+     */
     public void setFormat(long format) {
         long h = acquire();
         try {
@@ -160,8 +212,9 @@ public class DecodedBarcodeElement extends RegionObjectElement {
     }
 
     /**
-     * Null sets an empty text.
+     * Sets the text.
      *
+     * @param text the text; null sets an empty one
      * @throws IllegalArgumentException when the text holds the character U+0000
      */
     public void setText(String text) {
@@ -173,7 +226,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The element keeps a copy; null sets no bytes. */
+    /**
+     * Sets the bytes; the element keeps a copy.
+     *
+     * @param bytes the bytes; null sets none
+     */
     public void setBytes(byte[] bytes) {
         long h = acquire();
         try {
@@ -183,6 +240,11 @@ public class DecodedBarcodeElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * Sets how sure the reading is.
+     *
+     * @param confidence 0 to 100
+     */
     public void setConfidence(int confidence) {
         long h = acquire();
         try {
@@ -193,6 +255,9 @@ public class DecodedBarcodeElement extends RegionObjectElement {
     }
 
     /**
+     * Moves the barcode.
+     *
+     * @param location the new location; the caller keeps it
      * @throws NullPointerException when the location is null
      * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses it
      */

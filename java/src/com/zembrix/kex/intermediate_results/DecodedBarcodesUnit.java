@@ -2,12 +2,17 @@ package com.zembrix.kex.intermediate_results;
 
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding the barcodes decoded from the image. */
+/** A unit listing the barcodes decoded from the image. Safe to use from several threads. */
 public final class DecodedBarcodesUnit extends IntermediateResultUnit {
     DecodedBarcodesUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of barcodes.
+     *
+     * @return the count
+     */
     public long getCount() {
         long h = acquire();
         try {
@@ -20,6 +25,8 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
     /**
      * The barcode at {@code index}, as a new element to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new barcode
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public DecodedBarcodeElement getDecodedBarcode(int index) {
@@ -31,6 +38,7 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every barcode. */
     public void removeAllDecodedBarcodes() {
         long h = acquire();
         try {
@@ -40,7 +48,12 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
         }
     }
 
-    /** @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index */
+    /**
+     * Removes the barcode at {@code index}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void removeDecodedBarcode(int index) {
         long h = acquire();
         try {
@@ -54,6 +67,7 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
      * Puts a copy of the element after the barcodes the unit holds; its coordinates are those of
      * the unit's original image.
      *
+     * @param element the barcode; the caller keeps it
      * @throws NullPointerException when the element is null or closed
      */
     public void setDecodedBarcode(DecodedBarcodeElement element) {
@@ -61,9 +75,11 @@ public final class DecodedBarcodesUnit extends IntermediateResultUnit {
     }
 
     /**
-     * The same, the element mapped into the original image by {@code matrixToOriginalImage} (nine
-     * values, row by row).
+     * As {@link #setDecodedBarcode(DecodedBarcodeElement)}, the element mapped into the original
+     * image by {@code matrixToOriginalImage}.
      *
+     * @param element the barcode; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
      * @throws NullPointerException when the element or the matrix is null
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */

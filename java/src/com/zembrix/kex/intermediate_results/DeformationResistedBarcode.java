@@ -10,6 +10,8 @@ import com.zembrix.core.basic_structures.Quadrilateral;
  * held in native memory that this object owns until {@link #close()} (or until the garbage
  * collector finds it unreachable). A closed value raises {@link NullPointerException} on every
  * further use.
+ *
+ * <p>Not safe to change while another thread uses it; {@code close()} is safe from any thread.
  */
 public class DeformationResistedBarcode extends NativeObject {
     /** Address of the native value, read by the bridge; 0 once closed. */
@@ -24,7 +26,9 @@ public class DeformationResistedBarcode extends NativeObject {
     /**
      * A value of the parts. The value keeps a copy of the image, so the Java image stays as it was.
      *
-     * @param format a bit of the SDK's 64-bit format mask
+     * @param imageData the image
+     * @param location where the barcode lies; the caller keeps it
+     * @param format one of {@link com.zembrix.kex.BarcodeFormat}
      * @throws NullPointerException when the image or the location is null, or the image is closed
      */
     public DeformationResistedBarcode(ImageData imageData, Quadrilateral location, long format) {
@@ -59,7 +63,9 @@ public class DeformationResistedBarcode extends NativeObject {
 
     /**
      * The value's image, shared without a copy: it stays valid while Java holds it, also after the
-     * value is closed or its image replaced. Null when the value has none.
+     * value is closed or its image replaced.
+     *
+     * @return the image, or null when the value has none
      */
     public synchronized ImageData getImageData() {
         long h = acquire();
@@ -73,6 +79,7 @@ public class DeformationResistedBarcode extends NativeObject {
     /**
      * Gives the value a copy of the image in place of its own.
      *
+     * @param imageData the image
      * @throws NullPointerException when the image is null or closed
      */
     public synchronized void setImageData(ImageData imageData) {
@@ -86,6 +93,11 @@ public class DeformationResistedBarcode extends NativeObject {
         }
     }
 
+    /**
+     * Where the barcode lies.
+     *
+     * @return a new quadrilateral, whose points the caller closes
+     */
     public Quadrilateral getLocation() {
         long h = acquire();
         try {
@@ -95,7 +107,12 @@ public class DeformationResistedBarcode extends NativeObject {
         }
     }
 
-    /** @throws NullPointerException when the location is null; the value is left as it was */
+    /**
+     * Moves the barcode.
+     *
+     * @param location the new location; the caller keeps it
+     * @throws NullPointerException when the location is null; the value is left as it was
+     */
     public void setLocation(Quadrilateral location) {
         long h = acquire();
         NativeObject[] points = location == null ? null : acquireAll(location.points);
@@ -107,7 +124,11 @@ public class DeformationResistedBarcode extends NativeObject {
         }
     }
 
-    /** The barcode's format, a bit of the SDK's 64-bit format mask. */
+    /**
+     * The barcode's format.
+     *
+     * @return one of {@link com.zembrix.kex.BarcodeFormat}
+     */
     public long getFormat() {
         long h = acquire();
         try {
@@ -117,6 +138,11 @@ public class DeformationResistedBarcode extends NativeObject {
         }
     }
 
+    /**
+     * Sets the barcode's format.
+     *
+     * @param format one of {@link com.zembrix.kex.BarcodeFormat}
+     */
     public void setFormat(long format) {
         long h = acquire();
         try {

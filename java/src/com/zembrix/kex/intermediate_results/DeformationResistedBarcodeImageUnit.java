@@ -2,13 +2,20 @@ package com.zembrix.kex.intermediate_results;
 
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding a barcode image with its deformation resisted. */
+/**
+ * A unit holding one barcode's image with its deformation resisted, with the barcode's location and
+ * format. Safe to use from several threads.
+ */
 public final class DeformationResistedBarcodeImageUnit extends IntermediateResultUnit {
     DeformationResistedBarcodeImageUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
-    /** A copy of the unit's barcode, to close. */
+    /**
+     * A copy of the unit's barcode, to close.
+     *
+     * @return the new value
+     */
     public DeformationResistedBarcode getDeformationResistedBarcode() {
         long h = acquire();
         try {
@@ -19,8 +26,10 @@ public final class DeformationResistedBarcodeImageUnit extends IntermediateResul
     }
 
     /**
-     * Gives the unit a copy of the barcode, whose coordinates are those of the unit's original image.
+     * Gives the unit a copy of the barcode, whose coordinates are those of the unit's original
+     * image.
      *
+     * @param barcode the barcode; the caller keeps it
      * @throws NullPointerException when the barcode is null or closed
      */
     public void setDeformationResistedBarcode(DeformationResistedBarcode barcode) {
@@ -28,9 +37,11 @@ public final class DeformationResistedBarcodeImageUnit extends IntermediateResul
     }
 
     /**
-     * The same, the barcode's location mapped into the original image by
-     * {@code matrixToOriginalImage} (nine values, row by row).
+     * As {@link #setDeformationResistedBarcode(DeformationResistedBarcode)}, the barcode's location
+     * mapped into the original image by {@code matrixToOriginalImage}.
      *
+     * @param barcode the barcode; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
      * @throws NullPointerException when the barcode or the matrix is null
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */

@@ -2,14 +2,21 @@ package com.zembrix.kex.intermediate_results;
 
 import com.zembrix.core.basic_structures.ImageData;
 
-/** One of the alternative readings of a decoded barcode, with the image it was sampled from. */
+/**
+ * One of the readings of a decoded barcode, with the image it was sampled from. Safe to use from
+ * several threads.
+ */
 public class ExtendedBarcodeResult extends DecodedBarcodeElement {
     /** Called by the bridge with the address of a native reading that the caller lends. */
     ExtendedBarcodeResult(long nativeElement) {
         super(nativeElement);
     }
 
-    /** The kind of reading: 0 standard, 1 candidate, 2 partial. */
+    /**
+     * The kind of reading.
+     *
+     * @return one of {@link ExtendedBarcodeResultType}
+     */
     public int getExtendedBarcodeResultType() {
         long h = acquire();
         try {
@@ -19,6 +26,11 @@ public class ExtendedBarcodeResult extends DecodedBarcodeElement {
         }
     }
 
+    /**
+     * How deformed the barcode was found; 0 from the SDK built here.
+     *
+     * @return the deformation
+     */
     public int getDeformation() {
         long h = acquire();
         try {
@@ -28,6 +40,11 @@ public class ExtendedBarcodeResult extends DecodedBarcodeElement {
         }
     }
 
+    /**
+     * How clear the sampling image is: its contrast, 0 to 100.
+     *
+     * @return the clarity
+     */
     public int getClarity() {
         long h = acquire();
         try {
@@ -39,7 +56,9 @@ public class ExtendedBarcodeResult extends DecodedBarcodeElement {
 
     /**
      * The image the reading was sampled from, shared without a copy: it stays valid while Java
-     * holds it, also after the reading is closed. Null when the reading has none.
+     * holds it, also after the reading is closed.
+     *
+     * @return the image, or null when the reading has none
      */
     public ImageData getSamplingImage() {
         long h = acquire();

@@ -7,7 +7,8 @@ import com.zembrix.core.intermediate_results.RegionObjectElement;
 
 /**
  * A zone where a barcode was found, before it was decoded. Like every region element it holds a
- * counted reference on its native element; {@link #close()} gives it back.
+ * counted reference on its native element; {@link #close()} gives it back. Safe to use from several
+ * threads.
  */
 public class LocalizedBarcodeElement extends RegionObjectElement {
     /** A new element with an empty location and no possible formats, made by the barcode reader; close it. */
@@ -25,7 +26,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         super(nativeElement);
     }
 
-    /** The formats the barcode may be of, a mask of the SDK's 64-bit format bits. */
+    /**
+     * The formats the barcode may be of.
+     *
+     * @return a mask of {@link com.zembrix.kex.BarcodeFormat} bits
+     */
     public long getPossibleFormats() {
         long h = acquire();
         try {
@@ -35,7 +40,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The names of the possible formats. */
+    /**
+     * The names of the possible formats.
+     *
+     * @return the names
+     */
     public String getPossibleFormatsString() {
         long h = acquire();
         try {
@@ -45,7 +54,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The barcode's angle in degrees. */
+    /**
+     * The barcode's angle, clockwise from the x axis.
+     *
+     * @return degrees, 0 to 359
+     */
     public int getAngle() {
         long h = acquire();
         try {
@@ -55,7 +68,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         }
     }
 
-    /** The size of one module of the barcode, in pixels. */
+    /**
+     * The size of one module of the barcode.
+     *
+     * @return pixels; 0 when not known
+     */
     public int getModuleSize() {
         long h = acquire();
         try {
@@ -65,6 +82,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * How sure the location is, 0 to 100.
+     *
+     * @return the confidence
+     */
     public int getConfidence() {
         long h = acquire();
         try {
@@ -74,6 +96,11 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
         }
     }
 
+    /**
+     * Sets the formats the barcode may be of.
+     *
+     * @param possibleFormats a mask of {@link com.zembrix.kex.BarcodeFormat} bits
+     */
     public void setPossibleFormats(long possibleFormats) {
         long h = acquire();
         try {
@@ -84,6 +111,9 @@ public class LocalizedBarcodeElement extends RegionObjectElement {
     }
 
     /**
+     * Moves the zone.
+     *
+     * @param location the new location; the caller keeps it
      * @throws NullPointerException when the location is null
      * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses it
      */

@@ -2,12 +2,20 @@ package com.zembrix.kex.intermediate_results;
 
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding the barcodes located in the image. */
+/**
+ * A unit listing the barcodes located in the image, before they were decoded. Safe to use from
+ * several threads.
+ */
 public final class LocalizedBarcodesUnit extends IntermediateResultUnit {
     LocalizedBarcodesUnit(long nativeResultUnit) {
         super(nativeResultUnit);
     }
 
+    /**
+     * The number of barcodes.
+     *
+     * @return the count
+     */
     public int getCount() {
         long h = acquire();
         try {
@@ -20,6 +28,8 @@ public final class LocalizedBarcodesUnit extends IntermediateResultUnit {
     /**
      * The barcode at {@code index}, as a new element to close.
      *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @return the new barcode
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public LocalizedBarcodeElement getLocalizedBarcode(int index) {
@@ -31,6 +41,7 @@ public final class LocalizedBarcodesUnit extends IntermediateResultUnit {
         }
     }
 
+    /** Removes every barcode. */
     public void removeAllLocalizedBarcodes() {
         long h = acquire();
         try {
@@ -40,7 +51,12 @@ public final class LocalizedBarcodesUnit extends IntermediateResultUnit {
         }
     }
 
-    /** @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index */
+    /**
+     * Removes the barcode at {@code index}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void removeLocalizedBarcode(int index) {
         long h = acquire();
         try {
@@ -51,29 +67,51 @@ public final class LocalizedBarcodesUnit extends IntermediateResultUnit {
     }
 
     /**
-     * Adds a copy of the element, whose coordinates are those of the unit's original image.
+     * Adds a copy of the barcode, whose coordinates are those of the unit's original image.
      *
-     * @throws NullPointerException when the element is null or closed
+     * @param element the barcode; the caller keeps it
+     * @throws NullPointerException when it is null or closed
      */
     public void addLocalizedBarcode(LocalizedBarcodeElement element) {
         add(element, null, false);
     }
 
     /**
-     * Adds a copy of the element, mapped into the original image by {@code matrixToOriginalImage}
-     * (nine values, row by row).
+     * Adds a copy of the barcode, mapped into the original image by {@code matrixToOriginalImage}.
      *
-     * @throws NullPointerException when the element or the matrix is null
+     * @param element the barcode; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the barcode or the matrix is null
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public void addLocalizedBarcode(LocalizedBarcodeElement element, double[] matrixToOriginalImage) {
         add(element, matrixToOriginalImage, true);
     }
 
+    /**
+     * Replaces the barcode at {@code index} with a copy of this one, whose coordinates are those of
+     * the unit's original image.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param element the barcode; the caller keeps it
+     * @throws NullPointerException when it is null or closed
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void setLocalizedBarcode(int index, LocalizedBarcodeElement element) {
         set(index, element, null, false);
     }
 
+    /**
+     * As {@link #setLocalizedBarcode(int, LocalizedBarcodeElement)}, mapped into the original image
+     * by {@code matrixToOriginalImage}.
+     *
+     * @param index from 0 to {@link #getCount()} - 1
+     * @param element the barcode; the caller keeps it
+     * @param matrixToOriginalImage nine values, row by row
+     * @throws NullPointerException when the barcode or the matrix is null
+     * @throws IllegalArgumentException when the matrix holds fewer than nine values
+     * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses the index
+     */
     public void setLocalizedBarcode(int index, LocalizedBarcodeElement element, double[] matrixToOriginalImage) {
         set(index, element, matrixToOriginalImage, true);
     }

@@ -3,7 +3,10 @@ package com.zembrix.kex.intermediate_results;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 
-/** A unit holding the image the barcodes were read from, scaled. */
+/**
+ * A unit holding the image the barcodes were read from: its luminance, halved until its longer side
+ * is at most 1280 pixels. Safe to use from several threads.
+ */
 public final class ScaledBarcodeImageUnit extends IntermediateResultUnit {
     ScaledBarcodeImageUnit(long nativeResultUnit) {
         super(nativeResultUnit);
@@ -11,7 +14,9 @@ public final class ScaledBarcodeImageUnit extends IntermediateResultUnit {
 
     /**
      * The unit's image, shared without a copy: it stays valid while Java holds it, also after the
-     * unit is closed or its image replaced. Null when the unit has none.
+     * unit is closed or its image replaced.
+     *
+     * @return the image, or null when the unit has none
      */
     public ImageData getImageData() {
         long h = acquire();
@@ -25,6 +30,7 @@ public final class ScaledBarcodeImageUnit extends IntermediateResultUnit {
     /**
      * Gives the unit a copy of the image.
      *
+     * @param imageData the image
      * @throws NullPointerException when the image is null or closed
      * @throws com.zembrix.kex.BarcodeReaderException when the SDK refuses it
      */

@@ -1,0 +1,2 @@
+/** The image-processing module: its version. */
+package com.zembrix.wol;

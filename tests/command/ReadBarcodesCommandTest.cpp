@@ -1,0 +1,223 @@
+// scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
+// unreadable files, and barcode texts and file names that hold line breaks, controls and bytes
+// beyond ASCII. The script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../standin/TempDir.h"
+#include "BarcodeImages.h"
+
+namespace {
+
+using ZXing::BarcodeFormat;
+
+// What the fixtures' files hold; the names are below the fixture folder.
+struct Symbol {
+    BarcodeFormat format;
+    std::string text;
+};
+
+std::vector<unsigned char> Png(const std::vector<Symbol>& symbols) {
+    zembrix_images::GrayImage page = zembrix_images::Canvas(400, 260 * static_cast<int>(symbols.size()));
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        zembrix_images::Paste(page, zembrix_images::Encode(symbols[i].format, symbols[i].text, 220, 220),
+                              90, 20 + 260 * static_cast<int>(i));
+    }
+    return zembrix_images::EncodePng(page);
+}
+
+// Every control character JSON escapes, the quote and backslash, and bytes that are UTF-8 on
+// their own; the QR code holds them as bytes.
+const char kLines[] = "line one\nline two\r\n\ttab \"quoted\" back\\slash \x01\x1b[0m\x7f end";
+const char kLinesEscaped[] = "line one\\nline two\\r\\n\\ttab \\\"quoted\\\" back\\\\slash \\u0001\\u001B[0m\\u007F end";
+// Bytes that are no UTF-8 and no Shift_JIS, so they read as ISO 8859-1: C1 controls, which are
+// escaped, and letters, which are not.
+const char kBinary[] = "\x85\x9f\xff\xe9|bin";
+const char kBinaryEscaped[] = "\\u0085\\u009F\xc3\xbf\xc3\xa9|bin";
+
+class Fixtures {
+public:
+    Fixtures() {
+        Mkdir("folder");
+        Mkdir("folder/sub");
+        dir.Write("folder/b.png", Png({{BarcodeFormat::QRCode, "second"}}));
+        dir.Write("folder/a.PNG", Png({{BarcodeFormat::Code128, "first"}}));
+        dir.Write("folder/notes.txt", Bytes("not an image"));
+        dir.Write("folder/sub/c.png", Png({{BarcodeFormat::QRCode, "nested"}}));
+        Mkdir("empty");
+        dir.Write("lines.png", Png({{BarcodeFormat::QRCode, kLines}}));
+        dir.Write("binary.png", Png({{BarcodeFormat::QRCode, kBinary}}));
+        dir.Write("two.png", Png({{BarcodeFormat::QRCode, "upper"}, {BarcodeFormat::QRCode, "lower"}}));
+        dir.Write("-dash.png", Png({{BarcodeFormat::QRCode, "dash"}}));
+        dir.Write("new\nline.png", Png({{BarcodeFormat::QRCode, "named"}}));
+        std::vector<unsigned char> cut = Png({{BarcodeFormat::QRCode, "cut"}});
+        cut.resize(cut.size() / 2);
+        dir.Write("bad.png", cut);
+        dir.Write("garbage.jpg", Bytes("no image at all"));
+    }
+
+    std::string Path(const std::string& name) const { return dir.File(name); }
+
+private:
+    void Mkdir(const std::string& name) const { EXPECT_EQ(::mkdir(dir.File(name).c_str(), 0700), 0); }
+    static std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+    TempDir dir;
+};
+
+const Fixtures& Files() {
+    static const Fixtures fixtures;
+    return fixtures;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& argument) {
+    std::string quoted = "'";
+    for (char c : argument) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The launcher's note about JDK_JAVA_OPTIONS, which ctest sets to -Xcheck:jni, is no output of the
+// command's.
+std::string WithoutLauncherNote(const std::string& text) {
+    return std::regex_replace(text, std::regex("NOTE: Picked up JDK_JAVA_OPTIONS:[^\n]*\n"), "");
+}
+
+Outcome RunCommand(const std::vector<std::string>& arguments) {
+    const std::string script = std::getenv("ZEMBRIX_READ_BARCODES");
+    const std::string out = Files().Path("stdout");
+    const std::string err = Files().Path("stderr");
+    std::string command = "bash " + Quote(script);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
+    const int status = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out);
+    run.err = WithoutLauncherNote(ReadFile(err));
+    // Shown in the test's log, where ctest looks for JNI warnings.
+    std::cout << "$ " << command << "\n" << run.out << run.err << "exit " << run.status << "\n";
+    return run;
+}
+
+// Corners vary with the encoder; each barcode line keeps its format and text.
+std::string WithoutCorners(const std::string& text) {
+    static const std::regex corners(" at \\(-?\\d+, -?\\d+\\) \\(-?\\d+, -?\\d+\\) \\(-?\\d+, -?\\d+\\) \\(-?\\d+, -?\\d+\\)\n");
+    return std::regex_replace(text, corners, " at CORNERS\n");
+}
+
+// A case: the arguments (fixture names are marked with "@" and turned into their paths), the exit
+// status, the whole standard output with the corners taken out (or, starting with "~", a part of
+// it), and a part of standard error ("" for none at all).
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Fill(const std::string& text) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '@') {
+            filled += text[i];
+            continue;
+        }
+        std::size_t end = text.find('|', i + 1);
+        filled += Files().Path(text.substr(i + 1, end - i - 1));
+        i = end;
+    }
+    return filled;
+}
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"ShortHelp", {"-h"}, 0, "~usage: read-barcodes.sh [-h|--help]", ""},
+        {"LongHelpAfterFiles", {"@lines.png|", "--help"}, 0, "~Exit status: 0 every page was read", ""},
+        {"UnknownOption", {"--verbose", "@lines.png|"}, 2, "", "unknown option: --verbose"},
+        {"SampleWithoutArguments", {}, 0,
+         "~  page 1: 4 barcodes\n"
+         "    QR_CODE \"https://zembrix.example/hello\" at CORNERS\n"
+         "    AZTEC \"ZEMBRIX-AZTEC-0042\" at CORNERS\n",
+         ""},
+        {"FolderInNameOrderSkippingOthers", {"@folder|"}, 0,
+         "@folder/a.PNG|\n  page 1: 1 barcode\n    CODE_128 \"first\" at CORNERS\n"
+         "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n",
+         ""},
+        {"EmptyFolder", {"@empty|"}, 0, "", ""},
+        {"LineBreaksAndControlsEscaped", {"@lines.png|"}, 0,
+         "@lines.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kLinesEscaped) + "\" at CORNERS\n", ""},
+        {"BinaryBytesEscaped", {"@binary.png|"}, 0,
+         "@binary.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kBinaryEscaped) + "\" at CORNERS\n", ""},
+        {"TwoBarcodesTwoLines", {"@two.png|"}, 0,
+         "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n", ""},
+        {"FileNameWithLineBreakEscaped", {"@new\nline.png|"}, 0,
+         "@|new\\nline.png\n  page 1: 1 barcode\n    QR_CODE \"named\" at CORNERS\n", ""},
+        {"DashFileAfterDoubleDash", {"--", "@-dash.png|"}, 0,
+         "@-dash.png|\n  page 1: 1 barcode\n    QR_CODE \"dash\" at CORNERS\n", ""},
+        {"DamagedFile", {"@bad.png|"}, 1, "@bad.png|\n", "@bad.png|: error -10012: "},
+        {"NoImageFile", {"@garbage.jpg|"}, 1, "@garbage.jpg|\n", "@garbage.jpg|: error -10006: "},
+        {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
+        {"GoodFilesAroundABadOne", {"@folder/b.png|", "@bad.png|", "@two.png|"}, 1,
+         "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n@bad.png|\n"
+         "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n",
+         "@bad.png|: error -10012: "},
+    };
+    return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class ReadBarcodesCommand : public testing::TestWithParam<Case> {};
+
+TEST_P(ReadBarcodesCommand, PrintsEachBarcodeOnOneLineAndErrorsApart) {
+    const Case& c = GetParam();
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) arguments.push_back(Fill(argument));
+    const Outcome run = RunCommand(arguments);
+
+    EXPECT_EQ(run.status, c.status);
+    const std::string out = WithoutCorners(run.out);
+    const std::string expected = Fill(c.out);
+    if (!expected.empty() && expected[0] == '~') {
+        EXPECT_NE(out.find(expected.substr(1)), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out, expected);
+    }
+    if (c.err.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(Fill(c.err)), std::string::npos) << run.err;
+        // One line per error, none on standard output.
+        EXPECT_EQ(run.out.find("error"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBarcodesCommand, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
