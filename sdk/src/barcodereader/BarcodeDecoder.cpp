@@ -223,19 +223,17 @@ kex::CBarcodeResultItem* MakeItem(const Found& found) {
     return MakeBarcodeResultItem(values, MakeDetails(result, found.format->format, values.text));
 }
 
-struct Box {
-    int left, top, right, bottom;
-};
-
-Box BoundingBox(const ZXing::PointI (&corners)[4]) {
-    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const ZXing::PointI& p : corners) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
+// Whether the middle of `inner` lies in `outer` (or on its edge).
+bool MiddleInside(const ZXing::PointI (&inner)[4], const ZXing::PointI (&outer)[4]) {
+    std::vector<cv::Point> quadrilateral;
+    double x = 0;
+    double y = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        quadrilateral.emplace_back(outer[corner].x, outer[corner].y);
+        x += inner[corner].x / 4.0;
+        y += inner[corner].y / 4.0;
     }
-    return box;
+    return cv::pointPolygonTest(quadrilateral, cv::Point2f(static_cast<float>(x), static_cast<float>(y)), false) >= 0;
 }
 
 constexpr unsigned long long kAddOnFormats = kex::BF_EAN_13 | kex::BF_EAN_8 | kex::BF_UPC_A | kex::BF_UPC_E;
@@ -253,12 +251,11 @@ bool HasAddOn(const FormatName* format, const ZXing::Result& result) {
 }
 
 // The same symbol read twice: on another layer of the pyramid, across the rows and across the
-// columns, or in both directions. Copies of one symbol side by side stay apart.
+// columns, or in both directions; one reading's middle lies in the other, as zxing tells matrix
+// symbols apart. Copies of one symbol side by side stay apart, turned or not.
 bool SameSymbol(const Found& a, const Found& b) {
     if (a.format != b.format || SymbolOf(a.format, a.result) != SymbolOf(b.format, b.result)) return false;
-    const Box p = BoundingBox(a.corners);
-    const Box q = BoundingBox(b.corners);
-    return p.left <= q.right && q.left <= p.right && p.top <= q.bottom && q.top <= p.bottom;
+    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners);
 }
 
 // Two readings of one symbol as one: the content and location of the one with its add-on (read
@@ -348,6 +345,18 @@ struct Hit {
     int High() const { return std::max(start, end); }
 };
 
+// A GS1 DataBar symbol on one line: zxing joins the pairs of characters it finds on the line, and
+// copies side by side have the same pairs, so a reading may span from a pair of one copy to a pair
+// of another. A reading of one of the halves of its stretch tells.
+bool SpansCopies(const ZXing::ImageView& whole, const Hit& hit, const ZXing::DecodeHints& hints) {
+    if (!(ZXing::BarcodeFormats(kDataBars).testFlag(hit.result.format()))) return false;
+    const int middle = (hit.Low() + hit.High() + 1) / 2;
+    for (const auto& [from, to] : {std::pair<int, int>{hit.Low(), middle}, std::pair<int, int>{middle, hit.High() + 1}}) {
+        if (to - from >= kShortestStretch && ReadOne(whole.cropped(from, 0, to - from, 1), hints).isValid()) return true;
+    }
+    return false;
+}
+
 // Every symbol on line `line` of `lines`: one call per symbol found and one per stretch beside it.
 void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
     const ZXing::ImageView whole(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum);
@@ -364,6 +373,12 @@ void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, s
         Hit hit{format, result, SymbolOf(format, result), line, from + position[0].x, from + position[1].x};
         // Only a stretch strictly inside this one is read again, so the reading ends.
         if (hit.Low() < from || hit.High() >= to || hit.Low() >= hit.High()) continue;
+        if (SpansCopies(whole, hit, hints)) {
+            const int middle = (hit.Low() + hit.High() + 1) / 2;
+            stretches.emplace_back(from, middle);
+            stretches.emplace_back(middle, to);
+            continue;
+        }
         ++found;
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
@@ -493,12 +508,18 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     }
 }
 
-// Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer.
+// Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer. zxing joins
+// pairs of characters from anywhere in the layer, so its reading of a symbol that the lines read
+// too may span copies or lie beside it: a symbol read already is not read again this way.
 void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std::vector<Found>& symbols) {
     const ZXing::Result result = ReadOne(View(layer.pixels), hints);
     Found found;
     found.format = result.isValid() ? Find(result.format()) : nullptr;
     if (found.format == nullptr) return;
+    const std::string symbol = SymbolOf(found.format, result);
+    for (const Found& kept : symbols) {
+        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
+    }
     found.result = result;
     for (int corner = 0; corner < 4; ++corner) {
         found.corners[corner] = {static_cast<int>(std::lround(result.position()[corner].x * layer.scaleX)),
