@@ -198,20 +198,26 @@ int main(int argc, char** argv) {
     }
     if (list) return 0;
 
-    // Alternating batches over the images both read, after one warming batch of each.
+    // Batches over the images both read, each image read by one reader and then by the other, so
+    // that both meet the same load of a shared machine; one warming batch first.
     std::vector<double> routerTimes;
     std::vector<double> directTimes;
     std::size_t sink = 0;
-    for (int batch = 0; batch < 6; ++batch) {
-        const Clock::time_point start = Clock::now();
-        for (const CorpusImage* image : timed) sink += ReadByRouter(router, *image).size();
-        const Clock::time_point middle = Clock::now();
-        for (const CorpusImage* image : timed) sink += ReadDirectly(*image).size();
-        const Clock::time_point end = Clock::now();
+    const double count = static_cast<double>(std::max<std::size_t>(1, timed.size()));
+    for (int batch = 0; batch < 31; ++batch) {
+        Clock::duration routed{};
+        Clock::duration direct{};
+        for (const CorpusImage* image : timed) {
+            const Clock::time_point start = Clock::now();
+            sink += ReadByRouter(router, *image).size();
+            const Clock::time_point middle = Clock::now();
+            sink += ReadDirectly(*image).size();
+            routed += middle - start;
+            direct += Clock::now() - middle;
+        }
         if (batch == 0) continue;
-        const double count = static_cast<double>(std::max<std::size_t>(1, timed.size()));
-        routerTimes.push_back(std::chrono::duration<double, std::milli>(middle - start).count() / count);
-        directTimes.push_back(std::chrono::duration<double, std::milli>(end - middle).count() / count);
+        routerTimes.push_back(std::chrono::duration<double, std::milli>(routed).count() / count);
+        directTimes.push_back(std::chrono::duration<double, std::milli>(direct).count() / count);
     }
     const double routerTime = Median(routerTimes);
     const double directTime = Median(directTimes);

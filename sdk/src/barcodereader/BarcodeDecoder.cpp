@@ -508,11 +508,11 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     }
 }
 
-// Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer. zxing joins
-// pairs of characters from anywhere in the layer, so its reading of a symbol that the lines read
-// too may span copies or lie beside it: a symbol read already is not read again this way.
-void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std::vector<Found>& symbols) {
-    const ZXing::Result result = ReadOne(View(layer.pixels), hints);
+// A symbol that zxing's scan of a whole layer read and the lines did not: one that zxing reads only
+// by joining rows (stacked GS1 DataBar). zxing joins pairs of characters from anywhere in the
+// layer, so its reading of a symbol that the lines read too may span copies or lie beside it: a
+// symbol read already is not taken again this way.
+void KeepUnlessRead(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
     Found found;
     found.format = result.isValid() ? Find(result.format()) : nullptr;
     if (found.format == nullptr) return;
@@ -522,8 +522,7 @@ void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std
     }
     found.result = result;
     for (int corner = 0; corner < 4; ++corner) {
-        found.corners[corner] = {static_cast<int>(std::lround(result.position()[corner].x * layer.scaleX)),
-                                 static_cast<int>(std::lround(result.position()[corner].y * layer.scaleY))};
+        found.corners[corner] = ToImage(layer, false, result.position()[corner].x, result.position()[corner].y);
     }
     Keep(std::move(found), symbols);
 }
@@ -543,19 +542,19 @@ void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const Decod
     anyHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
     ZXing::DecodeHints lineHints = anyHints;
     lineHints.setTryRotate(false);
-    ZXing::DecodeHints stackedHints = anyHints;
-    stackedHints.setFormats(formats & kDataBars);
     Layer layer{image, 1.0, 1.0};
     while (true) {
-        // zxing's own scan of the layer's rows and columns: where it reads nothing, no line needs
-        // reading on its own.
-        if (ReadOne(View(layer.pixels), anyHints).isValid()) {
-            ReadLines(layer, layer.pixels, false, lineHints, symbols);
+        // zxing's own scan of the layer's rows, then of its columns when no row reads: where it
+        // reads nothing, no line needs reading on its own. Its first symbol tells which of the two
+        // read, and like zxing, the columns are read when no row reads.
+        const ZXing::Result first = ReadOne(View(layer.pixels), anyHints);
+        if (first.isValid()) {
+            const double turn = first.orientation() * 3.14159265358979323846 / 180.0;
+            const bool across = std::abs(std::cos(turn)) < std::abs(std::sin(turn));
             cv::Mat columns;
-            cv::transpose(layer.pixels, columns);
-            ReadLines(layer, columns, true, lineHints, symbols);
-            columns.release();
-            if (!stackedHints.formats().empty()) ReadStackedDataBar(layer, stackedHints, symbols);
+            if (across) cv::transpose(layer.pixels, columns);
+            ReadLines(layer, across ? columns : layer.pixels, across, lineHints, symbols);
+            KeepUnlessRead(layer, first, symbols);
         }
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
