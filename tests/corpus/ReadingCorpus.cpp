@@ -55,6 +55,7 @@ const Code kQr{BARCODE_QRCODE, "https://zembrix.example/q/7", DATA_MODE, "QR_COD
 const Code kMicroQr{BARCODE_MICROQR, "ZX12345", DATA_MODE, "MICRO_QR", "ZX12345", nullptr};
 const Code kDataMatrix{BARCODE_DATAMATRIX, "Zembrix DM 0042", DATA_MODE, "DATAMATRIX", "Zembrix DM 0042", nullptr};
 const Code kAztec{BARCODE_AZTEC, "Zembrix Aztec 99", DATA_MODE, "AZTEC", "Zembrix Aztec 99", nullptr};
+const Code kMaxiCode{BARCODE_MAXICODE, "Zembrix MaxiCode 7", DATA_MODE, "MAXICODE", "Zembrix MaxiCode 7", nullptr};
 const Code kPdf417{BARCODE_PDF417, "Zembrix PDF417 sample", DATA_MODE, "PDF417", "Zembrix PDF417 sample", nullptr};
 
 // The symbol at `module` pixels a module (fractions allowed), with its quiet zones, black on white.
@@ -341,6 +342,7 @@ std::vector<CorpusImage> ReadingCorpus() {
         {"Data Matrix, turned 20 degrees, noisy", 300, 240, {{&kDataMatrix, 6, 40, 40}}, {Turn(20), Noise(8), Jpeg(60)}},
         {"Aztec in the middle, turned 10 degrees, compressed", 0, 0, {{&kAztec, 5, 20, 20}},
          {Turn(10), Noise(5), Jpeg(60)}},
+        {"MaxiCode alone, noisy", 0, 0, {{&kMaxiCode, 1, 20, 20}}, {Noise(6)}},
         {"PDF417, Micro QR and a DataBar", 900, 420,
          {{&kPdf417, 2.5, 30, 30}, {&kMicroQr, 6, 620, 30}, {&kDataBar, 3, 30, 220}}, {Turn(3), Noise(5)}},
         {"small Code 128", 0, 0, {{&kCode128, 2, 10, 10, 0, 20}}, {Noise(4)}},

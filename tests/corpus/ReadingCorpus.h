@@ -32,9 +32,9 @@ struct CorpusImage {
 };
 
 // The reading corpus: every linear format zxing-cpp 1.4 reads (GS1 DataBar omnidirectional,
-// stacked and expanded, stacked or not, included; DataBar Limited is not among them), EAN and UPC
-// with 2- and 5-digit add-ons, the matrix formats, and images without a symbol. The same images at
-// every call.
+// stacked and expanded, stacked or not, included; it has no reader of DataBar Limited), EAN and UPC
+// with 2- and 5-digit add-ons, the matrix formats (a MaxiCode alone in its image, the only way
+// zxing-cpp 1.4 reads one), and images without a symbol. The same images at every call.
 std::vector<CorpusImage> ReadingCorpus();
 
 // Damaged renderings of GS1 DataBar symbols of every kind, `count` of them, made from `seed`: the

@@ -189,13 +189,12 @@ kex::CBarcodeDetails* MakeDetails(const ZXing::Result& result, BarcodeFormat for
     return nullptr;
 }
 
-// A symbol found: zxing's result for its content and details, where it lies in the image (corner 0
-// at the start of its top edge as the symbol reads, then clockwise), and on how many lines it read.
+// A symbol found: zxing's result for its content and details, and where it lies in the image,
+// corner 0 at the start of its top edge as the symbol reads, then clockwise.
 struct Found {
     const FormatName* format = nullptr;
     ZXing::Result result;
     ZXing::PointI corners[4];
-    int lines = 1;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -258,18 +257,9 @@ bool SameSymbol(const Found& a, const Found& b) {
     return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners);
 }
 
-// Two readings of one symbol as one: the content and location of the one with its add-on (read
-// only when the add-on mode asks for it), else of the one read on more lines.
-Found Merge(const Found& a, const Found& b) {
-    const bool addOnA = HasAddOn(a.format, a.result);
-    const bool addOnB = HasAddOn(b.format, b.result);
-    Found merged = (addOnA != addOnB ? addOnB : b.lines > a.lines) ? b : a;
-    merged.lines = a.lines + b.lines;
-    return merged;
-}
-
 // Adds a symbol, or merges it with every reading of the same symbol already kept, in the place of
-// the first of them.
+// the first of them. The first reading (on the finest layer) gives the merged one its content and
+// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks).
 void Keep(Found found, std::vector<Found>& symbols) {
     if (found.format == nullptr) return;
     std::vector<std::size_t> same;
@@ -280,7 +270,10 @@ void Keep(Found found, std::vector<Found>& symbols) {
         symbols.push_back(std::move(found));
         return;
     }
-    for (std::size_t index : same) found = Merge(symbols[index], found);
+    for (auto index = same.rbegin(); index != same.rend(); ++index) {
+        const Found& kept = symbols[*index];
+        if (!HasAddOn(found.format, found.result) || HasAddOn(kept.format, kept.result)) found = kept;
+    }
     symbols[same.front()] = std::move(found);
     for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
         symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -500,7 +493,6 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         Found found;
         found.format = content.format;
         found.result = content.result;
-        found.lines = static_cast<int>(reading.hits.size());
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
