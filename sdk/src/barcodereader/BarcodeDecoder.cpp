@@ -500,13 +500,17 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     }
 }
 
-// A symbol that zxing's scan of a whole layer read and the lines did not: one that zxing reads only
-// by joining rows (stacked GS1 DataBar). zxing joins pairs of characters from anywhere in the
-// layer, so its reading of a symbol that the lines read too may span copies or lie beside it: a
-// symbol read already is not taken again this way.
-void KeepUnlessRead(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
+// A GS1 DataBar symbol that zxing's scan of a whole layer read and the lines did not: one that zxing
+// reads only by joining rows (stacked DataBar), and on two rows at least, as zxing wants any linear
+// symbol. zxing joins pairs of characters from anywhere in the layer, so its reading of a symbol
+// that the lines read too may span copies or lie beside it: a symbol read already is not taken
+// again this way.
+void KeepStackedDataBar(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
+    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
+        return;
+    }
     Found found;
-    found.format = result.isValid() ? Find(result.format()) : nullptr;
+    found.format = Find(result.format());
     if (found.format == nullptr) return;
     const std::string symbol = SymbolOf(found.format, result);
     for (const Found& kept : symbols) {
@@ -546,7 +550,7 @@ void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const Decod
             cv::Mat columns;
             if (across) cv::transpose(layer.pixels, columns);
             ReadLines(layer, across ? columns : layer.pixels, across, lineHints, symbols);
-            KeepUnlessRead(layer, first, symbols);
+            KeepStackedDataBar(layer, first, symbols);
         }
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
