@@ -2,7 +2,7 @@
 # Configures and builds the Release build in build-release/, then runs every benchmark, one
 # process per measure, and prints each figure beside its floor with the ratio and the goal.
 # Extra arguments name the measures to run (getter items guard copy handover capture threads
-# callbacks).
+# callbacks reading).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +27,7 @@ run_java() {
 }
 
 measures=("$@")
-[ ${#measures[@]} -gt 0 ] || measures=(getter items guard copy handover capture threads callbacks)
+[ ${#measures[@]} -gt 0 ] || measures=(getter items guard copy handover capture threads callbacks reading)
 
 echo "| measure | bridge | floor | ratio | goal | |"
 echo "|---|---|---|---|---|---|"
@@ -39,6 +39,8 @@ for measure in "${measures[@]}"; do
       run_java CallbackBench ;;
     handover)
       "$build/bin/zembrix-bench-handover" "$build/java/zembrix.jar" ;;
+    reading)
+      "$build/bin/zembrix-bench-reading" ;;
     *)
       run_java Bench "$measure" ;;
   esac

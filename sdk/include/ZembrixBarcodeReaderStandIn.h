@@ -24,7 +24,8 @@ ZEMBRIX_API kex::CDecodedBarcodesResult* DecodeBarcodes(const basic_structures::
                                                         unsigned long long formats = kex::BF_ALL);
 
 // What the decoder does with the 2 or 5 digit add-on of EAN and UPC codes: leave it, read it when
-// it is there (its digits join the text after a space), or read only symbols that carry one.
+// it is there (its digits join the text after a space), or read only symbols that carry one. A
+// symbol read with and without its add-on is one barcode, with the add-on when it was read.
 enum class AddOnMode { Ignore, Read, Require };
 
 struct DecodeOptions {
@@ -70,8 +71,7 @@ ZEMBRIX_API kex::CDecodedBarcodesResult* ReadBarcodes(const basic_structures::CI
                                                       const char* hashId, const BarcodeReadingOptions& options);
 
 // Removes from `result` the items that the filters of `options` refuse and those beyond the
-// expected count; the others keep their order. An EAN or UPC symbol found both with and without
-// its add-on is kept once, with it.
+// expected count; the others keep their order.
 ZEMBRIX_API void FilterBarcodes(kex::CDecodedBarcodesResult& result, const BarcodeReadingOptions& options);
 
 // Whether `pattern` is a regular expression that the text filter takes; when not, `error` (if

@@ -134,8 +134,9 @@ public:
 //       "ScaleDownThreshold"   integer >= 0, default 2300: a region whose shorter side is longer
 //                              is scaled down to it before decoding (0: never)
 //       "Code39ExtendedMode"   0 or 1, default 0: Code 39 read as full ASCII
-//       "EanUpcAddOn"          "Ignore", "Read" or "Require", default "Read": the 2 or 5 digit
-//                              add-on of EAN and UPC codes, which joins the text after a space
+//       "EanUpcAddOn"          "Ignore", "Read" or "Require", default "Ignore": the 2 or 5 digit
+//                              add-on of EAN and UPC codes, left unread, read when it is there
+//                              (its digits join the text after a space) or required
 //   "LabelRecognizerSettings"  an object of "GrayscaleTransformationModes",
 //                              "GrayscaleEnhancementModes" (up to 8 integers), "CharacterModelName"
 //                              (at most 63 bytes), "LineStringRegExPattern" (at most 1023 bytes),

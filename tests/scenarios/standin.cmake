@@ -1,5 +1,6 @@
 # The stand-in SDK on its own, without a JVM: linear symbols that zxing-cpp's own multi-symbol
-# reading aborts on, and hostile input files with the memory each may take.
+# reading aborts on, the generated reading corpus, and hostile input files with the memory each may
+# take.
 file(GLOB ZEMBRIX_STANDIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/standin/*.cpp)
 add_executable(standin_tests ${ZEMBRIX_STANDIN_TEST_SOURCES})
 # The hostile files are written at test time with the codecs' own writers.
@@ -7,7 +8,7 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
-  zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF)
+  zembrix_reading_corpus zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF)
 add_test(NAME standin COMMAND standin_tests)
 set_tests_properties(standin PROPERTIES TIMEOUT 300)
 if(ZEMBRIX_SANITIZE)

@@ -231,7 +231,8 @@ struct TurnCase {
 };
 
 // A symbol turned off the axes is read on bands of lines with lines between that do not read; the
-// bands are one symbol, read once, while copies stacked with background between stay apart.
+// bands are one symbol, read once, while copies stacked one above the other stay apart when more
+// than half their length lies between them (closer, the lines of both are one symbol to zxing too).
 TEST(LinearSymbols, SymbolsOffTheAxesAreReadOnceEach) {
     const TurnCase cases[] = {
         {"turned 1 degree", 1, 1, false},
@@ -248,7 +249,7 @@ TEST(LinearSymbols, SymbolsOffTheAxesAreReadOnceEach) {
     };
     const EncodedImage symbol = EncodeBarcode(zembrix::kex::BF_CODE_128, "DESKEW-2024");
     constexpr int kMargin = 20;
-    constexpr int kBetween = 16;
+    const int kBetween = symbol.width / 2 + 16;
     for (const TurnCase& c : cases) {
         Page page(symbol.width + 2 * kMargin, c.stacked * (symbol.height + kBetween) - kBetween + 2 * kMargin);
         for (int copy = 0; copy < c.stacked; ++copy) {

@@ -171,6 +171,11 @@ TEST(SimplifiedSettingsView, ShowsWhatTheTextSetsAndTheDefaultsOfWhatItDoesNot) 
         *threshold = 2300;
     }
     EXPECT_TRUE(SameBytes(Get(router, "Plain"), expected));
+    // The options the structure does not hold: add-ons and full-ASCII Code 39 are read only when asked.
+    const std::string plain = Output(router, "Plain", true);
+    for (const char* option : {"\"EanUpcAddOn\": \"Ignore\"", "\"Code39ExtendedMode\": 0"}) {
+        EXPECT_NE(plain.find(option), std::string::npos) << option << " in " << plain;
+    }
 
     s.timeout = 50;
     s.roi.points[1].Set(50, 0);
@@ -426,46 +431,4 @@ TEST(BarcodeTaskFilters, APatternIsCheckedBeforeUse) {
     EXPECT_NE(error.find("missing )"), std::string::npos) << error;
     // RE2 refuses what would backtrack.
     EXPECT_FALSE(standin::CheckBarcodeTextPattern("(a)\\1", nullptr));
-}
-
-// Rows that miss an add-on read the symbol without it; that reading is the same barcode.
-TEST(BarcodeTaskFilters, ASymbolReadWithAndWithoutItsAddOnIsOneBarcode) {
-    struct Reading {
-        kex::BarcodeFormat format;
-        const char* text;
-        int left, top, right, bottom;
-    };
-    struct Case {
-        const char* what;
-        std::vector<Reading> readings;
-        std::vector<std::string> kept;
-    };
-    const std::vector<Case> cases = {
-        {"rows above the add-on",
-         {{kex::BF_EAN_13, "5901234123457", 30, 20, 315, 29}, {kex::BF_EAN_13, "5901234123457 12", 30, 30, 405, 99}},
-         {"5901234123457 12"}},
-        {"two symbols apart",
-         {{kex::BF_EAN_13, "5901234123457", 500, 20, 785, 99}, {kex::BF_EAN_13, "5901234123457 12", 30, 20, 405, 99}},
-         {"5901234123457", "5901234123457 12"}},
-        {"another format",
-         {{kex::BF_CODE_128, "AB", 30, 20, 315, 29}, {kex::BF_CODE_128, "AB 12", 30, 30, 405, 99}},
-         {"AB", "AB 12"}},
-    };
-    for (const Case& c : cases) {
-        ResultHolder result(standin::MakeDecodedBarcodesResult("add-on"));
-        for (const Reading& reading : c.readings) {
-            standin::BarcodeItemValues values;
-            values.format = reading.format;
-            values.text = reading.text;
-            values.location.points[0].Set(reading.left, reading.top);
-            values.location.points[1].Set(reading.right, reading.top);
-            values.location.points[2].Set(reading.right, reading.bottom);
-            values.location.points[3].Set(reading.left, reading.bottom);
-            kex::CBarcodeResultItem* item = standin::MakeBarcodeResultItem(values, nullptr);
-            result->AddItem(item);
-            item->Release();
-        }
-        standin::FilterBarcodes(*result, standin::BarcodeReadingOptions());
-        EXPECT_EQ(Texts(*result), c.kept) << c.what;
-    }
 }

@@ -222,50 +222,98 @@ kex::CBarcodeResultItem* MakeItem(const Found& found) {
     return MakeBarcodeResultItem(values, MakeDetails(result, found.format->format, values.text));
 }
 
-struct Box {
-    int left, top, right, bottom;
-};
-
-Box BoundingBox(const ZXing::PointI (&corners)[4]) {
-    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const ZXing::PointI& p : corners) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
+// Whether the middle of `inner` lies in `outer` (or on its edge).
+bool MiddleInside(const ZXing::PointI (&inner)[4], const ZXing::PointI (&outer)[4]) {
+    std::vector<cv::Point> quadrilateral;
+    double x = 0;
+    double y = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        quadrilateral.emplace_back(outer[corner].x, outer[corner].y);
+        x += inner[corner].x / 4.0;
+        y += inner[corner].y / 4.0;
     }
-    return box;
+    return cv::pointPolygonTest(quadrilateral, cv::Point2f(static_cast<float>(x), static_cast<float>(y)), false) >= 0;
 }
 
-// The same symbol read twice: on another layer of the pyramid, or across the rows and across the
-// columns. Copies of one symbol side by side stay apart.
+constexpr unsigned long long kAddOnFormats = kex::BF_EAN_13 | kex::BF_EAN_8 | kex::BF_UPC_A | kex::BF_UPC_E;
+
+// What tells one symbol from another: its content, without the add-on of an EAN or UPC symbol, so
+// that a symbol read with and without its add-on is one symbol.
+std::string SymbolOf(const FormatName* format, const ZXing::Result& result) {
+    std::string content(result.bytes().begin(), result.bytes().end());
+    if ((format->format & kAddOnFormats) != 0) content.erase(std::min(content.size(), content.find(' ')));
+    return content;
+}
+
+bool HasAddOn(const FormatName* format, const ZXing::Result& result) {
+    return (format->format & kAddOnFormats) != 0 && SymbolOf(format, result).size() < result.bytes().size();
+}
+
+// The same symbol read twice: on another layer of the pyramid, across the rows and across the
+// columns, or in both directions; one reading's middle lies in the other, as zxing tells matrix
+// symbols apart. Copies of one symbol side by side stay apart, turned or not.
 bool SameSymbol(const Found& a, const Found& b) {
-    if (a.format != b.format || a.result.bytes() != b.result.bytes()) return false;
-    const Box p = BoundingBox(a.corners);
-    const Box q = BoundingBox(b.corners);
-    return p.left <= q.right && q.left <= p.right && p.top <= q.bottom && q.top <= p.bottom;
+    if (a.format != b.format || SymbolOf(a.format, a.result) != SymbolOf(b.format, b.result)) return false;
+    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners);
 }
 
+// Adds a symbol, or merges it with every reading of the same symbol already kept, in the place of
+// the first of them. The first reading (on the finest layer) gives the merged one its content and
+// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks).
 void Keep(Found found, std::vector<Found>& symbols) {
     if (found.format == nullptr) return;
-    for (const Found& kept : symbols) {
-        if (SameSymbol(kept, found)) return;
+    std::vector<std::size_t> same;
+    for (std::size_t index = 0; index < symbols.size(); ++index) {
+        if (SameSymbol(symbols[index], found)) same.push_back(index);
     }
-    symbols.push_back(std::move(found));
+    if (same.empty()) {
+        symbols.push_back(std::move(found));
+        return;
+    }
+    for (auto index = same.rbegin(); index != same.rend(); ++index) {
+        const Found& kept = symbols[*index];
+        if (!HasAddOn(found.format, found.result) || HasAddOn(kept.format, kept.result)) found = kept;
+    }
+    symbols[same.front()] = std::move(found);
+    for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
+        symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(*index));
+    }
 }
 
-// --- Linear symbols ---
+// --- Calls into zxing-cpp ---
 //
-// Debian's zxing-cpp 1.4 keeps its assertions, and ReadBarcodes compares each result with those it
-// already holds: when an earlier one is a linear symbol read on more than one row, that comparison
-// fails an assertion and aborts the process (a tall symbol seen again on a smaller layer of the
-// pyramid, or two copies of one symbol in a row). ReadBarcode with a symbol count other than 1
-// returns one result and compares none. So linear symbols are read here one row of one layer at a
-// time, one symbol per call, and the rows are joined into symbols here.
+// Debian's zxing-cpp 1.4 keeps its assertions. Result::operator== asserts that its left side was
+// read on exactly one line whenever both sides are linear symbols of one format and content; a
+// failed assertion aborts the process. zxing compares results in two places:
+//  - ReadBarcodes compares each result of a layer of its pyramid with those of the layers before;
+//    those count every line they were read on, so a linear symbol found on two layers aborts.
+//  - The scan of the rows of an image compares each new reading of a linear symbol, on the left,
+//    with the readings that it holds from earlier rows. A new reading counts one line, except a
+//    GS1 DataBar (omnidirectional or expanded, stacked or not): its readings count the rows on
+//    which their pairs were seen, more than one once a pair turns up again (on another row, in the
+//    other direction of a row, in a copy beside it), and such a reading aborts.
+// The scan of the rows stops at its first result when that result has the minimum number of lines
+// and one symbol is wanted, and ReadBarcode wants one symbol whenever its symbol count is not 1
+// (a count of 1 takes it through ReadBarcodes). With a minimum of one line, which every reading
+// has, the first result ends every scan (rows, and columns when rotation is tried) before any
+// comparison, whatever the image holds: one line or a whole layer, one symbol or many.
+// Hence the two calls made here:
+//  - ReadOne, for every linear format, DataBar included: ReadBarcode, at most one result, never a
+//    comparison. The lines and the joining of lines into symbols are this file's own.
+//  - ReadMatrix: ReadBarcodes for matrix formats only, whose comparison is by position and never
+//    reaches the assertion.
 
 constexpr ZXing::BarcodeFormats kLinear = ZXing::BarcodeFormat::LinearCodes;
 constexpr ZXing::BarcodeFormats kMatrix = ZXing::BarcodeFormat::MatrixCodes;
 constexpr ZXing::BarcodeFormats kDataBars = ZXing::BarcodeFormat::DataBar | ZXing::BarcodeFormat::DataBarExpanded;
+
+ZXing::Result ReadOne(const ZXing::ImageView& view, ZXing::DecodeHints hints) {
+    hints.setMinLineCount(1).setMaxNumberOfSymbols(255);
+    return ZXing::ReadBarcode(view, hints);
+}
+
+// --- Linear symbols ---
+
 // The pyramid of zxing's own reading: layers a third of the one before while the larger side
 // exceeds 500 pixels.
 constexpr int kDownscaleThreshold = 500;
@@ -282,6 +330,7 @@ constexpr int kSymbolsPerLine = 64;
 struct Hit {
     const FormatName* format;
     ZXing::Result result;
+    std::string symbol;  // SymbolOf the result
     int line;
     int start;  // where reading starts along the line
     int end;
@@ -289,10 +338,16 @@ struct Hit {
     int High() const { return std::max(start, end); }
 };
 
-ZXing::Result ReadOne(const ZXing::ImageView& view, ZXing::DecodeHints hints) {
-    // A count of 1 would take ReadBarcode through ReadBarcodes.
-    hints.setMaxNumberOfSymbols(255);
-    return ZXing::ReadBarcode(view, hints);
+// A GS1 DataBar symbol on one line: zxing joins the pairs of characters it finds on the line, and
+// copies side by side have the same pairs, so a reading may span from a pair of one copy to a pair
+// of another. A reading of one of the halves of its stretch tells.
+bool SpansCopies(const ZXing::ImageView& whole, const Hit& hit, const ZXing::DecodeHints& hints) {
+    if (!(ZXing::BarcodeFormats(kDataBars).testFlag(hit.result.format()))) return false;
+    const int middle = (hit.Low() + hit.High() + 1) / 2;
+    for (const auto& [from, to] : {std::pair<int, int>{hit.Low(), middle}, std::pair<int, int>{middle, hit.High() + 1}}) {
+        if (to - from >= kShortestStretch && ReadOne(whole.cropped(from, 0, to - from, 1), hints).isValid()) return true;
+    }
+    return false;
 }
 
 // Every symbol on line `line` of `lines`: one call per symbol found and one per stretch beside it.
@@ -308,9 +363,15 @@ void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, s
         const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
         if (format == nullptr) continue;
         const ZXing::Position& position = result.position();
-        Hit hit{format, result, line, from + position[0].x, from + position[1].x};
+        Hit hit{format, result, SymbolOf(format, result), line, from + position[0].x, from + position[1].x};
         // Only a stretch strictly inside this one is read again, so the reading ends.
         if (hit.Low() < from || hit.High() >= to || hit.Low() >= hit.High()) continue;
+        if (SpansCopies(whole, hit, hints)) {
+            const int middle = (hit.Low() + hit.High() + 1) / 2;
+            stretches.emplace_back(from, middle);
+            stretches.emplace_back(middle, to);
+            continue;
+        }
         ++found;
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
@@ -318,110 +379,63 @@ void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, s
     }
 }
 
-// Hits of one symbol on successive lines.
-struct Run {
-    std::size_t first;
-    std::size_t last;
-    int count;
+// The hits of one symbol, over all lines read; `top` and `bottom` are its first and last lines.
+struct Reading {
+    std::vector<std::size_t> hits;
+    std::size_t top;
+    std::size_t bottom;
 };
 
-bool Continues(const Hit& last, const Hit& next, int maxGap) {
-    return last.format == next.format && (last.start < last.end) == (next.start < next.end) &&
-           next.line > last.line && next.line - last.line <= maxGap && next.Low() <= last.High() &&
-           last.Low() <= next.High() && last.result.bytes() == next.result.bytes();
+// zxing's rule: one line belongs to a symbol read before when it has the same format and content
+// and its start lies less than half its length from the start of the symbol's first or last line.
+bool Belongs(const Hit& hit, const Hit& top, const Hit& bottom) {
+    if (hit.format != top.format || hit.symbol != top.symbol) return false;
+    const auto distance = [&hit](const Hit& other) {
+        return std::max(std::abs(hit.start - other.start), std::abs(hit.line - other.line));
+    };
+    return std::min(distance(top), distance(bottom)) < (hit.High() - hit.Low()) / 2;
 }
 
-std::vector<Run> JoinLines(const std::vector<Hit>& hits, int maxGap) {
-    std::vector<Run> runs;
+// `hits` in the order of their lines, joined into symbols.
+std::vector<Reading> JoinLines(const std::vector<Hit>& hits) {
+    std::vector<Reading> readings;
     for (std::size_t index = 0; index < hits.size(); ++index) {
-        bool joined = false;
-        for (Run& run : runs) {
-            if (Continues(hits[run.last], hits[index], maxGap)) {
-                run.last = index;
-                ++run.count;
-                joined = true;
-                break;
-            }
-        }
-        if (!joined) runs.push_back({index, index, 1});
-    }
-    return runs;
-}
-
-// How a stretch of a line looks: how far apart its darkest and lightest pixels are, how often it
-// crosses the level halfway between them, and the longest part that does not cross it.
-struct Profile {
-    int contrast;
-    int edges;
-    int longest;
-};
-
-Profile ProfileOf(const cv::Mat& lines, int line, int from, int to) {
-    const std::uint8_t* row = lines.ptr<std::uint8_t>(line);
-    const auto [darkest, lightest] = std::minmax_element(row + from, row + to + 1);
-    const int middle = (*darkest + *lightest + 1) / 2;
-    int edges = 0;
-    int longest = 0;
-    int since = from;
-    bool dark = row[from] < middle;
-    for (int at = from + 1; at <= to; ++at) {
-        const bool now = row[at] < middle;
-        if (now != dark) {
-            ++edges;
-            longest = std::max(longest, at - since);
-            since = at;
-        }
-        dark = now;
-    }
-    return {*lightest - *darkest, edges, std::max(longest, to + 1 - since)};
-}
-
-// Lines that did not read still belong to the symbol read above and below them when they show its
-// bars as those lines do. Between two copies stacked one above the other a line shows background:
-// all of it, or, when the copies are turned, the part where it crosses from one to the other.
-bool Barred(const Profile& line, const Profile& read) {
-    return line.contrast * 2 >= read.contrast && line.edges * 2 >= read.edges && line.longest <= 2 * read.longest;
-}
-
-// Runs of one symbol that lines which did not read split apart: the same symbol, along the same
-// stretch of the lines, nothing else read between them, and bars on every line between.
-bool OneSymbol(const cv::Mat& lines, const std::vector<Hit>& hits, const Run& above, const Run& below) {
-    const Hit& last = hits[above.last];
-    const Hit& next = hits[below.first];
-    if (last.format != next.format || (last.start < last.end) != (next.start < next.end) || next.line <= last.line ||
-        last.result.bytes() != next.result.bytes()) {
-        return false;
-    }
-    const int from = std::max(last.Low(), next.Low());
-    const int to = std::min(last.High(), next.High());
-    if (to - from < kShortestStretch) return false;
-    for (const Hit& other : hits) {
-        if (other.line > last.line && other.line < next.line && other.Low() <= to && from <= other.High()) return false;
-    }
-    const Profile lastRead = ProfileOf(lines, last.line, from, to);
-    const Profile nextRead = ProfileOf(lines, next.line, from, to);
-    const Profile read{std::min(lastRead.contrast, nextRead.contrast), std::min(lastRead.edges, nextRead.edges),
-                       std::max(lastRead.longest, nextRead.longest)};
-    for (int line = last.line + 1; line < next.line; ++line) {
-        if (!Barred(ProfileOf(lines, line, from, to), read)) return false;
-    }
-    return true;
-}
-
-// Joins the runs that OneSymbol finds to be one; `runs` are in the order of their first lines.
-void JoinSplitRuns(const cv::Mat& lines, const std::vector<Hit>& hits, std::vector<Run>& runs) {
-    for (std::size_t above = 0; above < runs.size(); ++above) {
-        for (std::size_t below = above + 1; below < runs.size();) {
-            if (OneSymbol(lines, hits, runs[above], runs[below])) {
-                runs[above].last = runs[below].last;
-                runs[above].count += runs[below].count;
-                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(below));
-                below = above + 1;
-            } else {
-                ++below;
-            }
+        const auto reading = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+            return Belongs(hits[index], hits[r.top], hits[r.bottom]);
+        });
+        if (reading == readings.end()) {
+            readings.push_back({{index}, index, index});
+        } else {
+            reading->hits.push_back(index);
+            reading->bottom = index;
         }
     }
+    return readings;
+}
+
+// The hit whose content a reading gets: with an add-on where one was read (the add-on mode decides
+// whether any is), the content read most often, the first of those on a tie.
+const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
+    const Hit* best = nullptr;
+    int bestCount = 0;
+    for (std::size_t index : reading.hits) {
+        const Hit& hit = hits[index];
+        const int count = static_cast<int>(std::count_if(reading.hits.begin(), reading.hits.end(), [&](std::size_t other) {
+            return hits[other].result.bytes() == hit.result.bytes();
+        }));
+        if (best == nullptr) {
+            best = &hit;
+            bestCount = count;
+            continue;
+        }
+        const bool addOn = HasAddOn(hit.format, hit.result);
+        const bool bestAddOn = HasAddOn(best->format, best->result);
+        if (addOn != bestAddOn ? addOn : count > bestCount) {
+            best = &hit;
+            bestCount = count;
+        }
+    }
+    return *best;
 }
 
 // One layer of the pyramid, with the factors that take its coordinates to the image's.
@@ -450,11 +464,10 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     }
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
-    const int maxGap = 2 * step + 1;
     std::vector<int> more;
-    for (const Run& run : JoinLines(hits, maxGap)) {
-        if (run.count > 1) continue;
-        for (int line : {hits[run.first].line - 1, hits[run.first].line + 1}) {
+    for (const Reading& reading : JoinLines(hits)) {
+        if (reading.hits.size() > 1) continue;
+        for (int line : {hits[reading.top].line - 1, hits[reading.top].line + 1}) {
             if (line >= 0 && line < lines.rows && !read[static_cast<std::size_t>(line)]) {
                 read[static_cast<std::size_t>(line)] = true;
                 more.push_back(line);
@@ -464,12 +477,10 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     for (int line : more) ReadLine(lines, line, hints, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
 
-    std::vector<Run> runs = JoinLines(hits, maxGap);
-    JoinSplitRuns(lines, hits, runs);
-    for (const Run& run : runs) {
-        if (run.count < 2) continue;
-        const Hit& first = hits[run.first];
-        const Hit& last = hits[run.last];
+    for (const Reading& reading : JoinLines(hits)) {
+        if (reading.hits.size() < 2) continue;
+        const Hit& first = hits[reading.top];
+        const Hit& last = hits[reading.bottom];
         const ZXing::PointI a = ToImage(layer, across, first.start, first.line);
         const ZXing::PointI b = ToImage(layer, across, first.end, first.line);
         const ZXing::PointI c = ToImage(layer, across, last.end, last.line);
@@ -478,9 +489,10 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         const long long normalX = b.y - a.y;
         const long long normalY = -(b.x - a.x);
         const bool firstOnTop = normalX * (a.x - d.x) + normalY * (a.y - d.y) >= 0;
+        const Hit& content = Content(hits, reading);
         Found found;
-        found.format = first.format;
-        found.result = first.result;
+        found.format = content.format;
+        found.result = content.result;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
@@ -488,17 +500,25 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     }
 }
 
-// Symbols that zxing reads only by joining rows (stacked GS1 DataBar): one a layer.
-void ReadStackedDataBar(const Layer& layer, const ZXing::DecodeHints& hints, std::vector<Found>& symbols) {
-    const ZXing::ImageView view = View(layer.pixels);
-    const ZXing::Result result = ReadOne(view, hints);
+// A GS1 DataBar symbol that zxing's scan of a whole layer read and the lines did not: one that zxing
+// reads only by joining rows (stacked DataBar), and on two rows at least, as zxing wants any linear
+// symbol. zxing joins pairs of characters from anywhere in the layer, so its reading of a symbol
+// that the lines read too may span copies or lie beside it: a symbol read already is not taken
+// again this way.
+void KeepStackedDataBar(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
+    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
+        return;
+    }
     Found found;
-    found.format = result.isValid() ? Find(result.format()) : nullptr;
+    found.format = Find(result.format());
     if (found.format == nullptr) return;
+    const std::string symbol = SymbolOf(found.format, result);
+    for (const Found& kept : symbols) {
+        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
+    }
     found.result = result;
     for (int corner = 0; corner < 4; ++corner) {
-        found.corners[corner] = {static_cast<int>(std::lround(result.position()[corner].x * layer.scaleX)),
-                                 static_cast<int>(std::lround(result.position()[corner].y * layer.scaleY))};
+        found.corners[corner] = ToImage(layer, false, result.position()[corner].x, result.position()[corner].y);
     }
     Keep(std::move(found), symbols);
 }
@@ -513,24 +533,24 @@ ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
 
 void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const DecodeOptions& options,
                 std::vector<Found>& symbols) {
-    ZXing::DecodeHints lineHints;
-    lineHints.setFormats(formats).setTryRotate(false).setTryDownscale(false).setMinLineCount(1);
-    lineHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
-    ZXing::DecodeHints stackedHints;
-    stackedHints.setFormats(formats & kDataBars).setTryDownscale(false);
     ZXing::DecodeHints anyHints;
     anyHints.setFormats(formats).setTryDownscale(false);
+    anyHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
+    ZXing::DecodeHints lineHints = anyHints;
+    lineHints.setTryRotate(false);
     Layer layer{image, 1.0, 1.0};
     while (true) {
-        // zxing's own scan of the layer's rows and columns stops at the first symbol it reads:
-        // where it reads none, no line needs reading on its own.
-        if (ReadOne(View(layer.pixels), anyHints).isValid()) {
-            ReadLines(layer, layer.pixels, false, lineHints, symbols);
+        // zxing's own scan of the layer's rows, then of its columns when no row reads: where it
+        // reads nothing, no line needs reading on its own. Its first symbol tells which of the two
+        // read, and like zxing, the columns are read when no row reads.
+        const ZXing::Result first = ReadOne(View(layer.pixels), anyHints);
+        if (first.isValid()) {
+            const double turn = first.orientation() * 3.14159265358979323846 / 180.0;
+            const bool across = std::abs(std::cos(turn)) < std::abs(std::sin(turn));
             cv::Mat columns;
-            cv::transpose(layer.pixels, columns);
-            ReadLines(layer, columns, true, lineHints, symbols);
-            columns.release();
-            if (!stackedHints.formats().empty()) ReadStackedDataBar(layer, stackedHints, symbols);
+            if (across) cv::transpose(layer.pixels, columns);
+            ReadLines(layer, across ? columns : layer.pixels, across, lineHints, symbols);
+            KeepStackedDataBar(layer, first, symbols);
         }
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
@@ -544,10 +564,10 @@ void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const Decod
     }
 }
 
-// Matrix symbols through zxing's own pyramid: their comparison never reaches the assertion.
+// Matrix symbols through zxing's own pyramid (see "Calls into zxing-cpp").
 void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector<Found>& symbols) {
     const ZXing::ImageView view = View(image);
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats))) {
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats & kMatrix))) {
         Found found;
         found.format = result.isValid() ? Find(result.format()) : nullptr;
         if (found.format == nullptr) continue;

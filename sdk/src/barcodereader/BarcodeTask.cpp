@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,36 +53,6 @@ void SetDecodedRectangle(const CQuadrilateral& region, DecodeOptions& decode) {
     decode.bottom = box.bottom == INT_MAX ? box.bottom : box.bottom + 1;
 }
 
-// Side by side along the bars, and one above the other no further apart than the taller is high:
-// the rows of a linear symbol read apart.
-bool SameSymbol(const CRect& a, const CRect& b) {
-    if (a.left > b.right || b.left > a.right) return false;
-    const long long gap = std::max<long long>(a.top, b.top) - std::min<long long>(a.bottom, b.bottom);
-    const long long taller = std::max<long long>(static_cast<long long>(a.bottom) - a.top,
-                                                 static_cast<long long>(b.bottom) - b.top);
-    return gap <= taller;
-}
-
-// Rows that miss an add-on read its symbol without it: the same symbol, found where it was also
-// read with its add-on (the same text and a space), is that one barcode.
-bool IsReadAgainWithItsAddOn(const kex::CBarcodeResultItem& item, const kex::CDecodedBarcodesResult& result) {
-    constexpr unsigned long long kAddOnFormats = kex::BF_EAN_13 | kex::BF_EAN_8 | kex::BF_UPC_A | kex::BF_UPC_E;
-    if ((item.GetFormat() & kAddOnFormats) == 0 || item.GetText() == nullptr) return false;
-    const std::string text = std::string(item.GetText()) + " ";
-    const CRect bounds = item.GetLocation().GetBoundingRect();
-    for (int index = 0; index < result.GetItemsCount(); ++index) {
-        const kex::CBarcodeResultItem* other = result.GetItem(index);
-        if (other == nullptr || other == &item || other->GetFormat() != item.GetFormat() || other->GetText() == nullptr) {
-            continue;
-        }
-        if (std::strncmp(other->GetText(), text.c_str(), text.size()) == 0 &&
-            SameSymbol(bounds, other->GetLocation().GetBoundingRect())) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool CheckBarcodeTextPattern(const std::string& pattern, std::string* error) {
@@ -106,7 +75,7 @@ void FilterBarcodes(kex::CDecodedBarcodesResult& result, const BarcodeReadingOpt
         const kex::CBarcodeResultItem* item = result.GetItem(index);
         if (item == nullptr) continue;
         const char* text = item->GetText() != nullptr ? item->GetText() : "";
-        bool accepted = !IsReadAgainWithItsAddOn(*item, result) && item->GetConfidence() >= options.minResultConfidence &&
+        bool accepted = item->GetConfidence() >= options.minResultConfidence &&
                         CodePoints(text) >= static_cast<std::size_t>(std::max(0, options.minBarcodeTextLength));
         // A pattern that does not compile matches nothing.
         if (accepted && pattern != nullptr) accepted = pattern->ok() && RE2::FullMatch(text, *pattern);

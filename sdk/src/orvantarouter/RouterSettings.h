@@ -34,7 +34,7 @@ struct Outcome {
 struct Values {
     tagSimplifiedOrvantaSettings simplified{};
     bool code39ExtendedMode = false;
-    standin::AddOnMode eanAddOn = standin::AddOnMode::Read;
+    standin::AddOnMode eanAddOn = standin::AddOnMode::Ignore;
 };
 
 using ModelLookup = std::function<bool(const std::string& modelName)>;

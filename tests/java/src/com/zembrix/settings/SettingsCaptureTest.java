@@ -283,6 +283,8 @@ class SettingsCaptureTest {
 
     static Stream<Arguments> addOnModes() {
         return Stream.of(
+                // Unset, the add-on is not read: it is an explicit choice.
+                Arguments.of(null, Set.of("5901234123457"), Set.of("5901234123457")),
                 Arguments.of("Ignore", Set.of("5901234123457"), Set.of("5901234123457")),
                 Arguments.of("Read", Set.of("5901234123457 12"), Set.of("5901234123457")),
                 Arguments.of("Require", Set.of("5901234123457 12"), Set.of()));
@@ -291,8 +293,9 @@ class SettingsCaptureTest {
     @ParameterizedTest
     @MethodSource("addOnModes")
     void eanAddOnsAreHandledAsTheTemplateSays(String mode, Set<String> withAddOn, Set<String> without) {
+        String addOn = mode == null ? "" : "\"EanUpcAddOn\": \"" + mode + "\"";
         assertEquals(0, router.initSettings("{\"Templates\": [{\"Name\": \"Default\", \"BarcodeReaderSettings\":"
-                + " {\"EanUpcAddOn\": \"" + mode + "\"}}]}").getErrorCode());
+                + " {" + addOn + "}}]}").getErrorCode());
         set(s -> s.barcodeSettings.barcodeFormatIds = EAN_13);
         assertEquals(withAddOn, texts(capture(ean13(true))));
         assertEquals(without, texts(capture(ean13(false))));
@@ -300,6 +303,8 @@ class SettingsCaptureTest {
 
     @Test
     void theCheckDigitIsTheMainSymbolsWithAnAddOn() {
+        assertEquals(0, router.initSettings("{\"Templates\": [{\"Name\": \"Default\", \"BarcodeReaderSettings\":"
+                + " {\"EanUpcAddOn\": \"Read\"}}]}").getErrorCode());
         try (CapturedResult result = router.capture(ean13(true), "Default")) {
             assertEquals(1, result.getItemsCount());
             try (BarcodeResultItem item = (BarcodeResultItem) result.getItem(0)) {

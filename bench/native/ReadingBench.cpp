@@ -1,0 +1,234 @@
+// Reading the generated corpus: the stand-in router's captures against zxing-cpp's ReadBarcodes
+// called directly on the same pixels, for the symbols each reads and the time each takes.
+//
+// zxing-cpp 1.4's ReadBarcodes can end the process on a failed assertion. Each image is read
+// directly once in a child process first: an image that ends it counts as read by it to no
+// symbol, and is left out of the timed batches of both readers, so that they time the same images.
+//
+//   zembrix-bench-reading           the table rows of scripts/bench.sh
+//   zembrix-bench-reading --list    what each reader reads in each image
+#include <ZXing/ReadBarcode.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ReadingCorpus.h"
+#include "ZembrixBarcodeReader.h"
+#include "ZembrixOrvantaRouter.h"
+#include "ZembrixOrvantaRouterResult.h"
+
+namespace {
+
+using zembrix::basic_structures::CImageData;
+using zembrix::pul::CCapturedResult;
+using zembrix::pul::COrvantaRouter;
+using zembrix_corpus::CorpusImage;
+using zembrix_corpus::Expected;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTemplates = R"({"Templates": [{"Name": "Default"},
+    {"Name": "AddOns", "BarcodeReaderSettings": {"EanUpcAddOn": "Read"}}]})";
+
+// zxing's formats by the names the stand-in gives them.
+std::string NameOf(ZXing::BarcodeFormat format) {
+    switch (format) {
+        case ZXing::BarcodeFormat::Code39: return "CODE_39";
+        case ZXing::BarcodeFormat::Code93: return "CODE_93";
+        case ZXing::BarcodeFormat::Code128: return "CODE_128";
+        case ZXing::BarcodeFormat::Codabar: return "CODABAR";
+        case ZXing::BarcodeFormat::ITF: return "ITF";
+        case ZXing::BarcodeFormat::EAN8: return "EAN_8";
+        case ZXing::BarcodeFormat::EAN13: return "EAN_13";
+        case ZXing::BarcodeFormat::UPCA: return "UPC_A";
+        case ZXing::BarcodeFormat::UPCE: return "UPC_E";
+        case ZXing::BarcodeFormat::DataBar: return "GS1_DATABAR";
+        case ZXing::BarcodeFormat::DataBarExpanded: return "GS1_DATABAR_EXPANDED";
+        case ZXing::BarcodeFormat::PDF417: return "PDF417";
+        case ZXing::BarcodeFormat::QRCode: return "QR_CODE";
+        case ZXing::BarcodeFormat::MicroQRCode: return "MICRO_QR";
+        case ZXing::BarcodeFormat::DataMatrix: return "DATAMATRIX";
+        case ZXing::BarcodeFormat::Aztec: return "AZTEC";
+        case ZXing::BarcodeFormat::MaxiCode: return "MAXICODE";
+        default: return "OTHER";
+    }
+}
+
+ZXing::DecodeHints DirectHints(const CorpusImage& image) {
+    ZXing::DecodeHints hints;
+    hints.setEanAddOnSymbol(image.readAddOns ? ZXing::EanAddOnSymbol::Read : ZXing::EanAddOnSymbol::Ignore);
+    return hints;
+}
+
+ZXing::Results ReadDirectly(const CorpusImage& image) {
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+    return ZXing::ReadBarcodes(view, DirectHints(image));
+}
+
+// What ReadBarcodes reads in the image, read in a child process; `ended` when that process did not
+// end normally.
+std::vector<Expected> ReadDirectlyApart(const CorpusImage& image, bool& ended) {
+    int pipeEnds[2];
+    ended = true;
+    if (pipe(pipeEnds) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // The failed assertion's message would land in the table.
+        std::freopen("/dev/null", "w", stderr);
+        std::string lines;
+        for (const ZXing::Result& result : ReadDirectly(image)) lines += NameOf(result.format()) + '\t' + result.text() + '\n';
+        const char* at = lines.data();
+        std::size_t left = lines.size();
+        while (left > 0) {
+            const ssize_t written = write(pipeEnds[1], at, left);
+            if (written <= 0) _exit(2);
+            at += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string lines;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) lines.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return {};
+    ended = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    std::vector<Expected> found;
+    if (ended) return found;
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t tab = lines.find('\t', from);
+        const std::size_t end = lines.find('\n', tab);
+        found.push_back({lines.substr(from, tab - from), lines.substr(tab + 1, end - tab - 1)});
+        from = end + 1;
+    }
+    return found;
+}
+
+CImageData View(const CorpusImage& image) {
+    return CImageData(static_cast<unsigned long>(image.pixels.size()), image.pixels.data(), nullptr, image.width,
+                      image.height, image.width, zembrix::basic_structures::IPF_GRAYSCALED);
+}
+
+const char* TemplateOf(const CorpusImage& image) { return image.readAddOns ? "AddOns" : "Default"; }
+
+std::vector<Expected> ReadByRouter(COrvantaRouter& router, const CorpusImage& image) {
+    const CImageData data = View(image);
+    CCapturedResult* result = router.Capture(&data, TemplateOf(image));
+    std::vector<Expected> found;
+    if (result == nullptr) return found;
+    zembrix::kex::CDecodedBarcodesResult* barcodes = result->GetDecodedBarcodesResult();
+    for (int index = 0; barcodes != nullptr && index < barcodes->GetItemsCount(); ++index) {
+        const zembrix::kex::CBarcodeResultItem* item = barcodes->GetItem(index);
+        found.push_back({item->GetFormatString(), item->GetText()});
+    }
+    if (barcodes != nullptr) barcodes->Release();
+    result->Release();
+    return found;
+}
+
+// How a reading compares with what the image holds.
+struct Score {
+    int matched = 0;  // expected symbols read, each once at most
+    int extra = 0;    // readings beyond those: repeats, wrong texts, symbols where there are none
+    void Add(const std::vector<Expected>& expected, std::vector<Expected> found) {
+        for (const Expected& symbol : expected) {
+            const auto at = std::find(found.begin(), found.end(), symbol);
+            if (at == found.end()) continue;
+            ++matched;
+            found.erase(at);
+        }
+        extra += static_cast<int>(found.size());
+    }
+};
+
+std::string Listed(const std::vector<Expected>& symbols) {
+    std::string text;
+    for (const Expected& symbol : symbols) text += " " + symbol.format + " \"" + symbol.text + "\"";
+    return symbols.empty() ? " nothing" : text;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool list = argc > 1 && std::strcmp(argv[1], "--list") == 0;
+    const std::vector<CorpusImage> images = zembrix_corpus::ReadingCorpus();
+    COrvantaRouter router;
+    if (router.InitSettings(kTemplates) != EC_OK) return 1;
+
+    int symbols = 0;
+    int ended = 0;
+    Score byRouter;
+    Score directly;
+    std::vector<const CorpusImage*> timed;
+    for (const CorpusImage& image : images) {
+        symbols += static_cast<int>(image.expected.size());
+        bool abort = false;
+        const std::vector<Expected> direct = ReadDirectlyApart(image, abort);
+        const std::vector<Expected> routed = ReadByRouter(router, image);
+        byRouter.Add(image.expected, routed);
+        directly.Add(image.expected, direct);
+        if (abort) {
+            ++ended;
+        } else {
+            timed.push_back(&image);
+        }
+        if (list) {
+            std::printf("%s (%dx%d)\n  holds   %s\n  router  %s\n  direct  %s\n", image.name.c_str(), image.width,
+                        image.height, Listed(image.expected).c_str(), Listed(routed).c_str(),
+                        abort ? " (the process ended)" : Listed(direct).c_str());
+        }
+    }
+    if (list) return 0;
+
+    // Batches over the images both read, each image read by one reader and then by the other, so
+    // that both meet the same load of a shared machine; one warming batch first.
+    std::vector<double> routerTimes;
+    std::vector<double> directTimes;
+    std::size_t sink = 0;
+    const double count = static_cast<double>(std::max<std::size_t>(1, timed.size()));
+    for (int batch = 0; batch < 31; ++batch) {
+        Clock::duration routed{};
+        Clock::duration direct{};
+        for (const CorpusImage* image : timed) {
+            const Clock::time_point start = Clock::now();
+            sink += ReadByRouter(router, *image).size();
+            const Clock::time_point middle = Clock::now();
+            sink += ReadDirectly(*image).size();
+            routed += middle - start;
+            direct += Clock::now() - middle;
+        }
+        if (batch == 0) continue;
+        routerTimes.push_back(std::chrono::duration<double, std::milli>(routed).count() / count);
+        directTimes.push_back(std::chrono::duration<double, std::milli>(direct).count() / count);
+    }
+    const double routerTime = Median(routerTimes);
+    const double directTime = Median(directTimes);
+    std::printf("| generated corpus (%zu images, %d symbols): symbols read once by `Capture` (extra reports) | "
+                "%d (%d) | %d (%d), %d images ended the process | %.2f | at least the floor's | %s |\n",
+                images.size(), symbols, byRouter.matched, byRouter.extra, directly.matched, directly.extra, ended,
+                static_cast<double>(byRouter.matched) / std::max(1, directly.matched),
+                byRouter.matched >= directly.matched ? "met" : "missed");
+    std::printf("| generated corpus: time per image of `Capture`, floor `ReadBarcodes` on the same pixels (%zu images "
+                "that both read) | %.2f ms | %.2f ms | %.2f | at most 1.1 | %s |\n",
+                timed.size(), routerTime, directTime, routerTime / directTime,
+                routerTime <= 1.1 * directTime ? "met" : "missed");
+    return sink == static_cast<std::size_t>(-1) ? 1 : 0;
+}

@@ -1,0 +1,45 @@
+// Barcode images made at run time for reading tests and the reading benchmark: symbols encoded by
+// libzint, put on a page and damaged with OpenCV as photos and scans are (blur, noise, JPEG
+// compression, turns and perspective, glare, missing rows), with what each holds.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zembrix_corpus {
+
+// A symbol the image holds, as the decoder names its format and gives its text.
+struct Expected {
+    std::string format;
+    std::string text;
+    bool operator<(const Expected& other) const {
+        return format != other.format ? format < other.format : text < other.text;
+    }
+    bool operator==(const Expected& other) const { return format == other.format && text == other.text; }
+};
+
+struct CorpusImage {
+    std::string name;
+    // One byte of luminance a pixel, rows without padding.
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    // Whether EAN and UPC add-ons are read ("Read"); otherwise they are ignored, the default.
+    bool readAddOns = false;
+    // Every symbol once, copies as often as they appear; empty for an image without a symbol.
+    std::vector<Expected> expected;
+};
+
+// The reading corpus: every linear format zxing-cpp 1.4 reads (GS1 DataBar omnidirectional,
+// stacked and expanded, stacked or not, included; it has no reader of DataBar Limited), EAN and UPC
+// with 2- and 5-digit add-ons, the matrix formats (a MaxiCode alone in its image, the only way
+// zxing-cpp 1.4 reads one), and images without a symbol. The same images at every call.
+std::vector<CorpusImage> ReadingCorpus();
+
+// Damaged renderings of GS1 DataBar symbols of every kind, `count` of them, made from `seed`: the
+// symbols that reach the decoder library's multi-line comparisons. Nothing is expected of them but
+// that reading them ends.
+std::vector<CorpusImage> DamagedDataBars(int count, unsigned seed);
+
+} // namespace zembrix_corpus
