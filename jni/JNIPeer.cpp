@@ -148,6 +148,37 @@ void ReleaseAll(const std::vector<ClassForJNIData::Data*>& peers) noexcept {
     for (ClassForJNIData::Data* data : peers) ReleasePeerReference(*data);
 }
 
+// Holds given back on a thread inside a callback. A removal or a replacement there returns while
+// the SDK still runs the thread's own call (a removal exempts it), and that call may go on to hand
+// the same object more: the holds wait until the thread is out of the SDK, back in a native with
+// no callback below it (ReleaseDeferredHolds) or ending.
+struct DeferredHolds {
+    std::vector<ClassForJNIData::Data*> peers;
+
+    ~DeferredHolds() {
+        if (peers.empty()) return;
+        // At the thread's end: the reaper gives them back, off the thread that may own them.
+        std::vector<ClassForJNIData::Data*> ending = std::move(peers);
+        DeferDeletion([ending] { ReleaseAll(ending); });
+    }
+};
+
+thread_local DeferredHolds deferredHolds;
+
+void GiveBack(std::vector<ClassForJNIData::Data*> peers) noexcept {
+    if (peers.empty()) return;
+    if (!InsideCallback()) {
+        ReleaseAll(peers);
+        return;
+    }
+    try {
+        deferredHolds.peers.insert(deferredHolds.peers.end(), peers.begin(), peers.end());
+        t_holdsDeferred = true;
+    } catch (...) {
+        // No memory: the holds stay, as if the holder never let go.
+    }
+}
+
 // Deletes the peer; what it held itself is given back after it.
 void DisposeNow(ClassForJNIData::Data* data) noexcept {
     zembrix_jni::TakenHolds held(data);
@@ -156,7 +187,17 @@ void DisposeNow(ClassForJNIData::Data* data) noexcept {
 
 } // namespace
 
+thread_local bool t_holdsDeferred = false;
+
 bool InsideCallback() noexcept { return callbackDepth > 0; }
+
+void ReleaseDeferredHolds() noexcept {
+    if (callbackDepth > 0) return;
+    std::vector<ClassForJNIData::Data*> peers = std::move(deferredHolds.peers);
+    deferredHolds.peers.clear();
+    t_holdsDeferred = false;
+    ReleaseAll(peers);
+}
 
 PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
     RetainPeer(data);
@@ -184,6 +225,7 @@ void ReleasePeerReference(ClassForJNIData::Data& data) noexcept {
 void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept {
     data.dispose = dispose;
     data.disposed = peer;
+    data.ownerGone.store(true, std::memory_order_release);
     ReleasePeerReference(data);
 }
 
@@ -273,7 +315,7 @@ void PeerHold::Keep() noexcept {
         // No memory for the list: the replaced holds stay until the holder goes.
     }
     holder = nullptr;
-    ReleaseAll(released);
+    GiveBack(std::move(released));
 }
 
 PeerHold::~PeerHold() {
@@ -300,7 +342,7 @@ PeerUnhold::PeerUnhold(const void* holder, const void* key) : holder(holder) {
 
 void PeerUnhold::Done() noexcept {
     try {
-        ReleaseAll(TakeHolds(holder, [this](const Hold& hold) {
+        GiveBack(TakeHolds(holder, [this](const Hold& hold) {
             return std::find(holds.begin(), holds.end(), hold.id) != holds.end();
         }));
     } catch (...) {

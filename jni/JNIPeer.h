@@ -68,6 +68,8 @@ public:
         // The counted references to the peer: one of its owner until the owner lets go, one per
         // SDK object that holds the peer (PeerHold), one per SDK call running in it (PeerCall).
         std::atomic<unsigned> refs{1};
+        // The owner let go: calls that the SDK still makes run the default, not the Java object.
+        std::atomic<bool> ownerGone{false};
         // Deletes the peer, once the last reference is given back; set when the owner lets go.
         void (*dispose)(void*) = nullptr;
         void* disposed = nullptr;
@@ -234,11 +236,12 @@ public:
 
     // Runs the callback with the peer's user data. When the slot is empty or the callback fails
     // (any exception: nothing is raised in Java for it), runs `fallback` with the same arguments
-    // and returns its result.
+    // and returns its result; so does a call that comes once the owner let go of the peer.
     // The call counts as running in the peer (PeerCall) until it returns.
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         PeerCall running(*data);
+        if (data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
         return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
     }
 

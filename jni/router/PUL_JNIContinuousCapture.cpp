@@ -166,7 +166,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddCaptureSta
             env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJCaptureStateListener(e, l); },
             [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); },
             "CaptureStateListener instance");
-        AddHeld(router, peer, *peer->GetData(), [&] { return router->AddCaptureStateListener(peer); });
+        AddHeld(router, peer, *peer->GetData(), [router, added = peer] { return router->AddCaptureStateListener(added); });
         return wrapper.take();
     });
 }
@@ -191,7 +191,8 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddImageSourc
             env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJImageSourceStateListener(e, l); },
             [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); },
             "ImageSourceStateListener instance");
-        AddHeld(router, peer, *peer->GetData(), [&] { return router->AddImageSourceStateListener(peer); });
+        AddHeld(router, peer, *peer->GetData(),
+                [router, added = peer] { return router->AddImageSourceStateListener(added); });
         return wrapper.take();
     });
 }

@@ -87,6 +87,10 @@ public final class OrvantaRouter extends NativeObject {
                 } else if (state == CSS_STOPPED) {
                     CAPTURING.remove(router);
                     CAPTURING.notifyAll();
+                    // A router closed while capturing gives this listener up once it stopped.
+                    if (router.isClosed()) {
+                        router.runs.close();
+                    }
                 }
             }
         }
@@ -207,8 +211,10 @@ public final class OrvantaRouter extends NativeObject {
         for (NativeObject wrapper : wrappers) {
             wrapper.close();
         }
-        if (runs != null) {
-            runs.close();
+        synchronized (CAPTURING) {
+            if (!CAPTURING.contains(this)) {
+                runs.close();
+            }
         }
         if (oldBufferedItems != null) {
             oldBufferedItems.destroy();
