@@ -37,16 +37,15 @@ struct Operation {
     std::vector<std::function<void()>> steps;
 };
 
-// Runs `make()`'s operations in every interleaving of their steps; `check` runs after each.
-void EveryInterleaving(const std::function<std::vector<Operation>()>& make,
+// Every operation below has three steps.
+constexpr std::size_t kSteps = 3;
+
+// Runs the `count` operations that `make()` sets up afresh in every interleaving of their steps;
+// `check` runs after each.
+void EveryInterleaving(std::size_t count, const std::function<std::vector<Operation>()>& make,
                        const std::function<void(const std::string&)>& check) {
-    std::vector<Operation> shape = make();
-    std::vector<std::size_t> lengths;
-    std::size_t total = 0;
-    for (const Operation& operation : shape) {
-        lengths.push_back(operation.steps.size());
-        total += operation.steps.size();
-    }
+    const std::vector<std::size_t> lengths(count, kSteps);
+    const std::size_t total = count * kSteps;
     std::vector<std::size_t> order;
     std::function<void(std::vector<std::size_t>&)> walk = [&](std::vector<std::size_t>& done) {
         if (order.size() == total) {
@@ -112,6 +111,7 @@ TEST(PeerHolds, RegistrationsAndRemovalsInAnyOrderLeaveWhatTheSdkHoldsHeld) {
         std::unique_ptr<Peer> peer;
         std::set<const void*> sdk;
         EveryInterleaving(
+            ops.size(),
             [&] {
                 sdk.clear();
                 peer = std::make_unique<Peer>();
@@ -146,6 +146,7 @@ TEST(PeerHolds, ReplacementsInAnyOrderLeaveTheSlotsPeerHeld) {
     const void* slot = nullptr;
     for (const std::string ops : {"ab", "a0", "ab0", "aab", "ba0"}) {
         EveryInterleaving(
+            ops.size(),
             [&] {
                 a = std::make_unique<Peer>();
                 b = std::make_unique<Peer>();

@@ -238,7 +238,8 @@ public final class OrvantaRouter extends NativeObject {
                 CapturedResultFilter filter = (CapturedResultFilter) owner;
                 removeHeld(filter, filter.holders, filters, this::nativeRemoveResultFilter);
             } else if (owner instanceof IntermediateResultReceiver) {
-                removeIntermediate((IntermediateResultReceiver) owner);
+                IntermediateResultReceiver receiver = (IntermediateResultReceiver) owner;
+                removeHeld(receiver, receiver.holders, intermediateReceivers, this::removeIntermediate);
             }
         });
     }
@@ -304,68 +305,29 @@ public final class OrvantaRouter extends NativeObject {
         release();
     }
 
-    // Registers an intermediate-result receiver through the manager view, kept reachable here.
+    // Registers an intermediate-result receiver through the manager view, kept reachable here. Every
+    // view of the router reaches the same native manager; the first one serves the removals.
     void addIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                if (h == 0 || receiver == null) {
-                    manager.nativeAdd(h, receiver);
-                    return;
-                }
-                synchronized (registered) {
-                    if (intermediateManager == null) {
-                        intermediateManager = manager;
-                    }
-                }
-                if (!receiver.holders.hold(holder, () -> manager.nativeAdd(h, receiver),
-                        () -> registrar.waiting(() -> manager.nativeRemove(h, receiver)))) {
-                    throw new NullPointerException("receiver is closed");
-                }
-                synchronized (registered) {
-                    if (!intermediateReceivers.contains(receiver)) {
-                        intermediateReceivers.add(receiver);
-                    }
-                }
-            } finally {
-                release();
+        synchronized (registered) {
+            if (intermediateManager == null) {
+                intermediateManager = manager;
             }
-        });
+        }
+        register(receiver, receiver == null ? null : receiver.holders, intermediateReceivers, manager::nativeAdd,
+                this::removeIntermediate, "receiver is closed");
     }
 
     void removeIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                if (h == 0 || receiver == null) {
-                    manager.nativeRemove(h, receiver);
-                    return;
-                }
-                removeIntermediate(receiver);
-            } finally {
-                release();
-            }
-        });
+        unregister(receiver, receiver == null ? null : receiver.holders, intermediateReceivers,
+                manager::nativeRemove);
     }
 
-    // In the registrar.
-    private void removeIntermediate(IntermediateResultReceiver receiver) {
+    private void removeIntermediate(long instance, IntermediateResultReceiver receiver) {
         IntermediateResultManager manager;
         synchronized (registered) {
-            if (!intermediateReceivers.remove(receiver)) {
-                return;
-            }
             manager = intermediateManager;
         }
-        long h = acquire();
-        try {
-            if (h != 0) {
-                registrar.waiting(() -> manager.nativeRemove(h, receiver));
-            }
-        } finally {
-            release();
-        }
-        receiver.holders.forget(holder);
+        manager.nativeRemove(instance, receiver);
     }
 
     /**

@@ -88,7 +88,7 @@ class CallbackLifetimeTest {
     void aCallbackMayDoItToWhatItReaches(Source source, Target target, Act act, @TempDir Path directory)
             throws Exception {
         Path unreadable = source == Source.ERROR_LISTENER ? Sources.unreadableFiles(directory, IMAGES) : null;
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         for (int round = 0; round < ROUNDS; round++) {
             Round each = new Round(source, target, act, unreadable, round);
             int number = round;

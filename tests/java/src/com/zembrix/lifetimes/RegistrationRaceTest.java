@@ -96,7 +96,7 @@ class RegistrationRaceTest {
 
     @Test
     void oneListenerAddedAndRemovedFromEightThreadsIsRegisteredOnceOrNotAtAll() throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
@@ -132,7 +132,7 @@ class RegistrationRaceTest {
     @Test
     void errorListenersSetFromEightThreadsLeaveTheLastOneSetReportedTo(@TempDir Path directory) throws Exception {
         Path unreadable = Sources.unreadableFiles(directory, 64);
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             Map<ImageSourceErrorListener, AtomicInteger> told = new ConcurrentHashMap<>();
             try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
@@ -164,7 +164,7 @@ class RegistrationRaceTest {
 
     @Test
     void inputsSetFromEightThreadsThenClosedLeaveTheRouterAndItsJavaSideAgreeing() throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             try (OrvantaRouter router = new OrvantaRouter()) {
                 router.initSettings(Sources.SETTINGS);
@@ -199,7 +199,7 @@ class RegistrationRaceTest {
 
     @Test
     void callbacksRegisteringWhileOtherThreadsRemoveNeverDeadlock() throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);

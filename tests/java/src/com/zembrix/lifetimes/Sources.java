@@ -68,6 +68,19 @@ final class Sources {
                     RouterControl.liveImageSourceAdapters());
         }
 
+        /** What is alive once the garbage that earlier tests left has been collected. */
+        static Alive before() throws InterruptedException {
+            Alive seen = now();
+            for (int quiet = 0, tries = 0; quiet < 3 && tries < 100; tries++) {
+                System.gc();
+                Thread.sleep(10);
+                Alive next = now();
+                quiet = next.equals(seen) ? quiet + 1 : 0;
+                seen = next;
+            }
+            return seen;
+        }
+
         /** Collects garbage until as much is alive as in {@code before}; answers what is. */
         static Alive settle(Alive before) throws InterruptedException {
             Waits.collectUntil(() -> now().equals(before));

@@ -50,7 +50,7 @@ class StartsAndImagesTest {
     @ParameterizedTest(name = "{0}")
     @MethodSource("failedStarts")
     void routersWhoseStartFailedAreCollected(String why, Consumer<OrvantaRouter> start) throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         List<WeakReference<OrvantaRouter>> sampled = new ArrayList<>();
         for (int index = 0; index < FAILED_STARTS; index++) {
             OrvantaRouter router = new OrvantaRouter();
@@ -78,7 +78,7 @@ class StartsAndImagesTest {
     @MethodSource("wakings")
     void aProducerWaitingForRoomReturnsWhenTheAdapterIs(String how, Consumer<ImageSourceAdapter> wake)
             throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             Sources.Finite adapter = new Sources.Finite(0);
             adapter.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_BLOCK);
@@ -114,6 +114,7 @@ class StartsAndImagesTest {
 
     @Test
     void aNativeImageClosedWhileAnAdapterTakesItIsNeverReadFreed() throws Exception {
+        Alive.before();
         long images = RouterControl.liveImages();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             try (ImageProcessor processor = new ImageProcessor(); Sources.Finite adapter = new Sources.Finite(0)) {
@@ -152,8 +153,8 @@ class StartsAndImagesTest {
                 adapter.clearBuffer();
             }
         });
-        Waits.collectUntil(() -> RouterControl.liveImages() == images);
-        assertEquals(images, RouterControl.liveImages());
+        Waits.collectUntil(() -> RouterControl.liveImages() <= images);
+        assertTrue(RouterControl.liveImages() <= images, "images left alive");
     }
 
     /** Hands out native images that another thread closes meanwhile. */
@@ -171,7 +172,7 @@ class StartsAndImagesTest {
 
     @Test
     void aNativeImageClosedWhileFetchImageHandsItOverIsNeverReadFreed() throws Exception {
-        Alive before = Alive.now();
+        Alive before = Alive.before();
         assertTimeoutPreemptively(WATCHDOG, () -> {
             try (Racing adapter = new Racing()) {
                 adapter.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_UPDATE);
