@@ -107,7 +107,9 @@ TEST(PeerHolds, RegistrationsAndRemovalsInAnyOrderLeaveWhatTheSdkHoldsHeld) {
     const std::vector<std::pair<bool, std::string>> cases = {
         {false, "AR"}, {true, "AR"}, {true, "RR"}, {true, "ARA"}, {true, "RAR"}, {false, "AAR"}, {true, "RRA"},
     };
-    for (const auto& [registered, ops] : cases) {
+    for (const auto& entry : cases) {
+        const bool registered = entry.first;
+        const std::string ops = entry.second;
         std::unique_ptr<Peer> peer;
         std::set<const void*> sdk;
         EveryInterleaving(
