@@ -66,7 +66,11 @@ public final class OrvantaRouter extends NativeObject {
 
     static {
         // Capture threads still running native code during exit-time destruction would crash it.
-        Runtime.getRuntime().addShutdownHook(new Thread(OrvantaRouter::stopAllAtExit, "zembrix-router-exit"));
+        try {
+            Runtime.getRuntime().addShutdownHook(new Thread(OrvantaRouter::stopAllAtExit, "zembrix-router-exit"));
+        } catch (IllegalStateException exiting) {
+            // First used while the VM exits: nothing of it captures yet.
+        }
     }
 
     // Tells the router's run state to the started set; registered for the router's whole life.
@@ -108,7 +112,15 @@ public final class OrvantaRouter extends NativeObject {
         // and waiting for it would never end.
         Thread stopper = new Thread(() -> {
             for (OrvantaRouter router : running) {
-                router.stop(false, true, 2);
+                // A router closed meanwhile stops by itself; its threads are waited for below.
+                long h = router.acquire();
+                try {
+                    if (h != 0) {
+                        router.nativeStopCapturing(h, false, true, 2);
+                    }
+                } finally {
+                    router.release();
+                }
             }
             synchronized (CAPTURING) {
                 while (!Collections.disjoint(CAPTURING, running)) {
