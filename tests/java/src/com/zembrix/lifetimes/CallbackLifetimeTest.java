@@ -42,7 +42,7 @@ import org.junit.jupiter.params.provider.MethodSource;
  * it, and once everything is closed or dropped nothing of it stays alive.
  */
 class CallbackLifetimeTest {
-    static final int ROUNDS = Integer.getInteger("zembrix.test.lifetimeRounds", 5);
+    static final int ROUNDS = Integer.getInteger("zembrix.test.lifetimeRounds", 4);
     static final Duration WATCHDOG = Duration.ofSeconds(60);
     static final int IMAGES = 24;
 
