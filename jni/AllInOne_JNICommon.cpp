@@ -1,6 +1,7 @@
 #include "AllInOne_JNICommon.h"
 
 #include "JNICommon.h"
+#include "JNIPeer.h"
 
 using namespace zembrix_jni;
 
@@ -23,6 +24,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* reserved) {
     JNIEnv* env = JNI_GetEnvFromVM(vm);
     if (env == nullptr) return;
+    // Deletions handed off callback threads finish while the modules they reach are still there.
+    ShutDownDeferredDeletions();
     HYX_JNI_OnUnload(vm, reserved);
     KEX_JNI_OnUnload(vm, reserved);
     PUL_JNI_OnUnload(vm, reserved);

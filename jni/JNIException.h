@@ -167,11 +167,23 @@ inline void CheckPendingException(JNIEnv* env) {
 // Turns any C++ exception into its Java counterpart; call from a catch block only.
 void ThrowCurrentCxxException(JNIEnv* env) noexcept;
 
+// Set on a thread that has holds on peers to give back once it is out of every SDK callback
+// (JNIPeer); the frame below gives them back when it ends there.
+extern thread_local bool t_holdsDeferred;
+void ReleaseDeferredHolds() noexcept;
+
+struct DeferredHoldsCheck {
+    ~DeferredHoldsCheck() {
+        if (t_holdsDeferred) ReleaseDeferredHolds();
+    }
+};
+
 // The frame of an exported native: runs the body, turns every failure into a Java exception
 // and then yields the zero value of the result type.
 template <typename Body>
 auto JNINativeFrame(JNIEnv* env, Body&& body) noexcept -> decltype(body()) {
     using Result = decltype(body());
+    DeferredHoldsCheck holds;
     try {
         return body();
     } catch (...) {

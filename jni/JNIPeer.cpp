@@ -1,5 +1,16 @@
 #include "JNIPeer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "JNIRegistry.h"
+
 namespace zembrix_jni {
 
 JObjectDataInJNI::JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong) : strong(strong) {
@@ -40,10 +51,318 @@ void CheckCallbackException(JNIEnv* env) {
     throw CallbackFailedException();
 }
 
+namespace {
+
+// How deep the calling thread is in peer calls.
+thread_local int callbackDepth = 0;
+
+// --- the reaper ---
+
+// How long exit-time destruction waits for the reaper to finish what it runs: a deletion that waits
+// for a thread stuck in a Java call of an exiting VM would never finish.
+constexpr std::chrono::seconds kExitWait{5};
+
+struct Reaper {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> tasks;
+    std::thread thread;
+    bool busy = false;
+    bool ending = false;
+    bool exitHookSet = false;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return !tasks.empty() || ending; });
+            if (tasks.empty()) return;
+            std::function<void()> task = std::move(tasks.front());
+            tasks.pop_front();
+            busy = true;
+            lock.unlock();
+            try {
+                task();
+            } catch (...) {
+                // A deletion that fails leaves its object; the next deletions still run.
+            }
+            task = nullptr;
+            lock.lock();
+            busy = false;
+            changed.notify_all();
+        }
+    }
+
+    // True once nothing is queued or running.
+    bool Idle() const { return tasks.empty() && !busy; }
+};
+
+// Never destroyed: at exit the thread may still wait on it.
+NeverDestroyed<Reaper> g_reaper;
+
+void WaitForReaperAtExit() {
+    Reaper& reaper = *g_reaper;
+    std::unique_lock<std::mutex> lock(reaper.mutex);
+    reaper.changed.wait_for(lock, kExitWait, [&] { return reaper.Idle(); });
+}
+
+// --- the holds ---
+
+std::atomic<std::uint64_t> g_nextHold{1};
+
+struct Hold {
+    std::uint64_t id;
+    const void* key;
+    ClassForJNIData::Data* data;
+    // In the holder's one slot, rather than in one of its sets.
+    bool slot;
+    // The SDK took the peer.
+    bool kept;
+};
+
+// Per holder, its holds; each owns one counted reference, given back by whoever erases it.
+using Holds = std::unordered_map<const void*, std::vector<Hold>>;
+NeverDestroyed<LockableWrapper<Holds, std::mutex>> g_holds;
+
+// Erases the holds of `holder` that `pick` chooses, and answers their peers, to be released once
+// the lock is gone.
+template <typename Pick>
+std::vector<ClassForJNIData::Data*> TakeHolds(const void* holder, Pick&& pick) {
+    std::vector<ClassForJNIData::Data*> taken;
+    auto [holds, lock] = g_holds->GetValueWithLockUnique();
+    auto found = holds.find(holder);
+    if (found == holds.end()) return taken;
+    std::vector<Hold>& list = found->second;
+    for (auto hold = list.begin(); hold != list.end();) {
+        if (pick(*hold)) {
+            taken.push_back(hold->data);
+            hold = list.erase(hold);
+        } else {
+            ++hold;
+        }
+    }
+    if (list.empty()) holds.erase(found);
+    return taken;
+}
+
+void ReleaseAll(const std::vector<ClassForJNIData::Data*>& peers) noexcept {
+    for (ClassForJNIData::Data* data : peers) ReleasePeerReference(*data);
+}
+
+// Holds given back on a thread inside a callback. A removal or a replacement there returns while
+// the SDK still runs the thread's own call (a removal exempts it), and that call may go on to hand
+// the same object more: the holds wait until the thread is out of the SDK, back in a native with
+// no callback below it (ReleaseDeferredHolds) or ending.
+struct DeferredHolds {
+    std::vector<ClassForJNIData::Data*> peers;
+
+    ~DeferredHolds() {
+        if (peers.empty()) return;
+        // At the thread's end: the reaper gives them back, off the thread that may own them.
+        std::vector<ClassForJNIData::Data*> ending = std::move(peers);
+        DeferDeletion([ending] { ReleaseAll(ending); });
+    }
+};
+
+thread_local DeferredHolds deferredHolds;
+
+void GiveBack(std::vector<ClassForJNIData::Data*> peers) noexcept {
+    if (peers.empty()) return;
+    if (!InsideCallback()) {
+        ReleaseAll(peers);
+        return;
+    }
+    try {
+        deferredHolds.peers.insert(deferredHolds.peers.end(), peers.begin(), peers.end());
+        t_holdsDeferred = true;
+    } catch (...) {
+        // No memory: the holds stay, as if the holder never let go.
+    }
+}
+
+// Deletes the peer; what it held itself is given back after it.
+void DisposeNow(ClassForJNIData::Data* data) noexcept {
+    zembrix_jni::TakenHolds held(data);
+    data->dispose(data->disposed);
+}
+
+} // namespace
+
+thread_local bool t_holdsDeferred = false;
+
+bool InsideCallback() noexcept { return callbackDepth > 0; }
+
+void ReleaseDeferredHolds() noexcept {
+    if (callbackDepth > 0) return;
+    std::vector<ClassForJNIData::Data*> peers = std::move(deferredHolds.peers);
+    deferredHolds.peers.clear();
+    t_holdsDeferred = false;
+    ReleaseAll(peers);
+}
+
+PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
+    RetainPeer(data);
+    ++callbackDepth;
+}
+
+// The depth still counts this call when the last reference goes here: the deletion is deferred.
+PeerCall::~PeerCall() {
+    ReleasePeerReference(data);
+    --callbackDepth;
+}
+
+void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }
+
+void ReleasePeerReference(ClassForJNIData::Data& data) noexcept {
+    if (data.refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    ClassForJNIData::Data* last = &data;
+    if (InsideCallback()) {
+        DeferDeletion([last] { DisposeNow(last); });
+    } else {
+        DisposeNow(last);
+    }
+}
+
 void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept {
     data.dispose = dispose;
     data.disposed = peer;
-    if (data.calls.fetch_or(1, std::memory_order_acq_rel) == 0) dispose(peer);
+    data.ownerGone.store(true, std::memory_order_release);
+    ReleasePeerReference(data);
 }
+
+void DeferDeletion(std::function<void()> task) noexcept {
+    Reaper& reaper = *g_reaper;
+    try {
+        std::lock_guard<std::mutex> lock(reaper.mutex);
+        if (!reaper.thread.joinable()) {
+            reaper.ending = false;
+            reaper.thread = std::thread([&reaper] { reaper.Run(); });
+            if (!reaper.exitHookSet) reaper.exitHookSet = std::atexit(&WaitForReaperAtExit) == 0;
+        }
+        reaper.tasks.push_back(std::move(task));
+        reaper.changed.notify_all();
+    } catch (...) {
+        // No thread or no memory for the task: its object is never deleted, which is safer than
+        // deleting it here.
+    }
+}
+
+void ShutDownDeferredDeletions() noexcept {
+    Reaper& reaper = *g_reaper;
+    std::thread ending;
+    {
+        std::lock_guard<std::mutex> lock(reaper.mutex);
+        if (!reaper.thread.joinable() || reaper.thread.get_id() == std::this_thread::get_id()) return;
+        reaper.ending = true;
+        reaper.changed.notify_all();
+        ending = std::move(reaper.thread);
+    }
+    ending.join();
+}
+
+PeerHold PeerHold::Add(const void* holder, const void* key, ClassForJNIData::Data& data) {
+    PeerHold made;
+    made.holder = holder;
+    made.id = g_nextHold.fetch_add(1, std::memory_order_relaxed);
+    auto [holds, lock] = g_holds->GetValueWithLockUnique();
+    holds[holder].push_back({made.id, key, &data, false, false});
+    RetainPeer(data);
+    return made;
+}
+
+PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData::Data* data) {
+    PeerHold made;
+    made.holder = holder;
+    auto [holds, lock] = g_holds->GetValueWithLockUnique();
+    std::vector<Hold>& list = holds[holder];
+    for (const Hold& hold : list) {
+        if (hold.slot && hold.kept) made.replaced.push_back(hold.id);
+    }
+    if (key != nullptr && data != nullptr) {
+        made.id = g_nextHold.fetch_add(1, std::memory_order_relaxed);
+        list.push_back({made.id, key, data, true, false});
+        RetainPeer(*data);
+    } else if (list.empty()) {
+        holds.erase(holder);
+    }
+    return made;
+}
+
+PeerHold::PeerHold(PeerHold&& other) noexcept
+    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)) {
+    other.holder = nullptr;
+}
+
+void PeerHold::Keep() noexcept {
+    if (holder == nullptr) return;
+    std::vector<ClassForJNIData::Data*> released;
+    try {
+        auto [holds, lock] = g_holds->GetValueWithLockUnique();
+        auto found = holds.find(holder);
+        if (found != holds.end()) {
+            std::vector<Hold>& list = found->second;
+            for (auto hold = list.begin(); hold != list.end();) {
+                if (hold->id == id) hold->kept = true;
+                if (std::find(replaced.begin(), replaced.end(), hold->id) != replaced.end()) {
+                    released.push_back(hold->data);
+                    hold = list.erase(hold);
+                } else {
+                    ++hold;
+                }
+            }
+            if (list.empty()) holds.erase(found);
+        }
+    } catch (...) {
+        // No memory for the list: the replaced holds stay until the holder goes.
+    }
+    holder = nullptr;
+    GiveBack(std::move(released));
+}
+
+PeerHold::~PeerHold() {
+    if (holder == nullptr || id == 0) return;
+    try {
+        ReleaseAll(TakeHolds(holder, [this](const Hold& hold) { return hold.id == id; }));
+    } catch (...) {
+        // No memory: the hold stays until the holder goes.
+    }
+}
+
+PeerUnhold::PeerUnhold(const void* holder, const void* key) : holder(holder) {
+    auto [all, lock] = g_holds->GetValueWithLockUnique();
+    auto found = all.find(holder);
+    if (found == all.end()) return;
+    for (const Hold& hold : found->second) {
+        if (hold.key != key || hold.slot || !hold.kept) continue;
+        holds.push_back(hold.id);
+        data = hold.data;
+    }
+    // The peer lives while this removal runs, whatever other threads give back meanwhile.
+    if (data != nullptr) RetainPeer(*data);
+}
+
+void PeerUnhold::Done() noexcept {
+    try {
+        GiveBack(TakeHolds(holder, [this](const Hold& hold) {
+            return std::find(holds.begin(), holds.end(), hold.id) != holds.end();
+        }));
+    } catch (...) {
+        // No memory: the holds stay until the holder goes.
+    }
+    holds.clear();
+}
+
+PeerUnhold::~PeerUnhold() {
+    if (data != nullptr) ReleasePeerReference(*data);
+}
+
+TakenHolds::TakenHolds(const void* holder) noexcept {
+    try {
+        peers = TakeHolds(holder, [](const Hold&) { return true; });
+    } catch (...) {
+        // No memory: the holds stay.
+    }
+}
+
+TakenHolds::~TakenHolds() { ReleaseAll(peers); }
 
 } // namespace zembrix_jni

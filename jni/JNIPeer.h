@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "JNICommon.h"
 #include "JNIException.h"
@@ -63,35 +65,125 @@ public:
         // The peer that owns this data, once it is initialised.
         void* nativeObject = nullptr;
 
-        // Bit 0: the owner let go of the peer; the bits above count the SDK calls running in it.
-        std::atomic<unsigned> calls{0};
-        // Deletes the peer, once the owner let go and the last call left.
+        // The counted references to the peer: one of its owner until the owner lets go, one per
+        // SDK object that holds the peer (PeerHold), one per SDK call running in it (PeerCall).
+        std::atomic<unsigned> refs{1};
+        // The owner let go: calls that the SDK still makes run the default, not the Java object.
+        std::atomic<bool> ownerGone{false};
+        // Deletes the peer, once the last reference is given back; set when the owner lets go.
         void (*dispose)(void*) = nullptr;
         void* disposed = nullptr;
     };
 };
 
-// An SDK call running in a peer. A Java callback may close the object whose call it runs in, or
-// another SDK thread may still be inside the peer when Java destroys it: the last call out then
-// deletes the peer, after the call's own frame is done with it.
+// One more counted reference to a live peer.
+void RetainPeer(ClassForJNIData::Data& data) noexcept;
+
+// Gives one counted reference back. The last one deletes the peer, after the peers that it holds
+// itself (an adapter its error listener) are taken from it and before they are given back. On a
+// thread inside an SDK callback the deletion goes to the reaper instead (DeferredDeletion): a peer
+// deleted on a thread that it owns would join that thread, or free what the thread still uses.
+void ReleasePeerReference(ClassForJNIData::Data& data) noexcept;
+
+// The owner lets go of the peer, giving back its reference; `dispose(peer)` runs once the last
+// reference is given back.
+void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept;
+
+// Whether the calling thread is inside a callback of a peer: the SDK's call on its own thread, or
+// a Java thread's SDK call that calls back. Waiting there for the SDK's threads may wait for this
+// thread itself.
+bool InsideCallback() noexcept;
+
+// An SDK call running in a peer: the call holds its own reference, so that a Java callback may
+// close the object whose call it runs in, or release the last hold on it, and the peer still lives
+// until the call's frame is done with it. The call also counts as a callback of the thread.
 class PeerCall {
 public:
-    explicit PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
-        data.calls.fetch_add(2, std::memory_order_acq_rel);
-    }
+    explicit PeerCall(ClassForJNIData::Data& data) noexcept;
     PeerCall(const PeerCall&) = delete;
     PeerCall& operator=(const PeerCall&) = delete;
-    ~PeerCall() {
-        if (data.calls.fetch_sub(2, std::memory_order_acq_rel) == 3) data.dispose(data.disposed);
-    }
+    ~PeerCall();
 
 private:
     ClassForJNIData::Data& data;
 };
 
-// The owner lets go of the peer: `dispose(peer)` runs now, or when the last call running in the
-// peer leaves it.
-void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer) noexcept;
+// Runs `task` on the bridge's one reaper thread, in the order posted: the deletions that must not
+// run where they were asked for (a peer or a router given back on a thread inside one of their own
+// callbacks). The thread starts at the first post and ends at ShutDownDeferredDeletions.
+void DeferDeletion(std::function<void()> task) noexcept;
+
+// Runs what was posted and ends the reaper thread; from the library's unload. At process exit the
+// reaper gets a few seconds to finish what it runs before exit-time destruction begins.
+void ShutDownDeferredDeletions() noexcept;
+
+// What the SDK objects that the bridge serves hold of peers: a router its input, receivers, filters
+// and listeners, an intermediate-result manager its receivers, an adapter (by its peer's data) its
+// error listener. Each registration holds one counted reference, taken before the SDK is told and
+// given back only once the SDK can no longer call the peer: after the SDK's removal or replacement
+// returned (which waits for the calls running on other threads), or after the holder itself is
+// destroyed. A removal gives back only the holds that were complete when it began, so whatever the
+// order in which threads register and remove, a peer that the SDK holds has a hold here.
+class PeerHold {
+public:
+    // A set registration (receivers, filters, listeners): `key` is the pointer the holder knows
+    // the peer by.
+    static PeerHold Add(const void* holder, const void* key, ClassForJNIData::Data& data);
+    // The holder's one slot (a router's input, an adapter's error listener) gets `key`, or is
+    // emptied for a null key: the peers in the slot before are given back once Keep() ran.
+    static PeerHold Replace(const void* holder, const void* key, ClassForJNIData::Data* data);
+
+    PeerHold(PeerHold&& other) noexcept;
+    PeerHold(const PeerHold&) = delete;
+    PeerHold& operator=(const PeerHold&) = delete;
+    PeerHold& operator=(PeerHold&&) = delete;
+    // Without Keep(), the SDK refused: the new hold goes back and the slot's holds stay.
+    ~PeerHold();
+
+    // The SDK took the peer.
+    void Keep() noexcept;
+
+private:
+    PeerHold() = default;
+
+    const void* holder = nullptr;
+    std::uint64_t id = 0;
+    std::vector<std::uint64_t> replaced;
+};
+
+// A removal of `key` from the holder. While it lives the peer is held (when the holder held it),
+// so the caller may read through `key`; Done() once the SDK's removal returned gives back the holds
+// complete when it began.
+class PeerUnhold {
+public:
+    PeerUnhold(const void* holder, const void* key);
+    PeerUnhold(const PeerUnhold&) = delete;
+    PeerUnhold& operator=(const PeerUnhold&) = delete;
+    ~PeerUnhold();
+
+    // Whether the holder holds the peer; when not, the SDK does not hold it either.
+    bool Held() const noexcept { return data != nullptr; }
+    void Done() noexcept;
+
+private:
+    const void* holder;
+    ClassForJNIData::Data* data = nullptr;
+    std::vector<std::uint64_t> holds;
+};
+
+// Every hold of a holder that goes, taken before it is destroyed (its address may serve a new
+// holder afterwards) and given back when this goes: after the SDK object was destroyed and its
+// threads joined.
+class TakenHolds {
+public:
+    explicit TakenHolds(const void* holder) noexcept;
+    TakenHolds(const TakenHolds&) = delete;
+    TakenHolds& operator=(const TakenHolds&) = delete;
+    ~TakenHolds();
+
+private:
+    std::vector<ClassForJNIData::Data*> peers;
+};
 
 // A family of interfaces may give its peers a data type of its own by specialising this for its
 // interface with a nested Data; interfaces derived from it share that by deriving from it.
@@ -144,11 +236,12 @@ public:
 
     // Runs the callback with the peer's user data. When the slot is empty or the callback fails
     // (any exception: nothing is raised in Java for it), runs `fallback` with the same arguments
-    // and returns its result.
+    // and returns its result; so does a call that comes once the owner let go of the peer.
     // The call counts as running in the peer (PeerCall) until it returns.
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         PeerCall running(*data);
+        if (data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
         return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
     }
 

@@ -353,7 +353,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAda
             env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJImageSourceErrorListener(e, l); },
             [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceErrorListener(e, w); },
             "ImageSourceErrorListener instance");
+        // The adapter holds the listener until it is replaced or the adapter goes.
+        PeerHold hold = PeerHold::Replace(table.data, errorListener, errorListener->GetData());
         table.BaseCalls().BaseSetErrorListener(errorListener);
+        hold.Keep();
         return wrapper.take();
     });
 }

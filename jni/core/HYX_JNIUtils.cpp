@@ -31,6 +31,24 @@ NeverDestroyed<RetainablesManager<CIntermediateResultUnit>> g_intermediateResult
 
 namespace {
 
+// A Java object's monitor, held for the scope.
+class ObjectMonitor {
+public:
+    ObjectMonitor(JNIEnv* env, jobject object) : env(env), object(object) {
+        if (env->MonitorEnter(object) != JNI_OK) {
+            CheckPendingException(env);
+            throw JNIEnvException();
+        }
+    }
+    ObjectMonitor(const ObjectMonitor&) = delete;
+    ObjectMonitor& operator=(const ObjectMonitor&) = delete;
+    ~ObjectMonitor() { env->MonitorExit(object); }
+
+private:
+    JNIEnv* env;
+    jobject object;
+};
+
 void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
 
 // An SDK image that takes over `buffer` of `length` bytes.
@@ -413,13 +431,17 @@ extern "C" jobject MakeJImageDataImpl(JNIEnv* env, const CImageData* image) {
 extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject jImageData) {
     if (jImageData == nullptr) return SharedPtr_CImageData();
     return JNINativeFrame(env, [&]() -> SharedPtr_CImageData {
-        const jlong handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance,
-                                                       jImageData);
-        CheckPendingException(env);
-        if (handle != 0) {
-            auto* holder = HandleToPointer<SharedPtr_CImageData>(handle);
-            return SharedPtr_CImageData(SharedPtr<CImageData>(holder->ptr()));
+        jlong handle = 0;
+        SharedPtr<CImageData> shared;
+        {
+            // The image's close() takes its monitor: while it is held here, the share that the
+            // handle names cannot go before it is copied, whichever thread closes the image.
+            ObjectMonitor monitor(env, jImageData);
+            handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance, jImageData);
+            CheckPendingException(env);
+            if (handle != 0) shared = HandleToPointer<SharedPtr_CImageData>(handle)->ptr();
         }
+        if (handle != 0) return SharedPtr_CImageData(std::move(shared));
         RetainedPtr_CImageData copy = MakeCImageDataImpl(env, jImageData);
         if (env->ExceptionCheck()) return SharedPtr_CImageData();
         return SharedPtr_CImageData(SharedPtr<CImageData>(std::move(copy.ptr())));

@@ -1,6 +1,7 @@
 // Continuous capturing natives of OrvantaRouter: the input, receivers, filters, state listeners,
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
 // up-calls, and the router table's entries that wrap a Java listener and find its peer.
+#include "HYX_JNIImageSourceAdapter.h"
 #include "HYX_JNIShares.h"
 #include "JNIException.h"
 #include "JNIPeerOwners.h"
@@ -27,12 +28,31 @@ CapturedResultReceiverForJNI* ReceiverPeer(JNIEnv* env, jobject receiver) {
     return CheckHandle<CapturedResultReceiverForJNI>(handle, "CapturedResultReceiver instance");
 }
 
-// The SDK filter a Java filter stands for, read from its record only once the record is known.
-CCapturedResultFilter* FilterOrigin(JNIEnv* env, jobject filter) {
+// The record of a Java filter; the SDK filter it stands for is read from it only once it is known
+// to live.
+CapturedResultFilterForJNITable* FilterRecord(JNIEnv* env, jobject filter) {
     CheckNull(filter, "filter");
     const jlong handle = GetInstanceFromJCapturedResultFilter(env, filter);
     CheckPendingException(env);
-    return CheckHandle<CapturedResultFilterForJNITable>(handle, "CapturedResultFilter instance")->origin;
+    return CheckHandle<CapturedResultFilterForJNITable>(handle, "CapturedResultFilter instance");
+}
+
+// Registers `peer` with the router through `add`, holding it from then on.
+template <typename Add>
+void AddHeld(const void* holder, const void* key, PeerData& data, Add&& add) {
+    PeerHold hold = PeerHold::Add(holder, key, data);
+    CheckRouterCode(add());
+    hold.Keep();
+}
+
+// Takes `key` away through `remove`, which runs only when the router holds it (a peer the bridge
+// never registered there is not registered, and may be gone); its holds go once the SDK let go.
+template <typename Remove>
+void RemoveHeld(const void* holder, const void* key, Remove&& remove) {
+    PeerUnhold held(holder, key);
+    if (!held.Held()) return;
+    CheckRouterCode(remove());
+    held.Done();
 }
 
 // The one callback of a state listener: the Java method receives the state.
@@ -89,7 +109,11 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
         COrvantaRouter* router = Router(instance);
         zembrix::basic_structures::CImageSourceAdapter* native = zembrix_hyx_jni::GetCImageSourceAdapter(env, adapter);
         CheckPendingException(env);
+        // An adapter made elsewhere has no peer of the bridge to hold.
+        auto* table = dynamic_cast<zembrix_hyx_jni::ImageSourceAdapterForJNITable*>(native);
+        PeerHold hold = PeerHold::Replace(router, native, table != nullptr ? table->data : nullptr);
         CheckRouterCode(router->SetInput(native));
+        hold.Keep();
     });
 }
 
@@ -101,7 +125,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultReceive
                                                                                    jobject receiver) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        CheckRouterCode(router->AddResultReceiver(ReceiverPeer(env, receiver)));
+        CapturedResultReceiverForJNI* peer = ReceiverPeer(env, receiver);
+        AddHeld(router, peer, *peer->GetData(), [&] { return router->AddResultReceiver(peer); });
     });
 }
 
@@ -109,7 +134,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultRece
                                                                                       jlong instance, jobject receiver) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        CheckRouterCode(router->RemoveResultReceiver(ReceiverPeer(env, receiver)));
+        CapturedResultReceiverForJNI* peer = ReceiverPeer(env, receiver);
+        RemoveHeld(router, peer, [&] { return router->RemoveResultReceiver(peer); });
     });
 }
 
@@ -117,7 +143,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultFilter(
                                                                                  jobject filter) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        CheckRouterCode(router->AddResultFilter(FilterOrigin(env, filter)));
+        CapturedResultFilterForJNITable* record = FilterRecord(env, filter);
+        AddHeld(router, record, *record->data, [&] { return router->AddResultFilter(record->origin); });
     });
 }
 
@@ -125,7 +152,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultFilt
                                                                                     jobject filter) {
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
-        CheckRouterCode(router->RemoveResultFilter(FilterOrigin(env, filter)));
+        CapturedResultFilterForJNITable* record = FilterRecord(env, filter);
+        RemoveHeld(router, record, [&] { return router->RemoveResultFilter(record->origin); });
     });
 }
 
@@ -138,7 +166,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddCaptureSta
             env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJCaptureStateListener(e, l); },
             [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); },
             "CaptureStateListener instance");
-        CheckRouterCode(router->AddCaptureStateListener(peer));
+        AddHeld(router, peer, *peer->GetData(), [router, added = peer] { return router->AddCaptureStateListener(added); });
         return wrapper.take();
     });
 }
@@ -150,7 +178,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveCaptureSta
         COrvantaRouter* router = Router(instance);
         auto* peer = FindListener<CaptureStateListenerForJNI>(
             env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); });
-        if (peer != nullptr) CheckRouterCode(router->RemoveCaptureStateListener(peer));
+        RemoveHeld(router, peer, [&] { return router->RemoveCaptureStateListener(peer); });
     });
 }
 
@@ -163,7 +191,8 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddImageSourc
             env, listener, [](JNIEnv* e, jobject l) { return GetOrCreateJImageSourceStateListener(e, l); },
             [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); },
             "ImageSourceStateListener instance");
-        CheckRouterCode(router->AddImageSourceStateListener(peer));
+        AddHeld(router, peer, *peer->GetData(),
+                [router, added = peer] { return router->AddImageSourceStateListener(added); });
         return wrapper.take();
     });
 }
@@ -175,7 +204,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveImageSourc
         COrvantaRouter* router = Router(instance);
         auto* peer = FindListener<ImageSourceStateListenerForJNI>(
             env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); });
-        if (peer != nullptr) CheckRouterCode(router->RemoveImageSourceStateListener(peer));
+        RemoveHeld(router, peer, [&] { return router->RemoveImageSourceStateListener(peer); });
     });
 }
 
@@ -201,7 +230,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JN
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
         const bool remaining = count >= 1 ? waitForRemainingTasks != JNI_FALSE : true;
-        const bool threads = count >= 2 ? waitForThreadExit != JNI_FALSE : true;
+        // Inside a callback the threads waited for may include this one, or one waiting for it.
+        const bool threads = (count >= 2 ? waitForThreadExit != JNI_FALSE : true) && !InsideCallback();
         router->StopCapturing(remaining, threads);
     });
 }

@@ -2,6 +2,7 @@
 #include "JNIArray.h"
 #include "JNIException.h"
 #include "JNIHandle.h"
+#include "JNIPeer.h"
 #include "JNIString.h"
 #include "JNIText.h"
 #include "PUL_JNICommon.h"
@@ -20,11 +21,31 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(
     return JNINativeFrame(env, [] { return PointerToHandle(new COrvantaRouter()); });
 }
 
+namespace {
+
+// Deleting the router stops it and joins its threads; only then can nothing call what it held.
+void DestroyRouter(JNIEnv* env, COrvantaRouter* router) {
+    ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
+    TakenHolds held(router);
+    TakenHolds heldResults(router->GetIntermediateResultManager());
+    delete router;
+}
+
+} // namespace
+
+// From inside a callback the router would free what its own thread still runs in, or join the
+// thread that waits here: the reaper destroys it instead.
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeDestroyInstance(JNIEnv* env, jobject, jlong instance) {
     auto* router = HandleToPointer<COrvantaRouter>(instance);
     if (router == nullptr) return;
-    ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
-    delete router;
+    if (!InsideCallback()) {
+        DestroyRouter(env, router);
+        return;
+    }
+    DeferDeletion([router] {
+        JNIThreadContext context = MakeJNIThreadContext();
+        DestroyRouter(context.IsAttached() ? context.GetEnv() : nullptr, router);
+    });
 }
 
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeInitSettings(JNIEnv* env, jobject, jlong instance,

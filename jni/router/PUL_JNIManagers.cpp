@@ -58,13 +58,17 @@ CIntermediateResultManager* Manager(jlong instance) { return CheckHandle<CInterm
 
 CBufferedItemsManager* ItemsManager(jlong instance) { return CheckHandle<CBufferedItemsManager>(instance, kInstance); }
 
-// The SDK receiver of a Java receiver's peer, in the order of checks the registration natives make.
-CIntermediateResultReceiver* ReceiverOf(JNIEnv* env, jobject jReceiver) {
+// The record of a Java receiver's peer, in the order of checks the registration natives make.
+AbstractIntermediateResultReceiverForJNITable* RecordOf(JNIEnv* env, jobject jReceiver) {
     CheckNull(jReceiver, "jreceiver");
     const jlong handle = GetInstanceFromJIntermediateResultReceiver(env, jReceiver);
     CheckPendingException(env);
-    auto* record = CheckHandle<AbstractIntermediateResultReceiverForJNITable>(handle, "IntermediateResultReceiver instance");
-    // Only the router makes peers of its receivers; a record of another kind is no receiver of it.
+    return CheckHandle<AbstractIntermediateResultReceiverForJNITable>(handle, "IntermediateResultReceiver instance");
+}
+
+// The SDK receiver of a live record. Only the router makes peers of its receivers; a record of
+// another kind is no receiver of it.
+CIntermediateResultReceiver* ReceiverOf(AbstractIntermediateResultReceiverForJNITable* record) {
     return CheckNull(dynamic_cast<CIntermediateResultReceiver*>(record->self), "IntermediateResultReceiver instance");
 }
 
@@ -116,7 +120,11 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeAddR
                                                                                               jobject jReceiver) {
     JNINativeFrame(env, [&] {
         CIntermediateResultManager* manager = Manager(instance);
-        manager->AddResultReceiver(ReceiverOf(env, jReceiver));
+        auto* record = RecordOf(env, jReceiver);
+        CIntermediateResultReceiver* receiver = ReceiverOf(record);
+        PeerHold hold = PeerHold::Add(manager, record, *record->data);
+        manager->AddResultReceiver(receiver);
+        hold.Keep();
     });
 }
 
@@ -125,7 +133,12 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
                                                                                                  jobject jReceiver) {
     JNINativeFrame(env, [&] {
         CIntermediateResultManager* manager = Manager(instance);
-        manager->RemoveResultReceiver(ReceiverOf(env, jReceiver));
+        auto* record = RecordOf(env, jReceiver);
+        // A receiver the manager does not hold is not registered, and its record may be gone.
+        PeerUnhold held(manager, record);
+        if (!held.Held()) return;
+        manager->RemoveResultReceiver(ReceiverOf(record));
+        held.Done();
     });
 }
 

@@ -37,6 +37,8 @@ ZEMBRIX_API int RouterReferenceCount(const pul::CCapturedResultArray* results);
 // Live result receivers, result filters, state listeners and intermediate-result receivers,
 // subclasses included.
 ZEMBRIX_API long LiveRouterCallbackCount();
+// Live routers.
+ZEMBRIX_API long LiveRouterCount();
 
 // The last of CIntermediateResultReceiver's own callbacks that ran, on any receiver: its name (null
 // before any ran), the receiver, and the unit or result and the extra info it was given.

@@ -53,6 +53,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveRouterCallbacks(
     return zembrix::standin::LiveRouterCallbackCount();
 }
 
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_liveRouters(JNIEnv*, jclass) {
+    return zembrix::standin::LiveRouterCount();
+}
+
 JNIEXPORT jlong JNICALL Java_com_zembrix_test_RouterControl_makeNativeAdapter(JNIEnv*, jclass, jboolean more) {
     return ToHandle(new NativeAdapter(more != JNI_FALSE));
 }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,12 +138,17 @@ public:
     std::string capturing;
 };
 
+namespace {
+std::atomic<long> liveRouters{0};
+} // namespace
+
 COrvantaRouter::COrvantaRouter()
     : settings(new Settings), intermediateResultManager(nullptr), bufferedItemsManager(nullptr), capturing(nullptr) {
     try {
         intermediateResultManager = new CIntermediateResultManager;
         bufferedItemsManager = new CBufferedItemsManager;
         capturing = new Capturing(this);
+        ++liveRouters;
     } catch (...) {
         delete bufferedItemsManager;
         delete intermediateResultManager;
@@ -154,6 +160,7 @@ COrvantaRouter::COrvantaRouter()
 // Capturing goes first: its threads read nothing of the settings, but its callbacks may still run,
 // and they reach the managers.
 COrvantaRouter::~COrvantaRouter() {
+    --liveRouters;
     delete capturing;
     delete bufferedItemsManager;
     delete intermediateResultManager;
@@ -423,4 +430,9 @@ int COrvantaRouter::AppendModelBuffer(const char* modelName, const unsigned char
 }
 
 } // namespace pul
+
+namespace standin {
+long LiveRouterCount() { return pul::liveRouters.load(); }
+} // namespace standin
+
 } // namespace zembrix

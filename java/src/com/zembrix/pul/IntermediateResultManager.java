@@ -28,43 +28,15 @@ public final class IntermediateResultManager {
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(IntermediateResultReceiver receiver) {
-        long h = router.enter();
-        try {
-            long manager = h == 0 ? 0 : mInstance;
-            if (manager == 0 || receiver == null) {
-                nativeAddResultReceiver(manager, receiver);
-                return;
-            }
-            // Kept before the native manager holds it, so that a close meanwhile finds it.
-            if (!receiver.holders.hold(router.holder, () -> {
-                router.keep(this, receiver);
-                try {
-                    nativeAddResultReceiver(manager, receiver);
-                } catch (RuntimeException | Error e) {
-                    router.forget(receiver);
-                    throw e;
-                }
-            }, () -> unregister(receiver))) {
-                throw new NullPointerException("receiver is closed");
-            }
-        } finally {
-            router.leave();
-        }
+        router.addIntermediate(this, receiver);
     }
 
-    /** Takes a receiver away; once this returns, the router calls it no more. */
+    /**
+     * Takes a receiver away; once this returns, the router calls it no more (unless called from a
+     * callback).
+     */
     public void removeResultReceiver(IntermediateResultReceiver receiver) {
-        long h = router.enter();
-        try {
-            long manager = h == 0 ? 0 : mInstance;
-            if (manager == 0 || receiver == null) {
-                nativeRemoveResultReceiver(manager, receiver);
-                return;
-            }
-            receiver.holders.drop(router.holder, () -> unregister(receiver));
-        } finally {
-            router.leave();
-        }
+        router.removeIntermediate(this, receiver);
     }
 
     /**
@@ -83,10 +55,14 @@ public final class IntermediateResultManager {
         }
     }
 
-    // Inside the router's guard, while the receiver's peer lives.
-    void unregister(IntermediateResultReceiver receiver) {
-        nativeRemoveResultReceiver(mInstance, receiver);
-        router.forget(receiver);
+    // Inside the router's guard, given its handle: the natives reach the manager only while the
+    // router is open.
+    void nativeAdd(long router, IntermediateResultReceiver receiver) {
+        nativeAddResultReceiver(router == 0 ? 0 : mInstance, receiver);
+    }
+
+    void nativeRemove(long router, IntermediateResultReceiver receiver) {
+        nativeRemoveResultReceiver(router == 0 ? 0 : mInstance, receiver);
     }
 
     @Override

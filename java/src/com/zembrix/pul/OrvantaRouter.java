@@ -5,13 +5,14 @@ import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.PeerHolders;
+import com.zembrix.core.basic_structures.Registrar;
 import java.util.ArrayList;
+import java.util.Collections;
+import java.util.HashSet;
 import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
-import java.util.concurrent.ConcurrentHashMap;
-import java.util.function.Function;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -27,9 +28,9 @@ import java.util.function.Function;
  * <p>Continuous capturing takes images from the input ({@link #setInput}) on the router's own
  * threads and hands each result to the filters and receivers registered with the router, on those
  * threads. While registered, an input, receiver, filter or listener is kept reachable by the router;
- * closing one takes it away from the router first. A router that started capturing stays reachable
- * until {@link #stopCapturing()} or {@link #close()}, which stops capturing and lets go of
- * everything registered before the native router goes.
+ * closing one asks the router to let go of it. A router that started capturing stays reachable
+ * until the last of its threads has reported the capture stopped, however it was stopped (or
+ * dropped). Registrations, removals and stops may be called from any callback.
  */
 public final class OrvantaRouter extends NativeObject {
     // Address of the native router, read by the bridge; 0 once closed.
@@ -40,11 +41,13 @@ public final class OrvantaRouter extends NativeObject {
         long instance = nativeCreateInstance();
         mInstance = instance;
         own(instance, OrvantaRouter::destroy, null);
+        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, new RunWatch(this));
     }
 
     // Owns nothing: the object through which a forgotten router's native one is destroyed, since
     // the destroying native is an instance method and the cleaning must not reach the router.
     private OrvantaRouter(boolean owning) {
+        runs = null;
     }
 
     private static final class Destroyer {
@@ -55,9 +58,91 @@ public final class OrvantaRouter extends NativeObject {
         Destroyer.INSTANCE.nativeDestroyInstance(instance);
     }
 
-    // Routers that started capturing, kept reachable while their threads may call Java.
-    private static final Set<OrvantaRouter> CAPTURING = ConcurrentHashMap.newKeySet();
+    // Routers whose capturing threads run, kept reachable until the last of them reports the
+    // capture stopped; guarded by itself.
+    private static final Set<OrvantaRouter> CAPTURING = new HashSet<>();
+    // How long the process's exit waits for the capturing threads.
+    private static final long EXIT_WAIT_MILLIS = 5_000;
 
+    static {
+        // Capture threads still running native code during exit-time destruction would crash it.
+        try {
+            Runtime.getRuntime().addShutdownHook(new Thread(OrvantaRouter::stopAllAtExit, "zembrix-router-exit"));
+        } catch (IllegalStateException exiting) {
+            // First used while the VM exits: nothing of it captures yet.
+        }
+    }
+
+    // Tells the router's run state to the started set; registered for the router's whole life.
+    private static final class RunWatch implements CaptureStateListener {
+        private static final int CSS_STOPPED = 0;
+        private static final int CSS_STARTED = 1;
+        private final OrvantaRouter router;
+
+        RunWatch(OrvantaRouter router) {
+            this.router = router;
+        }
+
+        @Override
+        public void onCaptureStateChanged(int state) {
+            synchronized (CAPTURING) {
+                if (state == CSS_STARTED) {
+                    CAPTURING.add(router);
+                } else if (state == CSS_STOPPED) {
+                    CAPTURING.remove(router);
+                    CAPTURING.notifyAll();
+                    // A router closed while capturing gives this listener up once it stopped.
+                    if (router.isClosed()) {
+                        router.runs.close();
+                    }
+                }
+            }
+        }
+    }
+
+    private static void stopAllAtExit() {
+        List<OrvantaRouter> running;
+        synchronized (CAPTURING) {
+            running = new ArrayList<>(CAPTURING);
+        }
+        if (running.isEmpty()) {
+            return;
+        }
+        // On a thread of its own: a capture thread that called System.exit waits for this hook,
+        // and waiting for it would never end.
+        Thread stopper = new Thread(() -> {
+            for (OrvantaRouter router : running) {
+                // A router closed meanwhile stops by itself; its threads are waited for below.
+                long h = router.acquire();
+                try {
+                    if (h != 0) {
+                        router.nativeStopCapturing(h, false, true, 2);
+                    }
+                } finally {
+                    router.release();
+                }
+            }
+            synchronized (CAPTURING) {
+                while (!Collections.disjoint(CAPTURING, running)) {
+                    try {
+                        CAPTURING.wait();
+                    } catch (InterruptedException e) {
+                        return;
+                    }
+                }
+            }
+        }, "zembrix-router-exit-stop");
+        stopper.setDaemon(true);
+        stopper.start();
+        try {
+            stopper.join(EXIT_WAIT_MILLIS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    // The operations on what is registered, one at a time.
+    private final Registrar registrar = new Registrar();
     // What is registered with the native router, kept reachable here; guarded by `registered`.
     private final Object registered = new Object();
     private ImageSourceAdapter input;
@@ -70,125 +155,105 @@ public final class OrvantaRouter extends NativeObject {
     // The view through which intermediate-result receivers were registered, to take them away again.
     private IntermediateResultManager intermediateManager;
     private BufferedItemsManager bufferedItems;
+    // The router's own listener, which keeps the started set.
+    private final CaptureStateListenerWrapper runs;
     // How a closing input, receiver or filter makes this router let go of it.
     final PeerHolders.Holder holder = this::letGo;
 
     /**
-     * Stops capturing and lets go of everything registered, then destroys the native router; safe
-     * to call twice and from several threads.
+     * Stops capturing (waiting for the router's threads, unless called from a callback) and
+     * destroys the native router once no call runs in it; safe to call twice and from several
+     * threads. The native router lets go of everything registered only once its threads have
+     * ended; from a callback that happens after the callback returns.
      */
     @Override
     public void close() {
         long h = acquire();
         try {
             if (h != 0) {
-                stopAndLetGo(h);
+                nativeStopCapturing(h, false, true, 2);
             }
         } finally {
             release();
         }
         super.close();
+        registrar.run(this::forgetAll);
     }
 
     @Override
     protected void onClose() {
-        CAPTURING.remove(this);
         mInstance = 0;
     }
 
-    // Runs inside the router's guard, so that no call in flight gives the native router back meanwhile.
-    private void stopAndLetGo(long h) {
-        nativeStopCapturing(h, false, true, 2);
-        CAPTURING.remove(this);
+    // After close: the registered objects forget this router and the wrappers give their peers
+    // back; the native router gives its own holds back as it goes.
+    private void forgetAll() {
         ImageSourceAdapter oldInput;
-        List<CapturedResultReceiver> oldReceivers;
-        List<CapturedResultFilter> oldFilters;
-        List<CaptureStateListenerWrapper> oldCaptureListeners;
-        List<ImageSourceStateListenerWrapper> oldSourceListeners;
-        List<IntermediateResultReceiver> oldIntermediateReceivers;
-        IntermediateResultManager manager;
+        List<PeerHolders> holding = new ArrayList<>();
+        List<NativeObject> wrappers = new ArrayList<>();
         BufferedItemsManager oldBufferedItems;
         synchronized (registered) {
             oldInput = input;
             input = null;
-            oldReceivers = new ArrayList<>(receivers);
+            for (CapturedResultReceiver receiver : receivers) {
+                holding.add(receiver.holders);
+            }
             receivers.clear();
-            oldFilters = new ArrayList<>(filters);
+            for (CapturedResultFilter filter : filters) {
+                holding.add(filter.holders);
+            }
             filters.clear();
-            oldCaptureListeners = new ArrayList<>(captureListeners.values());
-            captureListeners.clear();
-            oldSourceListeners = new ArrayList<>(sourceListeners.values());
-            sourceListeners.clear();
-            oldIntermediateReceivers = new ArrayList<>(intermediateReceivers);
+            for (IntermediateResultReceiver receiver : intermediateReceivers) {
+                holding.add(receiver.holders);
+            }
             intermediateReceivers.clear();
-            manager = intermediateManager;
+            wrappers.addAll(captureListeners.values());
+            captureListeners.clear();
+            wrappers.addAll(sourceListeners.values());
+            sourceListeners.clear();
             oldBufferedItems = bufferedItems;
             bufferedItems = null;
         }
         if (oldInput != null) {
-            PeerHolders.of(oldInput).drop(holder, () -> nativeSetInput(h, null));
+            holding.add(PeerHolders.of(oldInput));
         }
-        for (CapturedResultReceiver receiver : oldReceivers) {
-            receiver.holders.drop(holder, () -> nativeRemoveResultReceiver(h, receiver));
+        for (PeerHolders each : holding) {
+            each.forget(holder);
         }
-        for (CapturedResultFilter filter : oldFilters) {
-            filter.holders.drop(holder, () -> nativeRemoveResultFilter(h, filter));
-        }
-        for (CaptureStateListenerWrapper wrapper : oldCaptureListeners) {
-            nativeRemoveCaptureStateListener(h, wrapper);
+        for (NativeObject wrapper : wrappers) {
             wrapper.close();
         }
-        for (ImageSourceStateListenerWrapper wrapper : oldSourceListeners) {
-            nativeRemoveImageSourceStateListener(h, wrapper);
-            wrapper.close();
-        }
-        for (IntermediateResultReceiver receiver : oldIntermediateReceivers) {
-            receiver.holders.drop(holder, () -> manager.unregister(receiver));
+        synchronized (CAPTURING) {
+            if (!CAPTURING.contains(this)) {
+                runs.close();
+            }
         }
         if (oldBufferedItems != null) {
             oldBufferedItems.destroy();
         }
     }
 
-    // An input, receiver or filter is closing: take it away from the native router while its peer
-    // still lives.
+    // An input, receiver or filter is closing: the native router lets go of it.
     private void letGo(Object owner) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                return;
-            }
+        registrar.run(() -> {
             if (owner instanceof ImageSourceAdapter) {
                 synchronized (registered) {
                     if (input != owner) {
                         return;
                     }
-                    input = null;
                 }
-                nativeSetInput(h, null);
+                changeInput(null);
             } else if (owner instanceof CapturedResultReceiver) {
-                synchronized (registered) {
-                    receivers.remove(owner);
-                }
-                nativeRemoveResultReceiver(h, (CapturedResultReceiver) owner);
+                CapturedResultReceiver receiver = (CapturedResultReceiver) owner;
+                removeHeld(receiver, receiver.holders, receivers, this::nativeRemoveResultReceiver);
             } else if (owner instanceof CapturedResultFilter) {
-                synchronized (registered) {
-                    filters.remove(owner);
-                }
-                nativeRemoveResultFilter(h, (CapturedResultFilter) owner);
+                CapturedResultFilter filter = (CapturedResultFilter) owner;
+                removeHeld(filter, filter.holders, filters, this::nativeRemoveResultFilter);
             } else if (owner instanceof IntermediateResultReceiver) {
-                IntermediateResultManager manager;
-                synchronized (registered) {
-                    intermediateReceivers.remove(owner);
-                    manager = intermediateManager;
-                }
-                if (manager != null) {
-                    manager.unregister((IntermediateResultReceiver) owner);
-                }
+                IntermediateResultReceiver receiver = (IntermediateResultReceiver) owner;
+                removeHeld(receiver, receiver.holders, intermediateReceivers, this::removeIntermediate);
             }
-        } finally {
-            release();
-        }
+        });
     }
 
     /**
@@ -198,6 +263,11 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the adapter is closed
      */
     public void setInput(ImageSourceAdapter adapter) {
+        registrar.run(() -> changeInput(adapter));
+    }
+
+    // In the registrar.
+    private void changeInput(ImageSourceAdapter adapter) {
         long h = acquire();
         try {
             if (h == 0) {
@@ -208,17 +278,29 @@ public final class OrvantaRouter extends NativeObject {
             synchronized (registered) {
                 previous = input;
             }
+            boolean[] set = {false};
             if (adapter == null) {
-                nativeSetInput(h, null);
-            } else if (!PeerHolders.of(adapter).hold(holder, () -> nativeSetInput(h, adapter),
-                    () -> nativeSetInput(h, null))) {
+                registrar.waiting(() -> nativeSetInput(h, null));
+            } else if (!PeerHolders.of(adapter).hold(holder, () -> {
+                registrar.waiting(() -> nativeSetInput(h, adapter));
+                set[0] = true;
+            }, () -> registrar.waiting(() -> nativeSetInput(h, null)))) {
+                if (set[0]) {
+                    // It began closing meanwhile and was taken away again: no input is left.
+                    synchronized (registered) {
+                        input = null;
+                    }
+                    if (previous != null) {
+                        PeerHolders.of(previous).forget(holder);
+                    }
+                }
                 throw new NullPointerException("adapter is closed");
             }
             synchronized (registered) {
                 input = adapter;
             }
             if (previous != null && previous != adapter) {
-                PeerHolders.of(previous).drop(holder, () -> { });
+                PeerHolders.of(previous).forget(holder);
             }
         } finally {
             release();
@@ -235,22 +317,29 @@ public final class OrvantaRouter extends NativeObject {
         release();
     }
 
-    // An intermediate-result receiver registered through a manager view, kept reachable here.
-    void keep(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
+    // Registers an intermediate-result receiver through the manager view, kept reachable here. Every
+    // view of the router reaches the same native manager; the first one serves the removals.
+    void addIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
         synchronized (registered) {
             if (intermediateManager == null) {
                 intermediateManager = manager;
             }
-            if (!intermediateReceivers.contains(receiver)) {
-                intermediateReceivers.add(receiver);
-            }
         }
+        register(receiver, receiver == null ? null : receiver.holders, intermediateReceivers, manager::nativeAdd,
+                this::removeIntermediate, "receiver is closed");
     }
 
-    void forget(IntermediateResultReceiver receiver) {
+    void removeIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
+        unregister(receiver, receiver == null ? null : receiver.holders, intermediateReceivers,
+                manager::nativeRemove);
+    }
+
+    private void removeIntermediate(long instance, IntermediateResultReceiver receiver) {
+        IntermediateResultManager manager;
         synchronized (registered) {
-            intermediateReceivers.remove(receiver);
+            manager = intermediateManager;
         }
+        manager.nativeRemove(instance, receiver);
     }
 
     /**
@@ -309,13 +398,13 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(CapturedResultReceiver receiver) {
-        register(receiver, r -> r.holders, receivers, this::nativeAddResultReceiver,
+        register(receiver, receiver == null ? null : receiver.holders, receivers, this::nativeAddResultReceiver,
                 this::nativeRemoveResultReceiver, "receiver is closed");
     }
 
-    /** Takes a receiver away; once this returns, the router calls it no more. */
+    /** Takes a receiver away; once this returns, the router calls it no more (unless called from a callback). */
     public void removeResultReceiver(CapturedResultReceiver receiver) {
-        unregister(receiver, r -> r.holders, receivers, this::nativeRemoveResultReceiver);
+        unregister(receiver, receiver == null ? null : receiver.holders, receivers, this::nativeRemoveResultReceiver);
     }
 
     /**
@@ -324,13 +413,13 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the filter is null or closed
      */
     public void addResultFilter(CapturedResultFilter filter) {
-        register(filter, f -> f.holders, filters, this::nativeAddResultFilter, this::nativeRemoveResultFilter,
-                "filter is closed");
+        register(filter, filter == null ? null : filter.holders, filters, this::nativeAddResultFilter,
+                this::nativeRemoveResultFilter, "filter is closed");
     }
 
-    /** Takes a filter away; once this returns, the router calls it no more. */
+    /** Takes a filter away; once this returns, the router calls it no more (unless called from a callback). */
     public void removeResultFilter(CapturedResultFilter filter) {
-        unregister(filter, f -> f.holders, filters, this::nativeRemoveResultFilter);
+        unregister(filter, filter == null ? null : filter.holders, filters, this::nativeRemoveResultFilter);
     }
 
     /** A native of the router that takes a receiver or a filter. */
@@ -340,41 +429,62 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     // A null object, or a closed router, goes to the native alone, which raises.
-    private <T> void register(T object, Function<T, PeerHolders> holdersOf, List<T> list, Registration<T> add,
+    private <T> void register(T object, PeerHolders holders, List<T> list, Registration<T> add,
             Registration<T> remove, String closed) {
-        long h = acquire();
-        try {
-            if (h == 0 || object == null) {
-                add.call(h, object);
-                return;
-            }
-            if (!holdersOf.apply(object).hold(holder, () -> add.call(h, object), () -> remove.call(h, object))) {
-                throw new NullPointerException(closed);
-            }
-            synchronized (registered) {
-                if (!list.contains(object)) {
-                    list.add(object);
+        registrar.run(() -> {
+            long h = acquire();
+            try {
+                if (h == 0 || object == null) {
+                    add.call(h, object);
+                    return;
                 }
+                if (!holders.hold(holder, () -> add.call(h, object),
+                        () -> registrar.waiting(() -> remove.call(h, object)))) {
+                    throw new NullPointerException(closed);
+                }
+                synchronized (registered) {
+                    if (!list.contains(object)) {
+                        list.add(object);
+                    }
+                }
+            } finally {
+                release();
             }
-        } finally {
-            release();
-        }
+        });
     }
 
-    private <T> void unregister(T object, Function<T, PeerHolders> holdersOf, List<T> list, Registration<T> remove) {
-        long h = acquire();
-        try {
-            if (h == 0 || object == null) {
-                remove.call(h, object);
+    private <T> void unregister(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
+        registrar.run(() -> {
+            long h = acquire();
+            try {
+                if (h == 0 || object == null) {
+                    remove.call(h, object);
+                    return;
+                }
+            } finally {
+                release();
+            }
+            removeHeld(object, holders, list, remove);
+        });
+    }
+
+    // In the registrar. Only what is registered goes to the native: its peer lives while the native
+    // router holds it, even once its owner is closed.
+    private <T> void removeHeld(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
+        synchronized (registered) {
+            if (!list.remove(object)) {
                 return;
             }
-            holdersOf.apply(object).drop(holder, () -> remove.call(h, object));
-            synchronized (registered) {
-                list.remove(object);
+        }
+        long h = acquire();
+        try {
+            if (h != 0) {
+                registrar.waiting(() -> remove.call(h, object));
             }
         } finally {
             release();
         }
+        holders.forget(holder);
     }
 
     /** Registers a listener of the capture state; registering it again does nothing. */
@@ -383,7 +493,7 @@ public final class OrvantaRouter extends NativeObject {
                 this::nativeAddCaptureStateListener);
     }
 
-    /** Takes a listener away; once this returns, the router calls it no more. */
+    /** Takes a listener away; once this returns, the router calls it no more (unless called from a callback). */
     public void removeCaptureStateListener(CaptureStateListener listener) {
         removeListener(listener, captureListeners, this::nativeRemoveCaptureStateListener);
     }
@@ -394,7 +504,7 @@ public final class OrvantaRouter extends NativeObject {
                 this::nativeAddImageSourceStateListener);
     }
 
-    /** Takes a listener away; once this returns, the router calls it no more. */
+    /** Takes a listener away; once this returns, the router calls it no more (unless called from a callback). */
     public void removeImageSourceStateListener(ImageSourceStateListener listener) {
         removeListener(listener, sourceListeners, this::nativeRemoveImageSourceStateListener);
     }
@@ -407,39 +517,44 @@ public final class OrvantaRouter extends NativeObject {
 
     // The bridge makes the wrapper, which owns the listener's peer; the router keeps it by listener.
     private <L, W extends L> void addListener(L listener, Map<L, W> wrappers, Class<W> kind, Wrapping<L> add) {
-        long h = acquire();
-        try {
-            synchronized (registered) {
-                if (listener != null && wrappers.containsKey(listener)) {
-                    return;
+        registrar.run(() -> {
+            long h = acquire();
+            try {
+                synchronized (registered) {
+                    if (h != 0 && listener != null && wrappers.containsKey(listener)) {
+                        return;
+                    }
                 }
+                L wrapper = add.call(h, listener);
+                synchronized (registered) {
+                    wrappers.put(listener, kind.cast(wrapper));
+                }
+            } finally {
+                release();
             }
-            L wrapper = add.call(h, listener);
-            synchronized (registered) {
-                wrappers.put(listener, kind.cast(wrapper));
-            }
-        } finally {
-            release();
-        }
+        });
     }
 
     // A listener that was never registered goes to the native as it is.
     private <L, W extends L> void removeListener(L listener, Map<L, W> wrappers, Registration<L> remove) {
-        long h = acquire();
-        try {
-            W wrapper;
-            synchronized (registered) {
-                wrapper = wrappers.remove(listener);
+        registrar.run(() -> {
+            long h = acquire();
+            try {
+                W wrapper;
+                synchronized (registered) {
+                    wrapper = h == 0 ? null : wrappers.remove(listener);
+                }
+                if (wrapper == null) {
+                    remove.call(h, listener);
+                    return;
+                }
+                registrar.waiting(() -> remove.call(h, wrapper));
+                // The native router held its own reference while it could call the wrapper's peer.
+                ((NativeObject) wrapper).close();
+            } finally {
+                release();
             }
-            if (wrapper == null) {
-                remove.call(h, listener);
-                return;
-            }
-            remove.call(h, wrapper);
-            ((NativeObject) wrapper).close();
-        } finally {
-            release();
-        }
+        });
     }
 
     /** Starts continuous capturing with the capturing template. */
@@ -460,19 +575,20 @@ public final class OrvantaRouter extends NativeObject {
         return start(templateName, waitForThreadExit, 2);
     }
 
+    // The router reports the capture started before this returns; a start that fails holds nothing.
     private OrvantaError start(String templateName, boolean waitForThreadExit, int count) {
         long h = acquire();
         try {
-            if (h != 0) {
-                CAPTURING.add(this);
-            }
             return nativeStartCapturing(h, templateName, waitForThreadExit, count);
         } finally {
             release();
         }
     }
 
-    /** Stops capturing after the images fetched already, and waits for the router's threads. */
+    /**
+     * Stops capturing after the images fetched already, and waits for the router's threads. Called
+     * from a callback, it returns without waiting.
+     */
     public void stopCapturing() {
         stop(true, true, 0);
     }
@@ -490,7 +606,6 @@ public final class OrvantaRouter extends NativeObject {
         long h = acquire();
         try {
             nativeStopCapturing(h, waitForRemainingTasks, waitForThreadExit, count);
-            CAPTURING.remove(this);
         } finally {
             release();
         }

@@ -146,7 +146,10 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
     /** Gives this object's share of the native image back; later calls do nothing. */
     @Override
     public void close() {
-        share.close();
+        // The bridge holds this monitor while it copies the share that the handle names.
+        synchronized (this) {
+            share.close();
+        }
     }
 
     // The share of the native image, owned apart from the image because an image cannot be a

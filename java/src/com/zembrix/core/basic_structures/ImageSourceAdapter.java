@@ -23,6 +23,8 @@ public abstract class ImageSourceAdapter extends NativeObject {
 
     final PeerHolders holders = new PeerHolders(this);
     private final Object listenerLock = new Object();
+    // Replacements of the error listener, one at a time.
+    private final Registrar registrar = new Registrar();
     private ImageSourceErrorListener errorListenerWrapper;
 
     protected ImageSourceAdapter() {
@@ -40,10 +42,20 @@ public abstract class ImageSourceAdapter extends NativeObject {
      */
     @Override
     public void close() {
+        // A producer waiting for room in a full buffer returns: the buffer stops waiting for good.
+        long h = acquire();
+        try {
+            if (h != 0) {
+                nativeSetBufferOverflowProtectionMode(h, BOPM_UPDATE);
+            }
+        } finally {
+            release();
+        }
         holders.letGoAll();
         super.close();
     }
 
+    // The adapter's peer keeps its own reference on the listener's peer until it goes.
     @Override
     protected void onClose() {
         ImageSourceErrorListener wrapper;
@@ -95,9 +107,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
      */
     public void addImageToBuffer(ImageData image) {
         long h = acquire();
+        acquire(image);
         try {
             nativeAddImageToBuffer(h, image);
         } finally {
+            release(image);
             release();
         }
     }
@@ -218,21 +232,33 @@ public abstract class ImageSourceAdapter extends NativeObject {
      * @throws NullPointerException when the listener is null
      */
     public void setErrorListener(ImageSourceErrorListener listener) {
-        ImageSourceErrorListener replaced;
-        long h = acquire();
-        try {
-            ImageSourceErrorListener wrapper = nativeSetErrorListener(h, listener);
+        if (listener == null) {
+            long h = acquire();
+            try {
+                nativeSetErrorListener(h, null);
+            } finally {
+                release();
+            }
+            return;
+        }
+        registrar.run(() -> {
+            ImageSourceErrorListener[] set = {null};
+            long h = acquire();
+            try {
+                registrar.waiting(() -> set[0] = nativeSetErrorListener(h, listener));
+            } finally {
+                release();
+            }
+            ImageSourceErrorListener replaced;
             synchronized (listenerLock) {
                 replaced = errorListenerWrapper;
-                errorListenerWrapper = wrapper;
+                errorListenerWrapper = set[0];
             }
-        } finally {
-            release();
-        }
-        // The SDK no longer calls the wrapper it replaced.
-        if (replaced instanceof ImageSourceErrorListenerWrapper) {
-            ((ImageSourceErrorListenerWrapper) replaced).close();
-        }
+            // The adapter held its own reference while it could call the wrapper's peer.
+            if (replaced instanceof ImageSourceErrorListenerWrapper) {
+                ((ImageSourceErrorListenerWrapper) replaced).close();
+            }
+        });
     }
 
     /** Called by the bridge to give a native adapter made elsewhere a Java object. */

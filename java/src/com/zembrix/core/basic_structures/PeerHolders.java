@@ -5,8 +5,8 @@ import java.util.List;
 
 /**
  * The SDK objects that hold an object's native peer, such as a router holding an adapter as its
- * input or a receiver among its receivers: the owner of the peer makes each let go of it before the
- * peer is destroyed. For the SDK's own Java classes; applications do not use it.
+ * input or a receiver among its receivers: when the owner closes, each is asked to let go. For the
+ * SDK's own Java classes; applications do not use it.
  */
 public final class PeerHolders {
     /** Something that holds the peer of {@code owner} and lets go of it on request. */
@@ -30,56 +30,53 @@ public final class PeerHolders {
     }
 
     /**
-     * Registers the peer with a holder: {@code register} runs while the peer cannot go, then the
-     * holder is recorded. When the owner was closed meanwhile, {@code unregister} runs at once.
+     * Registers the peer with a holder: {@code register} runs while the owner is open (its peer
+     * surely lives), then the holder is recorded. When the owner began closing meanwhile,
+     * {@code unregister} runs at once.
      *
-     * @return false when the owner is closed and nothing was registered
+     * @return false when nothing stays registered: the owner is closed or closing
      */
     public boolean hold(Holder holder, Runnable register, Runnable unregister) {
-        return owner.guarded(() -> {
+        boolean[] kept = {false};
+        boolean open = owner.guarded(() -> {
             register.run();
-            boolean kept;
             synchronized (this) {
-                kept = !lettingGo;
-                if (kept && !holders.contains(holder)) {
+                kept[0] = !lettingGo;
+                if (kept[0] && !holders.contains(holder)) {
                     holders.add(holder);
                 }
             }
-            if (!kept) {
+            if (!kept[0]) {
                 unregister.run();
             }
         });
+        return open && kept[0];
     }
 
     /**
-     * Takes the peer away from a holder: {@code unregister} runs while the peer cannot go. Nothing
-     * runs when the owner is closed: its holders let go then.
+     * The holder let go of the peer. A holder gives its hold on the peer back only once the SDK can
+     * no longer call it, so this runs whether or not the owner is closed.
      */
-    public void drop(Holder holder, Runnable unregister) {
-        owner.guarded(() -> {
-            unregister.run();
-            synchronized (this) {
-                holders.remove(holder);
-            }
-        });
+    public synchronized void forget(Holder holder) {
+        holders.remove(holder);
     }
 
     /**
-     * Called by the owner's {@code close()} before it closes: every holder lets go, while the peer
-     * surely lives, since a call in flight may give it back as soon as the owner is closed. Nothing
-     * runs when the owner is closed already.
+     * Called by the owner's {@code close()} before it closes: asks every holder to let go. A holder
+     * that cannot do it at once (it is busy with a removal that waits for this thread's callback)
+     * does it later; its own counted reference keeps the peer meanwhile.
      */
     public void letGoAll() {
-        owner.guarded(() -> {
-            List<Holder> taken;
-            synchronized (this) {
-                lettingGo = true;
-                taken = new ArrayList<>(holders);
-                holders.clear();
+        List<Holder> taken;
+        synchronized (this) {
+            if (lettingGo) {
+                return;
             }
-            for (Holder holder : taken) {
-                holder.letGo(owner);
-            }
-        });
+            lettingGo = true;
+            taken = new ArrayList<>(holders);
+        }
+        for (Holder holder : taken) {
+            holder.letGo(owner);
+        }
     }
 }

@@ -376,6 +376,7 @@ class ContinuousCaptureTest {
         router.startCapturing();
         Waits.eventually(() -> states.seen.contains("capture:" + CSS_STOPPED));
 
+        long routers = RouterControl.liveRouters();
         OrvantaRouter closed = new OrvantaRouter();
         RecordingReceiver closing = closeLater(new RecordingReceiver());
         closing.onResult = result -> closed.close();
@@ -386,6 +387,8 @@ class ContinuousCaptureTest {
         int atClose = closing.results.get();
         Thread.sleep(20);
         assertTrue(closing.results.get() <= atClose + 8, "only the callbacks running at the close");
+        // Closed from its own callback, the router is destroyed off its threads once that returned.
+        Waits.eventually(() -> RouterControl.liveRouters() == routers);
     }
 
     @Test

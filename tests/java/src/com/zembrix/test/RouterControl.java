@@ -31,6 +31,9 @@ public final class RouterControl {
     /** Live result receivers, result filters and state listeners of the stand-in router, peers included. */
     public static native long liveRouterCallbacks();
 
+    /** Live routers of the stand-in. */
+    public static native long liveRouters();
+
     /** A native adapter made outside the Java layer, answering {@code more} when asked for more images. */
     public static native long makeNativeAdapter(boolean more);
 

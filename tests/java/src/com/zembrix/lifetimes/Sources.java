@@ -1,0 +1,90 @@
+package com.zembrix.lifetimes;
+
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
+import com.zembrix.utility.ProactiveImageSourceAdapter;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.concurrent.atomic.AtomicInteger;
+
+/** Image sources and counts shared by the lifetime suites. */
+final class Sources {
+    /** Four workers, and the original image in each result, so that filters are called too. */
+    static final String SETTINGS =
+            "{\"Templates\":[{\"Name\":\"Life\",\"MaxParallelTasks\":4,\"OutputOriginalImage\":1}]}";
+    static final String TEMPLATE = "Life";
+    static final int GRAYSCALED = 2;
+    static final int SIDE = 16;
+
+    private Sources() {
+    }
+
+    static ImageData blank() {
+        return new ImageData(new byte[SIDE * SIDE], SIDE, SIDE, SIDE, GRAYSCALED, 0, null);
+    }
+
+    /** Hands out `count` blank images from Java, then runs dry. */
+    static class Finite extends ImageSourceAdapter {
+        private final AtomicInteger remaining;
+
+        Finite(int count) {
+            remaining = new AtomicInteger(count);
+        }
+
+        @Override
+        public boolean hasNextImageToFetch() {
+            return remaining.get() > 0 && !isClosed();
+        }
+
+        @Override
+        public ImageData getImage() {
+            return remaining.getAndDecrement() > 0 ? blank() : null;
+        }
+    }
+
+    /** Fetches blank images on the SDK's fetching thread for as long as it fetches. */
+    static class Fetching extends ProactiveImageSourceAdapter {
+        @Override
+        protected ImageData fetchImage() {
+            return blank();
+        }
+    }
+
+    /** A directory of files that no decoder reads: a fetcher reports each one as an error. */
+    static Path unreadableFiles(Path directory, int count) throws IOException {
+        for (int index = 0; index < count; index++) {
+            Files.write(directory.resolve("bad-" + index + ".png"), new byte[] {1, 2, 3, (byte) index});
+        }
+        return directory;
+    }
+
+    /** What the stand-in has alive of what these suites make. */
+    record Alive(long routers, long callbacks, long adapters) {
+        static Alive now() {
+            return new Alive(RouterControl.liveRouters(), RouterControl.liveRouterCallbacks(),
+                    RouterControl.liveImageSourceAdapters());
+        }
+
+        /** What is alive once the garbage that earlier tests left has been collected. */
+        static Alive before() throws InterruptedException {
+            Alive seen = now();
+            for (int quiet = 0, tries = 0; quiet < 3 && tries < 100; tries++) {
+                System.gc();
+                Thread.sleep(10);
+                Alive next = now();
+                quiet = next.equals(seen) ? quiet + 1 : 0;
+                seen = next;
+            }
+            return seen;
+        }
+
+        /** Collects garbage until as much is alive as in {@code before}; answers what is. */
+        static Alive settle(Alive before) throws InterruptedException {
+            Waits.collectUntil(() -> now().equals(before));
+            return now();
+        }
+    }
+}
