@@ -70,15 +70,7 @@ final class Sources {
 
         /** What is alive once the garbage that earlier tests left has been collected. */
         static Alive before() throws InterruptedException {
-            Alive seen = now();
-            for (int quiet = 0, tries = 0; quiet < 3 && tries < 100; tries++) {
-                System.gc();
-                Thread.sleep(10);
-                Alive next = now();
-                quiet = next.equals(seen) ? quiet + 1 : 0;
-                seen = next;
-            }
-            return seen;
+            return Waits.quiet(Alive::now);
         }
 
         /** Collects garbage until as much is alive as in {@code before}; answers what is. */

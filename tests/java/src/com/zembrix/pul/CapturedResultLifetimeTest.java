@@ -8,6 +8,7 @@ import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Waits;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;
@@ -23,10 +24,11 @@ class CapturedResultLifetimeTest {
     private long[] before;
 
     @BeforeEach
-    void createRouter() {
+    void createRouter() throws InterruptedException {
         router = new OrvantaRouter();
         assertEquals(0, router.initSettings(SETTINGS).getErrorCode());
-        before = live();
+        // Earlier suites' forgotten results and images go with their cleaners, not during a test.
+        before = Waits.quiet(CapturedResultLifetimeTest::live);
     }
 
     @AfterEach

@@ -64,6 +64,10 @@ class ContinuousCaptureTest {
         for (AutoCloseable object : closing) {
             object.close();
         }
+        // A router closed from its own callback gives back what it held on the bridge's thread.
+        Waits.collectUntil(() -> RouterControl.liveCapturedResults() == results
+                && RouterControl.liveImageSourceAdapters() == adapters
+                && RouterControl.liveRouterCallbacks() == callbacks);
         assertEquals(results, RouterControl.liveCapturedResults(), "captured results");
         assertEquals(adapters, RouterControl.liveImageSourceAdapters(), "adapters");
         assertEquals(callbacks, RouterControl.liveRouterCallbacks(), "receivers, filters and listeners");

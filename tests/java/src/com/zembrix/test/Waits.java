@@ -1,6 +1,8 @@
 package com.zembrix.test;
 
+import java.util.Objects;
 import java.util.function.BooleanSupplier;
+import java.util.function.Supplier;
 
 /** Waiting in tests for what other threads and the garbage collector do, thirty seconds at the most. */
 public final class Waits {
@@ -30,5 +32,21 @@ public final class Waits {
             System.gc();
             Thread.sleep(10);
         }
+    }
+
+    /**
+     * Collects garbage until what {@code counts} reads stays the same over three collections, and
+     * answers it: a baseline that the objects earlier tests forgot no longer change.
+     */
+    public static <T> T quiet(Supplier<T> counts) throws InterruptedException {
+        T seen = counts.get();
+        for (int quiet = 0, tries = 0; quiet < 3 && tries < 100; tries++) {
+            System.gc();
+            Thread.sleep(10);
+            T next = counts.get();
+            quiet = Objects.deepEquals(next, seen) ? quiet + 1 : 0;
+            seen = next;
+        }
+        return seen;
     }
 }
