@@ -14,6 +14,9 @@ namespace standin {
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
 // Settings files: 16 MiB of JSON text.
 constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
+// Levels of nested arrays and objects in settings text, the outermost object counted; deeper text
+// is refused while it is parsed (EC_JSON_PARSE_FAILED). Settings need five.
+constexpr int kMaxSettingsDepth = 64;
 // Pixels of one image or page (134,217,728: a 600-dpi scan of an A3 page, a 100-megapixel
 // photograph); a larger one is refused from its header, before its pixels are decoded.
 constexpr unsigned long long kMaxImagePixels = 1ull << 27;
@@ -21,8 +24,18 @@ constexpr unsigned long long kMaxImagePixels = 1ull << 27;
 // size before the first pixel is read, so a few bytes of header cost them all.
 constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
-// pages past it are refused in their results. Pages are decoded one at a time.
+// pages past it are refused in their results (EC_IMAGE_READ_FAILED), from their headers. Pages are
+// decoded one at a time.
 constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
+// Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
+// the page it reads and the pages its results keep as original images. A page that would pass it
+// is refused in its result (EC_IMAGE_READ_FAILED), from its header.
+constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
+// Bytes of pixels of the pages that a file or directory fetcher has handed out and that are not
+// deleted yet, wherever they wait or are captured (the adapter's buffer, a router's queue, its
+// workers): a next page is read only while it fits beside them, or when none is out. Until then
+// the fetcher answers no image, as a source that has none for now.
+constexpr unsigned long long kMaxFetchedBytes = 1ull << 29;
 // Bytes of a template name: what the 1024-byte message buffer of the settings calls carries with
 // its terminating NUL. Settings with a longer name are refused when they load.
 constexpr int kMaxTemplateNameBytes = 1023;

@@ -1,6 +1,7 @@
 #include "FilePages.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ImageDecoder.h"
 #include "ImageFile.h"
@@ -53,33 +54,74 @@ int NextPage(const std::vector<int>& selection, int from, int pageCount) {
     return next != selection.end() && *next < pageCount ? *next : pageCount;
 }
 
-Read ReadPage(const std::string& content, int index, int pageCount, int dpi, const char* path) {
+std::uint64_t Ledger::Available() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (out == 0) return std::numeric_limits<std::uint64_t>::max();
+    return out < standin::kMaxFetchedBytes ? standin::kMaxFetchedBytes - out : 0;
+}
+
+void Ledger::Add(std::uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    out += bytes;
+}
+
+void Ledger::Remove(std::uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    out -= std::min(out, bytes);
+}
+
+namespace {
+
+// A page whose bytes stay in its fetcher's ledger until it is deleted: it wraps the decoded page,
+// sharing its pixels.
+class CountedPage final : public basic_structures::CImageData {
+public:
+    CountedPage(std::unique_ptr<CImageData> decoded, std::shared_ptr<Ledger> counting)
+        : CImageData(decoded->GetBytesLength(), decoded->GetBytes(), nullptr, decoded->GetWidth(),
+                     decoded->GetHeight(), decoded->GetStride(), decoded->GetImagePixelFormat(),
+                     decoded->GetOrientation(), decoded->GetImageTag()),
+          ledger(std::move(counting)), page(std::move(decoded)) {
+        this->ledger->Add(this->page->GetBytesLength());
+    }
+    ~CountedPage() override {
+        const std::uint64_t bytes = page->GetBytesLength();
+        page.reset();
+        ledger->Remove(bytes);
+    }
+
+private:
+    std::shared_ptr<Ledger> ledger;
+    std::unique_ptr<CImageData> page;
+};
+
+} // namespace
+
+codec::Outcome File::Open(std::string bytes) {
+    content = std::move(bytes);
+    const codec::Outcome opened =
+        document.Open(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    pageCount = opened.code == EC_OK ? opened.pageCount : 0;
+    return opened;
+}
+
+Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<Ledger>& ledger) {
     Read read;
-    codec::DecodeOptions options;
-    options.allPages = true;
-    options.pages = {index};
-    options.pdfDpi = dpi;
-    bool reached = false;
-    const codec::Outcome outcome =
-        codec::Decode(reinterpret_cast<const unsigned char*>(content.data()), content.size(), options,
-                      [&](codec::Page page, int, int) {
-                          reached = true;
-                          read.code = page.code;
-                          read.message = std::move(page.message);
-                          read.image = std::move(page.image);
-                      });
-    if (outcome.code != EC_OK) {
-        read.code = outcome.code;
-        read.message = outcome.message;
-        read.image.reset();
-    } else if (!reached) {
-        read.code = EC_IMAGE_READ_FAILED;
-        read.message = "Failed to read page " + std::to_string(index) + ": the file has changed.";
+    codec::Budget budget;
+    budget.bytes = ledger->Available();
+    codec::Page page = document.Read(index, dpi, budget);
+    if (page.pastByteBudget) {
+        read.waits = true;
+        return read;
     }
-    if (read.image != nullptr) {
-        const basic_structures::CFileImageTag tag(path, index, pageCount);
-        read.image->SetImageTag(&tag);
+    read.code = page.code;
+    read.message = std::move(page.message);
+    if (page.image == nullptr) {
+        if (read.code == EC_OK) read.code = EC_IMAGE_READ_FAILED;
+        return read;
     }
+    const basic_structures::CFileImageTag tag(path, index, pageCount);
+    page.image->SetImageTag(&tag);
+    read.image = std::make_unique<CountedPage>(std::move(page.image), ledger);
     return read;
 }
 
