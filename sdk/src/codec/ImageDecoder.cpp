@@ -64,17 +64,19 @@ bool SizeFits(std::uint64_t width, std::uint64_t height) {
            width * height <= kMaxImagePixels;
 }
 
-// Whether a page of `pixels` pixels of `channels` bytes each fits what is left of the budget;
-// otherwise `refused` says why, `which` (the page's "Failed to read ...: ") first. A page admitted
-// takes its pixels off at once, whether its decoding then succeeds or not.
-bool Admit(Budget& budget, std::uint64_t pixels, int channels, const std::string& which, Page& refused) {
+// Whether a page of `pixels` pixels of `channels` bytes each fits what is left of the budget, and
+// so do the `transient` bytes that its decoding holds at most besides; otherwise `refused` says
+// why, `which` (the page's "Failed to read ...: ") first. A page admitted takes its pixels off at
+// once, whether its decoding then succeeds or not.
+bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t transient, const std::string& which,
+           Page& refused) {
     if (pixels > budget.pixels) {
         refused = Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
                                                    std::to_string(kMaxCapturePixels) +
                                                    " pixels that one capture may decode.");
         return false;
     }
-    if (pixels * static_cast<std::uint64_t>(channels) > budget.bytes) {
+    if (std::max(pixels * static_cast<std::uint64_t>(channels), transient) > budget.bytes) {
         refused = Failed(EC_IMAGE_READ_FAILED, which + "with the pages before it, it would pass the " +
                                                    std::to_string(standin::kMaxCaptureBytes) +
                                                    " bytes that one capture may hold.");
@@ -157,7 +159,8 @@ Page DecodePng(const unsigned char* bytes, std::size_t length, Budget& budget) {
     }
     Page refused;
     if (!Admit(budget, std::uint64_t{image.width} * image.height,
-               static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(image.format)), "Failed to read the PNG image: ", refused)) {
+               static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(image.format)), 0, "Failed to read the PNG image: ",
+               refused)) {
         png_image_free(&image);
         return refused;
     }
@@ -240,8 +243,11 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     }
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
-    if (std::uint64_t{info.image_width} * info.image_height > budget->pixels ||
-        std::uint64_t{info.image_width} * info.image_height * channels > budget->bytes) {
+    const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
+    // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
+    const std::uint64_t coefficients =
+        info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
+    if (count > budget->pixels || count * channels + coefficients > budget->bytes) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_IMAGE_READ_FAILED;
         outcome->failure = "it does not fit what is left of the budget";
@@ -390,8 +396,9 @@ Page DecodeStb(const unsigned char* bytes, std::size_t length, const char* forma
     // The sizes the header claims, with the most channels stb may answer.
     if (stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) != 0) {
         Page refused;
-        if (!Admit(budget, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height), 4, failed,
-                   refused)) {
+        // stb decodes into a buffer of its own, which a change of the channels' order copies.
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        if (!Admit(budget, pixels, 4, pixels * 8, failed, refused)) {
             return refused;
         }
     }
@@ -514,11 +521,16 @@ public:
         // Decided before the read, which may change the page's extra-sample type below.
         const Layout layout = PageLayout();
         const int channels = layout.alpha ? 4 : layout.gray ? 1 : 3;
+        const std::uint32_t bandRows = BandRows(width, height);
+        // Read whole, a page takes a raster of four bytes a pixel first.
+        const std::uint64_t pixels = std::uint64_t{width} * height;
+        const std::uint64_t transient = bandRows < height ? pixels * static_cast<std::uint64_t>(channels) +
+                                                                std::uint64_t{width} * bandRows * 4
+                                                          : pixels * 4;
         Page refused;
-        if (!Admit(budget, std::uint64_t{width} * height, channels, which, refused)) return refused;
+        if (!Admit(budget, pixels, channels, transient, which, refused)) return refused;
         char refusal[1024] = {};
         if (TIFFRGBAImageOK(tiff, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, which + refusal + ".");
-        const std::uint32_t bandRows = BandRows(width, height);
         Page page = bandRows < height ? ReadBands(width, height, bandRows, channels, layout.alpha)
                                       : ReadWhole(width, height, channels, layout.alpha);
         if (page.code == EC_IMAGE_READ_FAILED) page.message = which + TakeError("the page is damaged") + ".";
@@ -685,8 +697,10 @@ public:
         }
         const int columns = static_cast<int>(width);
         const int rows = static_cast<int>(height);
+        // poppler renders into an image of four bytes a pixel and converts it to one of three.
+        const std::uint64_t count = std::uint64_t(columns) * std::uint64_t(rows);
         Page refused;
-        if (!Admit(budget, std::uint64_t(columns) * std::uint64_t(rows), 3, which, refused)) return refused;
+        if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
         Pixels pixels;
         if (!pixels.Allocate(columns, rows, 3)) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         poppler::page_renderer renderer;
