@@ -425,12 +425,17 @@ private:
         filters.ForEach(
             [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
         if (decoded.get() != nullptr) {
-            // What the filters took out of the barcodes goes from the result too.
+            // The result's barcodes become what the filters left: what they took out goes from the
+            // result, what they added (barcodes of earlier frames) comes into it.
             for (int index = result.get()->GetItemsCount() - 1; index >= 0; --index) {
                 const auto* item = result.get()->GetItem(index);
                 if (item != nullptr && item->GetType() == basic_structures::CRIT_BARCODE && !decoded.get()->HasItem(item)) {
                     result.get()->RemoveItem(item);
                 }
+            }
+            for (int index = 0; index < decoded.get()->GetItemsCount(); ++index) {
+                const auto* item = decoded.get()->GetItem(index);
+                if (item != nullptr && !result.get()->HasItem(item)) result.get()->AddItem(item);
             }
             if (decoded.get()->GetItemsCount() == 0) decoded.reset();
         }
