@@ -82,8 +82,9 @@ public:
 // Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
 // IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
 // with alpha the alpha is drawn too. A line of thickness t covers the pixels whose centres lie
-// within [-t/2, t/2) across it, from end to end. Null for an image that cannot be read or a
-// thickness outside [1, 65535]; a null shape array with a count of 0 draws nothing.
+// within [-t/2, t/2) across it, from end to end, wherever its ends lie (any int coordinates) and
+// however wide the image. Null for an image that cannot be read, a thickness outside [1, 65535] or
+// a negative count; a null shape array with a count of 0 draws nothing.
 class ZEMBRIX_API CImageDrawer {
 public:
     static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);
@@ -150,8 +151,8 @@ public:
     // High pass: the Laplacian kernel (8 in the middle, -1 around); sharpen: 5 in the middle, -1 at
     // the four sides; smooth: the 3x3 mean. Borders are reflected. Alpha is kept.
     basic_structures::CImageData* FilterImage(const basic_structures::CImageData* image, FilterType type) const;
-    // IPF_GRAYSCALED of R * r + G * g + B * b, rounded and held to [0, 255]; a gray image is copied.
-    // Weights that are no finite numbers give null.
+    // IPF_GRAYSCALED of R * r + G * g + B * b, weighed in doubles, rounded and held to [0, 255],
+    // whatever finite weights; a gray image is copied. Weights that are no finite numbers give null.
     basic_structures::CImageData* ConvertToGray(const basic_structures::CImageData* image, float r = 0.3f,
                                                 float g = 0.59f, float b = 0.11f) const;
     // IPF_BINARY of the gray image: white where gray > threshold (Otsu's threshold for -1; else in
@@ -159,8 +160,10 @@ public:
     basic_structures::CImageData* ConvertToBinaryGlobal(const basic_structures::CImageData* image,
                                                         int threshold = -1, bool invert = false) const;
     // IPF_BINARY of the gray image: white where gray > the mean of its blockSize square
-    // neighbourhood minus `compensation`. blockSize is odd and at least 3 (0: 5); compensation in
-    // [-255, 255].
+    // neighbourhood minus `compensation`, the image continued past its borders by its border
+    // pixels; compared exactly. blockSize is odd, at least 3 and at most 134,217,729, one more than
+    // the longest side an image may have (0: 5); compensation in [-255, 255]. Time and memory are
+    // those of the image whatever the block.
     basic_structures::CImageData* ConvertToBinaryLocal(const basic_structures::CImageData* image, int blockSize = 0,
                                                        int compensation = 0, bool invert = false) const;
 };
