@@ -52,8 +52,10 @@ public:
 // format, a file name whose extension names none), EC_IMAGE_READ_FAILED (a damaged image, or a
 // file or image beyond the limits),
 // EC_BASE64_INVALID (text that is not strict Base64), EC_PARAMETER_VALUE_INVALID (an image that
-// does not fit together), EC_FILE_SAVE_FAILED (a file that cannot be written, or exists and may
-// not be overwritten), EC_NO_MEMORY (an image too large to encode into an int's worth of bytes).
+// does not fit together, or whose sides its format's reader would refuse: more than 65,500 pixels
+// for JPEG, 1,000,000 for PNG, 16,777,216 for BMP; refused before it is encoded), EC_FILE_SAVE_FAILED
+// (a file that cannot be written, or exists and may not be overwritten), EC_NO_MEMORY (an image too
+// large to encode into an int's worth of bytes).
 class ZEMBRIX_API CImageIO {
 public:
     CImageIO();

@@ -39,6 +39,10 @@
 namespace zembrix {
 namespace codec {
 
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION && kMaxPngSide == PNG_USER_WIDTH_MAX &&
+                  kMaxPngSide == PNG_USER_HEIGHT_MAX && kMaxBmpSide == STBI_MAX_DIMENSIONS,
+              "the sides the readers take");
+
 namespace {
 
 using basic_structures::CImageData;

@@ -39,6 +39,12 @@ struct Budget {
     std::uint64_t bytes = std::numeric_limits<std::uint64_t>::max();
 };
 
+// The longest side that the readers of these formats take (libjpeg's, libpng's and stb's own
+// limits), so that the writers refuse what could not be read back.
+constexpr int kMaxJpegSide = 65500;
+constexpr int kMaxPngSide = 1000000;
+constexpr int kMaxBmpSide = 1 << 24;
+
 // The resolution at which PDF pages are rendered when nobody asks for another.
 constexpr int kDefaultPdfDpi = 300;
 
