@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "ZembrixCore.h"
 
@@ -20,6 +21,38 @@ using intermediate_results::IntermediateResultUnitType;
 // A deep copy of an image and its tag, which frees its own bytes; an image without bytes gives one
 // without bytes and of length 0. Throws std::bad_alloc when memory runs out.
 ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image);
+
+// The bytes of pixels of the images that a source has handed out and that are still on their way:
+// neither deleted nor yet captured by a router. A source reads its next image only while that image
+// fits beside them, or when none is on its way. Safe to use from several threads.
+class ZEMBRIX_API ImageBudget {
+public:
+    explicit ImageBudget(unsigned long long limit);
+    ImageBudget(const ImageBudget&) = delete;
+    ImageBudget& operator=(const ImageBudget&) = delete;
+
+    // What a next image may take: anything while none is on its way, else what is left.
+    unsigned long long Available() const;
+
+    class Counted;
+
+private:
+    friend class Counted;
+    void Take(unsigned long long bytes);
+    void Give(unsigned long long bytes);
+
+    const unsigned long long limit;
+    mutable std::mutex mutex;
+    unsigned long long out = 0;
+};
+
+// The image, its bytes counted in the budget until it is deleted or settled; it shares the pixels
+// of the image it wraps.
+ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CountInBudget(std::unique_ptr<basic_structures::CImageData> image,
+                                                                        std::shared_ptr<ImageBudget> budget);
+// A router has captured the image: an image counted in a budget leaves it (once, even when the
+// image lives on in what the capture keeps); any other image is left alone.
+ZEMBRIX_API void SettleImage(const basic_structures::CImageData* image);
 
 // A new empty unit of one of the core's fifteen types, carrying one reference for the caller; null
 // for any other value. Its image units hold no image; its matrices are the identity.

@@ -55,7 +55,7 @@ class CBufferedItemsManager;
 //
 // While a receiver is registered, the manager keeps the original image of each capture, by the
 // hash id its units carry, for the eight most recent images, or as many of the most recent as
-// 512 MiB of pixels hold (the most recent always). Those images are shared with the captures'
+// 256 MiB of pixels hold (a larger image is not kept). Those images are shared with the captures'
 // results and units; nothing changes them.
 class ZEMBRIX_API CIntermediateResultManager {
 public:

@@ -31,11 +31,19 @@ constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // the page it reads and the pages its results keep as original images. A page that would pass it
 // is refused in its result (EC_IMAGE_READ_FAILED), from its header.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
-// Bytes of pixels of the pages that a file or directory fetcher has handed out and that are not
-// deleted yet, wherever they wait or are captured (the adapter's buffer, a router's queue, its
-// workers): a next page is read only while it fits beside them, or when none is out. Until then
-// the fetcher answers no image, as a source that has none for now.
-constexpr unsigned long long kMaxFetchedBytes = 1ull << 29;
+// Bytes of pixels of the pages that a file or directory fetcher has handed out and that are still
+// on their way: neither deleted nor yet captured by a router (in the adapter's buffer, a router's
+// queue, its workers). A next page is read only while it fits beside them (its decoding included),
+// or when none is on its way; until then the fetcher answers no image, as a source that has none
+// for now. A router's pages and their intermediate results stay within a gigabyte.
+constexpr unsigned long long kMaxFetchedBytes = 1ull << 28;
+// Pixels of the images that the workers of continuous capturing capture at once: a worker takes
+// the next image only while it fits beside those (or no other is being captured), so that workers
+// capture large images one at a time and small ones side by side.
+constexpr unsigned long long kMaxCapturingPixels = kMaxImagePixels;
+// Bytes of pixels of the original images that the intermediate-result manager keeps (256 MiB):
+// the most recent images that fit; an image larger than this is not kept.
+constexpr unsigned long long kMaxKeptOriginalBytes = 1ull << 28;
 // Bytes of a template name: what the 1024-byte message buffer of the settings calls carries with
 // its terminating NUL. Settings with a longer name are refused when they load.
 constexpr int kMaxTemplateNameBytes = 1023;

@@ -151,7 +151,7 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                 result.reset(new CapturedResult("", &tag, page.code, page.message));
             } else {
                 page.image->SetImageTag(&tag);
-                CapturedImage captured(std::move(page.image));
+                CapturedImage captured(std::shared_ptr<const CImageData>(std::move(page.image)));
                 result.reset(CaptureReadable(captured, run));
             }
             held.push_back(std::move(result));
@@ -167,16 +167,33 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
     return results;
 }
 
-CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
-                              IntermediateResultObserver* observer) {
+namespace {
+
+// An error result for an image that cannot be captured; null for one that can.
+CCapturedResult* Unreadable(const CImageData* image) {
     if (image == nullptr) return MakeErrorResult(EC_NULL_POINTER, "The image is null.");
     const std::uint64_t required = RequiredBytes(*image);
     if (image->GetBytes() == nullptr || required == 0 || image->GetBytesLength() < required) {
         return MakeErrorResult(EC_PARAMETER_VALUE_INVALID,
                                "The image is invalid: its sizes, pixel format and bytes do not fit together.");
     }
+    return nullptr;
+}
+
+} // namespace
+
+CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
+                              IntermediateResultObserver* observer) {
+    if (CCapturedResult* refused = Unreadable(image)) return refused;
     CapturedImage lent(*image);
     return CaptureReadable(lent, CaptureRun(settings, observer));
+}
+
+CCapturedResult* CaptureImage(const std::shared_ptr<const CImageData>& image, const settings::Template& settings,
+                              IntermediateResultObserver* observer) {
+    if (CCapturedResult* refused = Unreadable(image.get())) return refused;
+    CapturedImage shared(image);
+    return CaptureReadable(shared, CaptureRun(settings, observer));
 }
 
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {

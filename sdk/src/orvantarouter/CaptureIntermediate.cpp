@@ -63,7 +63,7 @@ void Publish(const intermediate_results::CIntermediateResult& units, const setti
 
 } // namespace
 
-CapturedImage::CapturedImage(std::unique_ptr<basic_structures::CImageData> owned)
+CapturedImage::CapturedImage(std::shared_ptr<const basic_structures::CImageData> owned)
     : shared(std::move(owned)), image(*shared) {}
 
 CapturedImage::CapturedImage(const basic_structures::CImageData& lent) : image(lent) {}

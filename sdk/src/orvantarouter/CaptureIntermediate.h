@@ -55,7 +55,7 @@ public:
 // itself, or a single copy of an image the caller lends, made when something first keeps it.
 class CapturedImage {
 public:
-    explicit CapturedImage(std::unique_ptr<basic_structures::CImageData> owned);
+    explicit CapturedImage(std::shared_ptr<const basic_structures::CImageData> owned);
     explicit CapturedImage(const basic_structures::CImageData& lent);
     CapturedImage(const CapturedImage&) = delete;
     CapturedImage& operator=(const CapturedImage&) = delete;

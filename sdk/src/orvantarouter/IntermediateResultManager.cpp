@@ -120,10 +120,10 @@ public:
             // The same pixels again: the image kept already stays valid for whoever holds it.
             if (kept.first == id) return;
         }
+        if (image->GetBytesLength() > standin::kMaxKeptOriginalBytes) return;
         images.emplace_back(id, image);
         keptBytes += image->GetBytesLength();
-        // The newest stays, whatever its size.
-        while (images.size() > kKeptImages || (images.size() > 1 && keptBytes > standin::kMaxCaptureBytes)) {
+        while (images.size() > kKeptImages || keptBytes > standin::kMaxKeptOriginalBytes) {
             keptBytes -= images.front().second->GetBytesLength();
             dropped.push_back(std::move(images.front()));
             images.pop_front();

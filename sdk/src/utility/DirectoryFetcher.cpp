@@ -11,6 +11,8 @@
 #include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+#include "ZembrixCoreStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -84,7 +86,9 @@ public:
     std::unique_ptr<pages::File> file;
     std::string path;
     int nextPage = 0;
-    const std::shared_ptr<pages::Ledger> ledger = std::make_shared<pages::Ledger>();
+    // The pages handed out and still on their way.
+    const std::shared_ptr<standin::ImageBudget> fetched =
+        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     bool PagesRemain() const {
         if (file != nullptr && pages::NextPage(selection, nextPage, file->PageCount()) < file->PageCount()) return true;
@@ -186,7 +190,7 @@ CImageData* CDirectoryFetcher::FetchImage() {
                     continue;
                 }
                 pages::Read read =
-                    files->file->ReadPage(page, files->parameter.dpi, files->path.c_str(), files->ledger);
+                    files->file->ReadPage(page, files->parameter.dpi, files->path.c_str(), files->fetched);
                 // The pages handed out before hold the budget: none for now, this page later.
                 if (read.waits) return nullptr;
                 files->nextPage = page + 1;

@@ -7,6 +7,7 @@
 #include "FilePages.h"
 #include "Pixels.h"
 #include "ZembrixCoreStandIn.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -29,7 +30,9 @@ public:
     std::string path;
     int pageCount = 0;
     int nextPage = 0;
-    const std::shared_ptr<pages::Ledger> ledger = std::make_shared<pages::Ledger>();
+    // The pages handed out and still on their way.
+    const std::shared_ptr<standin::ImageBudget> fetched =
+        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     void Clear() {
         file.reset();
@@ -153,7 +156,7 @@ CImageData* CFileFetcher::GetImage() {
                 source->image->SetImageTag(&tag);
                 return source->image.release();
             }
-            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path, source->ledger);
+            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path, source->fetched);
             // The pages handed out before hold the budget: none for now, this page later.
             if (read.waits) break;
             source->nextPage = page + 1;

@@ -1,7 +1,6 @@
 #include "FilePages.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "ImageDecoder.h"
 #include "ImageFile.h"
@@ -54,48 +53,6 @@ int NextPage(const std::vector<int>& selection, int from, int pageCount) {
     return next != selection.end() && *next < pageCount ? *next : pageCount;
 }
 
-std::uint64_t Ledger::Available() const {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (out == 0) return std::numeric_limits<std::uint64_t>::max();
-    return out < standin::kMaxFetchedBytes ? standin::kMaxFetchedBytes - out : 0;
-}
-
-void Ledger::Add(std::uint64_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex);
-    out += bytes;
-}
-
-void Ledger::Remove(std::uint64_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex);
-    out -= std::min(out, bytes);
-}
-
-namespace {
-
-// A page whose bytes stay in its fetcher's ledger until it is deleted: it wraps the decoded page,
-// sharing its pixels.
-class CountedPage final : public basic_structures::CImageData {
-public:
-    CountedPage(std::unique_ptr<CImageData> decoded, std::shared_ptr<Ledger> counting)
-        : CImageData(decoded->GetBytesLength(), decoded->GetBytes(), nullptr, decoded->GetWidth(),
-                     decoded->GetHeight(), decoded->GetStride(), decoded->GetImagePixelFormat(),
-                     decoded->GetOrientation(), decoded->GetImageTag()),
-          ledger(std::move(counting)), page(std::move(decoded)) {
-        this->ledger->Add(this->page->GetBytesLength());
-    }
-    ~CountedPage() override {
-        const std::uint64_t bytes = page->GetBytesLength();
-        page.reset();
-        ledger->Remove(bytes);
-    }
-
-private:
-    std::shared_ptr<Ledger> ledger;
-    std::unique_ptr<CImageData> page;
-};
-
-} // namespace
-
 codec::Outcome File::Open(std::string bytes) {
     content = std::move(bytes);
     const codec::Outcome opened =
@@ -104,10 +61,10 @@ codec::Outcome File::Open(std::string bytes) {
     return opened;
 }
 
-Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<Ledger>& ledger) {
+Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& fetched) {
     Read read;
     codec::Budget budget;
-    budget.bytes = ledger->Available();
+    budget.bytes = fetched->Available();
     codec::Page page = document.Read(index, dpi, budget);
     if (page.pastByteBudget) {
         read.waits = true;
@@ -121,7 +78,7 @@ Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<
     }
     const basic_structures::CFileImageTag tag(path, index, pageCount);
     page.image->SetImageTag(&tag);
-    read.image = std::make_unique<CountedPage>(std::move(page.image), ledger);
+    read.image = standin::CountInBudget(std::move(page.image), fetched);
     return read;
 }
 

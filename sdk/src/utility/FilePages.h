@@ -2,14 +2,13 @@
 // and reading one page of a file's bytes into a tagged image.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "ImageDecoder.h"
 #include "ZembrixCore.h"
+#include "ZembrixCoreStandIn.h"
 
 namespace zembrix {
 namespace utility {
@@ -39,20 +38,6 @@ struct Read {
     bool waits = false;
 };
 
-// The bytes of the pages a fetcher has handed out and that are not deleted yet, wherever they are:
-// in an adapter's buffer, a router's queue, a capture. Shared by the fetcher and those pages.
-class Ledger {
-public:
-    // What a next page may take: anything while no page is out, else what is left of the limit.
-    std::uint64_t Available() const;
-    void Add(std::uint64_t bytes);
-    void Remove(std::uint64_t bytes);
-
-private:
-    mutable std::mutex mutex;
-    std::uint64_t out = 0;
-};
-
 // A file opened once for all its pages: its bytes and what they hold.
 class File {
 public:
@@ -60,8 +45,9 @@ public:
     codec::Outcome Open(std::string bytes);
     int PageCount() const { return pageCount; }
     // Page `index`, tagged with `path` (may be null), its number and the page count, within what
-    // the ledger has left; a page read is counted in the ledger until it is deleted.
-    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<Ledger>& ledger);
+    // the fetcher's budget has left; a page read is counted in the budget until it is deleted or
+    // captured.
+    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& budget);
 
 private:
     std::string content;
