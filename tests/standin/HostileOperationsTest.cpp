@@ -227,6 +227,24 @@ Operation Line(int width, int height, ZBPoint_<int> start, ZBPoint_<int> end, in
     };
 }
 
+// Writes a gray image of the sizes in the format, and reads it back: the sizes read, or the code of
+// the refusal.
+Operation WriteAndRead(int width, int height, zembrix::utility::ImageFileFormat format) {
+    return [=] {
+        const auto image = Gray(width, height, 0x40);
+        const zembrix::utility::CImageIO io;
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        const int code = io.SaveToMemory(image.get(), format, &bytes, &length);
+        if (code != 0) return Answer{code, "refused"};
+        int read = 0;
+        std::unique_ptr<CImageData> back(io.ReadFromMemory(bytes, length, &read));
+        zembrix::basic_structures::CCoreModule::FreeBytes(bytes);
+        if (read != 0) return Answer{read, "not read back"};
+        return Answer{0, std::to_string(back->GetWidth()) + "x" + std::to_string(back->GetHeight()) + " read back"};
+    };
+}
+
 // --- routers ---
 
 Answer Outcome(const CCapturedResult* result) {
@@ -435,6 +453,22 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"the thickest line between the farthest ends",
                      prepared(Line(300, 200, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 65535)), 0,
                      "300x200, 60000 not 255", 16, 10});
+
+    // Writers take the sides their formats' readers take, and refuse longer ones before any work.
+    using zembrix::utility::IFF_BMP;
+    using zembrix::utility::IFF_JPEG;
+    using zembrix::utility::IFF_PNG;
+    using zembrix::utility::IFF_TIFF;
+    cases.push_back({"a JPEG 65500 pixels wide", prepared(WriteAndRead(65500, 1, IFF_JPEG)), 0, "65500x1 read back", 32, 10});
+    cases.push_back({"a JPEG 65501 pixels wide", prepared(WriteAndRead(65501, 1, IFF_JPEG)), EC_PARAMETER_VALUE_INVALID,
+                     "refused", 16, 10});
+    cases.push_back({"a PNG of 1000000 rows", prepared(WriteAndRead(1, 1000000, IFF_PNG)), 0, "1x1000000 read back", 64, 20});
+    cases.push_back({"a PNG of 1000001 rows", prepared(WriteAndRead(1, 1000001, IFF_PNG)), EC_PARAMETER_VALUE_INVALID,
+                     "refused", 16, 10});
+    cases.push_back({"a BMP of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_BMP)),
+                     EC_PARAMETER_VALUE_INVALID, "refused", 16, 10});
+    cases.push_back({"a TIFF of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_TIFF)), 0,
+                     "1x16777217 read back", 512, 60});
 
     // Pages of the most pixels: captures and routers stay within a gigabyte.
     const std::string passes = "it would pass the " + std::to_string(kMaxCaptureBytes) + " bytes";
