@@ -480,6 +480,11 @@ std::vector<HostileCase> HostileCases() {
                      [side](const TempDir& dir) { return CaptureKeepingPages(FaxPages(dir, 9, side, 256)); },
                      EC_IMAGE_READ_FAILED, "3 read; Failed to read page 8 of the TIFF image: with the pages before it, " + passes,
                      1024, 120});
+    cases.push_back({"two gray pages of the most pixels through a file fetcher and a router, every unit observed",
+                     [side](const TempDir& dir) {
+                         return Continuous(FileSource(dir.Write("largest.tiff", FaxPages(dir, 2, side, 256))), true);
+                     },
+                     0, "2 results", 1024, 120});
     // Pages of 64 MiB, together three times what a fetcher may have on its way.
     const auto faxFile = [](const TempDir& dir) { return dir.Write("fax.tiff", FaxPages(dir, 12, 8192, 256)); };
     for (bool observed : {false, true}) {
