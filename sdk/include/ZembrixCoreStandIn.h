@@ -48,8 +48,8 @@ private:
 
 // The image, its bytes counted in the budget until it is deleted or settled; it shares the pixels
 // of the image it wraps.
-ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CountInBudget(std::unique_ptr<basic_structures::CImageData> image,
-                                                                        std::shared_ptr<ImageBudget> budget);
+ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CountInBudget(
+    std::unique_ptr<basic_structures::CImageData> image, std::shared_ptr<ImageBudget> budget);
 // A router has captured the image: an image counted in a budget leaves it (once, even when the
 // image lives on in what the capture keeps); any other image is left alone.
 ZEMBRIX_API void SettleImage(const basic_structures::CImageData* image);

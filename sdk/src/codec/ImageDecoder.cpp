@@ -706,7 +706,9 @@ public:
         Page refused;
         if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
         Pixels pixels;
-        if (!pixels.Allocate(columns, rows, 3)) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        if (!pixels.Allocate(columns, rows, 3)) {
+            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        }
         poppler::page_renderer renderer;
         renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
         renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
@@ -718,8 +720,9 @@ public:
         const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
         for (int top = 0; top < rows; top += bandRows) {
             const int band = std::min(bandRows, rows - top);
-            poppler::image rendered = bandRows >= rows ? renderer.render_page(page.get(), dpi, dpi)
-                                                       : renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
+            poppler::image rendered =
+                bandRows >= rows ? renderer.render_page(page.get(), dpi, dpi)
+                                 : renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
             // An rgb24 image holds R, G, B bytes, its rows padded.
             if (!rendered.is_valid() || rendered.format() != poppler::image::format_rgb24 ||
                 rendered.width() != columns || rendered.height() != band ||

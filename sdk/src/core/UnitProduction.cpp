@@ -179,7 +179,8 @@ bool FewEnoughBorders(const cv::Mat& binary) {
         const unsigned char* line = binary.ptr(row);
         const unsigned char* above = row > 0 ? binary.ptr(row - 1) : nullptr;
         for (int column = 0; column < binary.cols; ++column) {
-            changes += (column > 0 && line[column] != line[column - 1]) + (above != nullptr && line[column] != above[column]);
+            changes += (column > 0 && line[column] != line[column - 1]) +
+                       (above != nullptr && line[column] != above[column]);
         }
         if (changes > kMaxContourBorderChanges) return false;
     }

@@ -512,7 +512,9 @@ public:
                 if (outcome.code != 0) return outcome;
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
-                     [&] { return "Warning: the key " + Quoted(key) + " is not supported and was ignored."; });
+                     [&name = key] {
+                         return "Warning: the key " + Quoted(name) + " is not supported and was ignored.";
+                     });
             }
         }
         if (!found) return {EC_JSON_KEY_INVALID, "The key \"Templates\" is missing."};
@@ -575,7 +577,9 @@ private:
                 if (outcome.code == 0) given[key] = value;
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
-                     [&] { return "Warning: the key " + Quoted(key) + of + " is not supported and was ignored."; });
+                     [&name = key, &of] {
+                         return "Warning: the key " + Quoted(name) + of + " is not supported and was ignored.";
+                     });
             }
             if (outcome.code != 0) return outcome;
         }
@@ -592,8 +596,8 @@ private:
         for (const auto& [key, parameter] : value.items()) {
             const Field* field = FindField(section.key, key);
             if (field == nullptr) {
-                Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, [&] {
-                    return "Warning: the key " + Quoted(key) + " of " + Quoted(section.key) + " of template " +
+                Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, [&name = key, &section, &templateName] {
+                    return "Warning: the key " + Quoted(name) + " of " + Quoted(section.key) + " of template " +
                            Quoted(templateName) + " is not supported and was ignored.";
                 });
                 continue;

@@ -217,7 +217,9 @@ cv::Mat LocalThreshold(const cv::Mat& gray, std::int64_t blockSize, int compensa
     const std::int64_t radius = blockSize / 2;
     const int width = gray.cols;
     const int last = gray.rows - 1;
-    const auto clampRow = [last](std::int64_t y) { return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(y, 0), last)); };
+    const auto clampRow = [last](std::int64_t y) {
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(y, 0), last));
+    };
     std::vector<std::int64_t> prefix(static_cast<std::size_t>(width) + 1);
     std::vector<std::int64_t> rowSums(static_cast<std::size_t>(width));
     std::vector<std::int64_t> columnSums(static_cast<std::size_t>(width), 0);
