@@ -465,8 +465,9 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"a PNG of 1000000 rows", prepared(WriteAndRead(1, 1000000, IFF_PNG)), 0, "1x1000000 read back", 64, 20});
     cases.push_back({"a PNG of 1000001 rows", prepared(WriteAndRead(1, 1000001, IFF_PNG)), EC_PARAMETER_VALUE_INVALID,
                      "refused", 16, 10});
+    // The image written takes 16 MiB itself.
     cases.push_back({"a BMP of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_BMP)),
-                     EC_PARAMETER_VALUE_INVALID, "refused", 16, 10});
+                     EC_PARAMETER_VALUE_INVALID, "refused", 32, 10});
     cases.push_back({"a TIFF of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_TIFF)), 0,
                      "1x16777217 read back", 512, 60});
 
