@@ -8,8 +8,11 @@
 namespace zembrix {
 namespace standin {
 
-// What the stand-in router reads. A file is read only when it is a regular file no larger than
-// its limit; anything else (a device, a pipe, a directory) is refused before a byte is read.
+// What the stand-in router reads, and the budgets that keep each operation (a capture, a
+// multi-page capture, continuous capturing of a fetcher's pages, the units its receivers observe)
+// within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
+// regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
+// before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
 // Settings files: 16 MiB of JSON text.
