@@ -661,6 +661,21 @@ private:
 
 void IgnorePopplerMessage(const std::string&, void*) {}
 
+// Copies an rgb24 image (R, G, B bytes, its rows padded) into the rows of `pixels` from `top`.
+bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
+    if (rendered.format() != poppler::image::format_rgb24 ||
+        static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
+        return false;
+    }
+    const char* from = rendered.const_data();
+    for (int y = 0; y < rendered.height(); ++y) {
+        std::memcpy(pixels.Data() + static_cast<std::size_t>(top + y) * rowBytes,
+                    from + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
+    }
+    return true;
+}
+
 class PdfReader {
 public:
     Outcome Open(const unsigned char* bytes, std::size_t length) {
@@ -690,50 +705,53 @@ public:
         // The rendered size, told before anything is rendered, as poppler's renderer makes it: the
         // crop box at the resolution, rounded, turned with the page.
         const poppler::rectf box = page->page_rect(poppler::crop_box);
-        double width = dpi / 72.0 * std::abs(box.width()) + 0.5;
-        double height = dpi / 72.0 * std::abs(box.height()) + 0.5;
+        double width = dpi / 72.0 * std::abs(box.width());
+        double height = dpi / 72.0 * std::abs(box.height());
         const poppler::page::orientation_enum orientation = page->orientation();
         if (orientation == poppler::page::landscape || orientation == poppler::page::seascape) std::swap(width, height);
-        if (!(width >= 1 && height >= 1)) return Failed(EC_IMAGE_READ_FAILED, which + "the page has no size.");
+        if (!(width > 0 && height > 0)) return Failed(EC_IMAGE_READ_FAILED, which + "the page has no size.");
         if (!(width < 1e9 && height < 1e9) ||
-            !SizeFits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
+            !SizeFits(static_cast<std::uint64_t>(width + 0.5), static_cast<std::uint64_t>(height + 0.5))) {
             return Failed(EC_IMAGE_READ_FAILED, which + "it is too large at " + std::to_string(dpi) + " dpi.");
         }
-        const int columns = static_cast<int>(width);
-        const int rows = static_cast<int>(height);
+        const int columns = std::max(1, static_cast<int>(width + 0.5));
+        const int rows = std::max(1, static_cast<int>(height + 0.5));
         // poppler renders into an image of four bytes a pixel and converts it to one of three.
         const std::uint64_t count = std::uint64_t(columns) * std::uint64_t(rows);
         Page refused;
         if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
-        Pixels pixels;
-        if (!pixels.Allocate(columns, rows, 3)) {
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        }
         poppler::page_renderer renderer;
         renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
         renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
         renderer.set_image_format(poppler::image::format_rgb24);
-        // A large page is rendered in bands of rows, each of them at the same place of the page as
-        // in one rendering: poppler keeps two images of what it renders, of four and three bytes a
-        // pixel, besides the page's own.
-        const int bandRows = std::max(1, static_cast<int>(std::min<std::uint64_t>(rows, kBandPixels / columns)));
-        const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
-        for (int top = 0; top < rows; top += bandRows) {
-            const int band = std::min(bandRows, rows - top);
-            poppler::image rendered =
-                bandRows >= rows ? renderer.render_page(page.get(), dpi, dpi)
-                                 : renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
-            // An rgb24 image holds R, G, B bytes, its rows padded.
-            if (!rendered.is_valid() || rendered.format() != poppler::image::format_rgb24 ||
-                rendered.width() != columns || rendered.height() != band ||
-                static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
+        const int bandRows =
+            static_cast<int>(std::min<std::uint64_t>(rows, std::max<std::uint64_t>(1, kBandPixels / columns)));
+        Pixels pixels;
+        if (bandRows >= rows) {
+            // Rendered whole, the page has the size poppler gives it.
+            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
+            if (!rendered.is_valid() || !SizeFits(static_cast<std::uint64_t>(rendered.width()),
+                                                  static_cast<std::uint64_t>(rendered.height())) ||
+                std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
                 return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
             }
-            const char* from = rendered.const_data();
-            for (int y = 0; y < band; ++y) {
-                std::memcpy(pixels.Data() + static_cast<std::size_t>(top + y) * rowBytes,
-                            from + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()),
-                            rowBytes);
+            if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
+                return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+            }
+            return CopyRendered(rendered, pixels, 0) ? pixels.ToPage()
+                                                     : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        }
+        // A large page is rendered in bands of rows, each at its place in the page: poppler keeps
+        // two images of what it renders, of four and three bytes a pixel, besides the page's own.
+        if (!pixels.Allocate(columns, rows, 3)) {
+            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        }
+        for (int top = 0; top < rows; top += bandRows) {
+            const int band = std::min(bandRows, rows - top);
+            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
+            if (!rendered.is_valid() || rendered.width() != columns || rendered.height() != band ||
+                !CopyRendered(rendered, pixels, top)) {
+                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
             }
         }
         return pixels.ToPage();
