@@ -31,8 +31,9 @@ constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // decoded one at a time.
 constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
-// the page it reads and the pages its results keep as original images. A page that would pass it
-// is refused in its result (EC_IMAGE_READ_FAILED), from its header.
+// the pages its results keep as original images, and the page it reads beside them, its decoding
+// included. Once a page is kept, a page that would pass it is refused in its result
+// (EC_IMAGE_READ_FAILED), from its header.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
 // Bytes of pixels of the pages that a file or directory fetcher has handed out and that are still
 // on their way: neither deleted nor yet captured by a router (in the adapter's buffer, a router's

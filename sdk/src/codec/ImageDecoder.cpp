@@ -91,11 +91,6 @@ bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t tra
     return true;
 }
 
-// Takes the bytes of a page that was made off the budget.
-void Spend(Budget& budget, const Page& page) {
-    if (page.image != nullptr) budget.bytes -= std::min<std::uint64_t>(budget.bytes, page.image->GetBytesLength());
-}
-
 constexpr ImagePixelFormat kChannelFormats[] = {basic_structures::IPF_GRAYSCALED, basic_structures::IPF_GRAYSCALED,
                                                 basic_structures::IPF_RGB_888, basic_structures::IPF_RGB_888,
                                                 basic_structures::IPF_ARGB_8888};
@@ -906,9 +901,7 @@ bool Document::IsSingleImage() const { return reader != nullptr && reader->IsSin
 
 Page Document::Read(int index, int pdfDpi, Budget& budget) {
     if (reader == nullptr) return Failed(EC_IMAGE_READ_FAILED, "Failed to read the page: the input is not open.");
-    Page page = reader->Read(index, pdfDpi, budget);
-    Spend(budget, page);
-    return page;
+    return reader->Read(index, pdfDpi, budget);
 }
 
 Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink) {
@@ -917,7 +910,6 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     if (opened.code != 0) return opened;
     Budget budget;
     budget.pixels = kMaxCapturePixels;
-    if (options.keepsPages) budget.bytes = standin::kMaxCaptureBytes;
     const std::vector<int> wanted = WantedPages(options, opened.pageCount);
     if (document.IsSingleImage()) {
         // An image that cannot be read leaves the input unread as a whole.
@@ -927,7 +919,17 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
         sink(std::move(page), 0, 1);
         return opened;
     }
-    for (int index : wanted) sink(document.Read(index, options.pdfDpi, budget), index, opened.pageCount);
+    // Kept pages count against the byte budget: a page is read while it fits beside them, or when
+    // none is kept yet.
+    std::uint64_t kept = 0;
+    for (int index : wanted) {
+        if (options.keepsPages && kept > 0) {
+            budget.bytes = kept < standin::kMaxCaptureBytes ? standin::kMaxCaptureBytes - kept : 0;
+        }
+        Page page = document.Read(index, options.pdfDpi, budget);
+        if (options.keepsPages && page.image != nullptr) kept += page.image->GetBytesLength();
+        sink(std::move(page), index, opened.pageCount);
+    }
     return opened;
 }
 

@@ -32,8 +32,9 @@ struct Outcome {
     int pageCount = 0;
 };
 
-// What pages may still take: pixels decoded, and bytes of pixels made. Each page read takes its
-// own off; a page that would not fit is refused from its header, before it is decoded.
+// What a page may still take: pixels decoded (each page read takes its own off), and bytes of
+// pixels, its decoding's included. A page that would not fit is refused from its header, before it
+// is decoded.
 struct Budget {
     std::uint64_t pixels = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t bytes = std::numeric_limits<std::uint64_t>::max();
@@ -80,8 +81,8 @@ struct DecodeOptions {
     std::vector<int> pages;
     // Pixels per inch of rendered PDF pages, at least 1.
     int pdfDpi = kDefaultPdfDpi;
-    // The pages are kept together after they are read, so that their bytes count against the
-    // capture's byte budget.
+    // The pages are kept together after they are read: once one is kept, a next page is read only
+    // while it fits beside them within the capture's byte budget.
     bool keepsPages = false;
 };
 
