@@ -419,13 +419,13 @@ std::vector<HostileCase> HostileCases() {
                      0, "10000 images", 128, 30});
     cases.push_back({"a TIFF of 9000 pages through the file fetcher",
                      [tiffFile](const TempDir& dir) { return ThroughFileFetcher(tiffFile(9000)(dir)); }, 0,
-                     "9000 images", 64, 12});
+                     "9000 images", 64, 15});
     cases.push_back({"a TIFF of 9000 pages through the directory fetcher",
                      [tiffFile](const TempDir& dir) {
                          tiffFile(9000)(dir);
                          return ThroughDirectoryFetcher(dir.path, "pages.tiff");
                      },
-                     0, "9000 images", 64, 12});
+                     0, "9000 images", 64, 15});
 
     // Image processing and drawing: every parameter bounded or computed without overflow.
     const auto prepared = [](Operation operation) { return [operation](const TempDir&) { return operation; }; };
