@@ -10,11 +10,13 @@ namespace zembrix_jni {
 JNIUTFString MakeInplaceJNIUTFString(JNIEnv* env, jstring string, const char* name) {
     JNIUTFString view;
     if (string == nullptr) return view;
-    view.text = JavaStringToUtf8(env, string);
+    bool lone = false;
+    view.text = JavaStringToUtf8(env, string, &lone);
     if (env->ExceptionCheck()) throw JNIEnvException();
-    if (view.text.find('\0') != std::string::npos) {
-        throw IllegalArgumentJNIException(std::string(name != nullptr ? name : "string") + " holds U+0000");
-    }
+    const std::string argument = name != nullptr ? name : "string";
+    if (view.text.find('\0') != std::string::npos) throw IllegalArgumentJNIException(argument + " holds U+0000");
+    // U+FFFD in its place would make two different strings (two paths, say) one and the same.
+    if (lone) throw IllegalArgumentJNIException(argument + " holds a lone surrogate");
     view.isNull = false;
     return view;
 }

@@ -10,7 +10,8 @@ namespace zembrix_jni {
 
 // The standard UTF-8 of a Java string (not JNI's modified UTF-8), so characters outside the BMP
 // arrive as the SDK expects them, as a C string: a string holding U+0000, which the SDK would read
-// as the end of the text, is refused. A null string gives null characters.
+// as the end of the text, is refused, and so is one holding a lone surrogate, which is no UTF-16
+// and has no UTF-8. A null string gives null characters.
 class JNIUTFString {
 public:
     JNIUTFString() = default;
@@ -33,8 +34,8 @@ private:
 };
 
 // `name` is the argument's name as the Java caller knows it. A string holding U+0000 raises
-// IllegalArgumentException "<name> holds U+0000"; a JVM failure raises JNIEnvException with its
-// exception pending.
+// IllegalArgumentException "<name> holds U+0000", one holding a lone surrogate "<name> holds a lone
+// surrogate"; a JVM failure raises JNIEnvException with its exception pending.
 JNIUTFString MakeInplaceJNIUTFString(JNIEnv* env, jstring string, const char* name = "string");
 // The same view; kept for callers that read size().
 JNIUTFString MakeInplaceJNIUTFStringWithLength(JNIEnv* env, jstring string, const char* name = "string");
@@ -44,8 +45,8 @@ JNIUTFString MakeInplaceJNIUTFStringWithLength(JNIEnv* env, jstring string, cons
 std::size_t Utf8PrefixLength(const char* text, std::size_t length, std::size_t limit) noexcept;
 
 // Writes the string's UTF-8 into a field of `capacity` bytes, NUL-terminated and cut at a whole
-// character; a null string gives an empty field. A string holding U+0000 is refused as
-// MakeInplaceJNIUTFString refuses it, and the field is left as it was.
+// character; a null string gives an empty field. A string holding U+0000 or a lone surrogate is
+// refused as MakeInplaceJNIUTFString refuses it, and the field is left as it was.
 void CopyJStringToCharField(JNIEnv* env, jstring string, char* field, std::size_t capacity,
                             const char* name = "string");
 // A Java string of a field's UTF-8, up to its first NUL or all `capacity` bytes.

@@ -119,6 +119,19 @@ std::string Utf16ToUtf8(const jchar* text, std::size_t length) {
     return out;
 }
 
+bool HasLoneSurrogate(const jchar* text, std::size_t length) noexcept {
+    for (std::size_t i = 0; i < length; ++i) {
+        const jchar unit = text[i];
+        if (unit < 0xD800 || unit > 0xDFFF) continue;
+        if (unit <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 jstring NewJavaString(JNIEnv* env, const char* utf8) {
     if (utf8 == nullptr) return nullptr;
     const std::size_t length = std::strlen(utf8);
@@ -140,13 +153,16 @@ jstring NewJavaString(JNIEnv* env, const char* utf8, std::size_t length) {
     return env->NewString(reinterpret_cast<const jchar*>(wide.data()), static_cast<jsize>(wide.size()));
 }
 
-std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
+std::string JavaStringToUtf8(JNIEnv* env, jstring text, bool* lone) {
+    if (lone != nullptr) *lone = false;
     if (text == nullptr) return {};
     const jsize length = env->GetStringLength(text);
     std::u16string wide(static_cast<std::size_t>(length), u'\0');
     env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(wide.data()));
     if (env->ExceptionCheck()) return {};
-    return Utf16ToUtf8(reinterpret_cast<const jchar*>(wide.data()), wide.size());
+    const auto* units = reinterpret_cast<const jchar*>(wide.data());
+    if (lone != nullptr) *lone = HasLoneSurrogate(units, wide.size());
+    return Utf16ToUtf8(units, wide.size());
 }
 
 } // namespace zembrix_jni

@@ -13,6 +13,8 @@ namespace zembrix_jni {
 std::u16string Utf8ToUtf16(const char* text, std::size_t length);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const jchar* text, std::size_t length);
+// Whether the text holds a surrogate that is not half of a pair, which no UTF-8 can carry.
+bool HasLoneSurrogate(const jchar* text, std::size_t length) noexcept;
 
 // A new Java string of NUL-terminated UTF-8 text; null for null text or when the JVM
 // fails (with its exception pending).
@@ -20,6 +22,7 @@ jstring NewJavaString(JNIEnv* env, const char* utf8);
 jstring NewJavaString(JNIEnv* env, const char* utf8, std::size_t length);
 
 // The standard UTF-8 of a Java string (empty for null); a JVM failure leaves its exception pending.
-std::string JavaStringToUtf8(JNIEnv* env, jstring text);
+// `lone`, when given, tells whether the string held a lone surrogate (written as U+FFFD).
+std::string JavaStringToUtf8(JNIEnv* env, jstring text, bool* lone = nullptr);
 
 } // namespace zembrix_jni

@@ -214,8 +214,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_TextZone_nati
                                                                                              jobject jLocation) {
     JNINativeFrame(env, [&] {
         CTextZone* zone = Zone(instance);
-        // A null location leaves the zone as it was.
-        CheckNull(jLocation, "jLocation");
+        // A null location is the converter's to refuse; the zone then stays as it was.
         zone->SetLocation(ConvertLocation(env, jLocation));
     });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "ZembrixCore.h"
 
@@ -20,6 +21,38 @@ using intermediate_results::IntermediateResultUnitType;
 // A deep copy of an image and its tag, which frees its own bytes; an image without bytes gives one
 // without bytes and of length 0. Throws std::bad_alloc when memory runs out.
 ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image);
+
+// The bytes of pixels of the images that a source has handed out and that are still on their way:
+// neither deleted nor yet captured by a router. A source reads its next image only while that image
+// fits beside them, or when none is on its way. Safe to use from several threads.
+class ZEMBRIX_API ImageBudget {
+public:
+    explicit ImageBudget(unsigned long long limit);
+    ImageBudget(const ImageBudget&) = delete;
+    ImageBudget& operator=(const ImageBudget&) = delete;
+
+    // What a next image may take: anything while none is on its way, else what is left.
+    unsigned long long Available() const;
+
+    class Counted;
+
+private:
+    friend class Counted;
+    void Take(unsigned long long bytes);
+    void Give(unsigned long long bytes);
+
+    const unsigned long long limit;
+    mutable std::mutex mutex;
+    unsigned long long out = 0;
+};
+
+// The image, its bytes counted in the budget until it is deleted or settled; it shares the pixels
+// of the image it wraps.
+ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CountInBudget(
+    std::unique_ptr<basic_structures::CImageData> image, std::shared_ptr<ImageBudget> budget);
+// A router has captured the image: an image counted in a budget leaves it (once, even when the
+// image lives on in what the capture keeps); any other image is left alone.
+ZEMBRIX_API void SettleImage(const basic_structures::CImageData* image);
 
 // A new empty unit of one of the core's fifteen types, carrying one reference for the caller; null
 // for any other value. Its image units hold no image; its matrices are the identity.
@@ -40,7 +73,7 @@ ZEMBRIX_API void FreeIntermediateResult(CIntermediateResult* result);
 
 // The units that the core's region pre-detection makes of a captured image, as one intermediate
 // result (free it with FreeIntermediateResult), in this order:
-//   colour image          a copy of the image
+//   colour image          the image (a copy of it, or the one shared)
 //   scaled colour image   the image halved until its longer side is at most 1280 pixels
 //   grayscale image       the luminance of the image: (4899 R + 9617 G + 1868 B + 8192) >> 14, the
 //                         grey value itself for grayscale images, 255 for set bits of binary ones
@@ -52,7 +85,9 @@ ZEMBRIX_API void FreeIntermediateResult(CIntermediateResult* result);
 //   texture detection     spacing 0, 0
 //   texture-removed grayscale and binary images: the grayscale and the binary image
 //   contours              the outer and inner borders of the dark regions of the binary image, with
-//                         their hierarchy (next, previous, first child, parent)
+//                         their hierarchy (next, previous, first child, parent); none when the
+//                         binary image changes between dark and light more than 1,048,576 times
+//                         along its rows and columns, which bounds the contours and their points
 //   line segments         the straight runs of those contours at least 20 pixels long
 //   short lines           those runs of 5 to 19 pixels
 //   text zones            none
@@ -65,6 +100,14 @@ ZEMBRIX_API void FreeIntermediateResult(CIntermediateResult* result);
 ZEMBRIX_API CIntermediateResult* ProduceCoreUnits(const basic_structures::CImageData* image,
                                                   const char* originalImageHashId,
                                                   const basic_structures::CImageTag* tag);
+// The same, made of an image that the colour image unit shares, with only the units of `unitTypes`
+// among the image units, the contours and the lines (the others always): a capture makes only what
+// its receivers observe. The large buffers are made one after the other, each freed when the next
+// no longer needs it, and the scaled image is the image itself when it needs no scaling.
+ZEMBRIX_API CIntermediateResult* ProduceCoreUnits(std::shared_ptr<const basic_structures::CImageData> image,
+                                                  const char* originalImageHashId,
+                                                  const basic_structures::CImageTag* tag,
+                                                  unsigned long long unitTypes);
 
 // The reference count of a unit or element made by this library; -1 for any other.
 ZEMBRIX_API int ReferenceCount(const CIntermediateResultUnit* unit);

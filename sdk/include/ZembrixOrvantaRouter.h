@@ -50,8 +50,13 @@ class CBufferedItemsManager;
 // RemoveResultReceiver returns, the manager no longer calls it (except for a call already running
 // on the calling thread). A null receiver answers EC_NULL_POINTER.
 //
+// A capture makes only the units that some receiver observing its task observes (besides a few
+// that cost nothing), and holds the large ones one after the other while it makes them.
+//
 // While a receiver is registered, the manager keeps the original image of each capture, by the
-// hash id its units carry, for the eight most recent images.
+// hash id its units carry, for the eight most recent images, or as many of the most recent as
+// 256 MiB of pixels hold (a larger image is not kept). Those images are shared with the captures'
+// results and units; nothing changes them.
 class ZEMBRIX_API CIntermediateResultManager {
 public:
     CIntermediateResultManager(const CIntermediateResultManager&) = delete;
@@ -59,8 +64,8 @@ public:
 
     int AddResultReceiver(CIntermediateResultReceiver* receiver);
     int RemoveResultReceiver(CIntermediateResultReceiver* receiver);
-    // The image, which the manager keeps owning, until eight newer images are kept or the router
-    // goes; null for a null or unknown hash id.
+    // The image, which the manager keeps owning, until newer images replace it (see above) or the
+    // router goes; null for a null or unknown hash id. Do not change it.
     basic_structures::CImageData* GetOriginalImage(const char* imageHashId);
 
     class State;
@@ -213,8 +218,9 @@ public:
     // Capture of a file or bytes reads the first page; CaptureMultiPages answers one result per
     // page, in page order, or a single result carrying the error when the input cannot be read at
     // all. Pages are decoded one at a time; a page that cannot be read, one past the pixel budget
-    // of the capture, and a break in the file after the last page it reaches each give a result
-    // carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
+    // of the capture or past its byte budget (with "OutputOriginalImage", the pages the results
+    // keep; ZembrixOrvantaRouterStandIn.h), and a break in the file after the last page it reaches
+    // each give a result carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
     // tag.
     CCapturedResult* Capture(const char* filePath, const char* templateName = "");
     CCapturedResult* Capture(const unsigned char* fileBytes, int fileSize, const char* templateName = "");

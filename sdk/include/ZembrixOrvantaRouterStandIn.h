@@ -8,12 +8,18 @@
 namespace zembrix {
 namespace standin {
 
-// What the stand-in router reads. A file is read only when it is a regular file no larger than
-// its limit; anything else (a device, a pipe, a directory) is refused before a byte is read.
+// What the stand-in router reads, and the budgets that keep each operation (a capture, a
+// multi-page capture, continuous capturing of a fetcher's pages, the units its receivers observe)
+// within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
+// regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
+// before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
 // Settings files: 16 MiB of JSON text.
 constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
+// Levels of nested arrays and objects in settings text, the outermost object counted; deeper text
+// is refused while it is parsed (EC_JSON_PARSE_FAILED). Settings need five.
+constexpr int kMaxSettingsDepth = 64;
 // Pixels of one image or page (134,217,728: a 600-dpi scan of an A3 page, a 100-megapixel
 // photograph); a larger one is refused from its header, before its pixels are decoded.
 constexpr unsigned long long kMaxImagePixels = 1ull << 27;
@@ -21,8 +27,27 @@ constexpr unsigned long long kMaxImagePixels = 1ull << 27;
 // size before the first pixel is read, so a few bytes of header cost them all.
 constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
-// pages past it are refused in their results. Pages are decoded one at a time.
+// pages past it are refused in their results (EC_IMAGE_READ_FAILED), from their headers. Pages are
+// decoded one at a time.
 constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
+// Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
+// the pages its results keep as original images, and the page it reads beside them, its decoding
+// included. Once a page is kept, a page that would pass it is refused in its result
+// (EC_IMAGE_READ_FAILED), from its header.
+constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
+// Bytes of pixels of the pages that a file or directory fetcher has handed out and that are still
+// on their way: neither deleted nor yet captured by a router (in the adapter's buffer, a router's
+// queue, its workers). A next page is read only while it fits beside them (its decoding included),
+// or when none is on its way; until then the fetcher answers no image, as a source that has none
+// for now. A router's pages and their intermediate results stay within a gigabyte.
+constexpr unsigned long long kMaxFetchedBytes = 1ull << 28;
+// Pixels of the images that the workers of continuous capturing capture at once: a worker takes
+// the next image only while it fits beside those (or no other is being captured), so that workers
+// capture large images one at a time and small ones side by side.
+constexpr unsigned long long kMaxCapturingPixels = kMaxImagePixels;
+// Bytes of pixels of the original images that the intermediate-result manager keeps (256 MiB):
+// the most recent images that fit; an image larger than this is not kept.
+constexpr unsigned long long kMaxKeptOriginalBytes = 1ull << 28;
 // Bytes of a template name: what the 1024-byte message buffer of the settings calls carries with
 // its terminating NUL. Settings with a longer name are refused when they load.
 constexpr int kMaxTemplateNameBytes = 1023;

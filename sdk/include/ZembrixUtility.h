@@ -52,8 +52,10 @@ public:
 // format, a file name whose extension names none), EC_IMAGE_READ_FAILED (a damaged image, or a
 // file or image beyond the limits),
 // EC_BASE64_INVALID (text that is not strict Base64), EC_PARAMETER_VALUE_INVALID (an image that
-// does not fit together), EC_FILE_SAVE_FAILED (a file that cannot be written, or exists and may
-// not be overwritten), EC_NO_MEMORY (an image too large to encode into an int's worth of bytes).
+// does not fit together, or whose sides its format's reader would refuse: more than 65,500 pixels
+// for JPEG, 1,000,000 for PNG, 16,777,216 for BMP; refused before it is encoded), EC_FILE_SAVE_FAILED
+// (a file that cannot be written, or exists and may not be overwritten), EC_NO_MEMORY (an image too
+// large to encode into an int's worth of bytes).
 class ZEMBRIX_API CImageIO {
 public:
     CImageIO();
@@ -82,8 +84,9 @@ public:
 // Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
 // IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
 // with alpha the alpha is drawn too. A line of thickness t covers the pixels whose centres lie
-// within [-t/2, t/2) across it, from end to end. Null for an image that cannot be read or a
-// thickness outside [1, 65535]; a null shape array with a count of 0 draws nothing.
+// within [-t/2, t/2) across it, from end to end, wherever its ends lie (any int coordinates) and
+// however wide the image. Null for an image that cannot be read, a thickness outside [1, 65535] or
+// a negative count; a null shape array with a count of 0 draws nothing.
 class ZEMBRIX_API CImageDrawer {
 public:
     static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);
@@ -150,8 +153,8 @@ public:
     // High pass: the Laplacian kernel (8 in the middle, -1 around); sharpen: 5 in the middle, -1 at
     // the four sides; smooth: the 3x3 mean. Borders are reflected. Alpha is kept.
     basic_structures::CImageData* FilterImage(const basic_structures::CImageData* image, FilterType type) const;
-    // IPF_GRAYSCALED of R * r + G * g + B * b, rounded and held to [0, 255]; a gray image is copied.
-    // Weights that are no finite numbers give null.
+    // IPF_GRAYSCALED of R * r + G * g + B * b, weighed in doubles, rounded and held to [0, 255],
+    // whatever finite weights; a gray image is copied. Weights that are no finite numbers give null.
     basic_structures::CImageData* ConvertToGray(const basic_structures::CImageData* image, float r = 0.3f,
                                                 float g = 0.59f, float b = 0.11f) const;
     // IPF_BINARY of the gray image: white where gray > threshold (Otsu's threshold for -1; else in
@@ -159,8 +162,10 @@ public:
     basic_structures::CImageData* ConvertToBinaryGlobal(const basic_structures::CImageData* image,
                                                         int threshold = -1, bool invert = false) const;
     // IPF_BINARY of the gray image: white where gray > the mean of its blockSize square
-    // neighbourhood minus `compensation`. blockSize is odd and at least 3 (0: 5); compensation in
-    // [-255, 255].
+    // neighbourhood minus `compensation`, the image continued past its borders by its border
+    // pixels; compared exactly. blockSize is odd, at least 3 and at most 134,217,729, one more than
+    // the longest side an image may have (0: 5); compensation in [-255, 255]. Time and memory are
+    // those of the image whatever the block.
     basic_structures::CImageData* ConvertToBinaryLocal(const basic_structures::CImageData* image, int blockSize = 0,
                                                        int compensation = 0, bool invert = false) const;
 };
@@ -210,6 +215,11 @@ private:
 // pages are rendered at the PDF reading parameter's dpi. A file or page that cannot be read is
 // reported to the error listener and skipped. HasNextImageToFetch answers whether pages remain, a
 // fetched image is on its way, or the buffer holds images.
+//
+// Each file is opened once for all its pages. The pages fetched and still on their way (in the
+// buffer, a router's queue or its workers, until a router has captured them or they are deleted)
+// hold at most 256 MiB of pixels (ZembrixOrvantaRouterStandIn.h, kMaxFetchedBytes): a next page is
+// read only while it fits beside them, or when none is on its way; until then FetchImage has none.
 class ZEMBRIX_API CDirectoryFetcher : public CProactiveImageSourceAdapter {
 public:
     static constexpr const char* kDefaultFilter = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
@@ -243,7 +253,9 @@ private:
 // through GetImage, then the images of the buffer. Every image carries a CFileImageTag: the file's
 // path (none for bytes; for an image, the path of its own file tag if it has one), the page number
 // from 0 and the number of pages. A page that cannot be read is reported to the error listener and
-// skipped. A parameter whose dpi is below 1 counts as the default one.
+// skipped. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
+// all its pages, and its pages on their way are held to the directory fetcher's budget: while a next
+// page would not fit beside them, GetImage answers the buffer's images or none, and the page waits.
 class ZEMBRIX_API CFileFetcher : public basic_structures::CImageSourceAdapter {
 public:
     explicit CFileFetcher(const basic_structures::CPDFReadingParameter& parameter =

@@ -347,9 +347,10 @@ TEST(JavaStrings, JavaTextReachesNativeCodeAsStandardUtf8) {
     ExpectNoJavaException(env);
 }
 
-// The SDK would read a C string only up to its U+0000: such a string is refused, naming the
-// argument, wherever U+0000 stands, and a field keeps what it held.
-TEST(JavaStrings, TextHoldingUPlus0000IsRefusedNamingTheArgument) {
+// The SDK would read a C string only up to its U+0000, and a lone surrogate has no UTF-8 (as
+// U+FFFD, two different strings would become one): such a string is refused, naming the argument,
+// wherever the character stands, and a field keeps what it held.
+TEST(JavaStrings, TextHoldingUPlus0000OrALoneSurrogateIsRefusedNamingTheArgument) {
     JNIEnv* env = Env();
     LocalFrame frame(env, kFrame);
     struct Case {
@@ -362,13 +363,25 @@ TEST(JavaStrings, TextHoldingUPlus0000IsRefusedNamingTheArgument) {
         {"view with length", [](JNIEnv* e, jstring s) { MakeInplaceJNIUTFStringWithLength(e, s, "filePath"); }},
         {"fixed field", [&field](JNIEnv* e, jstring s) { TransformJStringToCArray(e, s, field, "filePath"); }},
     };
-    for (const std::u16string& utf16 : {std::u16string(u"a\0b", 3), std::u16string(u"\0", 1),
-                                         std::u16string(u"\U0001F600\0", 3)}) {
+    const std::string nul = "filePath holds U+0000";
+    const std::string lone = "filePath holds a lone surrogate";
+    const std::pair<std::u16string, std::string> texts[] = {
+        {std::u16string(u"a\0b", 3), nul},
+        {std::u16string(u"\0", 1), nul},
+        {std::u16string(u"\U0001F600\0", 3), nul},
+        {std::u16string(u"x") + char16_t(0xD800) + u".png", lone},
+        {std::u16string(u"x") + char16_t(0xDBFF), lone},
+        {std::u16string(1, char16_t(0xDC00)) + u"x", lone},
+        {std::u16string(u"a") + char16_t(0xDFFF) + char16_t(0xD800) + u"b", lone},
+        {std::u16string(u"\U0001F600") + char16_t(0xD83D) + u"x", lone},
+        {std::u16string(u"\U0001F600") + char16_t(0xDE00), lone},
+    };
+    for (const auto& [utf16, message] : texts) {
         jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
         for (const Case& c : cases) {
             const auto raised = RaisedBy([&] { c.convert(env, text); });
             EXPECT_EQ(raised.className, "java.lang.IllegalArgumentException") << c.name;
-            EXPECT_EQ(raised.message, "filePath holds U+0000") << c.name;
+            EXPECT_EQ(raised.message, message) << c.name;
         }
         EXPECT_STREQ(field, "kept");
     }

@@ -1,6 +1,6 @@
 # The stand-in SDK on its own, without a JVM: linear symbols that zxing-cpp's own multi-symbol
-# reading aborts on, the generated reading corpus, and hostile input files with the memory each may
-# take.
+# reading aborts on, the generated reading corpus, and hostile input files and operations with the
+# memory and time each may take.
 file(GLOB ZEMBRIX_STANDIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/standin/*.cpp)
 add_executable(standin_tests ${ZEMBRIX_STANDIN_TEST_SOURCES})
 # The hostile files are written at test time with the codecs' own writers.

@@ -16,6 +16,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "HostileInputs.h"
 #include "PdfText.h"
 #include "TempDir.h"
 #include "ZembrixOrvantaRouter.h"
@@ -24,42 +25,11 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using zembrix::pul::CCapturedResult;
 using zembrix::pul::CCapturedResultArray;
 using zembrix::pul::COrvantaRouter;
 
-// --- peak memory ---
-
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
-}
-
-// How far `run` raises the resident high-water mark above what is resident before it, in MiB.
-double PeakGrowthMiB(const std::function<void()>& run) {
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    const long before = StatusKiB("VmRSS:");
-    run();
-    const long peak = StatusKiB("VmHWM:");
-    EXPECT_GE(before, 0);
-    EXPECT_GE(peak, before) << "the high-water mark was not reset";
-    return static_cast<double>(peak - before) / 1024.0;
-}
-
 // --- files ---
-
-void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
-    if (bytes.size() < at + size) bytes.resize(at + size);
-    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-}
 
 // A BMP of 24-bit pixels whose header claims the sizes given, followed by `dataBytes` bytes.
 Bytes Bmp(std::int32_t width, std::int32_t height, std::size_t dataBytes) {
@@ -150,27 +120,6 @@ Bytes ClaimingSize(Bytes jpeg, int width, int height) {
 Bytes Cut(Bytes bytes, double kept) {
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * kept));
     return bytes;
-}
-
-// White bilevel pages of CCITT group 4, a few bytes a row: written with libtiff.
-Bytes FaxPages(const TempDir& dir, int pages, std::uint32_t side) {
-    const std::string file = dir.path + "/fax.tiff";
-    TIFF* tiff = TIFFOpen(file.c_str(), "w");
-    Bytes row((side + 7) / 8, 0);
-    for (int page = 0; page < pages; ++page) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
-        for (std::uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
-        TIFFWriteDirectory(tiff);
-    }
-    TIFFClose(tiff);
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A little-endian TIFF of uncompressed 8-bit gray pages, each one strip, written field by field so

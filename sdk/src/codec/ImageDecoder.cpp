@@ -39,6 +39,10 @@
 namespace zembrix {
 namespace codec {
 
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION && kMaxPngSide == PNG_USER_WIDTH_MAX &&
+                  kMaxPngSide == PNG_USER_HEIGHT_MAX && kMaxBmpSide == STBI_MAX_DIMENSIONS,
+              "the sides the readers take");
+
 namespace {
 
 using basic_structures::CImageData;
@@ -46,6 +50,9 @@ using basic_structures::ImagePixelFormat;
 
 using standin::kMaxCapturePixels;
 using standin::kMaxImagePixels;
+
+// Pixels that a large page is read by at a time, where its format allows it.
+constexpr std::uint64_t kBandPixels = 1u << 22;
 
 void FreeBytes(const unsigned char* bytes) { std::free(const_cast<unsigned char*>(bytes)); }
 
@@ -59,6 +66,29 @@ Page Failed(int code, std::string message) {
 bool SizeFits(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&
            width * height <= kMaxImagePixels;
+}
+
+// Whether a page of `pixels` pixels of `channels` bytes each fits what is left of the budget, and
+// so do the `transient` bytes that its decoding holds at most besides; otherwise `refused` says
+// why, `which` (the page's "Failed to read ...: ") first. A page admitted takes its pixels off at
+// once, whether its decoding then succeeds or not.
+bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t transient, const std::string& which,
+           Page& refused) {
+    if (pixels > budget.pixels) {
+        refused = Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
+                                                   std::to_string(kMaxCapturePixels) +
+                                                   " pixels that one capture may decode.");
+        return false;
+    }
+    if (std::max(pixels * static_cast<std::uint64_t>(channels), transient) > budget.bytes) {
+        refused = Failed(EC_IMAGE_READ_FAILED, which + "with the pages before it, it would pass the " +
+                                                   std::to_string(standin::kMaxCaptureBytes) +
+                                                   " bytes that one capture may hold.");
+        refused.pastByteBudget = true;
+        return false;
+    }
+    budget.pixels -= pixels;
+    return true;
 }
 
 constexpr ImagePixelFormat kChannelFormats[] = {basic_structures::IPF_GRAYSCALED, basic_structures::IPF_GRAYSCALED,
@@ -111,7 +141,7 @@ private:
 
 // --- PNG: libpng's simplified reader ---
 
-Page DecodePng(const unsigned char* bytes, std::size_t length) {
+Page DecodePng(const unsigned char* bytes, std::size_t length, Budget& budget) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -125,6 +155,13 @@ Page DecodePng(const unsigned char* bytes, std::size_t length) {
     if (!SizeFits(image.width, image.height)) {
         png_image_free(&image);
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the PNG image: it is too large.");
+    }
+    Page refused;
+    if (!Admit(budget, std::uint64_t{image.width} * image.height,
+               static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(image.format)), 0, "Failed to read the PNG image: ",
+               refused)) {
+        png_image_free(&image);
+        return refused;
     }
     if (!pixels.Allocate(static_cast<int>(image.width), static_cast<int>(image.height),
                          static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(image.format)))) {
@@ -168,11 +205,13 @@ void IgnoreJpegMessage(j_common_ptr) {}
 struct JpegOutcome {
     int code = 0;
     const char* failure = nullptr;
+    // The bytes of its pixels, when they did not fit the budget.
+    bool pastBudget = false;
 };
 
 // Only plain C data lives in this frame, so a longjmp out of libjpeg skips no destructor.
-void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Pixels* pixels, JpegOutcome* outcome,
-                    JpegErrors* errors) {
+void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* budget, Pixels* pixels,
+                    JpegOutcome* outcome, JpegErrors* errors) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = &LeaveOnJpegError;
@@ -202,6 +241,19 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Pixels* pi
         return;
     }
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
+    const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
+    // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
+    const std::uint64_t coefficients =
+        info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
+    if (count > budget->pixels || count * channels + coefficients > budget->bytes) {
+        jpeg_destroy_decompress(&info);
+        outcome->code = EC_IMAGE_READ_FAILED;
+        outcome->failure = "it does not fit what is left of the budget";
+        outcome->pastBudget = true;
+        return;
+    }
+    budget->pixels -= std::uint64_t{info.image_width} * info.image_height;
     jpeg_start_decompress(&info);
     if (!SizeFits(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);
@@ -225,16 +277,18 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Pixels* pi
     jpeg_destroy_decompress(&info);
 }
 
-Page DecodeJpeg(const unsigned char* bytes, std::size_t length) {
+Page DecodeJpeg(const unsigned char* bytes, std::size_t length, Budget& budget) {
     if (length > std::numeric_limits<unsigned long>::max()) {
         return Failed(EC_IMAGE_READ_FAILED, "Failed to read the JPEG image: it is too large.");
     }
     Pixels pixels;
     JpegOutcome outcome;
     JpegErrors errors;
-    DecodeJpegInto(bytes, static_cast<unsigned long>(length), &pixels, &outcome, &errors);
+    DecodeJpegInto(bytes, static_cast<unsigned long>(length), &budget, &pixels, &outcome, &errors);
     if (outcome.code != 0) {
-        return Failed(outcome.code, std::string("Failed to read the JPEG image: ") + outcome.failure + ".");
+        Page failed = Failed(outcome.code, std::string("Failed to read the JPEG image: ") + outcome.failure + ".");
+        failed.pastByteBudget = outcome.pastBudget;
+        return failed;
     }
     return pixels.ToPage();
 }
@@ -328,7 +382,8 @@ const char* GifHeaderFault(const unsigned char* bytes, std::size_t length) {
 // A GIF is asked for four channels, since its palette may hold colour and transparency: alpha
 // that stb made up, opaque all over, is dropped again.
 Page DecodeStb(const unsigned char* bytes, std::size_t length, const char* format,
-               const char* (*headerFault)(const unsigned char*, std::size_t), int wantedChannels) {
+               const char* (*headerFault)(const unsigned char*, std::size_t), int wantedChannels,
+               Budget& budget) {
     const std::string failed = std::string("Failed to read the ") + format + " image: ";
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Failed(EC_IMAGE_READ_FAILED, failed + "it is too large.");
@@ -337,6 +392,15 @@ Page DecodeStb(const unsigned char* bytes, std::size_t length, const char* forma
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The sizes the header claims, with the most channels stb may answer.
+    if (stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) != 0) {
+        Page refused;
+        // stb decodes into a buffer of its own, which a change of the channels' order copies.
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        if (!Admit(budget, pixels, 4, pixels * 8, failed, refused)) {
+            return refused;
+        }
+    }
     std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
         stbi_load_from_memory(bytes, static_cast<int>(length), &width, &height, &channels, wantedChannels),
         &stbi_image_free);
@@ -418,7 +482,7 @@ public:
         TIFFOpenOptionsSetErrorHandlerExtR(options, &KeepTiffError, &error);
         TIFFOpenOptionsSetWarningHandlerExtR(options, &IgnoreTiffWarning, nullptr);
         // libtiff's own buffers (a strip, a tile) stay within what the largest page takes.
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImagePixels * 8));
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImagePixels * 4));
         tiff = TIFFClientOpenExt("memory", "r", &file, &ReadMemory, &WriteMemory, &SeekMemory, &CloseMemory,
                                  &SizeOfMemory, &MapMemory, &UnmapMemory, options);
         TIFFOpenOptionsFree(options);
@@ -440,9 +504,9 @@ public:
         return message;
     }
 
-    // Reads page `index`, unless it is larger than a page may be or than what is left of
-    // `budget`, the pixels that the capture may still decode; a page read takes its pixels off.
-    Page ReadPage(int index, std::uint64_t& budget) {
+    // Reads page `index`, unless it is larger than a page may be or does not fit what is left of
+    // the budget.
+    Page ReadPage(int index, Budget& budget) {
         const std::string which = "Failed to read page " + std::to_string(index) + " of the TIFF image: ";
         error.clear();
         if (TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) == 0) {
@@ -453,41 +517,23 @@ public:
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         if (!SizeFits(width, height)) return Failed(EC_IMAGE_READ_FAILED, which + "it is too large.");
-        const std::uint64_t pixels = std::uint64_t{width} * height;
-        if (pixels > budget) {
-            return Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
-                                                    std::to_string(kMaxCapturePixels) +
-                                                    " pixels that one capture may decode.");
-        }
         // Decided before the read, which may change the page's extra-sample type below.
         const Layout layout = PageLayout();
+        const int channels = layout.alpha ? 4 : layout.gray ? 1 : 3;
+        const std::uint32_t bandRows = BandRows(width, height);
+        // Read whole, a page takes a raster of four bytes a pixel first.
+        const std::uint64_t pixels = std::uint64_t{width} * height;
+        const std::uint64_t transient = bandRows < height ? pixels * static_cast<std::uint64_t>(channels) +
+                                                                std::uint64_t{width} * bandRows * 4
+                                                          : pixels * 4;
+        Page refused;
+        if (!Admit(budget, pixels, channels, transient, which, refused)) return refused;
         char refusal[1024] = {};
         if (TIFFRGBAImageOK(tiff, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, which + refusal + ".");
-        budget -= pixels;
-        // libtiff answers R, G, B, A packed in 32 bits; they are packed down to the page's channels
-        // in place, so that a page never takes more than four bytes a pixel.
-        std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
-            static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(pixels) * 4)), &std::free);
-        if (raster == nullptr) return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
-        // Stopping at the first damaged strip: going on would leave the rest of the page blank.
-        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
-        }
-        const int channels = layout.alpha ? 4 : layout.gray ? 1 : 3;
-        unsigned char* to = reinterpret_cast<unsigned char*>(raster.get());
-        for (std::size_t i = 0; i < pixels; ++i) {
-            // Read before its own four bytes are written over; what is written never reaches past them.
-            const std::uint32_t value = raster.get()[i];
-            if (layout.alpha) *to++ = static_cast<unsigned char>(TIFFGetA(value));
-            *to++ = static_cast<unsigned char>(TIFFGetR(value));
-            if (channels == 1) continue;
-            *to++ = static_cast<unsigned char>(TIFFGetG(value));
-            *to++ = static_cast<unsigned char>(TIFFGetB(value));
-        }
-        void* packed = std::realloc(raster.get(), static_cast<std::size_t>(pixels) * static_cast<std::size_t>(channels));
-        unsigned char* bytes = static_cast<unsigned char*>(packed != nullptr ? packed : raster.get());
-        raster.release();
-        return MakePage(bytes, static_cast<int>(width), static_cast<int>(height), channels);
+        Page page = bandRows < height ? ReadBands(width, height, bandRows, channels, layout.alpha)
+                                      : ReadWhole(width, height, channels, layout.alpha);
+        if (page.code == EC_IMAGE_READ_FAILED) page.message = which + TakeError("the page is damaged") + ".";
+        return page;
     }
 
 private:
@@ -495,6 +541,86 @@ private:
         bool gray = false;
         bool alpha = false;
     };
+
+    // libtiff answers R, G, B, A packed in 32 bits; each is packed down to the page's channels,
+    // from `from` to `to`, which may be the same place: a pixel is read before its own four bytes
+    // are written over, and what is written never reaches past them.
+    static void Pack(const std::uint32_t* from, unsigned char* to, std::size_t count, int channels, bool alpha) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t value = from[i];
+            if (alpha) *to++ = static_cast<unsigned char>(TIFFGetA(value));
+            *to++ = static_cast<unsigned char>(TIFFGetR(value));
+            if (channels == 1) continue;
+            *to++ = static_cast<unsigned char>(TIFFGetG(value));
+            *to++ = static_cast<unsigned char>(TIFFGetB(value));
+        }
+    }
+
+    // The rows a band holds when the page is read in bands: whole strips or rows of tiles, enough
+    // for about kBandPixels; the page's height when it is read whole (a strip or a tile row as
+    // large as the page, or rows stored other than top down, which bands would reverse).
+    std::uint32_t BandRows(std::uint32_t width, std::uint32_t height) {
+        std::uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+        std::uint32_t unit = height;
+        if (TIFFIsTiled(tiff) != 0) {
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+        } else {
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+        }
+        if (orientation != ORIENTATION_TOPLEFT || unit == 0 || unit >= height) return height;
+        const std::uint64_t units = std::max<std::uint64_t>(1, kBandPixels / (std::uint64_t{unit} * width));
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(height, units * unit));
+    }
+
+    // The whole page through libtiff's reader into a raster of four bytes a pixel, then packed in
+    // place down to the page's channels.
+    Page ReadWhole(std::uint32_t width, std::uint32_t height, int channels, bool alpha) {
+        const std::size_t pixels = std::size_t{width} * height;
+        std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
+            static_cast<std::uint32_t*>(std::malloc(pixels * 4)), &std::free);
+        if (raster == nullptr) return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
+        // Stopping at the first damaged strip: going on would leave the rest of the page blank.
+        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1) == 0) {
+            return Failed(EC_IMAGE_READ_FAILED, "");
+        }
+        Pack(raster.get(), reinterpret_cast<unsigned char*>(raster.get()), pixels, channels, alpha);
+        void* packed = std::realloc(raster.get(), pixels * static_cast<std::size_t>(channels));
+        unsigned char* bytes = static_cast<unsigned char*>(packed != nullptr ? packed : raster.get());
+        raster.release();
+        return MakePage(bytes, static_cast<int>(width), static_cast<int>(height), channels);
+    }
+
+    // The page band by band, each through a raster of its own size: a page then takes its own
+    // pixels and a band, not four bytes a pixel. Each strip or tile is decoded once.
+    Page ReadBands(std::uint32_t width, std::uint32_t height, std::uint32_t bandRows, int channels, bool alpha) {
+        Pixels pixels;
+        if (!pixels.Allocate(static_cast<int>(width), static_cast<int>(height), channels)) {
+            return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
+        }
+        std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
+            static_cast<std::uint32_t*>(std::malloc(std::size_t{width} * bandRows * 4)), &std::free);
+        if (raster == nullptr) return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
+        TIFFRGBAImage image;
+        char refusal[1024] = {};
+        // Stopping at the first damaged strip, as for a whole page.
+        if (TIFFRGBAImageBegin(&image, tiff, 1, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, "");
+        image.req_orientation = ORIENTATION_TOPLEFT;
+        bool read = true;
+        for (std::uint32_t row = 0; row < height && read; row += bandRows) {
+            const std::uint32_t rows = std::min(bandRows, height - row);
+            image.row_offset = static_cast<int>(row);
+            image.col_offset = 0;
+            read = TIFFRGBAImageGet(&image, raster.get(), width, rows) != 0;
+            if (read) {
+                Pack(raster.get(), pixels.Data() + std::size_t{row} * static_cast<std::size_t>(pixels.Stride()),
+                     std::size_t{width} * rows, channels, alpha);
+            }
+        }
+        TIFFRGBAImageEnd(&image);
+        if (!read) return Failed(EC_IMAGE_READ_FAILED, "");
+        return pixels.ToPage();
+    }
 
     // Which channels the page has, as libtiff's own reader decides it. libtiff premultiplies an
     // alpha that the file stores unpremultiplied; such a page is read as if it were premultiplied
@@ -526,56 +652,24 @@ private:
     TIFF* tiff = nullptr;
 };
 
-// The pages of `pageCount` that the options ask for, in page order.
-std::vector<int> WantedPages(const DecodeOptions& options, int pageCount) {
-    std::vector<int> wanted;
-    if (!options.allPages) {
-        if (pageCount > 0) wanted.push_back(0);
-        return wanted;
-    }
-    if (options.pages.empty()) {
-        for (int index = 0; index < pageCount; ++index) wanted.push_back(index);
-        return wanted;
-    }
-    for (int index : options.pages) {
-        if (index >= 0 && index < pageCount) wanted.push_back(index);
-    }
-    return wanted;
-}
-
-// With no sink only the pages are counted.
-Outcome DecodeTiff(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink* sink) {
-    TiffReader reader;
-    if (!reader.Open(bytes, length)) {
-        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + ".", 0};
-    }
-    bool broken = false;
-    const int count = reader.CountPages(broken);
-    if (count < 1) {
-        return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it holds no page") + ".",
-                0};
-    }
-    // A chain that breaks off counts the page it fails to reach, which reports the damage.
-    const int pageCount = broken ? count + 1 : count;
-    if (sink == nullptr) return {0, "", pageCount};
-    const std::string damage = broken ? reader.TakeError("the file is damaged") : std::string();
-    std::uint64_t budget = kMaxCapturePixels;
-    for (int index : WantedPages(options, pageCount)) {
-        if (index < count) {
-            (*sink)(reader.ReadPage(index, budget), index, pageCount);
-        } else {
-            (*sink)(Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
-                                                     " of the TIFF image: the file is damaged before it (" + damage +
-                                                     ")."),
-                    count, pageCount);
-        }
-    }
-    return {0, "", pageCount};
-}
-
 // --- PDF: poppler renders each page ---
 
 void IgnorePopplerMessage(const std::string&, void*) {}
+
+// Copies an rgb24 image (R, G, B bytes, its rows padded) into the rows of `pixels` from `top`.
+bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
+    if (rendered.format() != poppler::image::format_rgb24 ||
+        static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
+        return false;
+    }
+    const char* from = rendered.const_data();
+    for (int y = 0; y < rendered.height(); ++y) {
+        std::memcpy(pixels.Data() + static_cast<std::size_t>(top + y) * rowBytes,
+                    from + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
+    }
+    return true;
+}
 
 class PdfReader {
 public:
@@ -597,55 +691,63 @@ public:
         return {0, "", count};
     }
 
-    // Renders page `index` at `dpi`, unless it would be larger than a page may be or than what is
-    // left of `budget`; a page read takes its pixels off.
-    Page ReadPage(int index, int dpi, std::uint64_t& budget) {
+    // Renders page `index` at `dpi`, unless it would be larger than a page may be or does not fit
+    // what is left of the budget.
+    Page ReadPage(int index, int dpi, Budget& budget) {
         const std::string which = "Failed to read page " + std::to_string(index) + " of the PDF document: ";
         std::unique_ptr<poppler::page> page(document->create_page(index));
         if (page == nullptr) return Failed(EC_IMAGE_READ_FAILED, which + "the page is damaged.");
-        // The rendered size, told before anything is rendered: the crop box at the resolution, turned
-        // with the page.
+        // The rendered size, told before anything is rendered, as poppler's renderer makes it: the
+        // crop box at the resolution, rounded, turned with the page.
         const poppler::rectf box = page->page_rect(poppler::crop_box);
-        double width = std::ceil(std::abs(box.width()) * dpi / 72.0);
-        double height = std::ceil(std::abs(box.height()) * dpi / 72.0);
+        double width = dpi / 72.0 * std::abs(box.width());
+        double height = dpi / 72.0 * std::abs(box.height());
         const poppler::page::orientation_enum orientation = page->orientation();
         if (orientation == poppler::page::landscape || orientation == poppler::page::seascape) std::swap(width, height);
-        if (!(width >= 1 && height >= 1)) return Failed(EC_IMAGE_READ_FAILED, which + "the page has no size.");
-        // One more pixel each way for rounding inside the renderer.
+        if (!(width > 0 && height > 0)) return Failed(EC_IMAGE_READ_FAILED, which + "the page has no size.");
         if (!(width < 1e9 && height < 1e9) ||
-            !SizeFits(static_cast<std::uint64_t>(width) + 1, static_cast<std::uint64_t>(height) + 1)) {
+            !SizeFits(static_cast<std::uint64_t>(width + 0.5), static_cast<std::uint64_t>(height + 0.5))) {
             return Failed(EC_IMAGE_READ_FAILED, which + "it is too large at " + std::to_string(dpi) + " dpi.");
         }
-        const std::uint64_t estimate = (static_cast<std::uint64_t>(width) + 1) * (static_cast<std::uint64_t>(height) + 1);
-        if (estimate > budget) {
-            return Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
-                                                    std::to_string(kMaxCapturePixels) +
-                                                    " pixels that one capture may decode.");
-        }
+        const int columns = std::max(1, static_cast<int>(width + 0.5));
+        const int rows = std::max(1, static_cast<int>(height + 0.5));
+        // poppler renders into an image of four bytes a pixel and converts it to one of three.
+        const std::uint64_t count = std::uint64_t(columns) * std::uint64_t(rows);
+        Page refused;
+        if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
         poppler::page_renderer renderer;
         renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
         renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
         renderer.set_image_format(poppler::image::format_rgb24);
-        poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
-        if (!rendered.is_valid() || rendered.format() != poppler::image::format_rgb24 ||
-            !SizeFits(static_cast<std::uint64_t>(rendered.width()), static_cast<std::uint64_t>(rendered.height()))) {
-            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-        }
-        budget -= std::min<std::uint64_t>(budget, static_cast<std::uint64_t>(rendered.width()) *
-                                                      static_cast<std::uint64_t>(rendered.height()));
+        const int bandRows =
+            static_cast<int>(std::min<std::uint64_t>(rows, std::max<std::uint64_t>(1, kBandPixels / columns)));
         Pixels pixels;
-        if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
+        if (bandRows >= rows) {
+            // Rendered whole, the page has the size poppler gives it.
+            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
+            if (!rendered.is_valid() || !SizeFits(static_cast<std::uint64_t>(rendered.width()),
+                                                  static_cast<std::uint64_t>(rendered.height())) ||
+                std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
+                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+            }
+            if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
+                return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+            }
+            return CopyRendered(rendered, pixels, 0) ? pixels.ToPage()
+                                                     : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        }
+        // A large page is rendered in bands of rows, each at its place in the page: poppler keeps
+        // two images of what it renders, of four and three bytes a pixel, besides the page's own.
+        if (!pixels.Allocate(columns, rows, 3)) {
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
-        // An rgb24 image holds R, G, B bytes, its rows padded.
-        const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
-        if (static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
-            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-        }
-        const char* rows = rendered.const_data();
-        for (int y = 0; y < rendered.height(); ++y) {
-            std::memcpy(pixels.Data() + static_cast<std::size_t>(y) * rowBytes,
-                        rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
+        for (int top = 0; top < rows; top += bandRows) {
+            const int band = std::min(bandRows, rows - top);
+            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
+            if (!rendered.is_valid() || rendered.width() != columns || rendered.height() != band ||
+                !CopyRendered(rendered, pixels, top)) {
+                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+            }
         }
         return pixels.ToPage();
     }
@@ -653,16 +755,6 @@ public:
 private:
     std::unique_ptr<poppler::document> document;
 };
-
-Outcome DecodePdf(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink* sink) {
-    PdfReader reader;
-    Outcome opened = reader.Open(bytes, length);
-    if (opened.code != 0 || sink == nullptr) return opened;
-    const int dpi = std::max(options.pdfDpi, 1);
-    std::uint64_t budget = kMaxCapturePixels;
-    for (int index : WantedPages(options, opened.pageCount)) (*sink)(reader.ReadPage(index, dpi, budget), index, opened.pageCount);
-    return opened;
-}
 
 enum class Format { Unknown, Png, Jpeg, Bmp, Tiff, Gif, Pdf };
 
@@ -688,21 +780,157 @@ Outcome Unsupported() {
             0};
 }
 
+// The pages of `pageCount` that the options ask for, in page order.
+std::vector<int> WantedPages(const DecodeOptions& options, int pageCount) {
+    std::vector<int> wanted;
+    if (!options.allPages) {
+        if (pageCount > 0) wanted.push_back(0);
+        return wanted;
+    }
+    if (options.pages.empty()) {
+        for (int index = 0; index < pageCount; ++index) wanted.push_back(index);
+        return wanted;
+    }
+    for (int index : options.pages) {
+        if (index >= 0 && index < pageCount) wanted.push_back(index);
+    }
+    return wanted;
+}
+
 } // namespace
 
-Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink) {
+// --- documents ---
+
+class Document::Reader {
+public:
+    virtual ~Reader() = default;
+    virtual Page Read(int index, int pdfDpi, Budget& budget) = 0;
+    virtual bool IsSingleImage() const { return false; }
+};
+
+namespace {
+
+class SingleImage final : public Document::Reader {
+public:
+    SingleImage(Format format, const unsigned char* bytes, std::size_t length)
+        : format(format), bytes(bytes), length(length) {}
+
+    Page Read(int, int, Budget& budget) override {
+        switch (format) {
+        case Format::Png: return DecodePng(bytes, length, budget);
+        case Format::Jpeg: return DecodeJpeg(bytes, length, budget);
+        case Format::Gif: return DecodeStb(bytes, length, "GIF", &GifHeaderFault, 4, budget);
+        default: return DecodeStb(bytes, length, "BMP", &BmpHeaderFault, 0, budget);
+        }
+    }
+    bool IsSingleImage() const override { return true; }
+
+private:
+    Format format;
+    const unsigned char* bytes;
+    std::size_t length;
+};
+
+class TiffDocument final : public Document::Reader {
+public:
+    Outcome Open(const unsigned char* bytes, std::size_t length) {
+        if (!reader.Open(bytes, length)) {
+            return {EC_IMAGE_READ_FAILED, "Failed to read the TIFF image: " + reader.TakeError("it is damaged") + ".",
+                    0};
+        }
+        bool broken = false;
+        count = reader.CountPages(broken);
+        if (count < 1) {
+            return {EC_IMAGE_READ_FAILED,
+                    "Failed to read the TIFF image: " + reader.TakeError("it holds no page") + ".", 0};
+        }
+        damage = broken ? reader.TakeError("the file is damaged") : std::string();
+        // A chain that breaks off counts the page it fails to reach, which reports the damage.
+        return {0, "", broken ? count + 1 : count};
+    }
+
+    Page Read(int index, int, Budget& budget) override {
+        if (index < count) return reader.ReadPage(index, budget);
+        return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
+                                                " of the TIFF image: the file is damaged before it (" + damage + ").");
+    }
+
+private:
+    TiffReader reader;
+    int count = 0;
+    std::string damage;
+};
+
+class PdfDocument final : public Document::Reader {
+public:
+    Outcome Open(const unsigned char* bytes, std::size_t length) { return reader.Open(bytes, length); }
+    Page Read(int index, int pdfDpi, Budget& budget) override {
+        return reader.ReadPage(index, std::max(pdfDpi, 1), budget);
+    }
+
+private:
+    PdfReader reader;
+};
+
+} // namespace
+
+Document::Document() = default;
+Document::~Document() = default;
+
+Outcome Document::Open(const unsigned char* bytes, std::size_t length) {
+    reader.reset();
     const Format format = Sniff(bytes, length);
     if (format == Format::Unknown) return Unsupported();
-    if (format == Format::Tiff) return DecodeTiff(bytes, length, options, &sink);
-    if (format == Format::Pdf) return DecodePdf(bytes, length, options, &sink);
-    if (WantedPages(options, 1).empty()) return {0, "", 1};
-    Page page = format == Format::Png    ? DecodePng(bytes, length)
-                : format == Format::Jpeg ? DecodeJpeg(bytes, length)
-                : format == Format::Gif  ? DecodeStb(bytes, length, "GIF", &GifHeaderFault, 4)
-                                         : DecodeStb(bytes, length, "BMP", &BmpHeaderFault, 0);
-    if (page.code != 0) return {page.code, std::move(page.message), 0};
-    sink(std::move(page), 0, 1);
+    if (format == Format::Tiff) {
+        auto tiff = std::make_unique<TiffDocument>();
+        Outcome opened = tiff->Open(bytes, length);
+        if (opened.code == 0) reader = std::move(tiff);
+        return opened;
+    }
+    if (format == Format::Pdf) {
+        auto pdf = std::make_unique<PdfDocument>();
+        Outcome opened = pdf->Open(bytes, length);
+        if (opened.code == 0) reader = std::move(pdf);
+        return opened;
+    }
+    reader = std::make_unique<SingleImage>(format, bytes, length);
     return {0, "", 1};
+}
+
+bool Document::IsSingleImage() const { return reader != nullptr && reader->IsSingleImage(); }
+
+Page Document::Read(int index, int pdfDpi, Budget& budget) {
+    if (reader == nullptr) return Failed(EC_IMAGE_READ_FAILED, "Failed to read the page: the input is not open.");
+    return reader->Read(index, pdfDpi, budget);
+}
+
+Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink) {
+    Document document;
+    const Outcome opened = document.Open(bytes, length);
+    if (opened.code != 0) return opened;
+    Budget budget;
+    budget.pixels = kMaxCapturePixels;
+    const std::vector<int> wanted = WantedPages(options, opened.pageCount);
+    if (document.IsSingleImage()) {
+        // An image that cannot be read leaves the input unread as a whole.
+        if (wanted.empty()) return opened;
+        Page page = document.Read(0, options.pdfDpi, budget);
+        if (page.code != 0) return {page.code, std::move(page.message), 0};
+        sink(std::move(page), 0, 1);
+        return opened;
+    }
+    // Kept pages count against the byte budget: a page is read while it fits beside them, or when
+    // none is kept yet.
+    std::uint64_t kept = 0;
+    for (int index : wanted) {
+        if (options.keepsPages && kept > 0) {
+            budget.bytes = kept < standin::kMaxCaptureBytes ? standin::kMaxCaptureBytes - kept : 0;
+        }
+        Page page = document.Read(index, options.pdfDpi, budget);
+        if (options.keepsPages && page.image != nullptr) kept += page.image->GetBytesLength();
+        sink(std::move(page), index, opened.pageCount);
+    }
+    return opened;
 }
 
 Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink) {
@@ -711,13 +939,7 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, co
     return Decode(bytes, length, options, sink);
 }
 
-Outcome CountPages(const unsigned char* bytes, std::size_t length) {
-    const Format format = Sniff(bytes, length);
-    if (format == Format::Unknown) return Unsupported();
-    if (format == Format::Tiff) return DecodeTiff(bytes, length, DecodeOptions{}, nullptr);
-    if (format == Format::Pdf) return DecodePdf(bytes, length, DecodeOptions{}, nullptr);
-    return {0, "", 1};
-}
+Outcome CountPages(const unsigned char* bytes, std::size_t length) { return Document().Open(bytes, length); }
 
 } // namespace codec
 } // namespace zembrix

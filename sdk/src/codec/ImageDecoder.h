@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct Page {
     int code = 0;
     std::string message;
     std::unique_ptr<basic_structures::CImageData> image;
+    // Refused before it was decoded because its pixels would not fit the bytes left of the budget.
+    bool pastByteBudget = false;
 };
 
 // The code and message of an input that could not be read at all; code 0 when it could, and then
@@ -28,8 +32,46 @@ struct Outcome {
     int pageCount = 0;
 };
 
+// What a page may still take: pixels decoded (each page read takes its own off), and bytes of
+// pixels, its decoding's included. A page that would not fit is refused from its header, before it
+// is decoded.
+struct Budget {
+    std::uint64_t pixels = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t bytes = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The longest side that the readers of these formats take (libjpeg's, libpng's and stb's own
+// limits), so that the writers refuse what could not be read back.
+constexpr int kMaxJpegSide = 65500;
+constexpr int kMaxPngSide = 1000000;
+constexpr int kMaxBmpSide = 1 << 24;
+
 // The resolution at which PDF pages are rendered when nobody asks for another.
 constexpr int kDefaultPdfDpi = 300;
+
+// An input opened once, whose pages are then read one at a time, in any order. The bytes are the
+// caller's and must stay while the document lives. Never throws but for running out of memory.
+class Document {
+public:
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Code 0 and the number of pages, or the code and message of an input that cannot be read.
+    Outcome Open(const unsigned char* bytes, std::size_t length);
+    // Whether the input is of a format of one image (PNG, JPEG, BMP, GIF).
+    bool IsSingleImage() const;
+    // Page `index` (from 0, below the page count) at `pdfDpi` (at least 1) for PDF pages, within
+    // `budget`. The image carries no tag. A page past a break in a TIFF file's chain of pages
+    // carries the damage.
+    Page Read(int index, int pdfDpi, Budget& budget);
+
+    class Reader;
+
+private:
+    std::unique_ptr<Reader> reader;
+};
 
 struct DecodeOptions {
     // Every page, or only the first.
@@ -39,6 +81,9 @@ struct DecodeOptions {
     std::vector<int> pages;
     // Pixels per inch of rendered PDF pages, at least 1.
     int pdfDpi = kDefaultPdfDpi;
+    // The pages are kept together after they are read: once one is kept, a next page is read only
+    // while it fits beside them within the capture's byte budget.
+    bool keepsPages = false;
 };
 
 // Receives each page as soon as it is decoded: its index and the number of pages the input holds.
@@ -46,10 +91,10 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 
 // Decodes the first page of `bytes`, or every page when `allPages` is set, and hands each to
 // `sink` in page order before the next is decoded. An input that cannot be read at all gives a
-// code and no page. A page larger than the stand-in's pixel limit, or past the pixel budget of a
-// multi-page capture, is refused from its header; a multi-page input damaged after some pages ends
-// with a page carrying the damage. The images carry no tag. Never throws but for running out of
-// memory or what `sink` throws.
+// code and no page. A page larger than the stand-in's pixel limit, past the pixel budget of a
+// capture, or, when pages are kept, past its byte budget, is refused from its header; a multi-page
+// input damaged after some pages ends with a page carrying the damage. The images carry no tag.
+// Never throws but for running out of memory or what `sink` throws.
 Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink);
 Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink);
 

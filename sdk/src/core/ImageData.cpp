@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 
 #include "StandInProbe.h"
 #include "ZembrixCoreStandIn.h"
@@ -56,6 +59,63 @@ std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::
         image.GetStride(), image.GetImagePixelFormat(), image.GetOrientation(), image.GetImageTag());
     bytes.release();
     return copy;
+}
+
+ImageBudget::ImageBudget(unsigned long long limit) : limit(limit) {}
+
+unsigned long long ImageBudget::Available() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (out == 0) return std::numeric_limits<unsigned long long>::max();
+    return out < limit ? limit - out : 0;
+}
+
+void ImageBudget::Take(unsigned long long bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    out += bytes;
+}
+
+void ImageBudget::Give(unsigned long long bytes) {
+    std::lock_guard<std::mutex> lock(mutex);
+    out -= std::min(out, bytes);
+}
+
+// Wraps an image, sharing its pixels, and keeps its bytes in the budget until it is settled.
+class ImageBudget::Counted final : public basic_structures::CImageData {
+public:
+    Counted(std::unique_ptr<CImageData> wrapped, std::shared_ptr<ImageBudget> counting)
+        : CImageData(wrapped->GetBytesLength(), wrapped->GetBytes(), nullptr, wrapped->GetWidth(),
+                     wrapped->GetHeight(), wrapped->GetStride(), wrapped->GetImagePixelFormat(),
+                     wrapped->GetOrientation(), wrapped->GetImageTag()),
+          budget(std::move(counting)), image(std::move(wrapped)) {
+        budget->Take(image->GetBytesLength());
+    }
+    ~Counted() override {
+        const unsigned long long bytes = image->GetBytesLength();
+        image.reset();
+        Settle(bytes);
+    }
+
+    void Settle() { Settle(image->GetBytesLength()); }
+
+private:
+    void Settle(unsigned long long bytes) {
+        if (!settled.exchange(true)) budget->Give(bytes);
+    }
+
+    std::shared_ptr<ImageBudget> budget;
+    std::unique_ptr<CImageData> image;
+    std::atomic<bool> settled{false};
+};
+
+std::unique_ptr<basic_structures::CImageData> CountInBudget(std::unique_ptr<basic_structures::CImageData> image,
+                                                            std::shared_ptr<ImageBudget> budget) {
+    if (image == nullptr || budget == nullptr) return image;
+    return std::make_unique<ImageBudget::Counted>(std::move(image), std::move(budget));
+}
+
+void SettleImage(const basic_structures::CImageData* image) {
+    auto* counted = dynamic_cast<const ImageBudget::Counted*>(image);
+    if (counted != nullptr) const_cast<ImageBudget::Counted*>(counted)->Settle();
 }
 
 } // namespace standin

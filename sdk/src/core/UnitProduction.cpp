@@ -3,6 +3,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,6 +33,9 @@ using SharedImage = std::shared_ptr<const CImageData>;
 constexpr int kLongestScaledSide = 1280;
 constexpr double kLongLine = 20;
 constexpr double kShortLine = 5;
+// Changes between dark and light along the rows and columns of a binary image past which its
+// contours are not searched: a contour has four of them at least, a point of a contour one.
+constexpr std::uint64_t kMaxContourBorderChanges = 1u << 20;
 
 // An image of the format owning a copy of the matrix's rows, without padding (or with the given
 // row length for packed formats).
@@ -45,10 +50,6 @@ SharedImage ImageOf(const cv::Mat& mat, ImagePixelFormat format, const CImageTag
         tag);
     bytes.release();
     return image;
-}
-
-SharedImage GrayImageOf(const cv::Mat& gray, const CImageTag* tag) {
-    return ImageOf(gray, basic_structures::IPF_GRAYSCALED, tag, gray.cols, gray.cols);
 }
 
 // One bit per pixel, the most significant first; a set bit for a non-zero pixel.
@@ -77,52 +78,113 @@ bool Fits(const CImageData& image, unsigned long rowBytes, unsigned long rows) {
     return image.GetStride() > 0 && stride >= rowBytes && image.GetBytesLength() >= stride * rows;
 }
 
-cv::Mat Luminance(const CImageData& image) {
+// Whether the image's format is one the units are made of, and its bytes hold what its sizes say.
+bool Readable(const CImageData& image) {
     const auto width = static_cast<unsigned long>(image.GetWidth());
     const auto height = static_cast<unsigned long>(image.GetHeight());
-    cv::Mat gray;
     switch (image.GetImagePixelFormat()) {
     case basic_structures::IPF_GRAYSCALED:
-    // The luminance plane comes first.
-    case basic_structures::IPF_NV21:
-        if (Fits(image, width, height)) gray = View(image, CV_8UC1).clone();
-        break;
+    case basic_structures::IPF_NV21: return Fits(image, width, height);
+    case basic_structures::IPF_RGB_888: return Fits(image, width * 3, height);
+    case basic_structures::IPF_ARGB_8888: return Fits(image, width * 4, height);
+    case basic_structures::IPF_RGB_565:
+    case basic_structures::IPF_RGB_555: return Fits(image, width * 2, height);
+    case basic_structures::IPF_BINARY:
+    case basic_structures::IPF_BINARYINVERTED: return Fits(image, (width + 7) / 8, height);
+    default: return false;
+    }
+}
+
+// The luminance of a readable colour or binary image, written into `gray` (its sizes, one byte a
+// pixel). Colour is converted in bands of rows, so that nothing but the result takes a byte a pixel.
+void Luminance(const CImageData& image, cv::Mat& gray) {
+    const auto bands = [&](int type, const auto& convert) {
+        const cv::Mat source = View(image, type);
+        constexpr int kBandRows = 256;
+        for (int top = 0; top < source.rows; top += kBandRows) {
+            const cv::Range rows(top, std::min(source.rows, top + kBandRows));
+            cv::Mat band = gray.rowRange(rows);
+            convert(source.rowRange(rows), band);
+        }
+    };
+    switch (image.GetImagePixelFormat()) {
     case basic_structures::IPF_RGB_888:
-        if (Fits(image, width * 3, height)) cv::cvtColor(View(image, CV_8UC3), gray, cv::COLOR_RGB2GRAY);
+        bands(CV_8UC3, [](const cv::Mat& from, cv::Mat& to) { cv::cvtColor(from, to, cv::COLOR_RGB2GRAY); });
         break;
     case basic_structures::IPF_ARGB_8888:
-        if (Fits(image, width * 4, height)) {
-            cv::Mat argb = View(image, CV_8UC4);
-            cv::Mat rgb(argb.rows, argb.cols, CV_8UC3);
+        bands(CV_8UC4, [](const cv::Mat& from, cv::Mat& to) {
+            cv::Mat rgb(from.rows, from.cols, CV_8UC3);
             const int pairs[] = {1, 0, 2, 1, 3, 2};
-            cv::mixChannels(&argb, 1, &rgb, 1, pairs, 3);
-            cv::cvtColor(rgb, gray, cv::COLOR_RGB2GRAY);
-        }
+            cv::mixChannels(&from, 1, &rgb, 1, pairs, 3);
+            cv::cvtColor(rgb, to, cv::COLOR_RGB2GRAY);
+        });
         break;
     case basic_structures::IPF_RGB_565:
-        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2), gray, cv::COLOR_BGR5652GRAY);
+        bands(CV_8UC2, [](const cv::Mat& from, cv::Mat& to) { cv::cvtColor(from, to, cv::COLOR_BGR5652GRAY); });
         break;
     case basic_structures::IPF_RGB_555:
-        if (Fits(image, width * 2, height)) cv::cvtColor(View(image, CV_8UC2), gray, cv::COLOR_BGR5552GRAY);
+        bands(CV_8UC2, [](const cv::Mat& from, cv::Mat& to) { cv::cvtColor(from, to, cv::COLOR_BGR5552GRAY); });
         break;
     case basic_structures::IPF_BINARY:
-    case basic_structures::IPF_BINARYINVERTED:
-        if (Fits(image, (width + 7) / 8, height)) {
-            const bool inverted = image.GetImagePixelFormat() == basic_structures::IPF_BINARYINVERTED;
-            gray.create(image.GetHeight(), image.GetWidth(), CV_8UC1);
-            for (int row = 0; row < gray.rows; ++row) {
-                const unsigned char* source = image.GetBytes() + static_cast<std::size_t>(row) * image.GetStride();
-                unsigned char* target = gray.ptr(row);
-                for (int column = 0; column < gray.cols; ++column) {
-                    const bool set = (source[column / 8] & (0x80u >> (column % 8))) != 0;
-                    target[column] = set != inverted ? 255 : 0;
-                }
+    case basic_structures::IPF_BINARYINVERTED: {
+        const bool inverted = image.GetImagePixelFormat() == basic_structures::IPF_BINARYINVERTED;
+        for (int row = 0; row < gray.rows; ++row) {
+            const unsigned char* source = image.GetBytes() + static_cast<std::size_t>(row) * image.GetStride();
+            unsigned char* target = gray.ptr(row);
+            for (int column = 0; column < gray.cols; ++column) {
+                const bool set = (source[column / 8] & (0x80u >> (column % 8))) != 0;
+                target[column] = set != inverted ? 255 : 0;
             }
         }
         break;
+    }
     default: break;
     }
-    return gray;
+}
+
+// A new gray image of the sizes, and a matrix that writes into its bytes.
+SharedImage NewGrayImage(int width, int height, const CImageTag* tag, cv::Mat& pixels) {
+    const unsigned long length = static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length > 0 ? length : 1]);
+    pixels = cv::Mat(height, width, CV_8UC1, bytes.get());
+    auto image = std::make_shared<CImageData>(
+        length, bytes.get(), [](const unsigned char* freed) { delete[] freed; }, width, height, width,
+        basic_structures::IPF_GRAYSCALED, 0, tag);
+    bytes.release();
+    return image;
+}
+
+// The luminance plane of a gray or NV21 image as a gray image that shares the image's bytes, and
+// keeps the image alive as long as it lives.
+SharedImage LuminancePlane(const SharedImage& image, const CImageTag* tag) {
+    struct Plane {
+        Plane(SharedImage source, const CImageTag* tag)
+            : source(std::move(source)),
+              header(static_cast<unsigned long>(this->source->GetStride()) *
+                         static_cast<unsigned long>(this->source->GetHeight()),
+                     this->source->GetBytes(), nullptr, this->source->GetWidth(), this->source->GetHeight(),
+                     this->source->GetStride(), basic_structures::IPF_GRAYSCALED, 0, tag) {}
+        SharedImage source;
+        CImageData header;
+    };
+    auto plane = std::make_shared<Plane>(image, tag);
+    return SharedImage(plane, &plane->header);
+}
+
+// Whether the contour search may run on a binary image (0 and 255): its contours, and their points,
+// are bounded by the changes between dark and light along its rows and columns.
+bool FewEnoughBorders(const cv::Mat& binary) {
+    std::uint64_t changes = 0;
+    for (int row = 0; row < binary.rows; ++row) {
+        const unsigned char* line = binary.ptr(row);
+        const unsigned char* above = row > 0 ? binary.ptr(row - 1) : nullptr;
+        for (int column = 0; column < binary.cols; ++column) {
+            changes += (column > 0 && line[column] != line[column - 1]) +
+                       (above != nullptr && line[column] != above[column]);
+        }
+        if (changes > kMaxContourBorderChanges) return false;
+    }
+    return true;
 }
 
 // The colour image halved until it fits, and the factor that maps it back; null when it fits.
@@ -156,81 +218,150 @@ void SetScale(CIntermediateResultUnit& unit, double factor) {
     unit.SetTransformMatrix(TMT_ORIGINAL_TO_LOCAL_IMAGE, toLocal);
 }
 
-CIntermediateResult* Produce(const CImageData& image, const char* hashId, const CImageTag* tag) {
-    const cv::Mat gray = Luminance(image);
-    if (gray.empty()) return nullptr;
-    ProducedUnits units(hashId, tag);
-
-    units.AddImage<CColourImageUnit, IRUT_COLOUR_IMAGE>(CopyImage(image));
-    double factor = 1;
-    SharedImage scaled = Scaled(image, tag, factor);
-    if (scaled != nullptr) {
-        auto* unit = units.Add(new ImageUnitImpl<CScaledColourImageUnit, IRUT_SCALED_COLOUR_IMAGE>(std::move(scaled)));
-        SetScale(*unit, factor);
-    } else {
-        units.AddImage<CScaledColourImageUnit, IRUT_SCALED_COLOUR_IMAGE>(CopyImage(image));
-    }
-
-    const SharedImage grayImage = GrayImageOf(gray, tag);
-    units.AddImage<CGrayscaleImageUnit, IRUT_GRAYSCALE_IMAGE>(grayImage);
-    units.AddImage<CTransformedGrayscaleImageUnit, IRUT_TRANSFORMED_GRAYSCALE_IMAGE>(grayImage);
-    cv::Mat enhanced;
-    cv::normalize(gray, enhanced, 0, 255, cv::NORM_MINMAX);
-    units.AddImage<CEnhancedGrayscaleImageUnit, IRUT_ENHANCED_GRAYSCALE_IMAGE>(GrayImageOf(enhanced, tag));
-
-    cv::Mat binary;
-    cv::threshold(gray, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    const SharedImage binaryImage = BinaryImageOf(binary, tag);
-    units.AddImage<CBinaryImageUnit, IRUT_BINARY_IMAGE>(binaryImage);
-    units.Add(new TextureDetectionResultUnitImpl());
-    units.AddImage<CTextureRemovedGrayscaleImageUnit, IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE>(grayImage);
-    units.AddImage<CTextureRemovedBinaryImageUnit, IRUT_TEXTURE_REMOVED_BINARY_IMAGE>(binaryImage);
-
-    // Dark regions are the foreground of the contour search.
-    cv::Mat dark;
-    cv::bitwise_not(binary, dark);
-    std::vector<std::vector<cv::Point>> found;
-    std::vector<cv::Vec4i> hierarchy;
-    cv::findContours(dark, found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+// The contours of the dark regions of a binary image (0 and 255), and the straight runs along them.
+struct Borders {
     std::vector<CContour> contours;
     std::vector<CVector4> hierarchies;
     std::vector<CLineSegment> longRuns;
     std::vector<CLineSegment> shortRuns;
-    contours.reserve(found.size());
-    hierarchies.reserve(found.size());
+};
+
+// Inverts `binary` in place: dark regions are the foreground of the contour search.
+Borders FindBorders(cv::Mat& binary) {
+    Borders borders;
+    if (!FewEnoughBorders(binary)) return borders;
+    cv::bitwise_not(binary, binary);
+    std::vector<std::vector<cv::Point>> found;
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(binary, found, hierarchy, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+    borders.contours.reserve(found.size());
+    borders.hierarchies.reserve(found.size());
     for (std::size_t index = 0; index < found.size(); ++index) {
         const std::vector<cv::Point>& points = found[index];
         auto* copy = new ZBPoint_<int>[points.size()];
         for (std::size_t point = 0; point < points.size(); ++point) copy[point] = PointOf(points[point]);
-        contours.emplace_back();
-        contours.back().SetPoints(static_cast<int>(points.size()), copy, [](ZBPoint_<int>* freed) { delete[] freed; });
+        borders.contours.emplace_back();
+        borders.contours.back().SetPoints(static_cast<int>(points.size()), copy,
+                                          [](ZBPoint_<int>* freed) { delete[] freed; });
         const cv::Vec4i& h = hierarchy[index];
-        hierarchies.emplace_back(h[0], h[1], h[2], h[3]);
+        borders.hierarchies.emplace_back(h[0], h[1], h[2], h[3]);
         for (std::size_t point = 0; points.size() > 1 && point < points.size(); ++point) {
             const cv::Point& start = points[point];
             const cv::Point& end = points[(point + 1) % points.size()];
             const double length = cv::norm(end - start);
             if (length >= kLongLine) {
-                longRuns.emplace_back(PointOf(start), PointOf(end));
+                borders.longRuns.emplace_back(PointOf(start), PointOf(end));
             } else if (length >= kShortLine) {
-                shortRuns.emplace_back(PointOf(start), PointOf(end));
+                borders.shortRuns.emplace_back(PointOf(start), PointOf(end));
             }
         }
+        std::vector<cv::Point>().swap(found[index]);
     }
-    units.Add(new ContoursUnitImpl())->Put(std::move(contours), std::move(hierarchies));
-    auto* lines = units.Add(new LineListUnitImpl<CLineSegmentsUnit, IRUT_LINE_SEGMENTS>());
-    for (CLineSegment& run : longRuns) lines->Add(std::move(run));
-    auto* shortLines = units.Add(new LineListUnitImpl<CShortLinesUnit, IRUT_SHORT_LINES>());
-    for (CLineSegment& run : shortRuns) shortLines->Add(std::move(run));
+    return borders;
+}
+
+CIntermediateResult* Produce(const SharedImage& image, const char* hashId, const CImageTag* tag,
+                             unsigned long long types) {
+    const auto wanted = [types](IntermediateResultUnitType type) { return (types & type) != 0; };
+    constexpr unsigned long long kOfBinary = IRUT_BINARY_IMAGE | IRUT_TEXTURE_REMOVED_BINARY_IMAGE |
+                                             IRUT_TEXT_REMOVED_BINARY_IMAGE;
+    constexpr unsigned long long kOfBorders = IRUT_CONTOURS | IRUT_LINE_SEGMENTS | IRUT_SHORT_LINES;
+    constexpr unsigned long long kOfGray = IRUT_GRAYSCALE_IMAGE | IRUT_TRANSFORMED_GRAYSCALE_IMAGE |
+                                           IRUT_ENHANCED_GRAYSCALE_IMAGE | IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE |
+                                           kOfBinary | kOfBorders;
+
+    // What the units hold is made first, in the order that keeps the fewest large buffers alive
+    // together: the gray image, the binary image, the contour search on the binary matrix, which
+    // then goes, and only then the enhanced gray image.
+    if (!Readable(*image)) return nullptr;
+    cv::Mat gray;
+    SharedImage grayImage;
+    if ((types & kOfGray) != 0) {
+        const ImagePixelFormat format = image->GetImagePixelFormat();
+        if (format == basic_structures::IPF_GRAYSCALED || format == basic_structures::IPF_NV21) {
+            // Its own luminance: shared, only read from.
+            grayImage = LuminancePlane(image, tag);
+            gray = View(*grayImage, CV_8UC1);
+        } else {
+            grayImage = NewGrayImage(image->GetWidth(), image->GetHeight(), tag, gray);
+            Luminance(*image, gray);
+        }
+    }
+
+    double factor = 1;
+    SharedImage scaled;
+    if (wanted(IRUT_SCALED_COLOUR_IMAGE)) {
+        scaled = Scaled(*image, tag, factor);
+        if (scaled == nullptr) scaled = image;
+    }
+
+    SharedImage binaryImage;
+    Borders borders;
+    if ((types & (kOfBinary | kOfBorders)) != 0) {
+        cv::Mat binary;
+        cv::threshold(gray, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+        if ((types & kOfBinary) != 0) binaryImage = BinaryImageOf(binary, tag);
+        if ((types & kOfBorders) != 0) borders = FindBorders(binary);
+    }
+
+    SharedImage enhancedImage;
+    if (wanted(IRUT_ENHANCED_GRAYSCALE_IMAGE)) {
+        double lowest = 0;
+        double highest = 0;
+        cv::minMaxLoc(gray, &lowest, &highest);
+        // Stretching a gray image that spans the whole range changes nothing: it is shared.
+        if (lowest == 0 && highest == 255) {
+            enhancedImage = grayImage;
+        } else {
+            cv::Mat enhanced;
+            enhancedImage = NewGrayImage(gray.cols, gray.rows, tag, enhanced);
+            cv::normalize(gray, enhanced, 0, 255, cv::NORM_MINMAX);
+        }
+    }
+
+    ProducedUnits units(hashId, tag);
+    if (wanted(IRUT_COLOUR_IMAGE)) units.AddImage<CColourImageUnit, IRUT_COLOUR_IMAGE>(image);
+    if (scaled != nullptr) {
+        auto* unit = units.Add(new ImageUnitImpl<CScaledColourImageUnit, IRUT_SCALED_COLOUR_IMAGE>(scaled));
+        if (factor != 1) SetScale(*unit, factor);
+    }
+    if (wanted(IRUT_GRAYSCALE_IMAGE)) units.AddImage<CGrayscaleImageUnit, IRUT_GRAYSCALE_IMAGE>(grayImage);
+    if (wanted(IRUT_TRANSFORMED_GRAYSCALE_IMAGE)) {
+        units.AddImage<CTransformedGrayscaleImageUnit, IRUT_TRANSFORMED_GRAYSCALE_IMAGE>(grayImage);
+    }
+    if (enhancedImage != nullptr) {
+        units.AddImage<CEnhancedGrayscaleImageUnit, IRUT_ENHANCED_GRAYSCALE_IMAGE>(enhancedImage);
+    }
+    if (wanted(IRUT_BINARY_IMAGE)) units.AddImage<CBinaryImageUnit, IRUT_BINARY_IMAGE>(binaryImage);
+    units.Add(new TextureDetectionResultUnitImpl());
+    if (wanted(IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE)) {
+        units.AddImage<CTextureRemovedGrayscaleImageUnit, IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE>(grayImage);
+    }
+    if (wanted(IRUT_TEXTURE_REMOVED_BINARY_IMAGE)) {
+        units.AddImage<CTextureRemovedBinaryImageUnit, IRUT_TEXTURE_REMOVED_BINARY_IMAGE>(binaryImage);
+    }
+    if (wanted(IRUT_CONTOURS)) {
+        units.Add(new ContoursUnitImpl())->Put(std::move(borders.contours), std::move(borders.hierarchies));
+    }
+    if (wanted(IRUT_LINE_SEGMENTS)) {
+        auto* lines = units.Add(new LineListUnitImpl<CLineSegmentsUnit, IRUT_LINE_SEGMENTS>());
+        for (CLineSegment& run : borders.longRuns) lines->Add(std::move(run));
+    }
+    if (wanted(IRUT_SHORT_LINES)) {
+        auto* shortLines = units.Add(new LineListUnitImpl<CShortLinesUnit, IRUT_SHORT_LINES>());
+        for (CLineSegment& run : borders.shortRuns) shortLines->Add(std::move(run));
+    }
     units.Add(new TextZonesUnitImpl());
-    units.AddImage<CTextRemovedBinaryImageUnit, IRUT_TEXT_REMOVED_BINARY_IMAGE>(binaryImage);
+    if (wanted(IRUT_TEXT_REMOVED_BINARY_IMAGE)) {
+        units.AddImage<CTextRemovedBinaryImageUnit, IRUT_TEXT_REMOVED_BINARY_IMAGE>(binaryImage);
+    }
 
     auto* regions = units.Add(new PredetectedRegionsUnitImpl());
     CQuadrilateral whole;
     whole.points[0].Set(0, 0);
-    whole.points[1].Set(image.GetWidth() - 1, 0);
-    whole.points[2].Set(image.GetWidth() - 1, image.GetHeight() - 1);
-    whole.points[3].Set(0, image.GetHeight() - 1);
+    whole.points[1].Set(image->GetWidth() - 1, 0);
+    whole.points[2].Set(image->GetWidth() - 1, image->GetHeight() - 1);
+    whole.points[3].Set(0, image->GetHeight() - 1);
     CPredetectedRegionElement* region = MakePredetectedRegionElement(whole, "General");
     if (region == nullptr) throw std::bad_alloc();
     regions->Adopt(region);
@@ -242,7 +373,17 @@ CIntermediateResult* Produce(const CImageData& image, const char* hashId, const 
 CIntermediateResult* ProduceCoreUnits(const CImageData* image, const char* originalImageHashId, const CImageTag* tag) {
     if (image == nullptr) return nullptr;
     try {
-        return Produce(*image, originalImageHashId, tag);
+        return Produce(CopyImage(*image), originalImageHashId, tag, IRUT_ALL);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CIntermediateResult* ProduceCoreUnits(std::shared_ptr<const CImageData> image, const char* originalImageHashId,
+                                      const CImageTag* tag, unsigned long long unitTypes) {
+    if (image == nullptr) return nullptr;
+    try {
+        return Produce(image, originalImageHashId, tag, unitTypes);
     } catch (...) {
         return nullptr;
     }

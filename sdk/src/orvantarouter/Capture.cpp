@@ -110,20 +110,17 @@ std::uint64_t RequiredBytes(const CImageData& image) {
 }
 
 // The result of a readable image: its original-image item first when the template asks for it,
-// then what the tasks find. `owned`, when given, is `image` itself, handed to the item uncopied.
-CCapturedResult* CaptureReadable(const CImageData& image, std::unique_ptr<CImageData> owned, const CaptureRun& run) {
+// then what the tasks find.
+CCapturedResult* CaptureReadable(CapturedImage& captured, const CaptureRun& run) {
+    const CImageData& image = captured.Image();
     auto* made = new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, "");
     ResultHolder result(made);
     if (run.values.simplified.outputOriginalImage == 1) {
-        if (owned == nullptr) {
-            owned = CopyImage(image);
-            if (owned == nullptr) throw std::bad_alloc();
-        }
-        auto* item = new OriginalImageItem(std::move(owned));
+        auto* item = new OriginalImageItem(captured.Share());
         result->AddItem(item);
         item->Release();
     }
-    PublishIntermediateResults(image, *result, run.settings, run.observer);
+    PublishIntermediateResults(captured, *result, run.settings, run.observer);
     if (!AddTaskResults(image, run.settings, run.values, run.deadline, *result, run.observer)) {
         made->SetError(EC_TIMEOUT, "The capture ran out of time before its tasks ended.");
     }
@@ -141,17 +138,21 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                                              IntermediateResultObserver* observer) {
     const CaptureRun run(settings, observer);
     std::vector<ResultHolder> held;
+    codec::DecodeOptions options;
+    options.allPages = allPages;
+    // Pages that results keep count against the capture's byte budget.
+    options.keepsPages = run.values.simplified.outputOriginalImage == 1;
     // Each page becomes its result before the next is decoded; only what a result keeps stays.
     const codec::Outcome outcome =
-        codec::Decode(bytes, length, allPages, [&](codec::Page page, int index, int pageCount) {
+        codec::Decode(bytes, length, options, [&](codec::Page page, int index, int pageCount) {
             const CFileImageTag tag(filePath, index, pageCount);
             ResultHolder result;
             if (page.code != 0) {
                 result.reset(new CapturedResult("", &tag, page.code, page.message));
             } else {
                 page.image->SetImageTag(&tag);
-                const CImageData& image = *page.image;
-                result.reset(CaptureReadable(image, std::move(page.image), run));
+                CapturedImage captured(std::shared_ptr<const CImageData>(std::move(page.image)));
+                result.reset(CaptureReadable(captured, run));
             }
             held.push_back(std::move(result));
         });
@@ -166,15 +167,33 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
     return results;
 }
 
-CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
-                              IntermediateResultObserver* observer) {
+namespace {
+
+// An error result for an image that cannot be captured; null for one that can.
+CCapturedResult* Unreadable(const CImageData* image) {
     if (image == nullptr) return MakeErrorResult(EC_NULL_POINTER, "The image is null.");
     const std::uint64_t required = RequiredBytes(*image);
     if (image->GetBytes() == nullptr || required == 0 || image->GetBytesLength() < required) {
         return MakeErrorResult(EC_PARAMETER_VALUE_INVALID,
                                "The image is invalid: its sizes, pixel format and bytes do not fit together.");
     }
-    return CaptureReadable(*image, nullptr, CaptureRun(settings, observer));
+    return nullptr;
+}
+
+} // namespace
+
+CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
+                              IntermediateResultObserver* observer) {
+    if (CCapturedResult* refused = Unreadable(image)) return refused;
+    CapturedImage lent(*image);
+    return CaptureReadable(lent, CaptureRun(settings, observer));
+}
+
+CCapturedResult* CaptureImage(const std::shared_ptr<const CImageData>& image, const settings::Template& settings,
+                              IntermediateResultObserver* observer) {
+    if (CCapturedResult* refused = Unreadable(image.get())) return refused;
+    CapturedImage shared(image);
+    return CaptureReadable(shared, CaptureRun(settings, observer));
 }
 
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {

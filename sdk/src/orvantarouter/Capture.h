@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
 // The result of an image the caller lends for the call; the observer as above.
 CCapturedResult* CaptureImage(const basic_structures::CImageData* image, const settings::Template& settings,
                               IntermediateResultObserver* observer = nullptr);
+// The same of an image the caller shares: what the capture keeps of it shares it, uncopied.
+CCapturedResult* CaptureImage(const std::shared_ptr<const basic_structures::CImageData>& image,
+                              const settings::Template& settings, IntermediateResultObserver* observer = nullptr);
 
 // Wraps the results, taking over their references.
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results);

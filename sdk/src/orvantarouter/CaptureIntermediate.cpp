@@ -63,11 +63,26 @@ void Publish(const intermediate_results::CIntermediateResult& units, const setti
 
 } // namespace
 
-void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
+CapturedImage::CapturedImage(std::shared_ptr<const basic_structures::CImageData> owned)
+    : shared(std::move(owned)), image(*shared) {}
+
+CapturedImage::CapturedImage(const basic_structures::CImageData& lent) : image(lent) {}
+
+std::shared_ptr<const basic_structures::CImageData> CapturedImage::Share() {
+    if (shared == nullptr) shared = standin::CopyImage(image);
+    return shared;
+}
+
+void PublishIntermediateResults(CapturedImage& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer) {
     if (observer == nullptr) return;
-    observer->OnOriginalImage(image, result.GetOriginalImageHashId());
-    ResultHolder units(standin::ProduceCoreUnits(&image, result.GetOriginalImageHashId(), image.GetImageTag()));
+    const std::shared_ptr<const basic_structures::CImageData> shared = image.Share();
+    observer->OnOriginalImage(shared, result.GetOriginalImageHashId());
+    const std::string task = "task-" + settings.name;
+    unsigned long long unitTypes = 0;
+    if (!observer->ObservesTask(task.c_str(), unitTypes)) return;
+    ResultHolder units(
+        standin::ProduceCoreUnits(shared, result.GetOriginalImageHashId(), shared->GetImageTag(), unitTypes));
     if (units == nullptr) return;
     Publish(*units, settings, *observer);
 }

@@ -3,6 +3,7 @@
 // capture runs.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "RouterSettings.h"
@@ -33,8 +34,14 @@ constexpr int kBarcodeDecodingSection = ST_BARCODE_DECODING;
 class IntermediateResultObserver {
 public:
     virtual ~IntermediateResultObserver() = default;
-    // The image a capture reads, with its hash id, before its first unit; lent for the call.
-    virtual void OnOriginalImage(const basic_structures::CImageData&, const char* /*hashId*/) {}
+    // The image a capture reads, with its hash id, before its first unit; shared, never changed.
+    virtual void OnOriginalImage(const std::shared_ptr<const basic_structures::CImageData>&, const char* /*hashId*/) {}
+    // Whether a receiver observes the task, and then the unit types that those receivers observe,
+    // the only units worth making.
+    virtual bool ObservesTask(const char* /*taskName*/, unsigned long long& unitTypes) {
+        unitTypes = ~0ull;
+        return true;
+    }
     virtual void OnUnit(intermediate_results::CIntermediateResultUnit* unit,
                         const IntermediateResultExtraInfo& info) = 0;
     virtual void OnTaskResults(intermediate_results::CIntermediateResult* result,
@@ -43,9 +50,29 @@ public:
                                     const IntermediateResultExtraInfo& info) = 0;
 };
 
-// Produces the units of `image` (captured with the result's hash id) and hands them to the
-// observer; does nothing without one, so captures nobody observes pay nothing for them.
-void PublishIntermediateResults(const basic_structures::CImageData& image, const CCapturedResult& result,
+// The image a capture reads. Whatever keeps it past the capture (the result's original-image item,
+// the intermediate-result manager, the colour image unit) shares one image: the decoded page
+// itself, or a single copy of an image the caller lends, made when something first keeps it.
+class CapturedImage {
+public:
+    explicit CapturedImage(std::shared_ptr<const basic_structures::CImageData> owned);
+    explicit CapturedImage(const basic_structures::CImageData& lent);
+    CapturedImage(const CapturedImage&) = delete;
+    CapturedImage& operator=(const CapturedImage&) = delete;
+
+    const basic_structures::CImageData& Image() const { return image; }
+    // Throws std::bad_alloc when the copy cannot be made.
+    std::shared_ptr<const basic_structures::CImageData> Share();
+
+private:
+    std::shared_ptr<const basic_structures::CImageData> shared;
+    const basic_structures::CImageData& image;
+};
+
+// Produces the units of the image (captured with the result's hash id) that the receivers of the
+// task observe and hands them to the observer; does nothing without one, so captures nobody
+// observes pay nothing for them.
+void PublishIntermediateResults(CapturedImage& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer);
 
 // The same for the units that the barcode reading makes of `image` from its decoding `decoded`.

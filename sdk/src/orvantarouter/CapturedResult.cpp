@@ -142,12 +142,11 @@ void CapturedResultArray::Append(CCapturedResult* result) {
 
 // --- OriginalImageItem ---
 
-OriginalImageItem::OriginalImageItem(std::unique_ptr<CImageData> image) : image(std::move(image)) {
+OriginalImageItem::OriginalImageItem(std::shared_ptr<const CImageData> image) : image(std::move(image)) {
     ++liveOriginalImageItems;
 }
 
-OriginalImageItem::OriginalImageItem(const OriginalImageItem& other)
-    : CCloneableImpl(other), image(other.image != nullptr ? CopyImage(*other.image) : nullptr) {
+OriginalImageItem::OriginalImageItem(const OriginalImageItem& other) : CCloneableImpl(other), image(other.image) {
     ++liveOriginalImageItems;
 }
 

@@ -66,10 +66,11 @@ private:
     std::vector<CCapturedResult*> results;
 };
 
+// Its image is never changed: clones share it.
 class OriginalImageItem final
     : public basic_structures::CCloneableImpl<basic_structures::COriginalImageResultItem, OriginalImageItem> {
 public:
-    explicit OriginalImageItem(std::unique_ptr<CImageData> image);
+    explicit OriginalImageItem(std::shared_ptr<const CImageData> image);
     OriginalImageItem(const OriginalImageItem& other);
     ~OriginalImageItem() override;
 
@@ -80,7 +81,7 @@ public:
     const CImageData* GetImageData() const override;
 
 private:
-    std::unique_ptr<CImageData> image;
+    std::shared_ptr<const CImageData> image;
 };
 
 // A deep copy of an image, its tag included; null when memory runs out.

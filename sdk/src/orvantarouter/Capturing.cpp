@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -13,6 +14,8 @@
 #include "Capture.h"
 #include "CaptureTasks.h"
 #include "IntermediateResultManager.h"
+#include "ZembrixCoreStandIn.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixStandInCallGate.h"
 
 namespace zembrix {
@@ -342,22 +345,40 @@ private:
         Finish();
     }
 
+    static std::uint64_t PixelsOf(const CImageData& image) {
+        return static_cast<std::uint64_t>(std::max(image.GetWidth(), 0)) *
+               static_cast<std::uint64_t>(std::max(image.GetHeight(), 0));
+    }
+
+    // Whether the next image may be captured beside those being captured.
+    bool NextFits() const {
+        return capturingPixels == 0 || capturingPixels + PixelsOf(*tasks.front()) <= standin::kMaxCapturingPixels;
+    }
+
     void WorkLoop() {
         for (;;) {
             std::unique_ptr<CImageData> image;
+            std::uint64_t pixels = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [this] { return !tasks.empty() || fetchDone || dropRemaining; });
+                changed.wait(lock, [this] {
+                    return dropRemaining || (tasks.empty() ? fetchDone : NextFits());
+                });
                 if (dropRemaining || tasks.empty()) break;
                 image = std::move(tasks.front());
                 tasks.pop_front();
+                pixels = PixelsOf(*image);
+                capturingPixels += pixels;
                 if (fetcherWaits && tasks.size() <= refillAt) changed.notify_all();
             }
             try {
-                Process(*image);
+                Process(std::move(image));
             } catch (...) {
                 // Out of memory for one image: the next may fare better.
             }
+            std::lock_guard<std::mutex> lock(mutex);
+            capturingPixels -= pixels;
+            changed.notify_all();
         }
         Finish();
     }
@@ -376,9 +397,13 @@ private:
     }
 
     // One image through the same capture as a single-shot capture, then the filters and receivers.
-    void Process(const CImageData& image) {
+    // What the capture keeps of the image shares it; once captured, the image leaves the budget of
+    // the source that fetched it, wherever it lives on.
+    void Process(std::shared_ptr<const CImageData> image) {
         Counted<CCapturedResult> result(capture::CaptureImage(
-            &image, chosen, IntermediateResultManagerAccess::ObserverOf(owner->GetIntermediateResultManager())));
+            image, chosen, IntermediateResultManagerAccess::ObserverOf(owner->GetIntermediateResultManager())));
+        standin::SettleImage(image.get());
+        image.reset();
         if (result.get() == nullptr) return;
         if (result.get()->GetErrorCode() != EC_OK) {
             const int code = result.get()->GetErrorCode();
@@ -425,12 +450,17 @@ private:
         filters.ForEach(
             [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
         if (decoded.get() != nullptr) {
-            // What the filters took out of the barcodes goes from the result too.
+            // The result's barcodes become what the filters left: what they took out goes from the
+            // result, what they added (barcodes of earlier frames) comes into it.
             for (int index = result.get()->GetItemsCount() - 1; index >= 0; --index) {
                 const auto* item = result.get()->GetItem(index);
                 if (item != nullptr && item->GetType() == basic_structures::CRIT_BARCODE && !decoded.get()->HasItem(item)) {
                     result.get()->RemoveItem(item);
                 }
+            }
+            for (int index = 0; index < decoded.get()->GetItemsCount(); ++index) {
+                const auto* item = decoded.get()->GetItem(index);
+                if (item != nullptr && !result.get()->HasItem(item)) result.get()->AddItem(item);
             }
             if (decoded.get()->GetItemsCount() == 0) decoded.reset();
         }
@@ -457,6 +487,8 @@ private:
     bool fetchDone = false;
     int liveThreads = 0;
     std::size_t maxQueued = 0;
+    // Pixels of the images the workers capture.
+    std::uint64_t capturingPixels = 0;
     std::size_t refillAt = 0;
     bool fetcherWaits = false;
     std::chrono::milliseconds interval{0};

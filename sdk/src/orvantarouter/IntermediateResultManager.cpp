@@ -8,6 +8,7 @@
 
 #include "CapturedResult.h"
 #include "ZembrixBarcodeReader.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixStandInCallGate.h"
 
 namespace zembrix {
@@ -105,26 +106,40 @@ public:
         if (hashId == nullptr) return nullptr;
         std::lock_guard<std::mutex> lock(mutex);
         for (auto& kept : images) {
-            if (kept.first == hashId) return kept.second.get();
+            // Shared with the capture's results, which never change it either.
+            if (kept.first == hashId) return const_cast<CImageData*>(kept.second.get());
         }
         return nullptr;
     }
 
-    void OnOriginalImage(const CImageData& image, const char* hashId) override {
-        std::unique_ptr<CImageData> copy = capture::CopyImage(image);
-        if (copy == nullptr) return;
+    void OnOriginalImage(const std::shared_ptr<const CImageData>& image, const char* hashId) override {
         const std::string id = hashId != nullptr ? hashId : "";
-        std::unique_ptr<CImageData> dropped;
+        std::deque<std::pair<std::string, std::shared_ptr<const CImageData>>> dropped;
         std::lock_guard<std::mutex> lock(mutex);
         for (auto& kept : images) {
             // The same pixels again: the image kept already stays valid for whoever holds it.
             if (kept.first == id) return;
         }
-        if (images.size() == kKeptImages) {
-            dropped = std::move(images.front().second);
+        if (image->GetBytesLength() > standin::kMaxKeptOriginalBytes) return;
+        images.emplace_back(id, image);
+        keptBytes += image->GetBytesLength();
+        while (images.size() > kKeptImages || keptBytes > standin::kMaxKeptOriginalBytes) {
+            keptBytes -= images.front().second->GetBytesLength();
+            dropped.push_back(std::move(images.front()));
             images.pop_front();
         }
-        images.emplace_back(id, std::move(copy));
+    }
+
+    bool ObservesTask(const char* taskName, unsigned long long& unitTypes) override {
+        bool observed = false;
+        unitTypes = 0;
+        receivers.ForEach([&](CIntermediateResultReceiver* receiver) {
+            intermediate_results::CObservationParameters* parameters = receiver->GetObservationParameters();
+            if (!parameters->IsTaskObserved(taskName)) return;
+            observed = true;
+            unitTypes |= parameters->GetObservedResultUnitTypes();
+        });
+        return observed;
     }
 
     void OnUnit(CIntermediateResultUnit* unit, const IntermediateResultExtraInfo& info) override {
@@ -154,8 +169,9 @@ private:
 
     // Guards the images.
     std::mutex mutex;
-    // The most recent original images, oldest first, by hash id.
-    std::deque<std::pair<std::string, std::unique_ptr<CImageData>>> images;
+    // The most recent original images, oldest first, by hash id, and the bytes they hold.
+    std::deque<std::pair<std::string, std::shared_ptr<const CImageData>>> images;
+    unsigned long long keptBytes = 0;
 };
 
 CIntermediateResultManager::CIntermediateResultManager() : state(new State) {}

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "ZembrixCommon.h"
@@ -404,6 +405,99 @@ Json Normalized(const Json& given) {
     return parameters;
 }
 
+// Builds the document as nlohmann's parser reads it. Nesting deeper than the settings may be is
+// refused before anything of the deeper value is made, so no later step recurses further. The
+// ordered objects look a key up by walking their keys, which would make the parse of a wide object
+// quadratic: repeated keys are found through a hash index of each object being built instead. As
+// with nlohmann's own parser, a repeated key keeps its first place and takes the last value.
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return Put(Json(nullptr)); }
+    bool boolean(bool value) override { return Put(Json(value)); }
+    bool number_integer(number_integer_t value) override { return Put(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Put(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Put(Json(value)); }
+    bool string(string_t& value) override { return Put(Json(std::move(value))); }
+    bool binary(binary_t&) override { return Fail("Failed to parse JSON string: it holds binary data."); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool key(string_t& name) override {
+        pendingKey = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
+        // A number too large for a double is reported as out of range, not as bad syntax.
+        if (dynamic_cast<const nlohmann::detail::out_of_range*>(&error) != nullptr) {
+            return Fail("Failed to parse JSON string: a number is out of range.");
+        }
+        return Fail("Failed to parse JSON string at byte " + std::to_string(position) + ".");
+    }
+
+    Outcome Failure() const { return failure; }
+    Json TakeRoot() { return std::move(root); }
+
+private:
+    struct Level {
+        Json* value;
+        // Object keys and their places; empty for arrays.
+        std::unordered_map<std::string, std::size_t> places;
+    };
+
+    bool Fail(std::string message) {
+        failure = {EC_JSON_PARSE_FAILED, std::move(message)};
+        return false;
+    }
+
+    // Puts a value where the parser stands; the value's own place, or null after a failure.
+    Json* Place(Json&& value) {
+        if (open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Level& parent = open.back();
+        if (parent.value->is_array()) {
+            parent.value->push_back(std::move(value));
+            return &parent.value->back();
+        }
+        auto& members = parent.value->get_ref<Json::object_t&>();
+        const auto [place, added] = parent.places.emplace(pendingKey, members.size());
+        if (!added) {
+            Json& replaced = (members.begin() + static_cast<std::ptrdiff_t>(place->second))->second;
+            replaced = std::move(value);
+            return &replaced;
+        }
+        members.Container::emplace_back(std::move(pendingKey), std::move(value));
+        return &members.back().second;
+    }
+
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Open(Json&& container) {
+        if (open.size() >= static_cast<std::size_t>(standin::kMaxSettingsDepth)) {
+            return Fail("Failed to parse JSON string: it nests deeper than " +
+                        std::to_string(standin::kMaxSettingsDepth) + " levels.");
+        }
+        Json* placed = Place(std::move(container));
+        open.push_back({placed, {}});
+        return true;
+    }
+
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+
+    Json root;
+    std::vector<Level> open;
+    std::string pendingKey;
+    Outcome failure;
+};
+
 class Reader {
 public:
     explicit Reader(const ModelLookup& isModelKept) : isModelKept(isModelKept) {}
@@ -418,7 +512,9 @@ public:
                 if (outcome.code != 0) return outcome;
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
-                     "Warning: the key " + Quoted(key) + " is not supported and was ignored.");
+                     [&name = key] {
+                         return "Warning: the key " + Quoted(name) + " is not supported and was ignored.";
+                     });
             }
         }
         if (!found) return {EC_JSON_KEY_INVALID, "The key \"Templates\" is missing."};
@@ -426,8 +522,10 @@ public:
     }
 
 private:
-    void Warn(int code, std::string message) {
-        if (warning.code == 0) warning = {code, std::move(message)};
+    // Only the first warning is answered: the message of a later one is not even made.
+    template <typename Message>
+    void Warn(int code, Message&& message) {
+        if (warning.code == 0) warning = {code, message()};
     }
 
     Outcome ReadTemplates(const Json& list, std::vector<Template>& templates) {
@@ -465,18 +563,23 @@ private:
         Json given = Json::object();
         for (const auto& [key, value] : object.items()) {
             if (key == "Name") continue;
+            // A value is copied only once it proved to be what its key holds.
             Outcome outcome;
             if (const Field* field = FindField(nullptr, key)) {
                 outcome = Check(*field, value, Where(Schema().front(), *field, read.name), true);
-                given[key] = value;
+                if (outcome.code == 0) given[key] = value;
             } else if (const Section* section = FindSection(key)) {
-                outcome = ReadSection(*section, value, read.name, given[key]);
+                Json kept;
+                outcome = ReadSection(*section, value, read.name, kept);
+                if (outcome.code == 0) given[key] = std::move(kept);
             } else if (key == kModelNames) {
                 outcome = ReadModelNames(value, of);
-                given[key] = value;
+                if (outcome.code == 0) given[key] = value;
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
-                     "Warning: the key " + Quoted(key) + of + " is not supported and was ignored.");
+                     [&name = key, &of] {
+                         return "Warning: the key " + Quoted(name) + of + " is not supported and was ignored.";
+                     });
             }
             if (outcome.code != 0) return outcome;
         }
@@ -493,9 +596,10 @@ private:
         for (const auto& [key, parameter] : value.items()) {
             const Field* field = FindField(section.key, key);
             if (field == nullptr) {
-                Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, "Warning: the key " + Quoted(key) + " of " + Quoted(section.key) +
-                                                          " of template " + Quoted(templateName) +
-                                                          " is not supported and was ignored.");
+                Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, [&name = key, &section, &templateName] {
+                    return "Warning: the key " + Quoted(name) + " of " + Quoted(section.key) + " of template " +
+                           Quoted(templateName) + " is not supported and was ignored.";
+                });
                 continue;
             }
             Outcome outcome = Check(*field, parameter, Where(section, *field, templateName), true);
@@ -535,7 +639,7 @@ private:
             const auto& modelName = model.get_ref<const std::string&>();
             if (!isModelKept(modelName)) {
                 Warn(EC_MODEL_FILE_NOT_FOUND_WARNING,
-                     "Warning: the model " + Quoted(modelName) + of + " is not in any model buffer.");
+                     [&] { return "Warning: the model " + Quoted(modelName) + of + " is not in any model buffer."; });
             }
         }
         return {};
@@ -548,15 +652,9 @@ private:
 } // namespace
 
 Outcome Read(const std::string& text, const ModelLookup& isModelKept, std::vector<Template>& templates) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return {EC_JSON_PARSE_FAILED, "Failed to parse JSON string at byte " + std::to_string(e.byte) + "."};
-    } catch (const Json::exception&) {
-        // A number too large for a double is refused by the parser with another exception.
-        return {EC_JSON_PARSE_FAILED, "Failed to parse JSON string: a number is out of range."};
-    }
+    DocumentBuilder builder;
+    if (!Json::sax_parse(text, &builder)) return builder.Failure();
+    const Json root = builder.TakeRoot();
     std::vector<Template> read;
     Outcome outcome = Reader(isModelKept).ReadRoot(root, read);
     if (outcome.code == 0 || outcome.code == EC_UNSUPPORTED_JSON_KEY_WARNING ||

@@ -11,6 +11,8 @@
 #include "CodeOf.h"
 #include "FilePages.h"
 #include "ImageDecoder.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+#include "ZembrixCoreStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -80,47 +82,42 @@ public:
     std::vector<int> selection;
     CPDFReadingParameter parameter;
 
-    // The file being read.
-    bool open = false;
+    // The file being read, opened once for all its pages.
+    std::unique_ptr<pages::File> file;
     std::string path;
-    std::string content;
-    int pageCount = 0;
     int nextPage = 0;
+    // The pages handed out and still on their way.
+    const std::shared_ptr<standin::ImageBudget> fetched =
+        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     bool PagesRemain() const {
-        if (open && pages::NextPage(selection, nextPage, pageCount) < pageCount) return true;
+        if (file != nullptr && pages::NextPage(selection, nextPage, file->PageCount()) < file->PageCount()) return true;
         return nextFile < paths.size();
     }
 
     // Opens the next file; false with the failure when it cannot be read.
     bool OpenNext(int& code, std::string& message) {
         path = paths[nextFile++];
-        content.clear();
+        std::string content;
         const char* reason = nullptr;
         code = pages::ReadFile(path.c_str(), content, &reason);
         if (code != EC_OK) {
             message = "Failed to read the file " + path + ": " + reason + ".";
             return false;
         }
-        const codec::Outcome counted =
-            codec::CountPages(reinterpret_cast<const unsigned char*>(content.data()), content.size());
-        if (counted.code != EC_OK) {
-            code = counted.code;
-            message = "Failed to read the file " + path + ": " + counted.message;
-            content.clear();
+        auto opened = std::make_unique<pages::File>();
+        const codec::Outcome outcome = opened->Open(std::move(content));
+        if (outcome.code != EC_OK) {
+            code = outcome.code;
+            message = "Failed to read the file " + path + ": " + outcome.message;
             return false;
         }
-        open = true;
-        pageCount = counted.pageCount;
+        file = std::move(opened);
         nextPage = 0;
         return true;
     }
 
-    void Close() {
-        open = false;
-        content.clear();
-        content.shrink_to_fit();
-    }
+    void Close() { file.reset(); }
 };
 
 CDirectoryFetcher::CDirectoryFetcher() : files(new Files) {}
@@ -182,19 +179,21 @@ CImageData* CDirectoryFetcher::FetchImage() {
         std::string message;
         {
             std::lock_guard<std::mutex> lock(files->mutex);
-            if (!files->open) {
+            if (files->file == nullptr) {
                 if (files->nextFile >= files->paths.size()) return nullptr;
                 files->OpenNext(code, message);
             }
-            if (files->open) {
-                const int page = pages::NextPage(files->selection, files->nextPage, files->pageCount);
-                if (page >= files->pageCount) {
+            if (files->file != nullptr) {
+                const int page = pages::NextPage(files->selection, files->nextPage, files->file->PageCount());
+                if (page >= files->file->PageCount()) {
                     files->Close();
                     continue;
                 }
+                pages::Read read =
+                    files->file->ReadPage(page, files->parameter.dpi, files->path.c_str(), files->fetched);
+                // The pages handed out before hold the budget: none for now, this page later.
+                if (read.waits) return nullptr;
                 files->nextPage = page + 1;
-                pages::Read read = pages::ReadPage(files->content, page, files->pageCount, files->parameter.dpi,
-                                                   files->path.c_str());
                 if (read.image != nullptr) return read.image.release();
                 code = read.code;
                 message = files->path + ": " + read.message;

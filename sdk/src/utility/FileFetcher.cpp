@@ -5,9 +5,9 @@
 
 #include "CodeOf.h"
 #include "FilePages.h"
-#include "ImageDecoder.h"
 #include "Pixels.h"
 #include "ZembrixCoreStandIn.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -23,17 +23,19 @@ public:
     std::vector<int> selection;
     CPDFReadingParameter parameter;
 
-    // The file: encoded bytes, or an image of one page.
-    std::string content;
+    // The file: encoded bytes opened once, or an image of one page.
+    std::unique_ptr<pages::File> file;
     std::unique_ptr<CImageData> image;
     bool hasPath = false;
     std::string path;
     int pageCount = 0;
     int nextPage = 0;
+    // The pages handed out and still on their way.
+    const std::shared_ptr<standin::ImageBudget> fetched =
+        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     void Clear() {
-        content.clear();
-        content.shrink_to_fit();
+        file.reset();
         image.reset();
         hasPath = false;
         path.clear();
@@ -43,16 +45,23 @@ public:
 
     // Takes encoded bytes over once they prove to hold pages.
     int TakeEncoded(std::string bytes, const char* filePath) {
-        const codec::Outcome counted =
-            codec::CountPages(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        auto opened = std::make_unique<pages::File>();
+        const int code = opened->Open(std::move(bytes)).code;
         std::lock_guard<std::mutex> lock(mutex);
         Clear();
-        if (counted.code != EC_OK) return counted.code;
-        content = std::move(bytes);
+        if (code != EC_OK) return code;
+        pageCount = opened->PageCount();
+        file = std::move(opened);
         hasPath = filePath != nullptr;
         if (hasPath) path = filePath;
-        pageCount = counted.pageCount;
         return EC_OK;
+    }
+
+    // Fails a SetFile: the fetcher then holds no file.
+    int Refuse(int code) {
+        std::lock_guard<std::mutex> lock(mutex);
+        Clear();
+        return code;
     }
 };
 
@@ -63,33 +72,28 @@ CFileFetcher::CFileFetcher(const CPDFReadingParameter& parameter) : source(new S
 CFileFetcher::~CFileFetcher() { delete source; }
 
 int CFileFetcher::SetFile(const char* filePath) {
-    return CodeOf([&]() -> int {
-        if (filePath == nullptr) return EC_NULL_POINTER;
+    const int code = CodeOf([&]() -> int {
+        if (filePath == nullptr) return source->Refuse(EC_NULL_POINTER);
         std::string content;
-        const int code = pages::ReadFile(filePath, content);
-        if (code != EC_OK) {
-            std::lock_guard<std::mutex> lock(source->mutex);
-            source->Clear();
-            return code;
-        }
+        const int read = pages::ReadFile(filePath, content);
+        if (read != EC_OK) return source->Refuse(read);
         return source->TakeEncoded(std::move(content), filePath);
     });
+    // Also when memory ran out on the way.
+    return code == EC_OK ? code : source->Refuse(code);
 }
 
 int CFileFetcher::SetFile(const unsigned char* fileBytes, int fileSize) {
-    return CodeOf([&]() -> int {
-        if (fileBytes == nullptr) {
-            std::lock_guard<std::mutex> lock(source->mutex);
-            source->Clear();
-            return EC_NULL_POINTER;
-        }
+    const int code = CodeOf([&]() -> int {
+        if (fileBytes == nullptr) return source->Refuse(EC_NULL_POINTER);
         const std::size_t length = fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0;
         return source->TakeEncoded(std::string(reinterpret_cast<const char*>(fileBytes), length), nullptr);
     });
+    return code == EC_OK ? code : source->Refuse(code);
 }
 
 int CFileFetcher::SetFile(const CImageData* image) {
-    return CodeOf([&]() -> int {
+    const int code = CodeOf([&]() -> int {
         std::unique_ptr<CImageData> copy;
         int code = EC_OK;
         if (image == nullptr) {
@@ -110,6 +114,7 @@ int CFileFetcher::SetFile(const CImageData* image) {
         source->pageCount = 1;
         return EC_OK;
     });
+    return code == EC_OK ? code : source->Refuse(code);
 }
 
 int CFileFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) {
@@ -144,14 +149,17 @@ CImageData* CFileFetcher::GetImage() {
             std::lock_guard<std::mutex> lock(source->mutex);
             const int page = pages::NextPage(source->selection, source->nextPage, source->pageCount);
             if (page >= source->pageCount) break;
-            source->nextPage = page + 1;
             const char* path = source->hasPath ? source->path.c_str() : nullptr;
             if (source->image != nullptr) {
+                source->nextPage = page + 1;
                 const CFileImageTag tag(path, 0, 1);
                 source->image->SetImageTag(&tag);
                 return source->image.release();
             }
-            pages::Read read = pages::ReadPage(source->content, page, source->pageCount, source->parameter.dpi, path);
+            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path, source->fetched);
+            // The pages handed out before hold the budget: none for now, this page later.
+            if (read.waits) break;
+            source->nextPage = page + 1;
             if (read.image != nullptr) return read.image.release();
             code = read.code;
             message = std::move(read.message);

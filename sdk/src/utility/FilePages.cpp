@@ -53,33 +53,32 @@ int NextPage(const std::vector<int>& selection, int from, int pageCount) {
     return next != selection.end() && *next < pageCount ? *next : pageCount;
 }
 
-Read ReadPage(const std::string& content, int index, int pageCount, int dpi, const char* path) {
+codec::Outcome File::Open(std::string bytes) {
+    content = std::move(bytes);
+    const codec::Outcome opened =
+        document.Open(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    pageCount = opened.code == EC_OK ? opened.pageCount : 0;
+    return opened;
+}
+
+Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& fetched) {
     Read read;
-    codec::DecodeOptions options;
-    options.allPages = true;
-    options.pages = {index};
-    options.pdfDpi = dpi;
-    bool reached = false;
-    const codec::Outcome outcome =
-        codec::Decode(reinterpret_cast<const unsigned char*>(content.data()), content.size(), options,
-                      [&](codec::Page page, int, int) {
-                          reached = true;
-                          read.code = page.code;
-                          read.message = std::move(page.message);
-                          read.image = std::move(page.image);
-                      });
-    if (outcome.code != EC_OK) {
-        read.code = outcome.code;
-        read.message = outcome.message;
-        read.image.reset();
-    } else if (!reached) {
-        read.code = EC_IMAGE_READ_FAILED;
-        read.message = "Failed to read page " + std::to_string(index) + ": the file has changed.";
+    codec::Budget budget;
+    budget.bytes = fetched->Available();
+    codec::Page page = document.Read(index, dpi, budget);
+    if (page.pastByteBudget) {
+        read.waits = true;
+        return read;
     }
-    if (read.image != nullptr) {
-        const basic_structures::CFileImageTag tag(path, index, pageCount);
-        read.image->SetImageTag(&tag);
+    read.code = page.code;
+    read.message = std::move(page.message);
+    if (page.image == nullptr) {
+        if (read.code == EC_OK) read.code = EC_IMAGE_READ_FAILED;
+        return read;
     }
+    const basic_structures::CFileImageTag tag(path, index, pageCount);
+    page.image->SetImageTag(&tag);
+    read.image = standin::CountInBudget(std::move(page.image), fetched);
     return read;
 }
 

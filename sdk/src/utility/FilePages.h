@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ImageDecoder.h"
 #include "ZembrixCore.h"
+#include "ZembrixCoreStandIn.h"
 
 namespace zembrix {
 namespace utility {
@@ -27,14 +29,31 @@ int CheckParameter(const basic_structures::CPDFReadingParameter& parameter);
 // `pageCount` when none is left.
 int NextPage(const std::vector<int>& selection, int from, int pageCount);
 
-// One page of an input, tagged with `path` (may be null), its number and `pageCount`; on failure
-// `image` stays empty and `code` and `message` tell why.
+// One page of a file; on failure `image` stays empty and `code` and `message` tell why.
 struct Read {
     int code = 0;
     std::string message;
     std::unique_ptr<basic_structures::CImageData> image;
+    // Not read now: its pixels would pass the fetcher's budget while earlier pages are out.
+    bool waits = false;
 };
-Read ReadPage(const std::string& content, int index, int pageCount, int dpi, const char* path);
+
+// A file opened once for all its pages: its bytes and what they hold.
+class File {
+public:
+    // Takes the bytes over; EC_OK and the page count, or what keeps them from being read.
+    codec::Outcome Open(std::string bytes);
+    int PageCount() const { return pageCount; }
+    // Page `index`, tagged with `path` (may be null), its number and the page count, within what
+    // the fetcher's budget has left; a page read is counted in the budget until it is deleted or
+    // captured.
+    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& budget);
+
+private:
+    std::string content;
+    codec::Document document;
+    int pageCount = 0;
+};
 
 } // namespace pages
 } // namespace utility

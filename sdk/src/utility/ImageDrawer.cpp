@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,9 @@ struct Pen {
     int thickness;
 
     static constexpr int kShift = 8;
+    // Pixels along a band filled at a time: its corners, in 1/256 of a pixel relative to the part of
+    // the canvas filled, stay far within an int however thick the line.
+    static constexpr double kPieceLength = 1 << 20;
 
     void Line(const ZBPoint_<int>& from, const ZBPoint_<int>& to) const {
         Line(cv::Point2l(from[0], from[1]), cv::Point2l(to[0], to[1]));
@@ -80,14 +84,42 @@ struct Pen {
         const double epsilon = 2.0 / (1 << kShift);
         const double low = -thickness / 2.0 + 0.5 - epsilon;
         const double high = thickness / 2.0 - 0.5 - epsilon;
-        const cv::Point2d corners[] = {first + across * low, last + across * low, last + across * high,
-                                       first + across * high};
+        // OpenCV takes the corners as ints in 1/256 of a pixel, which a canvas wider than 2^23 pixels
+        // would overflow: a long band is filled in pieces, each with its corners taken relative to the
+        // part of the canvas around it. Pieces overlap by a pixel; a pixel filled twice stays the same.
+        const cv::Point2d unit = along / length;
+        const int pieces = static_cast<int>(std::ceil(length / kPieceLength));
+        for (int piece = 0; piece < pieces; ++piece) {
+            const cv::Point2d start = first + unit * std::max(0.0, piece * kPieceLength - 1);
+            const cv::Point2d end = first + unit * std::min(length, (piece + 1) * kPieceLength + 1);
+            const cv::Point2d corners[] = {start + across * low, end + across * low, end + across * high,
+                                           start + across * high};
+            Fill(corners);
+        }
+    }
+
+    // A convex quadrilateral, filled on the part of the canvas that its corners' bounding box
+    // covers, one pixel wider on every side for OpenCV's rounding to the nearest pixels.
+    void Fill(const cv::Point2d (&corners)[4]) const {
+        double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+        for (const cv::Point2d& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            top = std::min(top, corner.y);
+            bottom = std::max(bottom, corner.y);
+        }
+        const int x0 = static_cast<int>(std::max(0.0, std::floor(left) - 1));
+        const int y0 = static_cast<int>(std::max(0.0, std::floor(top) - 1));
+        const int x1 = static_cast<int>(std::min<double>(canvas.cols, std::ceil(right) + 2));
+        const int y1 = static_cast<int>(std::min<double>(canvas.rows, std::ceil(bottom) + 2));
+        if (x0 >= x1 || y0 >= y1) return;
+        cv::Mat part = canvas(cv::Rect(x0, y0, x1 - x0, y1 - y0));
         cv::Point fixed[4];
         for (int i = 0; i < 4; ++i) {
-            fixed[i] = cv::Point(static_cast<int>(std::lround(corners[i].x * (1 << kShift))),
-                                 static_cast<int>(std::lround(corners[i].y * (1 << kShift))));
+            fixed[i] = cv::Point(static_cast<int>(std::lround((corners[i].x - x0) * (1 << kShift))),
+                                 static_cast<int>(std::lround((corners[i].y - y0) * (1 << kShift))));
         }
-        cv::fillConvexPoly(canvas, fixed, 4, colour, cv::LINE_8, kShift);
+        cv::fillConvexPoly(part, fixed, 4, colour, cv::LINE_8, kShift);
     }
 
     // Where lines meet, so that thick joints have no notch.

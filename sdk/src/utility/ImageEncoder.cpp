@@ -1,5 +1,6 @@
 #include "ImageEncoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "ImageDecoder.h"
 #include "Pixels.h"
 
 // Only the BMP writer of stb, compiled into this file alone.
@@ -259,6 +261,13 @@ int EncodeTiff(const cv::Mat& source, std::vector<unsigned char>& bytes) {
 
 int Encode(const basic_structures::CImageData& image, ImageFileFormat format, std::vector<unsigned char>& bytes) {
     bytes.clear();
+    // What the format's reader would refuse is refused before any work (the sides of every
+    // readable image fit TIFF).
+    const int longest = std::max(image.GetWidth(), image.GetHeight());
+    if ((format == IFF_JPEG && longest > codec::kMaxJpegSide) || (format == IFF_PNG && longest > codec::kMaxPngSide) ||
+        (format == IFF_BMP && longest > codec::kMaxBmpSide)) {
+        return EC_PARAMETER_VALUE_INVALID;
+    }
     const cv::Mat mat = pixels::Read(image);
     switch (format) {
         case IFF_PNG: return EncodePng(mat, bytes);

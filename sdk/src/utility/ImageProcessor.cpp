@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -17,6 +18,10 @@ namespace {
 
 using namespace basic_structures;
 using pixels::Channels;
+
+// The largest block of the local binarisation: one more than the longest side an image may have.
+// Its sums and their products with a gray level stay within 64 bits.
+constexpr unsigned long long kMaxLocalBlockSize = pixels::kMaxPixels + 1;
 
 // Runs an operation that answers an image and sets `code`; the SDK lets no exception out.
 template <typename Operation>
@@ -164,15 +169,83 @@ CImageData* CImageProcessor::FilterImage(const CImageData* image, FilterType typ
 
 namespace {
 
-// The weighted gray of a matrix read from an image.
+// The weighted gray of a matrix read from an image, rounded and held to [0, 255]. It is weighed in
+// doubles, where no weights a float can hold overflow (OpenCV's own 8-bit transform wraps sums past
+// the int range), a band of rows at a time.
 cv::Mat Gray(const cv::Mat& source, float r, float g, float b) {
-    cv::Mat gray;
-    switch (pixels::ChannelsOf(source)) {
-        case Channels::Gray: gray = source.clone(); break;
-        case Channels::Rgb: cv::transform(source, gray, cv::Matx13f(r, g, b)); break;
-        case Channels::Argb: cv::transform(source, gray, cv::Matx14f(0.0f, r, g, b)); break;
+    if (pixels::ChannelsOf(source) == Channels::Gray) return source.clone();
+    const cv::Mat weights = pixels::ChannelsOf(source) == Channels::Rgb ? cv::Mat(cv::Matx13d(r, g, b))
+                                                                        : cv::Mat(cv::Matx14d(0.0, r, g, b));
+    cv::Mat gray(source.rows, source.cols, CV_8UC1);
+    const int bandRows = std::max(1, (1 << 16) / std::max(1, source.cols));
+    cv::Mat wide;
+    cv::Mat weighed;
+    for (int top = 0; top < source.rows; top += bandRows) {
+        const cv::Range rows(top, std::min(source.rows, top + bandRows));
+        source.rowRange(rows).convertTo(wide, CV_64F);
+        cv::transform(wide, weighed, weights);
+        cv::min(weighed, 255.0, weighed);
+        cv::max(weighed, 0.0, weighed);
+        cv::Mat band = gray.rowRange(rows);
+        weighed.convertTo(band, CV_8U);
     }
     return gray;
+}
+
+// The sum of the pixels of each row's window [x - radius, x + radius], the row continued past its
+// ends by its end pixels, into `sums` (one per column); `prefix` has room for a prefix sum.
+void WindowSums(const unsigned char* row, int width, std::int64_t radius, std::vector<std::int64_t>& prefix,
+                std::vector<std::int64_t>& sums) {
+    prefix[0] = 0;
+    for (int x = 0; x < width; ++x) prefix[x + 1] = prefix[x] + row[x];
+    const std::int64_t last = width - 1;
+    for (int x = 0; x < width; ++x) {
+        const std::int64_t low = x - radius;
+        const std::int64_t high = x + radius;
+        sums[x] = prefix[std::min(high, last) + 1] - prefix[std::max<std::int64_t>(low, 0)] +
+                  std::max<std::int64_t>(0, -low) * row[0] + std::max<std::int64_t>(0, high - last) * row[last];
+    }
+}
+
+// White (255) where a pixel is above the mean of its blockSize square around it less
+// `compensation`, black elsewhere; the image continued past its borders by its border pixels. The
+// window sums run along the rows and then slide down the columns, so time and memory stay those of
+// the image whatever the block: OpenCV's box filter keeps blockSize rows of the image's width, which
+// a large block makes as large as it likes. Compared exactly, in integers: (gray + compensation)
+// times the block's area against the block's sum.
+cv::Mat LocalThreshold(const cv::Mat& gray, std::int64_t blockSize, int compensation, bool invert) {
+    const std::int64_t radius = blockSize / 2;
+    const int width = gray.cols;
+    const int last = gray.rows - 1;
+    const auto clampRow = [last](std::int64_t y) {
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(y, 0), last));
+    };
+    std::vector<std::int64_t> prefix(static_cast<std::size_t>(width) + 1);
+    std::vector<std::int64_t> rowSums(static_cast<std::size_t>(width));
+    std::vector<std::int64_t> columnSums(static_cast<std::size_t>(width), 0);
+    const auto add = [&](int y, std::int64_t times) {
+        WindowSums(gray.ptr<unsigned char>(y), width, radius, prefix, rowSums);
+        for (int x = 0; x < width; ++x) columnSums[x] += times * rowSums[x];
+    };
+    // The window of row 0: the rows above it are row 0 again, those past the last row the last.
+    add(0, radius + 1);
+    for (std::int64_t y = 1; y <= std::min<std::int64_t>(radius, last); ++y) add(static_cast<int>(y), 1);
+    if (radius > last) add(last, radius - last);
+    const std::int64_t area = blockSize * blockSize;
+    cv::Mat binary(gray.rows, width, CV_8UC1);
+    for (int y = 0; y <= last; ++y) {
+        if (y > 0) {
+            add(clampRow(y + radius), 1);
+            add(clampRow(y - 1 - radius), -1);
+        }
+        const unsigned char* in = gray.ptr<unsigned char>(y);
+        unsigned char* out = binary.ptr<unsigned char>(y);
+        for (int x = 0; x < width; ++x) {
+            const bool above = (in[x] + static_cast<std::int64_t>(compensation)) * area > columnSums[x];
+            out[x] = above != invert ? 255 : 0;
+        }
+    }
+    return binary;
 }
 
 CImageData* Binary(const CImageData* image, const std::function<cv::Mat(const cv::Mat&)>& threshold) noexcept {
@@ -205,13 +278,11 @@ CImageData* CImageProcessor::ConvertToBinaryGlobal(const CImageData* image, int 
 CImageData* CImageProcessor::ConvertToBinaryLocal(const CImageData* image, int blockSize, int compensation,
                                                   bool invert) const {
     const int size = blockSize == 0 ? 5 : blockSize;
-    if (size < 3 || size % 2 == 0 || compensation < -255 || compensation > 255) return nullptr;
-    return Binary(image, [&](const cv::Mat& gray) {
-        cv::Mat binary;
-        cv::adaptiveThreshold(gray, binary, 255, cv::ADAPTIVE_THRESH_MEAN_C,
-                              invert ? cv::THRESH_BINARY_INV : cv::THRESH_BINARY, size, compensation);
-        return binary;
-    });
+    if (size < 3 || size % 2 == 0 || static_cast<unsigned long long>(size) > kMaxLocalBlockSize ||
+        compensation < -255 || compensation > 255) {
+        return nullptr;
+    }
+    return Binary(image, [&](const cv::Mat& gray) { return LocalThreshold(gray, size, compensation, invert); });
 }
 
 } // namespace utility

@@ -140,6 +140,15 @@ class CrossFilterTest {
 
             assertEquals(frames.size(), recorder.results.size());
             assertEquals(expected, List.copyOf(recorder.decoded));
+            // Each result carries the barcodes its decoded part kept: those the filter added as
+            // well as those it left.
+            List<String> carried = new ArrayList<>();
+            for (Fixtures.Seen seen : List.copyOf(recorder.results)) {
+                if (!seen.text.isEmpty()) {
+                    carried.add(seen.text);
+                }
+            }
+            assertEquals(List.copyOf(recorder.decodedParts), carried);
         }
     }
 

@@ -149,34 +149,41 @@ class FileFetcherTest {
         noDpi.dpi = -3;
         return Stream.of(
                 Arguments.of("a missing file", (Consumer<FileFetcher>) f -> f.setFile(root.resolve("none.png").toString()),
-                        UtilityException.class, -10005),
+                        UtilityException.class, -10005, false),
                 Arguments.of("a directory", (Consumer<FileFetcher>) f -> f.setFile(root.toString()),
-                        UtilityException.class, -10006),
+                        UtilityException.class, -10006, false),
                 Arguments.of("bytes of no image", (Consumer<FileFetcher>) f -> f.setFile(new byte[] {1, 2, 3}),
-                        UtilityException.class, -10006),
+                        UtilityException.class, -10006, false),
                 Arguments.of("null bytes", (Consumer<FileFetcher>) f -> f.setFile((byte[]) null),
-                        UtilityException.class, -10002),
+                        UtilityException.class, -10002, false),
                 Arguments.of("a null path", (Consumer<FileFetcher>) f -> f.setFile((String) null),
-                        UtilityException.class, -10002),
+                        UtilityException.class, -10002, false),
                 Arguments.of("a null image", (Consumer<FileFetcher>) f -> f.setFile((ImageData) null),
-                        UtilityException.class, -10002),
+                        UtilityException.class, -10002, false),
                 Arguments.of("a dpi below 1", (Consumer<FileFetcher>) f -> f.setPDFReadingParameter(noDpi),
-                        UtilityException.class, -10038),
+                        UtilityException.class, -10038, true),
                 Arguments.of("a null PDF parameter", (Consumer<FileFetcher>) f -> f.setPDFReadingParameter(null),
-                        NullPointerException.class, 0));
+                        NullPointerException.class, 0, true));
     }
 
+    // A failed setFile leaves the fetcher holding no file, whatever it held; a refused parameter
+    // leaves the file as it was.
     @ParameterizedTest(name = "{0}")
     @MethodSource("refusals")
-    void badInputRaises(String name, Consumer<FileFetcher> call, Class<? extends RuntimeException> raised, int code) {
+    void badInputRaises(String name, Consumer<FileFetcher> call, Class<? extends RuntimeException> raised, int code,
+            boolean keepsTheFile) {
         try (FileFetcher fetcher = new FileFetcher()) {
+            fetcher.setFile(tiff.toString());
             RuntimeException thrown = assertThrows(raised, () -> call.accept(fetcher));
             if (thrown instanceof UtilityException) {
                 assertEquals(code, ((UtilityException) thrown).getErrorCode());
             } else {
                 assertEquals("jPDFReadingParameter is null", thrown.getMessage());
             }
-            assertFalse(fetcher.hasNextImageToFetch());
+            assertEquals(keepsTheFile, fetcher.hasNextImageToFetch());
+            if (!keepsTheFile) {
+                assertNull(fetcher.getImage());
+            }
         }
     }
 

@@ -212,6 +212,8 @@ final class Fixtures {
     static class Recorder extends CapturedResultReceiver {
         final List<Seen> results = Collections.synchronizedList(new ArrayList<>());
         final List<String> decoded = Collections.synchronizedList(new ArrayList<>());
+        // The texts of each decoded-barcodes part, joined by "|".
+        final List<String> decodedParts = Collections.synchronizedList(new ArrayList<>());
 
         @Override
         public void onCapturedResultReceived(CapturedResult result) {
@@ -222,13 +224,16 @@ final class Fixtures {
 
         @Override
         public void onDecodedBarcodesReceived(DecodedBarcodesResult result) {
+            List<String> part = new ArrayList<>();
             try (result) {
                 for (BarcodeResultItem item : result.getItems()) {
                     try (item) {
-                        decoded.add(item.getText());
+                        part.add(item.getText());
                     }
                 }
             }
+            decoded.addAll(part);
+            decodedParts.add(String.join("|", part));
         }
 
         List<Seen> sorted() {

@@ -24,7 +24,8 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /**
  * A string that reaches the SDK as a C string and holds U+0000 would reach it cut short at that
- * character: it is refused, naming the argument, and the SDK is not called.
+ * character, and one holding a lone surrogate (no UTF-16, so no UTF-8) with U+FFFD in its place,
+ * the same as every other such string: it is refused, naming the argument, and the SDK is not called.
  */
 class EmbeddedNulTest {
     private static final String SETTINGS = "{\"Templates\": [{\"Name\": \"Plain\"}]}";
@@ -61,37 +62,45 @@ class EmbeddedNulTest {
         router.close();
     }
 
+    /** A character the SDK cannot be handed in a C string of UTF-8, and the message it is refused with. */
     static Stream<Arguments> calls() {
-        // Each text, cut at its U+0000, is one the call would accept.
-        String file = dir.resolve("rgb.png") + "\u0000.txt";
+        return Stream.of("\u0000", "\uD800", "\uDFFF").flatMap(bad -> callsRefusing(bad,
+                bad.equals("\u0000") ? "holds U+0000" : "holds a lone surrogate"));
+    }
+
+    private static Stream<Arguments> callsRefusing(String bad, String refusal) {
+        // Each text, cut at the character (or with U+FFFD in its place), is one the call would accept.
+        String file = dir.resolve("rgb.png") + bad + ".txt";
         String out = dir.resolve("out.json").toString();
         return Stream.of(
                 Arguments.of("capture from a file", "filePath", (Call) r -> r.capture(file)),
                 Arguments.of("capture from a file with a template", "templateName",
-                        (Call) r -> r.capture(png.toString(), "Plain\u0000-other")),
-                Arguments.of("capture from bytes", "templateName", (Call) r -> r.capture(pngBytes, "Plain\u0000x")),
-                Arguments.of("capture from an image", "templateName", (Call) r -> r.capture(image("a.png"), "Plain\u0000")),
+                        (Call) r -> r.capture(png.toString(), "Plain" + bad + "-other")),
+                Arguments.of("capture from bytes", "templateName", (Call) r -> r.capture(pngBytes, "Plain" + bad + "x")),
+                Arguments.of("capture from an image", "templateName", (Call) r -> r.capture(image("a.png"), "Plain" + bad)),
                 Arguments.of("capture from an image with a file tag", "filePath",
-                        (Call) r -> r.capture(image("/tmp/a.png\u0000b"), "Plain")),
+                        (Call) r -> r.capture(image("/tmp/a.png" + bad + "b"), "Plain")),
                 Arguments.of("multi-page capture from a file", "filePath", (Call) r -> r.captureMultiPages(file)),
                 Arguments.of("multi-page capture from a file with a template", "templateName",
-                        (Call) r -> r.captureMultiPages(png.toString(), "Plain\u0000x")),
+                        (Call) r -> r.captureMultiPages(png.toString(), "Plain" + bad + "x")),
                 Arguments.of("multi-page capture from bytes", "templateName",
-                        (Call) r -> r.captureMultiPages(pngBytes, "\u0000Plain")),
+                        (Call) r -> r.captureMultiPages(pngBytes, bad + "Plain")),
                 Arguments.of("settings text", "content",
-                        (Call) r -> r.initSettings("{\"Templates\": [{\"Name\": \"Cut\"}]}\u0000 trailing")),
+                        (Call) r -> r.initSettings("{\"Templates\": [{\"Name\": \"Cut\"}]}" + bad + " trailing")),
                 Arguments.of("settings file", "filePath",
-                        (Call) r -> r.initSettingsFromFile(settingsFile + "\u0000.bak")),
-                Arguments.of("settings output", "templateName", (Call) r -> r.outputSettings("Plain\u0000x", true)),
+                        (Call) r -> r.initSettingsFromFile(settingsFile + bad + ".bak")),
+                Arguments.of("settings output", "templateName", (Call) r -> r.outputSettings("Plain" + bad + "x", true)),
                 Arguments.of("settings output to a file", "filePath",
-                        (Call) r -> r.outputSettingsToFile("Plain", out + "\u0000.txt")),
+                        (Call) r -> r.outputSettingsToFile("Plain", out + bad + ".txt")),
                 Arguments.of("settings output of a template to a file", "templateName",
-                        (Call) r -> r.outputSettingsToFile("Plain\u0000x", out)),
-                Arguments.of("template switch", "templateName", (Call) r -> r.switchCapturingTemplate("Plain\u0000x")),
+                        (Call) r -> r.outputSettingsToFile("Plain" + bad + "x", out)),
+                Arguments.of("template switch", "templateName", (Call) r -> r.switchCapturingTemplate("Plain" + bad + "x")),
                 Arguments.of("deep-learning model buffer", "modelName",
-                        (Call) r -> OrvantaRouter.appendDLModelBuffer("model\u0000x", new byte[] {1, 2}, 1)),
+                        (Call) r -> OrvantaRouter.appendDLModelBuffer("model" + bad + "x", new byte[] {1, 2}, 1)),
                 Arguments.of("model buffer", "modelName",
-                        (Call) r -> OrvantaRouter.appendModelBuffer("model\u0000x", new byte[] {1, 2}, 1)));
+                        (Call) r -> OrvantaRouter.appendModelBuffer("model" + bad + "x", new byte[] {1, 2}, 1)))
+                .map(arguments -> Arguments.of(arguments.get()[0] + " (" + refusal + ")", arguments.get()[1],
+                        arguments.get()[2], refusal));
     }
 
     private static ImageData image(String tagPath) {
@@ -108,11 +117,11 @@ class EmbeddedNulTest {
 
     @ParameterizedTest(name = "{0}")
     @MethodSource("calls")
-    void isRefusedNamingTheArgumentBeforeTheSdkIsCalled(String what, String argument, Call call) {
+    void isRefusedNamingTheArgumentBeforeTheSdkIsCalled(String what, String argument, Call call, String refusal) {
         long results = RouterControl.liveCapturedResults();
         long arrays = RouterControl.liveCapturedResultArrays();
         IllegalArgumentException raised = assertThrows(IllegalArgumentException.class, () -> call.run(router));
-        assertEquals(argument + " holds U+0000", raised.getMessage());
+        assertEquals(argument + " " + refusal, raised.getMessage());
         assertEquals(results, RouterControl.liveCapturedResults(), "no capture ran");
         assertEquals(arrays, RouterControl.liveCapturedResultArrays(), "no capture ran");
         assertEquals(List.of("Plain"), templateNames(), "the settings are as they were");

@@ -226,10 +226,15 @@ class ImageProcessorTest {
                 Arguments.of("green alone", 0f, 1f, 0f, 0),
                 Arguments.of("blue alone", 0f, 0f, 1f, 0),
                 Arguments.of("defaults", 0.3f, 0.59f, 0.11f, 1),
-                Arguments.of("saturating", 0.9f, 0.9f, 0.9f, 1));
+                Arguments.of("saturating", 0.9f, 0.9f, 0.9f, 1),
+                Arguments.of("weights of 1e7", 1e7f, 1e7f, 1e7f, 0),
+                Arguments.of("a weight of -1e7", -1e7f, 0f, 0f, 0),
+                Arguments.of("the largest floats against each other", Float.MAX_VALUE, -Float.MAX_VALUE, 0f, 0),
+                Arguments.of("a tiny weight", Float.MIN_VALUE, 0f, 0f, 0));
     }
 
-    // Alpha plays no part; a weight of 1 gives its channel exactly, others round to within 1.
+    // Alpha plays no part; results are held to [0, 255] whatever finite weights; a weight of 1 gives
+    // its channel exactly, others round to within 1.
     @ParameterizedTest(name = "{0}")
     @MethodSource("grayWeights")
     void grayFollowsItsWeights(String name, float r, float g, float b, int tolerance) {
@@ -244,10 +249,10 @@ class ImageProcessorTest {
                 byte[] source = image.getBytes();
                 for (int y = 0; y < 8; y++) {
                     for (int x = 0; x < 16; x++) {
-                        double weighted = r * Images.sample(image, source, x, y, first)
-                                + g * Images.sample(image, source, x, y, first + 1)
-                                + b * Images.sample(image, source, x, y, first + 2);
-                        long expected = Math.min(255, Math.round(weighted));
+                        double weighted = (double) r * Images.sample(image, source, x, y, first)
+                                + (double) g * Images.sample(image, source, x, y, first + 1)
+                                + (double) b * Images.sample(image, source, x, y, first + 2);
+                        long expected = Math.max(0, Math.min(255, Math.round(weighted)));
                         int actual = Images.sample(gray, bytes, x, y, 0);
                         assertTrue(Math.abs(expected - actual) <= tolerance,
                                 name + " at " + x + "," + y + ": " + expected + " vs " + actual);
@@ -314,6 +319,61 @@ class ImageProcessorTest {
             }
             assertEquals(BINARY, byDefault.getImagePixelFormat());
             assertEquals(9, byDefault.getWidth());
+        }
+    }
+
+    /** How many of the block's rows (or columns) around `center` fall on `index`, the image continued by its border. */
+    private static long times(long center, long radius, int index, int size) {
+        long low = center - radius;
+        long high = center + radius;
+        if (size == 1) {
+            return high - low + 1;
+        }
+        if (index == 0) {
+            return Math.max(0, Math.min(high, 0) - low + 1);
+        }
+        if (index == size - 1) {
+            return Math.max(0, high - Math.max(low, size - 1) + 1);
+        }
+        return low <= index && index <= high ? 1 : 0;
+    }
+
+    static Stream<Arguments> localBlocks() {
+        return Stream.of(
+                Arguments.of(13, 7, 3, 0, false), Arguments.of(13, 7, 5, 7, false), Arguments.of(13, 7, 15, -9, false),
+                Arguments.of(13, 7, 29, 3, true), Arguments.of(13, 7, 1001, 0, false),
+                Arguments.of(13, 7, (1 << 27) + 1, 255, false), Arguments.of(13, 7, (1 << 27) + 1, -255, true),
+                Arguments.of(1, 9, 7, 2, false), Arguments.of(9, 1, 99, -1, false), Arguments.of(1, 1, 3, 0, false));
+    }
+
+    // Every pixel against the exact mean of its block, the image continued past its borders by its
+    // border pixels, whatever the block's size against the image's.
+    @ParameterizedTest(name = "{0}x{1}, block {2}, compensation {3}, inverted {4}")
+    @MethodSource("localBlocks")
+    void localBinarisationComparesEachPixelWithTheExactMeanOfItsBlock(int width, int height, int block,
+            int compensation, boolean invert) {
+        Random random = new Random(block * 31L + width);
+        int[] values = new int[width * height];
+        for (int i = 0; i < values.length; i++) {
+            values[i] = random.nextInt(256);
+        }
+        try (ImageDataForNative binary = Images.madeBySdk(
+                processor.convertToBinaryLocal(Images.gray(width, height, values), block, compensation, invert))) {
+            byte[] bits = binary.getBytes();
+            long radius = block / 2;
+            for (int y = 0; y < height; y++) {
+                for (int x = 0; x < width; x++) {
+                    long sum = 0;
+                    for (int row = 0; row < height; row++) {
+                        long rows = times(y, radius, row, height);
+                        for (int column = 0; column < width && rows > 0; column++) {
+                            sum += rows * times(x, radius, column, width) * values[row * width + column];
+                        }
+                    }
+                    boolean above = (values[y * width + x] + (long) compensation) * block * block > sum;
+                    assertEquals(above != invert, Images.white(binary, bits, x, y), "at " + x + "," + y);
+                }
+            }
         }
     }
 
@@ -406,6 +466,12 @@ class ImageProcessorTest {
                         "Failed to convert image to binary global."),
                 Arguments.of("even block size",
                         (Executable) () -> new ImageProcessor().convertToBinaryLocal(image, 4),
+                        "Failed to convert image to binary local."),
+                Arguments.of("block past the longest side an image may have",
+                        (Executable) () -> new ImageProcessor().convertToBinaryLocal(image, (1 << 27) + 3),
+                        "Failed to convert image to binary local."),
+                Arguments.of("block of the largest int",
+                        (Executable) () -> new ImageProcessor().convertToBinaryLocal(image, Integer.MAX_VALUE),
                         "Failed to convert image to binary local."),
                 Arguments.of("local count 1",
                         (Executable) () -> NativeCalls.call(ImageProcessor.class, "nativeConvertToBinaryLocal", local,

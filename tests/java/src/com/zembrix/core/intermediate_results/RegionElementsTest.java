@@ -153,8 +153,8 @@ class RegionElementsTest {
             }
             assertEquals(0L, TextZone.nativeCreateInstance(0, null, null, 4));
 
-            // A null location leaves the zone as it was.
-            assertEquals("jLocation is null",
+            // A null location is the converter's to refuse; the zone stays as it was.
+            assertEquals("jQuadrilateral is null",
                     assertThrows(NullPointerException.class, () -> full.setLocation(null)).getMessage());
             assertArrayEquals(Units.corners(location), Units.corners(full.getLocation()));
         }

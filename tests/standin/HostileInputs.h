@@ -1,0 +1,124 @@
+// What the tests of hostile inputs share: the peak memory of a call, and files written at test time
+// with the codecs' own writers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+using Bytes = std::vector<unsigned char>;
+
+// --- peak memory ---
+
+inline long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    }
+    return -1;
+}
+
+// How far `run` raises the resident high-water mark above what is resident before it, in MiB.
+inline double PeakGrowthMiB(const std::function<void()>& run) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = StatusKiB("VmRSS:");
+    run();
+    const long peak = StatusKiB("VmHWM:");
+    EXPECT_GE(before, 0);
+    // The kernel brings each thread's count into the process's lazily: a few pages either way.
+    EXPECT_GE(peak, before - 4096) << "the high-water mark was not reset";
+    return static_cast<double>(std::max(peak - before, 0L)) / 1024.0;
+}
+
+// --- files ---
+
+inline void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
+    if (bytes.size() < at + size) bytes.resize(at + size);
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+inline Bytes ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// White bilevel pages of CCITT group 4, a few bytes a row, in strips of `rowsPerStrip` rows (0: the
+// whole page): written with libtiff.
+inline Bytes FaxPages(const TempDir& dir, int pages, std::uint32_t side, std::uint32_t rowsPerStrip = 0) {
+    const std::string file = dir.path + "/fax.tiff";
+    TIFF* tiff = TIFFOpen(file.c_str(), "w");
+    Bytes row((side + 7) / 8, 0);
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip != 0 ? rowsPerStrip : side);
+        for (std::uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return ReadAll(file);
+}
+
+// Pages of 8-bit gray, `side` pixels a side, uncompressed in one strip: a few dozen bytes a page.
+inline Bytes SmallGrayPages(const TempDir& dir, int pages, std::uint32_t side) {
+    const std::string file = dir.path + "/small.tiff";
+    TIFF* tiff = TIFFOpen(file.c_str(), "w");
+    Bytes row(side, 0x40);
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+        for (std::uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return ReadAll(file);
+}
+
+// A PNG of one colour, `channels` 1 (gray), 3 (RGB) or 4 (RGBA), written fast: no filter, runs.
+inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        [](png_structp) {});
+    png_set_compression_strategy(png, 3);  // Z_RLE
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    const int type = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+    png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row(static_cast<std::size_t>(width) * static_cast<std::size_t>(channels), 0x80);
+    for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}

@@ -1,0 +1,524 @@
+// Hostile inputs to every kind of operation of the stand-in SDK, made at test time: settings text,
+// many-page documents through the fetchers, image-processing and drawing parameters, and pages of
+// the most pixels through captures and routers. Each must answer as it should, within a bound of the
+// memory it takes (the growth of the resident high-water mark) and of its time. The bounds are caps
+// that catch a runaway, not measures of speed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostileInputs.h"
+#include "PdfText.h"
+#include "TempDir.h"
+#include "ZembrixOrvantaRouter.h"
+#include "ZembrixOrvantaRouterResult.h"
+#include "ZembrixOrvantaRouterStandIn.h"
+#include "ZembrixUtility.h"
+
+namespace {
+
+using zembrix::basic_structures::CImageData;
+using zembrix::basic_structures::CImageSourceAdapter;
+using zembrix::basic_structures::CLineSegment;
+using zembrix::basic_structures::ImagePixelFormat;
+using zembrix::basic_structures::ZBPoint_;
+using zembrix::pul::CCapturedResult;
+using zembrix::pul::CCapturedResultArray;
+using zembrix::pul::CCapturedResultReceiver;
+using zembrix::pul::CIntermediateResultReceiver;
+using zembrix::pul::COrvantaRouter;
+using zembrix::utility::CDirectoryFetcher;
+using zembrix::utility::CFileFetcher;
+using zembrix::utility::CImageDrawer;
+using zembrix::utility::CImageProcessor;
+
+// What an operation answered: its code and what it says or made.
+struct Answer {
+    int code = 0;
+    std::string text;
+};
+
+using Operation = std::function<Answer()>;
+
+struct HostileCase {
+    std::string name;
+    // Makes the input, which is not measured, and answers the operation that is.
+    std::function<Operation(const TempDir&)> prepare;
+    int code;
+    std::string inText;
+    double maxGrowthMiB;
+    double maxSeconds;
+};
+
+// --- settings ---
+
+Answer InitSettings(const std::string& text) {
+    COrvantaRouter router;
+    char message[1024] = {};
+    const int code = router.InitSettings(text.c_str(), message, sizeof message);
+    return {code, message};
+}
+
+Answer InitSettingsFromFile(const std::string& path) {
+    COrvantaRouter router;
+    char message[1024] = {};
+    const int code = router.InitSettingsFromFile(path.c_str(), message, sizeof message);
+    return {code, message};
+}
+
+// Settings text whose value at `where` (a placeholder "@") nests `depth` arrays.
+std::string Nested(const std::string& where, int depth) {
+    const std::size_t at = where.find('@');
+    return where.substr(0, at) + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + where.substr(at + 1);
+}
+
+// Settings text whose object at `where` (a placeholder "@") holds `count` keys made by `key`.
+std::string Wide(const std::string& where, int count, const std::function<std::string(int)>& key) {
+    std::string members;
+    for (int index = 0; index < count; ++index) {
+        if (index > 0) members += ", ";
+        members += "\"" + key(index) + "\": 1";
+    }
+    const std::size_t at = where.find('@');
+    return where.substr(0, at) + members + where.substr(at + 1);
+}
+
+// --- documents ---
+
+std::string ManyPagePdf(int pages) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    std::string kids;
+    for (int page = 0; page < pages; ++page) kids += std::to_string(3 + page) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (int page = 0; page < pages; ++page) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 8 8] >>");
+    const std::string text = PdfText(objects);
+    return text;
+}
+
+// Takes every image of a source until it has none and fetches none: their number and the first
+// failure that its error listener heard, as the answer.
+class ErrorsHeard : public zembrix::basic_structures::CImageSourceErrorListener {
+public:
+    void OnErrorReceived(int code, const char* message) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (first.code == 0) first = {code, message};
+    }
+    Answer First() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return first;
+    }
+
+private:
+    std::mutex mutex;
+    Answer first;
+};
+
+Answer Drain(CImageSourceAdapter& source, ErrorsHeard& errors) {
+    int images = 0;
+    for (;;) {
+        std::unique_ptr<CImageData> image(source.GetImage());
+        if (image != nullptr) {
+            ++images;
+            continue;
+        }
+        if (!source.HasNextImageToFetch()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Answer failure = errors.First();
+    return failure.code != 0 ? failure : Answer{0, std::to_string(images) + " images"};
+}
+
+Operation ThroughFileFetcher(std::string path) {
+    return [path] {
+        CFileFetcher fetcher;
+        ErrorsHeard errors;
+        fetcher.SetErrorListener(&errors);
+        if (const int code = fetcher.SetFile(path.c_str())) return Answer{code, "SetFile"};
+        return Drain(fetcher, errors);
+    };
+}
+
+Operation ThroughDirectoryFetcher(std::string directory, std::string filter) {
+    return [directory, filter] {
+        CDirectoryFetcher fetcher;
+        ErrorsHeard errors;
+        fetcher.SetErrorListener(&errors);
+        if (const int code = fetcher.SetDirectory(directory.c_str(), filter.c_str())) return Answer{code, "SetDirectory"};
+        fetcher.StartFetching();
+        const Answer answer = Drain(fetcher, errors);
+        fetcher.StopFetching();
+        return answer;
+    };
+}
+
+// --- images ---
+
+std::unique_ptr<CImageData> Image(int width, int height, ImagePixelFormat format, int channels,
+                                  const std::vector<unsigned char>& pixel) {
+    const std::size_t length = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels;
+    auto* bytes = new unsigned char[length];
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = pixel[i % pixel.size()];
+    return std::make_unique<CImageData>(length, bytes, [](const unsigned char* held) { delete[] held; }, width,
+                                        height, width * channels, format);
+}
+
+std::unique_ptr<CImageData> Gray(int width, int height, unsigned char value) {
+    return Image(width, height, zembrix::basic_structures::IPF_GRAYSCALED, 1, {value});
+}
+
+// The sizes of an image an operation made, and how many of its pixels have a first byte other than
+// `background`; or null.
+Answer Made(CImageData* made, unsigned char background) {
+    std::unique_ptr<CImageData> image(made);
+    if (image == nullptr) return {EC_UNKNOWN, "no image"};
+    const int channels = image->GetImagePixelFormat() == zembrix::basic_structures::IPF_RGB_888 ? 3 : 1;
+    long other = 0;
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        const unsigned char* row = image->GetBytes() + static_cast<std::size_t>(y) * image->GetStride();
+        for (int x = 0; x < image->GetWidth(); ++x) other += row[x * channels] != background;
+    }
+    return {0, std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight()) + ", " +
+                   std::to_string(other) + " not " + std::to_string(background)};
+}
+
+Operation LocalBinary(int width, int height, int blockSize, int compensation) {
+    return [=] {
+        const auto image = Gray(width, height, 100);
+        // A binary image: a set bit, white, where a plain image stands above its mean less the
+        // compensation; read through its unpacked first byte.
+        std::unique_ptr<CImageData> binary(CImageProcessor().ConvertToBinaryLocal(image.get(), blockSize, compensation));
+        if (binary == nullptr) return Answer{EC_PARAMETER_VALUE_INVALID, "refused"};
+        long white = 0;
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* row = binary->GetBytes() + static_cast<std::size_t>(y) * binary->GetStride();
+            for (int x = 0; x < width; ++x) white += (row[x / 8] >> (7 - x % 8)) & 1;
+        }
+        return Answer{0, std::to_string(white) + " white"};
+    };
+}
+
+Operation GrayOf(std::vector<unsigned char> rgb, float r, float g, float b) {
+    return [=] {
+        const auto image = Image(static_cast<int>(rgb.size() / 3), 1, zembrix::basic_structures::IPF_RGB_888, 3, rgb);
+        std::unique_ptr<CImageData> gray(CImageProcessor().ConvertToGray(image.get(), r, g, b));
+        if (gray == nullptr) return Answer{EC_UNKNOWN, "no image"};
+        std::string values;
+        for (int x = 0; x < gray->GetWidth(); ++x) values += (x > 0 ? " " : "") + std::to_string(gray->GetBytes()[x]);
+        return Answer{0, values};
+    };
+}
+
+Operation Line(int width, int height, ZBPoint_<int> start, ZBPoint_<int> end, int thickness) {
+    return [=] {
+        const auto image = Gray(width, height, 255);
+        CLineSegment line(start, end);
+        // Drawn black on white: the pixels whose first byte is not 255 are the line's.
+        return Made(CImageDrawer().DrawOnImage(image.get(), &line, 1, static_cast<int>(0xFF000000u), thickness), 255);
+    };
+}
+
+// Writes a gray image of the sizes in the format, and reads it back: the sizes read, or the code of
+// the refusal.
+Operation WriteAndRead(int width, int height, zembrix::utility::ImageFileFormat format) {
+    return [=] {
+        const auto image = Gray(width, height, 0x40);
+        const zembrix::utility::CImageIO io;
+        unsigned char* bytes = nullptr;
+        int length = 0;
+        const int code = io.SaveToMemory(image.get(), format, &bytes, &length);
+        if (code != 0) return Answer{code, "refused"};
+        int read = 0;
+        std::unique_ptr<CImageData> back(io.ReadFromMemory(bytes, length, &read));
+        zembrix::basic_structures::CCoreModule::FreeBytes(bytes);
+        if (read != 0) return Answer{read, "not read back"};
+        return Answer{0, std::to_string(back->GetWidth()) + "x" + std::to_string(back->GetHeight()) + " read back"};
+    };
+}
+
+// --- routers ---
+
+Answer Outcome(const CCapturedResult* result) {
+    return {result->GetErrorCode(), result->GetErrorString()};
+}
+
+// A router whose captures have all the time they need, with the original images when `kept`.
+void Patient(COrvantaRouter& router, bool kept = false) {
+    const std::string settings = std::string("{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000") +
+                                 (kept ? ", \"OutputOriginalImage\": 1" : "") + "}]}";
+    char message[1024] = {};
+    EXPECT_EQ(router.InitSettings(settings.c_str(), message, sizeof message), 0) << message;
+}
+
+Operation Capture(Bytes bytes, bool observed) {
+    return [bytes, observed] {
+        COrvantaRouter router;
+        Patient(router);
+        CIntermediateResultReceiver observer;
+        observer.GetObservationParameters()->AddObservedTask("task-Default");
+        if (observed) router.GetIntermediateResultManager()->AddResultReceiver(&observer);
+        CCapturedResult* result = router.Capture(bytes.data(), static_cast<int>(bytes.size()));
+        const Answer answer = Outcome(result);
+        result->Release();
+        if (observed) router.GetIntermediateResultManager()->RemoveResultReceiver(&observer);
+        return answer;
+    };
+}
+
+// Every page with the original images kept: the outcome of the last page, and how many were read.
+Operation CaptureKeepingPages(Bytes bytes) {
+    return [bytes] {
+        COrvantaRouter router;
+        Patient(router, true);
+        CCapturedResultArray* results = router.CaptureMultiPages(bytes.data(), static_cast<int>(bytes.size()));
+        int read = 0;
+        for (int index = 0; index < results->GetResultsCount(); ++index) read += results->GetResult(index)->GetErrorCode() == 0;
+        Answer answer = Outcome(results->GetResult(results->GetResultsCount() - 1));
+        answer.text = std::to_string(read) + " read; " + answer.text;
+        results->Release();
+        return answer;
+    };
+}
+
+class Counting : public CCapturedResultReceiver {
+public:
+    void OnCapturedResultReceived(CCapturedResult* result) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++results;
+        if (result->GetErrorCode() != 0 && failure.code == 0) failure = Outcome(result);
+    }
+    Answer Seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return failure.code != 0 ? failure : Answer{0, std::to_string(results) + " results"};
+    }
+
+private:
+    std::mutex mutex;
+    int results = 0;
+    Answer failure;
+};
+
+// Continuous capturing of what a fetcher fetches, until it has no more, with or without a receiver
+// of every intermediate unit.
+Operation Continuous(std::function<std::unique_ptr<CImageSourceAdapter>()> makeSource, bool observed) {
+    return [makeSource, observed] {
+        const std::unique_ptr<CImageSourceAdapter> source = makeSource();
+        Counting counting;
+        CIntermediateResultReceiver observer;
+        observer.GetObservationParameters()->AddObservedTask("task-Default");
+        COrvantaRouter router;
+        Patient(router);
+        router.SetInput(source.get());
+        router.AddResultReceiver(&counting);
+        if (observed) router.GetIntermediateResultManager()->AddResultReceiver(&observer);
+        char message[1024] = {};
+        const int code = router.StartCapturing("", true, message, sizeof message);
+        if (code != 0) return Answer{code, message};
+        return counting.Seen();
+    };
+}
+
+std::function<std::unique_ptr<CImageSourceAdapter>()> FileSource(std::string path) {
+    return [path]() -> std::unique_ptr<CImageSourceAdapter> {
+        auto fetcher = std::make_unique<CFileFetcher>();
+        EXPECT_EQ(fetcher->SetFile(path.c_str()), 0);
+        return fetcher;
+    };
+}
+
+std::function<std::unique_ptr<CImageSourceAdapter>()> DirectorySource(std::string directory) {
+    return [directory]() -> std::unique_ptr<CImageSourceAdapter> {
+        auto fetcher = std::make_unique<CDirectoryFetcher>();
+        EXPECT_EQ(fetcher->SetDirectory(directory.c_str(), "fax.tiff"), 0);
+        return fetcher;
+    };
+}
+
+// --- the table ---
+
+std::vector<HostileCase> HostileCases() {
+    using zembrix::standin::kMaxCaptureBytes;
+    using zembrix::standin::kMaxImagePixels;
+    const int depth = zembrix::standin::kMaxSettingsDepth;
+    // The largest square page, and a number of them that together pass every budget.
+    const auto side = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(kMaxImagePixels)));
+    const std::string tooDeep = "nests deeper than " + std::to_string(depth) + " levels";
+    const auto settings = [](std::string text) { return [text](const TempDir&) -> Operation { return [text] { return InitSettings(text); }; }; };
+    const auto unsupported = "Warning: the key \"k0\"";
+
+    std::vector<HostileCase> cases;
+    // Nesting past the limit, at every level a value may stand, is refused while it is parsed.
+    const std::vector<std::pair<std::string, std::string>> deepPlaces = {
+        {"\"Timeout\"", "{\"Templates\": [{\"Name\": \"A\", \"Timeout\": @}]}"},
+        {"\"OutputOriginalImage\"", "{\"Templates\": [{\"Name\": \"A\", \"OutputOriginalImage\": @}]}"},
+        {"\"ModelNames\"", "{\"Templates\": [{\"Name\": \"A\", \"ModelNames\": @}]}"},
+        {"a section's parameter", "{\"Templates\": [{\"Name\": \"A\", \"BarcodeReaderSettings\": {\"MinResultConfidence\": @}}]}"},
+        {"an unknown key of a template", "{\"Templates\": [{\"Name\": \"A\", \"Deep\": @}]}"},
+        {"an unknown key of the root", "{\"Deep\": @, \"Templates\": [{\"Name\": \"A\"}]}"},
+        {"the templates", "{\"Templates\": @}"},
+    };
+    for (const auto& [place, text] : deepPlaces) {
+        cases.push_back({"settings nested 100000 deep in " + place, settings(Nested(text, 100000)),
+                         EC_JSON_PARSE_FAILED, tooDeep, 16, 10});
+    }
+    cases.push_back({"settings file nested 100000 deep", [](const TempDir& dir) -> Operation {
+                         const std::string text = Nested("{\"Templates\": [{\"Name\": \"A\", \"Timeout\": @}]}", 100000);
+                         const std::string path = dir.Write("deep.json", Bytes(text.begin(), text.end()));
+                         return [path] { return InitSettingsFromFile(path); };
+                     },
+                     EC_JSON_PARSE_FAILED, tooDeep, 16, 10});
+    // The outermost object, the templates and a template are three levels: what fills the rest is read.
+    cases.push_back({"settings nested exactly as deep as they may",
+                     settings(Nested("{\"Templates\": [{\"Name\": \"A\", \"Deep\": @}]}", depth - 3)),
+                     EC_UNSUPPORTED_JSON_KEY_WARNING, "\"Deep\"", 16, 10});
+    cases.push_back({"settings nested one level deeper",
+                     settings(Nested("{\"Templates\": [{\"Name\": \"A\", \"Deep\": @}]}", depth - 2)),
+                     EC_JSON_PARSE_FAILED, tooDeep, 16, 10});
+    // Wide objects take linear time at every level, and a repeated key keeps its last value.
+    const auto distinct = [](int index) { return "k" + std::to_string(index); };
+    cases.push_back({"settings of 80000 keys in the root",
+                     settings(Wide("{@, \"Templates\": [{\"Name\": \"A\"}]}", 80000, distinct)),
+                     EC_UNSUPPORTED_JSON_KEY_WARNING, unsupported, 64, 20});
+    cases.push_back({"settings of 80000 keys in a template",
+                     settings(Wide("{\"Templates\": [{\"Name\": \"A\", @}]}", 80000, distinct)),
+                     EC_UNSUPPORTED_JSON_KEY_WARNING, unsupported, 64, 20});
+    cases.push_back({"settings of 80000 keys in a section",
+                     settings(Wide("{\"Templates\": [{\"Name\": \"A\", \"BarcodeReaderSettings\": {@}}]}", 80000, distinct)),
+                     EC_UNSUPPORTED_JSON_KEY_WARNING, unsupported, 64, 20});
+    cases.push_back({"settings of one key 80000 times",
+                     settings(Wide("{\"Templates\": [{\"Name\": \"A\", @}]}", 80000, [](int) { return "Timeout"; })),
+                     0, "", 64, 20});
+
+    // Documents are opened once, not once a page.
+    const auto pdfFile = [](int pages) {
+        return [pages](const TempDir& dir) {
+            const std::string text = ManyPagePdf(pages);
+            return dir.Write("pages.pdf", Bytes(text.begin(), text.end()));
+        };
+    };
+    const auto tiffFile = [](int pages) {
+        return [pages](const TempDir& dir) { return dir.Write("pages.tiff", SmallGrayPages(dir, pages, 4)); };
+    };
+    cases.push_back({"a PDF of 10000 pages through the file fetcher",
+                     [pdfFile](const TempDir& dir) { return ThroughFileFetcher(pdfFile(10000)(dir)); }, 0,
+                     "10000 images", 128, 30});
+    cases.push_back({"a PDF of 10000 pages through the directory fetcher",
+                     [pdfFile](const TempDir& dir) {
+                         pdfFile(10000)(dir);
+                         return ThroughDirectoryFetcher(dir.path, "pages.pdf");
+                     },
+                     0, "10000 images", 128, 30});
+    cases.push_back({"a TIFF of 9000 pages through the file fetcher",
+                     [tiffFile](const TempDir& dir) { return ThroughFileFetcher(tiffFile(9000)(dir)); }, 0,
+                     "9000 images", 64, 15});
+    cases.push_back({"a TIFF of 9000 pages through the directory fetcher",
+                     [tiffFile](const TempDir& dir) {
+                         tiffFile(9000)(dir);
+                         return ThroughDirectoryFetcher(dir.path, "pages.tiff");
+                     },
+                     0, "9000 images", 64, 15});
+
+    // Image processing and drawing: every parameter bounded or computed without overflow.
+    const auto prepared = [](Operation operation) { return [operation](const TempDir&) { return operation; }; };
+    cases.push_back({"a block of 10000001 on 64x48", prepared(LocalBinary(64, 48, 10000001, 10)), 0,
+                     "3072 white", 16, 10});
+    cases.push_back({"a block of the largest size on 64x48", prepared(LocalBinary(64, 48, (1 << 27) + 1, -10)), 0,
+                     "0 white", 16, 10});
+    cases.push_back({"a block past the largest size", prepared(LocalBinary(64, 48, (1 << 27) + 3, 0)),
+                     EC_PARAMETER_VALUE_INVALID, "refused", 16, 10});
+    cases.push_back({"a block of INT_MAX - 2", prepared(LocalBinary(64, 48, INT_MAX - 2, 0)),
+                     EC_PARAMETER_VALUE_INVALID, "refused", 16, 10});
+    cases.push_back({"a block of 200001 on 2000x2000", prepared(LocalBinary(2000, 2000, 200001, 1)), 0,
+                     "4000000 white", 64, 30});
+    cases.push_back({"a block of 40001 on one column of a million rows", prepared(LocalBinary(1, 1000000, 40001, 1)),
+                     0, "1000000 white", 64, 30});
+    cases.push_back({"grey weights of 1e7", prepared(GrayOf({10, 20, 30, 0, 0, 0}, 1e7f, 1e7f, 1e7f)), 0, "255 0",
+                     16, 10});
+    cases.push_back({"grey weights of -1e7", prepared(GrayOf({10, 20, 30}, -1e7f, 0, 0)), 0, "0", 16, 10});
+    cases.push_back({"grey weights of 3e38 against each other",
+                     prepared(GrayOf({5, 5, 0, 6, 5, 0, 5, 6, 0}, 3e38f, -3e38f, 0)), 0, "0 255 0", 16, 10});
+    cases.push_back({"a thick line at x = 8400000 on 9000000x1",
+                     prepared(Line(9000000, 1, {8400000, -5}, {8400000, 5}, 3)), 0, "9000000x1, 3 not 255", 160, 30});
+    cases.push_back({"a line along 9000000x1", prepared(Line(9000000, 1, {INT_MIN, 0}, {INT_MAX, 0}, 1)), 0,
+                     "9000000x1, 9000000 not 255", 160, 30});
+    cases.push_back({"the thickest line between the farthest ends",
+                     prepared(Line(300, 200, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 65535)), 0,
+                     "300x200, 60000 not 255", 16, 10});
+
+    // Writers take the sides their formats' readers take, and refuse longer ones before any work.
+    using zembrix::utility::IFF_BMP;
+    using zembrix::utility::IFF_JPEG;
+    using zembrix::utility::IFF_PNG;
+    using zembrix::utility::IFF_TIFF;
+    cases.push_back({"a JPEG 65500 pixels wide", prepared(WriteAndRead(65500, 1, IFF_JPEG)), 0, "65500x1 read back", 32, 10});
+    cases.push_back({"a JPEG 65501 pixels wide", prepared(WriteAndRead(65501, 1, IFF_JPEG)), EC_PARAMETER_VALUE_INVALID,
+                     "refused", 16, 10});
+    cases.push_back({"a PNG of 1000000 rows", prepared(WriteAndRead(1, 1000000, IFF_PNG)), 0, "1x1000000 read back", 64, 20});
+    cases.push_back({"a PNG of 1000001 rows", prepared(WriteAndRead(1, 1000001, IFF_PNG)), EC_PARAMETER_VALUE_INVALID,
+                     "refused", 16, 10});
+    // The image written takes 16 MiB itself.
+    cases.push_back({"a BMP of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_BMP)),
+                     EC_PARAMETER_VALUE_INVALID, "refused", 32, 10});
+    cases.push_back({"a TIFF of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_TIFF)), 0,
+                     "1x16777217 read back", 512, 60});
+
+    // Pages of the most pixels: captures and routers stay within a gigabyte.
+    const std::string passes = "it would pass the " + std::to_string(kMaxCaptureBytes) + " bytes";
+    cases.push_back({"a page of the most pixels with alpha",
+                     [side](const TempDir&) { return Capture(PlainPng(side, side, 4), false); }, 0, "", 1024, 60});
+    cases.push_back({"a page of the most pixels with alpha, every unit observed",
+                     [side](const TempDir&) { return Capture(PlainPng(side, side, 4), true); }, 0, "", 1024, 60});
+    cases.push_back({"nine gray pages of the most pixels, kept as original images",
+                     [side](const TempDir& dir) { return CaptureKeepingPages(FaxPages(dir, 9, side, 256)); },
+                     EC_IMAGE_READ_FAILED, "3 read; Failed to read page 8 of the TIFF image: with the pages before it, " + passes,
+                     1024, 120});
+    cases.push_back({"two gray pages of the most pixels through a file fetcher and a router, every unit observed",
+                     [side](const TempDir& dir) {
+                         return Continuous(FileSource(dir.Write("largest.tiff", FaxPages(dir, 2, side, 256))), true);
+                     },
+                     0, "2 results", 1024, 120});
+    // Pages of 64 MiB, together three times what a fetcher may have on its way.
+    const auto faxFile = [](const TempDir& dir) { return dir.Write("fax.tiff", FaxPages(dir, 12, 8192, 256)); };
+    for (bool observed : {false, true}) {
+        const std::string receiving = observed ? ", every unit observed" : "";
+        cases.push_back({"twelve pages of 64 MiB through a file fetcher and a router" + receiving,
+                         [faxFile, observed](const TempDir& dir) { return Continuous(FileSource(faxFile(dir)), observed); },
+                         0, "12 results", 1024, 180});
+        cases.push_back({"twelve pages of 64 MiB through a directory fetcher and a router" + receiving,
+                         [faxFile, observed](const TempDir& dir) {
+                             faxFile(dir);
+                             return Continuous(DirectorySource(dir.path), observed);
+                         },
+                         0, "12 results", 1024, 180});
+    }
+    return cases;
+}
+
+TEST(HostileOperations, EachAnswersWithinItsMemoryAndTime) {
+    for (const HostileCase& c : HostileCases()) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        ASSERT_FALSE(dir.path.empty());
+        const Operation operation = c.prepare(dir);
+        Answer answer;
+        const auto start = std::chrono::steady_clock::now();
+        const double growth = PeakGrowthMiB([&] { answer = operation(); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(answer.code, c.code) << answer.text;
+        EXPECT_NE(answer.text.find(c.inText), std::string::npos) << answer.text;
+        EXPECT_LE(growth, c.maxGrowthMiB);
+        EXPECT_LE(seconds, c.maxSeconds);
+        std::printf("%-80s %7.1f MiB %6.2f s: %s\n", c.name.c_str(), growth, seconds, answer.text.substr(0, 60).c_str());
+    }
+}
+
+} // namespace
