@@ -6,5 +6,3 @@ zembrix_jvm_scenario(java_constants FILTER "Families/JavaConstants.*")
 add_test(NAME javadoc
   COMMAND ${Java_JAVADOC_EXECUTABLE} -Xdoclint:all -Werror -quiet -notimestamp --release 17 -encoding UTF-8
           -d ${CMAKE_BINARY_DIR}/javadoc -sourcepath ${PROJECT_SOURCE_DIR}/java/src -subpackages com.zembrix)
-# Off until the callback classes, still being reworked, carry their comments too.
-set_tests_properties(javadoc PROPERTIES DISABLED TRUE)

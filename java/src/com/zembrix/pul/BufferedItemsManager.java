@@ -5,7 +5,7 @@ import java.lang.ref.WeakReference;
 /**
  * The router's manager of the items that label recognition buffers across frames. A router has
  * one, the same object at every request until the router is closed; every use raises
- * {@link NullPointerException} after that.
+ * {@link NullPointerException} after that. Safe to share between threads.
  */
 public final class BufferedItemsManager {
     // Address of the router's native manager, set by the bridge right after construction.
@@ -21,7 +21,11 @@ public final class BufferedItemsManager {
         router = new WeakReference<>(owner);
     }
 
-    /** At most this many items are buffered; a negative count changes nothing. */
+    /**
+     * At most this many items are buffered.
+     *
+     * @param count the count; a negative one changes nothing
+     */
     public void setMaxBufferedItems(int count) {
         OrvantaRouter owner = router.get();
         long h = owner == null ? 0 : owner.enter();
@@ -34,6 +38,11 @@ public final class BufferedItemsManager {
         }
     }
 
+    /**
+     * At most this many items are buffered.
+     *
+     * @return the count, 30 until set
+     */
     public int getMaxBufferedItems() {
         OrvantaRouter owner = router.get();
         long h = owner == null ? 0 : owner.enter();
@@ -49,6 +58,7 @@ public final class BufferedItemsManager {
     /**
      * The buffered character items, as the label recognizer module's Java object, or null.
      *
+     * @return the items, or null
      * @throws UnsatisfiedLinkError when the label recognizer module's bridge library is absent
      */
     public Object getBufferedCharacterItemSet() {

@@ -12,11 +12,21 @@ import com.zembrix.suh.ProcessedDocumentResult;
 /**
  * Sees the typed parts of each result of a router's continuous capturing before its receivers do,
  * and may remove items from them: what a filter removes no receiver gets, and a part left empty
- * reaches no receiver. Override the callbacks of interest; the others run the SDK's default. The
- * router calls them on its own worker threads, several at once.
+ * reaches no receiver. Registered with {@link OrvantaRouter#addResultFilter}. Override the
+ * callbacks of interest; the others run the SDK's default, which does nothing. The parts are Java
+ * objects of their own over the result's parts, to be closed by the filter (or left to the garbage
+ * collector).
+ *
+ * <p>Every callback runs on one of the router's worker threads, a thread the SDK attaches to the
+ * JVM for that one call, several at once: a subclass guards its own state. A callback may close
+ * this filter or its router, stop capturing, add and remove registrations or call
+ * {@code setInput} there, as the README's section "Callbacks and lifetimes" says. An exception
+ * that a callback throws is reported and dropped; capturing goes on.
  *
  * <p>Each filter owns a native peer, which {@link #close()} destroys after every router that holds
  * the filter has let go of it. While a router holds it, the router keeps the filter reachable.
+ * Safe to share between threads, except that {@link #setName} must not run while another thread
+ * reads or sets the name.
  */
 public abstract class CapturedResultFilter extends NativeObject {
     /** Address of the native peer's record, read by the bridge; 0 when this class level made none. */
@@ -24,6 +34,7 @@ public abstract class CapturedResultFilter extends NativeObject {
 
     final PeerHolders holders = new PeerHolders(this);
 
+    /** A filter with its native peer, registered nowhere yet. */
     protected CapturedResultFilter() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -40,7 +51,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         super.close();
     }
 
-    /** The result item types whose parts the filter sees. */
+    /**
+     * The result item types whose parts the filter sees: every type.
+     *
+     * @return a mask of {@link com.zembrix.core.basic_structures.CapturedResultItemType} bits
+     */
     public int getFilteredResultItemTypes() {
         long h = acquire();
         try {
@@ -50,6 +65,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The filter's name.
+     *
+     * @return the name; empty until one is set
+     */
     public String getName() {
         long h = acquire();
         try {
@@ -59,6 +79,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * Names the filter.
+     *
+     * @param name the name; null clears it
+     */
     public void setName(String name) {
         long h = acquire();
         try {
@@ -68,6 +93,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The image the capture ran on, when the template keeps it in the result.
+     *
+     * @param result the item, to be closed when done
+     */
     public void onOriginalImageResultReceived(OriginalImageResultItem result) {
         long h = acquire();
         try {
@@ -77,6 +107,12 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The barcodes read in the image, when there are any; the barcodes removed from it here are
+     * removed from the captured result too.
+     *
+     * @param result the barcodes, to be closed when done
+     */
     public void onDecodedBarcodesReceived(DecodedBarcodesResult result) {
         long h = acquire();
         try {
@@ -86,6 +122,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The recognised text lines of the image; the SDK built here makes none.
+     *
+     * @param result the text lines, to be closed when done
+     */
     public void onRecognizedTextLinesReceived(RecognizedTextLinesResult result) {
         long h = acquire();
         try {
@@ -95,6 +136,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The processed documents of the image; the SDK built here makes none.
+     *
+     * @param result the documents, to be closed when done
+     */
     public void onProcessedDocumentResultReceived(ProcessedDocumentResult result) {
         long h = acquire();
         try {
@@ -104,6 +150,11 @@ public abstract class CapturedResultFilter extends NativeObject {
         }
     }
 
+    /**
+     * The parsed codes of the image; the SDK built here makes none.
+     *
+     * @param result the parsed results, to be closed when done
+     */
     public void onParsedResultsReceived(ParsedResult result) {
         long h = acquire();
         try {

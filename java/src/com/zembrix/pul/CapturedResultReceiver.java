@@ -10,14 +10,23 @@ import com.zembrix.nio.RecognizedTextLinesResult;
 import com.zembrix.suh.ProcessedDocumentResult;
 
 /**
- * Receives the results of a router's continuous capturing: override the callbacks of interest; the
- * others run the SDK's default, which does nothing. The router calls them on its own worker
- * threads, several at once. The results are Java objects of their own, to be closed by the
- * receiver (or left to the garbage collector).
+ * Receives the results of a router's continuous capturing, registered with
+ * {@link OrvantaRouter#addResultReceiver}: override the callbacks of interest; the others run the
+ * SDK's default, which does nothing. For each image, after the filters have seen it, the router
+ * calls {@link #onCapturedResultReceived} with the whole result, then the typed callbacks of the
+ * result's parts. The results are Java objects of their own, to be closed by the receiver (or left
+ * to the garbage collector).
+ *
+ * <p>Every callback runs on one of the router's worker threads, a thread the SDK attaches to the
+ * JVM for that one call, several at once: a subclass guards its own state. A callback may close
+ * this receiver or its router, stop capturing, add and remove registrations or call
+ * {@code setInput} there, as the README's section "Callbacks and lifetimes" says. An exception
+ * that a callback throws is reported and dropped; capturing goes on.
  *
  * <p>Each receiver owns a native peer, which {@link #close()} destroys after every router that
  * holds the receiver has let go of it. While a router holds it, the router keeps the receiver
- * reachable.
+ * reachable. Safe to share between threads, except that {@link #setName} must not run while
+ * another thread reads or sets the name.
  */
 public abstract class CapturedResultReceiver extends NativeObject {
     /** Address of the native peer, read by the bridge; kept until the peer goes. */
@@ -25,6 +34,7 @@ public abstract class CapturedResultReceiver extends NativeObject {
 
     final PeerHolders holders = new PeerHolders(this);
 
+    /** A receiver with its native peer, registered nowhere yet. */
     protected CapturedResultReceiver() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -39,7 +49,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         super.close();
     }
 
-    /** The result item types whose callbacks the router calls. */
+    /**
+     * The result item types whose typed callbacks the router calls: every type.
+     *
+     * @return a mask of {@link com.zembrix.core.basic_structures.CapturedResultItemType} bits
+     */
     public int getObservedResultItemTypes() {
         long h = acquire();
         try {
@@ -49,6 +63,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The receiver's name.
+     *
+     * @return the name; empty until one is set
+     */
     public String getName() {
         long h = acquire();
         try {
@@ -58,6 +77,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * Names the receiver.
+     *
+     * @param name the name; null clears it
+     */
     public void setName(String name) {
         long h = acquire();
         try {
@@ -67,6 +91,12 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The whole result of one image, called before the typed callbacks; a capture that failed
+     * reaches here too, with its error code.
+     *
+     * @param result the result, to be closed when done
+     */
     public void onCapturedResultReceived(CapturedResult result) {
         long h = acquire();
         try {
@@ -76,6 +106,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The image the capture ran on, when the template keeps it in the result.
+     *
+     * @param result the item, to be closed when done
+     */
     public void onOriginalImageResultReceived(OriginalImageResultItem result) {
         long h = acquire();
         try {
@@ -85,6 +120,12 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The barcodes read in the image; not called when none was read (or the filters took every
+     * one away).
+     *
+     * @param result the barcodes, to be closed when done
+     */
     public void onDecodedBarcodesReceived(DecodedBarcodesResult result) {
         long h = acquire();
         try {
@@ -94,6 +135,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The recognised text lines of the image; the SDK built here makes none.
+     *
+     * @param result the text lines, to be closed when done
+     */
     public void onRecognizedTextLinesReceived(RecognizedTextLinesResult result) {
         long h = acquire();
         try {
@@ -103,6 +149,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The processed documents of the image; the SDK built here makes none.
+     *
+     * @param result the documents, to be closed when done
+     */
     public void onProcessedDocumentResultReceived(ProcessedDocumentResult result) {
         long h = acquire();
         try {
@@ -112,6 +163,11 @@ public abstract class CapturedResultReceiver extends NativeObject {
         }
     }
 
+    /**
+     * The parsed codes of the image; the SDK built here makes none.
+     *
+     * @param result the parsed results, to be closed when done
+     */
     public void onParsedResultsReceived(ParsedResult result) {
         long h = acquire();
         try {

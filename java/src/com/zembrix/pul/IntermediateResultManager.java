@@ -6,7 +6,8 @@ import com.zembrix.core.basic_structures.ImageData;
  * The router's manager of intermediate results: the receivers of the intermediate results of the
  * router's captures, and the original images of those captures. A view of the router's native
  * manager: every view of one router reaches the same manager, and every use raises
- * {@link NullPointerException} once the router is closed.
+ * {@link NullPointerException} once the router is closed. Safe to share between threads; the
+ * registrations of one router take effect one at a time, in the order asked for.
  */
 public final class IntermediateResultManager {
     // Address of the router's native manager.
@@ -25,6 +26,7 @@ public final class IntermediateResultManager {
     /**
      * Registers a receiver of the router's intermediate results; registering it again does nothing.
      *
+     * @param receiver the receiver
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(IntermediateResultReceiver receiver) {
@@ -33,7 +35,10 @@ public final class IntermediateResultManager {
 
     /**
      * Takes a receiver away; once this returns, the router calls it no more (unless called from a
-     * callback).
+     * callback). A receiver not registered is ignored.
+     *
+     * @param receiver the receiver
+     * @throws NullPointerException when the router is closed or the receiver is null
      */
     public void removeResultReceiver(IntermediateResultReceiver receiver) {
         router.removeIntermediate(this, receiver);
@@ -44,6 +49,8 @@ public final class IntermediateResultManager {
      * its units carry ({@code getOriginalImageHashId()}); null for a null or unknown id. The
      * manager keeps the images of the most recent captures only.
      *
+     * @param imageHashId the hash id
+     * @return the image, or null
      * @throws NullPointerException when the router is closed
      */
     public ImageData getOriginalImage(String imageHashId) {

@@ -11,6 +11,7 @@ import com.zembrix.core.intermediate_results.EnhancedGrayscaleImageUnit;
 import com.zembrix.core.intermediate_results.GrayscaleImageUnit;
 import com.zembrix.core.intermediate_results.IntermediateResult;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
 import com.zembrix.core.intermediate_results.LineSegmentsUnit;
 import com.zembrix.core.intermediate_results.ObservationParameters;
 import com.zembrix.core.intermediate_results.PredetectedRegionsUnit;
@@ -47,7 +48,10 @@ import com.zembrix.suh.intermediate_results.LongLinesUnit;
  * (the router's captures run the task "task-" followed by the template name), then each section's
  * task and target-region results. Callbacks run on the capturing thread: the caller's for a
  * single-shot capture, the router's worker threads, several at once, while it captures
- * continuously.
+ * continuously; a worker thread is one the SDK attaches to the JVM for that one call. A subclass
+ * guards its own state. A callback may close this receiver or its router, stop capturing, add and
+ * remove registrations or call {@code setInput} there, as the README's section "Callbacks and
+ * lifetimes" says.
  *
  * <p>A unit received stays usable after its callback (it holds a reference of its own; close it
  * when done). The {@link IntermediateResult} and the {@link IntermediateResultExtraInfo} are lent
@@ -57,6 +61,7 @@ import com.zembrix.suh.intermediate_results.LongLinesUnit;
  *
  * <p>Each receiver owns a native peer, which {@link #close()} destroys after every manager that
  * holds the receiver has let go of it. While registered, the router keeps the receiver reachable.
+ * Safe to share between threads.
  */
 public abstract class IntermediateResultReceiver extends AbstractIntermediateResultReceiver {
     /** Address of the native peer's record, read by the bridge; kept until the peer goes. */
@@ -64,6 +69,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
 
     final PeerHolders holders = new PeerHolders(this);
 
+    /** A receiver with its native peer, registered nowhere yet. */
     protected IntermediateResultReceiver() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -85,6 +91,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
      * added. The parameters belong to the receiver: once it is closed they raise
      * {@link NullPointerException}.
      *
+     * @return the receiver's own parameters, not a copy
      * @throws NullPointerException when the receiver is closed
      */
     public ObservationParameters getObservationParameters() {
@@ -96,6 +103,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The units of one section of a task, after their typed callbacks.
+     *
+     * @param result the section's units, lent for the call
+     * @param info where they come from, lent for the call
+     */
     public void onTaskResultsReceived(IntermediateResult result, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -105,6 +118,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The regions found before reading
+     * ({@link IntermediateResultUnitType#IRUT_PREDETECTED_REGIONS}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onPredetectedRegionsReceived(PredetectedRegionsUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -114,6 +134,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The barcodes located ({@link IntermediateResultUnitType#IRUT_LOCALIZED_BARCODES}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onLocalizedBarcodesReceived(LocalizedBarcodesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -123,6 +149,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The barcodes decoded ({@link IntermediateResultUnitType#IRUT_DECODED_BARCODES}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onDecodedBarcodesReceived(DecodedBarcodesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -132,6 +164,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The text lines located; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onLocalizedTextLinesReceived(LocalizedTextLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -141,6 +179,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The text lines recognised; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onRecognizedTextLinesReceived(RecognizedTextLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -150,6 +194,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The document quadrilaterals detected; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onDetectedQuadsReceived(DetectedQuadsUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -159,6 +209,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The deskewed document image; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onDeskewedImageReceived(DeskewedImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -168,6 +224,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The image being read ({@link IntermediateResultUnitType#IRUT_COLOUR_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onColourImageUnitReceived(ColourImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -177,6 +239,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The image scaled down ({@link IntermediateResultUnitType#IRUT_SCALED_COLOUR_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onScaledColourImageUnitReceived(ScaledColourImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -186,6 +254,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The grayscale image ({@link IntermediateResultUnitType#IRUT_GRAYSCALE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onGrayscaleImageUnitReceived(GrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -195,6 +269,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The transformed grayscale image
+     * ({@link IntermediateResultUnitType#IRUT_TRANSFORMED_GRAYSCALE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTransformedGrayscaleImageUnitReceived(TransformedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -204,6 +285,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The enhanced grayscale image
+     * ({@link IntermediateResultUnitType#IRUT_ENHANCED_GRAYSCALE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onEnhancedGrayscaleImageUnitReceived(EnhancedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -213,6 +301,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The binary image ({@link IntermediateResultUnitType#IRUT_BINARY_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onBinaryImageUnitReceived(BinaryImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -222,6 +316,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The texture found ({@link IntermediateResultUnitType#IRUT_TEXTURE_DETECTION_RESULT}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTextureDetectionResultUnitReceived(TextureDetectionResultUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -231,6 +331,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The grayscale image without its texture
+     * ({@link IntermediateResultUnitType#IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTextureRemovedGrayscaleImageUnitReceived(TextureRemovedGrayscaleImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -240,6 +347,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The binary image without its texture
+     * ({@link IntermediateResultUnitType#IRUT_TEXTURE_REMOVED_BINARY_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTextureRemovedBinaryImageUnitReceived(TextureRemovedBinaryImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -249,6 +363,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The contours of the binary image ({@link IntermediateResultUnitType#IRUT_CONTOURS}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onContoursUnitReceived(ContoursUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -258,6 +378,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The short lines ({@link IntermediateResultUnitType#IRUT_SHORT_LINES}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onShortLinesUnitReceived(ShortLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -267,6 +393,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The line segments ({@link IntermediateResultUnitType#IRUT_LINE_SEGMENTS}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onLineSegmentsUnitReceived(LineSegmentsUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -276,6 +408,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The text zones ({@link IntermediateResultUnitType#IRUT_TEXT_ZONES}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTextZonesUnitReceived(TextZonesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -285,6 +423,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The binary image without its text
+     * ({@link IntermediateResultUnitType#IRUT_TEXT_REMOVED_BINARY_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onTextRemovedBinaryImageUnitReceived(TextRemovedBinaryImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -294,6 +439,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The long lines of a document; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onLongLinesUnitReceived(LongLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -303,6 +454,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The corners of a document; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onCornersUnitReceived(CornersUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -312,6 +469,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The candidate edges of a document; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onCandidateQuadEdgesUnitReceived(CandidateQuadEdgesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -321,6 +484,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The zones that may hold barcodes
+     * ({@link IntermediateResultUnitType#IRUT_CANDIDATE_BARCODE_ZONES}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onCandidateBarcodeZonesUnitReceived(CandidateBarcodeZonesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -330,6 +500,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * A barcode's image scaled ({@link IntermediateResultUnitType#IRUT_SCALED_BARCODE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onScaledBarcodeImageUnitReceived(ScaledBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -339,6 +515,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * A barcode's image with its deformation undone
+     * ({@link IntermediateResultUnitType#IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onDeformationResistedBarcodeImageUnitReceived(DeformationResistedBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -348,6 +531,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * A barcode's image with its missing parts filled in
+     * ({@link IntermediateResultUnitType#IRUT_COMPLEMENTED_BARCODE_IMAGE}).
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onComplementedBarcodeImageUnitReceived(ComplementedBarcodeImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -357,6 +547,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The raw text lines; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onRawTextLinesUnitReceived(RawTextLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -366,6 +562,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The logic lines of a document; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onLogicLinesUnitReceived(LogicLinesUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -375,6 +577,12 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The enhanced document image; the SDK built here makes none.
+     *
+     * @param unit the unit, to be closed when done
+     * @param info where it comes from, lent for the call
+     */
     public void onEnhancedImageReceived(EnhancedImageUnit unit, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {
@@ -384,6 +592,13 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
         }
     }
 
+    /**
+     * The same section's units for the target region they belong to, after
+     * {@link #onTaskResultsReceived}.
+     *
+     * @param result the section's units, lent for the call
+     * @param info where they come from, lent for the call
+     */
     public void onTargetROIResultsReceived(IntermediateResult result, IntermediateResultExtraInfo info) {
         long h = acquire();
         try {

@@ -3,7 +3,8 @@ package com.zembrix.pul;
 /**
  * The outcome of a router call that reports warnings instead of raising them: code
  * {@link com.zembrix.core.ErrorCode#EC_OK} for success, a {@code _WARNING} code when the call took
- * effect with a warning, else the error. Its values never change: safe to share between threads.
+ * effect with a warning; such a call raises {@link OrvantaException} for an error. Its values never
+ * change: safe to share between threads.
  */
 public final class OrvantaError {
     private final int errorCode;

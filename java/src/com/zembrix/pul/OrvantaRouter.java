@@ -1,5 +1,6 @@
 package com.zembrix.pul;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeLibrary;
@@ -30,12 +31,20 @@ import java.util.Set;
  * threads. While registered, an input, receiver, filter or listener is kept reachable by the router;
  * closing one asks the router to let go of it. A router that started capturing stays reachable
  * until the last of its threads has reported the capture stopped, however it was stopped (or
- * dropped). Registrations, removals and stops may be called from any callback.
+ * dropped). Registrations, removals and stops may be called from any callback; the README's
+ * section "Callbacks and lifetimes" says what else a callback may do.
+ *
+ * <p>A router may be shared between threads: every method may be called from several threads at
+ * once. Captures on one router run side by side, each with its template as it was when the capture
+ * began; settings calls take effect one at a time, and so do registrations, removals and
+ * {@link #setInput}, in the order asked for. {@link #close()} never frees the native router under a
+ * call still running on another thread: the last such call does.
  */
 public final class OrvantaRouter extends NativeObject {
     // Address of the native router, read by the bridge; 0 once closed.
     private long mInstance;
 
+    /** A router with the built-in templates, capturing nothing yet. */
     public OrvantaRouter() {
         NativeLibrary.load();
         long instance = nativeCreateInstance();
@@ -75,8 +84,6 @@ public final class OrvantaRouter extends NativeObject {
 
     // Tells the router's run state to the started set; registered for the router's whole life.
     private static final class RunWatch implements CaptureStateListener {
-        private static final int CSS_STOPPED = 0;
-        private static final int CSS_STARTED = 1;
         private final OrvantaRouter router;
 
         RunWatch(OrvantaRouter router) {
@@ -86,9 +93,9 @@ public final class OrvantaRouter extends NativeObject {
         @Override
         public void onCaptureStateChanged(int state) {
             synchronized (CAPTURING) {
-                if (state == CSS_STARTED) {
+                if (state == CaptureState.CSS_STARTED) {
                     CAPTURING.add(router);
-                } else if (state == CSS_STOPPED) {
+                } else if (state == CaptureState.CSS_STOPPED) {
                     CAPTURING.remove(router);
                     CAPTURING.notifyAll();
                     // A router closed while capturing gives this listener up once it stopped.
@@ -258,8 +265,10 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Makes {@code adapter} the source of continuous capturing, in place of the one before; null
-     * takes the input away.
+     * takes the input away. Once this returns, the router calls the adapter it replaced no more
+     * (unless called from one of its calls).
      *
+     * @param adapter the image source, or null
      * @throws NullPointerException when the router or the adapter is closed
      */
     public void setInput(ImageSourceAdapter adapter) {
@@ -346,6 +355,7 @@ public final class OrvantaRouter extends NativeObject {
      * The router's intermediate-result manager, through which receivers of intermediate results
      * are registered; a new view at each call.
      *
+     * @return the manager
      * @throws NullPointerException when the router is closed
      */
     public IntermediateResultManager getIntermediateResultManager() {
@@ -364,6 +374,7 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * The router's buffered-items manager, the same object at every call.
      *
+     * @return the manager
      * @throws NullPointerException when the router is closed
      */
     public BufferedItemsManager getBufferedItemsManager() {
@@ -382,7 +393,11 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** The input, or null when there is none. */
+    /**
+     * The input set with {@link #setInput}.
+     *
+     * @return the adapter, or null when there is none
+     */
     public ImageSourceAdapter getInput() {
         long h = acquire();
         try {
@@ -393,8 +408,10 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Registers a receiver of the results of continuous capturing.
+     * Registers a receiver of the results of continuous capturing; registering it again does
+     * nothing.
      *
+     * @param receiver the receiver
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(CapturedResultReceiver receiver) {
@@ -402,14 +419,22 @@ public final class OrvantaRouter extends NativeObject {
                 this::nativeRemoveResultReceiver, "receiver is closed");
     }
 
-    /** Takes a receiver away; once this returns, the router calls it no more (unless called from a callback). */
+    /**
+     * Takes a receiver away; once this returns, the router calls it no more (unless called from a
+     * callback). A receiver not registered is ignored.
+     *
+     * @param receiver the receiver
+     * @throws NullPointerException when the router is closed or the receiver is null
+     */
     public void removeResultReceiver(CapturedResultReceiver receiver) {
         unregister(receiver, receiver == null ? null : receiver.holders, receivers, this::nativeRemoveResultReceiver);
     }
 
     /**
-     * Registers a filter of the results of continuous capturing.
+     * Registers a filter of the results of continuous capturing; registering it again does
+     * nothing.
      *
+     * @param filter the filter
      * @throws NullPointerException when the router or the filter is null or closed
      */
     public void addResultFilter(CapturedResultFilter filter) {
@@ -417,7 +442,13 @@ public final class OrvantaRouter extends NativeObject {
                 this::nativeRemoveResultFilter, "filter is closed");
     }
 
-    /** Takes a filter away; once this returns, the router calls it no more (unless called from a callback). */
+    /**
+     * Takes a filter away; once this returns, the router calls it no more (unless called from a
+     * callback). A filter not registered is ignored.
+     *
+     * @param filter the filter
+     * @throws NullPointerException when the router is closed or the filter is null
+     */
     public void removeResultFilter(CapturedResultFilter filter) {
         unregister(filter, filter == null ? null : filter.holders, filters, this::nativeRemoveResultFilter);
     }
@@ -487,24 +518,46 @@ public final class OrvantaRouter extends NativeObject {
         holders.forget(holder);
     }
 
-    /** Registers a listener of the capture state; registering it again does nothing. */
+    /**
+     * Registers a listener of the capture state; registering it again does nothing.
+     *
+     * @param listener the listener
+     * @throws NullPointerException when the router is closed or the listener is null
+     */
     public void addCaptureStateListener(CaptureStateListener listener) {
         addListener(listener, captureListeners, CaptureStateListenerWrapper.class,
                 this::nativeAddCaptureStateListener);
     }
 
-    /** Takes a listener away; once this returns, the router calls it no more (unless called from a callback). */
+    /**
+     * Takes a listener away; once this returns, the router calls it no more (unless called from a
+     * callback). A listener not registered is ignored.
+     *
+     * @param listener the listener
+     * @throws NullPointerException when the router is closed or the listener is null
+     */
     public void removeCaptureStateListener(CaptureStateListener listener) {
         removeListener(listener, captureListeners, this::nativeRemoveCaptureStateListener);
     }
 
-    /** Registers a listener of the input's state; registering it again does nothing. */
+    /**
+     * Registers a listener of the input's state; registering it again does nothing.
+     *
+     * @param listener the listener
+     * @throws NullPointerException when the router is closed or the listener is null
+     */
     public void addImageSourceStateListener(ImageSourceStateListener listener) {
         addListener(listener, sourceListeners, ImageSourceStateListenerWrapper.class,
                 this::nativeAddImageSourceStateListener);
     }
 
-    /** Takes a listener away; once this returns, the router calls it no more (unless called from a callback). */
+    /**
+     * Takes a listener away; once this returns, the router calls it no more (unless called from a
+     * callback). A listener not registered is ignored.
+     *
+     * @param listener the listener
+     * @throws NullPointerException when the router is closed or the listener is null
+     */
     public void removeImageSourceStateListener(ImageSourceStateListener listener) {
         removeListener(listener, sourceListeners, this::nativeRemoveImageSourceStateListener);
     }
@@ -557,12 +610,30 @@ public final class OrvantaRouter extends NativeObject {
         });
     }
 
-    /** Starts continuous capturing with the capturing template. */
+    /**
+     * Starts continuous capturing with the capturing template: the capture-state listeners are
+     * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once.
+     *
+     * @return code {@link ErrorCode#EC_OK}
+     * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
+     *   {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or {@link ErrorCode#EC_CAPTURING_RUNNING}, with
+     *   the SDK's message
+     * @throws NullPointerException when the router is closed
+     */
     public OrvantaError startCapturing() {
         return start(null, false, 0);
     }
 
-    /** Starts continuous capturing with the named template. */
+    /**
+     * Starts continuous capturing with the named template, as {@link #startCapturing()}.
+     *
+     * @param templateName the template; null or empty for the capturing template
+     * @return code {@link ErrorCode#EC_OK}
+     * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
+     *   {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or {@link ErrorCode#EC_CAPTURING_RUNNING}, with
+     *   the SDK's message
+     * @throws NullPointerException when the router is closed
+     */
     public OrvantaError startCapturing(String templateName) {
         return start(templateName, false, 1);
     }
@@ -570,6 +641,14 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * Starts continuous capturing with the named template; with {@code waitForThreadExit} it
      * returns once capturing has stopped (the input ran dry, or a callback stopped it).
+     *
+     * @param templateName the template; null or empty for the capturing template
+     * @param waitForThreadExit true to return only once capturing has stopped
+     * @return code {@link ErrorCode#EC_OK}
+     * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
+     *   {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or {@link ErrorCode#EC_CAPTURING_RUNNING}, with
+     *   the SDK's message
+     * @throws NullPointerException when the router is closed
      */
     public OrvantaError startCapturing(String templateName, boolean waitForThreadExit) {
         return start(templateName, waitForThreadExit, 2);
@@ -587,7 +666,10 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Stops capturing after the images fetched already, and waits for the router's threads. Called
-     * from a callback, it returns without waiting.
+     * from a callback, it returns without waiting. Nothing happens when the router is not
+     * capturing.
+     *
+     * @throws NullPointerException when the router is closed
      */
     public void stopCapturing() {
         stop(true, true, 0);
@@ -597,6 +679,10 @@ public final class OrvantaRouter extends NativeObject {
      * Stops capturing; the images fetched already are captured first when
      * {@code waitForRemainingTasks}, and the call waits for the router's threads when
      * {@code waitForThreadExit}. Called from a callback, it returns without waiting.
+     *
+     * @param waitForRemainingTasks true to capture the images fetched already, false to drop them
+     * @param waitForThreadExit true to wait for the router's threads to end
+     * @throws NullPointerException when the router is closed
      */
     public void stopCapturing(boolean waitForRemainingTasks, boolean waitForThreadExit) {
         stop(waitForRemainingTasks, waitForThreadExit, 2);
@@ -611,7 +697,11 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Stops fetching images until {@link #resumeCapturing()}. */
+    /**
+     * Stops fetching images until {@link #resumeCapturing()}; the images fetched already are
+     * still captured. The capture-state listeners are told {@link CaptureState#CSS_PAUSED} on this
+     * thread. Does nothing when the router is not capturing or is closed.
+     */
     public void pauseCapturing() {
         long h = acquire();
         try {
@@ -621,6 +711,11 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * Fetches images again after {@link #pauseCapturing()}; the capture-state listeners are told
+     * {@link CaptureState#CSS_RESUMED} on this thread. Does nothing when the router is not paused
+     * or is closed.
+     */
     public void resumeCapturing() {
         long h = acquire();
         try {
@@ -630,13 +725,27 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** How many threads the SDK's tasks use each, for every router of the process. */
+    /**
+     * How many threads the SDK's tasks use each, for every router of the process; the SDK built
+     * here runs each task on one thread and keeps nothing of it.
+     *
+     * @param intraOpNumThreads the number of threads
+     */
     public static void setGlobalIntraOpNumThreads(int intraOpNumThreads) {
         NativeLibrary.load();
         nativeSetGlobalIntraOpNumThreads(intraOpNumThreads);
     }
 
-    /** Replaces the settings templates with those of the given JSON text. */
+    /**
+     * Replaces the settings templates with those of the given JSON text; on an error the templates
+     * stay as they were.
+     *
+     * @param content the JSON text
+     * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
+     * @throws OrvantaException for an error (for example {@link ErrorCode#EC_JSON_PARSE_FAILED}),
+     *   with the SDK's message
+     * @throws NullPointerException when the router is closed
+     */
     public OrvantaError initSettings(String content) {
         long h = acquire();
         try {
@@ -646,7 +755,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Replaces the settings templates with those of the given JSON file. */
+    /**
+     * Replaces the settings templates with those of the given JSON file; on an error the
+     * templates stay as they were.
+     *
+     * @param filePath the file
+     * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
+     * @throws OrvantaException for an error (for example {@link ErrorCode#EC_FILE_NOT_FOUND}),
+     *   with the SDK's message
+     * @throws NullPointerException when the router is closed
+     */
     public OrvantaError initSettingsFromFile(String filePath) {
         long h = acquire();
         try {
@@ -659,6 +777,11 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * The settings of one template as JSON text, or of all templates for a null or empty name;
      * only the parameters that the template sets are written.
+     *
+     * @param templateName the template, or null
+     * @return the JSON text
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
+     *   name no template has
      */
     public String outputSettings(String templateName) {
         long h = acquire();
@@ -669,7 +792,15 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** As {@link #outputSettings(String)}, with every parameter written when asked. */
+    /**
+     * As {@link #outputSettings(String)}, with every parameter written when asked.
+     *
+     * @param templateName the template, or null
+     * @param includeDefaultValues true to write the parameters the template leaves at their default
+     * @return the JSON text
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
+     *   name no template has
+     */
     public String outputSettings(String templateName, boolean includeDefaultValues) {
         long h = acquire();
         try {
@@ -679,6 +810,14 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * Writes {@link #outputSettings(String)} to a file.
+     *
+     * @param templateName the template, or null
+     * @param filePath the file, made or replaced
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or
+     *   {@link ErrorCode#EC_FILE_SAVE_FAILED}
+     */
     public void outputSettingsToFile(String templateName, String filePath) {
         long h = acquire();
         try {
@@ -688,6 +827,15 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * Writes {@link #outputSettings(String, boolean)} to a file.
+     *
+     * @param templateName the template, or null
+     * @param filePath the file, made or replaced
+     * @param includeDefaultValues true to write the parameters the template leaves at their default
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or
+     *   {@link ErrorCode#EC_FILE_SAVE_FAILED}
+     */
     public void outputSettingsToFile(String templateName, String filePath, boolean includeDefaultValues) {
         long h = acquire();
         try {
@@ -700,6 +848,11 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * The simplified settings of the named template, or of the capturing template for a null or
      * empty name.
+     *
+     * @param templateName the template, or null
+     * @return a copy of the settings, to change and give to {@link #updateSettings}
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
+     *   name no template has
      */
     public SimplifiedOrvantaSettings getSimplifiedSettings(String templateName) {
         long h = acquire();
@@ -714,6 +867,9 @@ public final class OrvantaRouter extends NativeObject {
      * Changes the named template (the capturing template for a null or empty name) to the given
      * simplified settings; the template's other parameters stay. Settings that do not convert (a null region, a text holding U+0000) raise and change
      * nothing; values the SDK refuses raise {@link OrvantaException} and change nothing.
+     *
+     * @param templateName the template, or null
+     * @param settings the settings
      */
     public void updateSettings(String templateName, SimplifiedOrvantaSettings settings) {
         long h = acquire();
@@ -727,7 +883,11 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Restores the built-in templates. */
+    /**
+     * Restores the built-in templates.
+     *
+     * @throws NullPointerException when the router is closed
+     */
     public void resetSettings() {
         long h = acquire();
         try {
@@ -737,6 +897,11 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * The number of templates.
+     *
+     * @return the count
+     */
     public int getParameterTemplateCount() {
         long h = acquire();
         try {
@@ -746,7 +911,14 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** The name of the template at {@code index}, counted from 0. */
+    /**
+     * The name of a template.
+     *
+     * @param index from 0 to {@link #getParameterTemplateCount()} - 1
+     * @return the name
+     * @throws OrvantaException {@link ErrorCode#EC_INDEX_INVALID} for any other
+     *   index
+     */
     public String getParameterTemplateName(int index) {
         long h = acquire();
         try {
@@ -756,7 +928,14 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Makes the named template the one that captures use when they name none. */
+    /**
+     * Makes the named template the one that captures use when they name none.
+     *
+     * @param templateName the template
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
+     *   name no template has
+     * @throws NullPointerException when the name is null
+     */
     public void switchCapturingTemplate(String templateName) {
         long h = acquire();
         try {
@@ -766,7 +945,18 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures the first page of an image file (PNG, JPEG, BMP or TIFF) with the capturing template. */
+    /**
+     * Captures the first page of an image file with the capturing template. The file may be PNG,
+     * JPEG, BMP, TIFF, GIF (its first frame) or PDF (its first page, rendered), told by its
+     * leading bytes rather than its name.
+     *
+     * @param filePath the file
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why (for example
+     *   {@link ErrorCode#EC_FILE_NOT_FOUND}, {@link ErrorCode#EC_FILE_TYPE_NOT_SUPPORTED} or
+     *   {@link ErrorCode#EC_IMAGE_READ_FAILED})
+     * @throws NullPointerException when the router is closed
+     */
     public CapturedResult capture(String filePath) {
         long h = acquire();
         try {
@@ -776,7 +966,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures the first page of an image file with the named template. */
+    /**
+     * As {@link #capture(String)}, with the named template.
+     *
+     * @param filePath the file
+     * @param templateName the template; empty for the capturing template
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why ({@link ErrorCode#EC_TEMPLATE_NAME_INVALID}
+     *   for a name no template has)
+     * @throws NullPointerException when the router is closed or the name is null
+     */
     public CapturedResult capture(String filePath, String templateName) {
         long h = acquire();
         try {
@@ -786,7 +985,14 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures the first page of an image file held in memory, with the capturing template. */
+    /**
+     * As {@link #capture(String)}, of the bytes of an image file held in memory.
+     *
+     * @param fileBytes the file's bytes
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why
+     * @throws NullPointerException when the router is closed
+     */
     public CapturedResult capture(byte[] fileBytes) {
         long h = acquire();
         try {
@@ -796,7 +1002,15 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures the first page of an image file held in memory, with the named template. */
+    /**
+     * As {@link #capture(String, String)}, of the bytes of an image file held in memory.
+     *
+     * @param fileBytes the file's bytes
+     * @param templateName the template; empty for the capturing template
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why
+     * @throws NullPointerException when the router is closed or the name is null
+     */
     public CapturedResult capture(byte[] fileBytes, String templateName) {
         long h = acquire();
         try {
@@ -806,7 +1020,14 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures an image with the capturing template. */
+    /**
+     * Captures an image with the capturing template; the image is read during the call only.
+     *
+     * @param image the image
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why
+     * @throws NullPointerException when the router is closed or the image is null
+     */
     public CapturedResult capture(ImageData image) {
         long h = acquire();
         acquire(image);
@@ -818,7 +1039,15 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures an image with the named template. */
+    /**
+     * As {@link #capture(ImageData)}, with the named template.
+     *
+     * @param image the image
+     * @param templateName the template; empty for the capturing template
+     * @return the result, to be closed; a capture that fails gives one whose
+     *   {@link CapturedResult#getErrorCode()} tells why
+     * @throws NullPointerException when the router is closed, or the image or the name is null
+     */
     public CapturedResult capture(ImageData image, String templateName) {
         long h = acquire();
         acquire(image);
@@ -830,7 +1059,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures every page of an image file, one result per page in page order. */
+    /**
+     * Captures every page of an image file (of the types {@link #capture(String)} reads) with the
+     * capturing template.
+     *
+     * @param filePath the file
+     * @return the results, one per page in page order, each to be closed; a single result
+     *   carrying the error when the file cannot be read at all, and a result carrying the error for
+     *   each page that cannot
+     * @throws NullPointerException when the router is closed
+     */
     public CapturedResult[] captureMultiPages(String filePath) {
         long h = acquire();
         try {
@@ -840,6 +1078,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * As {@link #captureMultiPages(String)}, with the named template.
+     *
+     * @param filePath the file
+     * @param templateName the template; empty for the capturing template
+     * @return the results, one per page in page order, each to be closed; a single result
+     *   carrying the error when the file cannot be read at all, and a result carrying the error for
+     *   each page that cannot
+     * @throws NullPointerException when the router is closed or the name is null
+     */
     public CapturedResult[] captureMultiPages(String filePath, String templateName) {
         long h = acquire();
         try {
@@ -849,7 +1097,15 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
-    /** Captures every page of an image file held in memory, one result per page in page order. */
+    /**
+     * As {@link #captureMultiPages(String)}, of the bytes of an image file held in memory.
+     *
+     * @param fileBytes the file's bytes
+     * @return the results, one per page in page order, each to be closed; a single result
+     *   carrying the error when the file cannot be read at all, and a result carrying the error for
+     *   each page that cannot
+     * @throws NullPointerException when the router is closed
+     */
     public CapturedResult[] captureMultiPages(byte[] fileBytes) {
         long h = acquire();
         try {
@@ -859,6 +1115,16 @@ public final class OrvantaRouter extends NativeObject {
         }
     }
 
+    /**
+     * As {@link #captureMultiPages(String, String)}, of the bytes of an image file held in memory.
+     *
+     * @param fileBytes the file's bytes
+     * @param templateName the template; empty for the capturing template
+     * @return the results, one per page in page order, each to be closed; a single result
+     *   carrying the error when the file cannot be read at all, and a result carrying the error for
+     *   each page that cannot
+     * @throws NullPointerException when the router is closed or the name is null
+     */
     public CapturedResult[] captureMultiPages(byte[] fileBytes, String templateName) {
         long h = acquire();
         try {
@@ -871,21 +1137,33 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * Keeps a deep-learning model for the whole process under {@code modelName}, replacing one
      * of the same name.
+     *
+     * @param modelName the name, not empty
+     * @param modelBuffer the model's bytes, copied; not empty
+     * @param maxModelInstances kept for the SDK; the SDK built here does not use it
+     * @throws OrvantaException for an empty name or model
      */
     public static void appendDLModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances) {
         NativeLibrary.load();
         nativeAppendDLModelBuffer(modelName, modelBuffer, maxModelInstances);
     }
 
+    /** Forgets every deep-learning model kept by {@link #appendDLModelBuffer}. */
     public static void clearDLModelBuffers() {
         NativeLibrary.load();
         nativeClearDLModelBuffers();
     }
 
     /**
-     * Keeps a model for the whole process under {@code modelName}.
+     * Keeps a model for the whole process under {@code modelName}, replacing one of the same name.
      *
-     * @return 0, or the SDK's warning code (for example when a model of the same name was replaced)
+     * @param modelName the name, not empty
+     * @param modelBuffer the model's bytes, copied; not empty
+     * @param maxModelInstances kept for the SDK; the SDK built here does not use it
+     * @return {@link ErrorCode#EC_OK}, or
+     *   {@link ErrorCode#EC_MODEL_FILE_NOT_FOUND_WARNING} when a model of the same
+     *   name was replaced
+     * @throws OrvantaException for an empty name or model
      */
     public static int appendModelBuffer(String modelName, byte[] modelBuffer, int maxModelInstances) {
         NativeLibrary.load();

@@ -8,13 +8,17 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * An image source that feeds the pages of the image files and PDF documents of a directory, one
  * page an image, in the order of their paths. Each image carries a
  * {@link com.zembrix.core.basic_structures.FileImageTag} with the file's path, the page number and
- * the number of pages. A file or page that cannot be read is reported to the error listener and
- * skipped.
+ * the number of pages. A file or page that cannot be read is reported to the error listener, on
+ * the fetching thread, and skipped. Give it to a router with
+ * {@link com.zembrix.pul.OrvantaRouter#setInput}; once every page was fetched the router's input
+ * is exhausted ({@link com.zembrix.pul.ImageSourceState#ISS_EXHAUSTED}) and capturing stops by
+ * itself. Safe to share between threads.
  */
 public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /** The files read when no filter is given. */
     public static final String DEFAULT_FILTER = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
 
+    /** A fetcher of no directory yet. */
     public DirectoryFetcher() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -29,16 +33,22 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
         nativeDestroyInstance(handle);
     }
 
-    /** Never called: the SDK reads the files itself. */
+    /**
+     * Never called: the SDK reads the files itself.
+     *
+     * @return null
+     */
     @Override
     protected ImageData fetchImage() {
         return null;
     }
 
     /**
-     * Reads the files of the directory that the default filter matches, from the first.
+     * Reads the files of the directory that {@link #DEFAULT_FILTER} matches, from the first.
      *
-     * @throws UtilityException when there is no such directory
+     * @param directoryPath the directory
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_FILE_NOT_FOUND} when there is
+     *   no such directory; the fetcher then keeps what it had
      */
     public void setDirectory(String directoryPath) {
         long h = acquire();
@@ -52,6 +62,12 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /**
      * Reads the files of the directory whose names match one of the patterns of {@code filter},
      * separated by {@code ;} ({@code *} any run of characters, {@code ?} one; letters of either case).
+     *
+     * @param directoryPath the directory
+     * @param filter the patterns
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_FILE_NOT_FOUND} when there is
+     *   no such directory, {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for a
+     *   filter holding no pattern; the fetcher then keeps what it had
      */
     public void setDirectory(String directoryPath, String filter) {
         long h = acquire();
@@ -62,7 +78,15 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
         }
     }
 
-    /** As {@link #setDirectory(String, String)}, with the folders below the directory when {@code recursive}. */
+    /**
+     * As {@link #setDirectory(String, String)}, with the folders below the directory when
+     * {@code recursive} (symbolic links to folders are not followed).
+     *
+     * @param directoryPath the directory
+     * @param filter the patterns
+     * @param recursive true to read the folders below it too
+     * @throws UtilityException as {@link #setDirectory(String, String)}
+     */
     public void setDirectory(String directoryPath, String filter, boolean recursive) {
         long h = acquire();
         try {
@@ -75,6 +99,9 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /**
      * How the PDF pages fetched from now on are read.
      *
+     * @param parameter the parameter
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for a
+     *   dpi below 1
      * @throws NullPointerException when the parameter is null
      */
     public void setPDFReadingParameter(PDFReadingParameter parameter) {
@@ -86,7 +113,13 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
         }
     }
 
-    /** The pages (numbers from 0) fetched of each file from now on; null or empty for every page. */
+    /**
+     * The pages fetched of each file from now on.
+     *
+     * @param pages page numbers from 0, in any order; null or empty for every page
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for a
+     *   page below 0
+     */
     public void setPages(int[] pages) {
         long h = acquire();
         try {

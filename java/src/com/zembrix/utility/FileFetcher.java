@@ -8,7 +8,9 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
 /**
  * An image source that feeds the pages of one file, given as a path, as its bytes or as an image,
  * one page an image. Each image carries a {@link com.zembrix.core.basic_structures.FileImageTag}
- * with the file's path (none for bytes), the page number and the number of pages.
+ * with the file's path (none for bytes), the page number and the number of pages. A page that
+ * cannot be read is reported to the error listener, on the thread that asked for it (a router's
+ * fetching thread), and skipped. Safe to share between threads.
  */
 public class FileFetcher extends ImageSourceAdapter {
     /** A fetcher that reads PDF pages with the SDK's default parameter. */
@@ -16,7 +18,11 @@ public class FileFetcher extends ImageSourceAdapter {
         this(null);
     }
 
-    /** A fetcher that reads PDF pages as the parameter says; null for the SDK's default. */
+    /**
+     * A fetcher that reads PDF pages as the parameter says.
+     *
+     * @param parameter the parameter; null, or one whose dpi is below 1, for the SDK's default
+     */
     public FileFetcher(PDFReadingParameter parameter) {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this, parameter);
@@ -38,9 +44,13 @@ public class FileFetcher extends ImageSourceAdapter {
     }
 
     /**
-     * Reads the file at the path, from its first page.
+     * Reads the file at the path, from its first page; the whole file is read now.
      *
+     * @param filePath the file: PNG, JPEG, BMP, TIFF, GIF or PDF
      * @throws UtilityException when it cannot be read
+     *   ({@link com.zembrix.core.ErrorCode#EC_FILE_NOT_FOUND},
+     *   {@link com.zembrix.core.ErrorCode#EC_FILE_TYPE_NOT_SUPPORTED},
+     *   {@link com.zembrix.core.ErrorCode#EC_IMAGE_READ_FAILED}); the fetcher then holds no file
      */
     public void setFile(String filePath) {
         long h = acquire();
@@ -51,7 +61,12 @@ public class FileFetcher extends ImageSourceAdapter {
         }
     }
 
-    /** Reads a copy of the file's bytes, from the first page. */
+    /**
+     * Reads a copy of the file's bytes, from the first page.
+     *
+     * @param fileBytes the bytes of a file of the types {@link #setFile(String)} reads
+     * @throws UtilityException as {@link #setFile(String)}
+     */
     public void setFile(byte[] fileBytes) {
         long h = acquire();
         try {
@@ -61,7 +76,13 @@ public class FileFetcher extends ImageSourceAdapter {
         }
     }
 
-    /** Feeds a copy of the image, as a file of one page. */
+    /**
+     * Feeds a copy of the image, as a file of one page.
+     *
+     * @param image the image
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for an
+     *   image whose sizes do not fit its bytes
+     */
     public void setFile(ImageData image) {
         long h = acquire();
         acquire(image);
@@ -76,6 +97,9 @@ public class FileFetcher extends ImageSourceAdapter {
     /**
      * How the PDF pages fetched from now on are read.
      *
+     * @param parameter the parameter
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for a
+     *   dpi below 1
      * @throws NullPointerException when the parameter is null
      */
     public void setPDFReadingParameter(PDFReadingParameter parameter) {
@@ -87,7 +111,13 @@ public class FileFetcher extends ImageSourceAdapter {
         }
     }
 
-    /** The pages (numbers from 0) fetched from now on; null or empty for every page. */
+    /**
+     * The pages fetched from now on.
+     *
+     * @param pages page numbers from 0, in any order; null or empty for every page
+     * @throws UtilityException {@link com.zembrix.core.ErrorCode#EC_PARAMETER_VALUE_INVALID} for a
+     *   page below 0
+     */
     public void setPages(int[] pages) {
         long h = acquire();
         try {

@@ -1,5 +1,6 @@
 package com.zembrix.utility;
 
+import com.zembrix.core.basic_structures.CapturedResultItemType;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.pul.CapturedResultFilter;
 import com.zembrix.pul.OrvantaRouter;
@@ -8,8 +9,14 @@ import com.zembrix.pul.OrvantaRouter;
  * The SDK's result filter that cross-checks the results of continuous capturing over several
  * frames: cross verification drops what a single frame read, deduplication drops what passed
  * within the forget time, and latest overlapping adds what the last frames read. Each setting is
- * made per result item type: the setters take a mask of types, the getters one type. Add it to a
- * router with {@link OrvantaRouter#addResultFilter}.
+ * made per result item type: the setters take a mask of {@link CapturedResultItemType} bits, the
+ * getters one type (the lowest bit of the value given). Every setting is off at first, the forget
+ * time 3000 ms and the overlapping frames 5; only barcodes are compared, and the other parts pass
+ * unchanged. Add it to a router with {@link OrvantaRouter#addResultFilter}; it forgets every frame
+ * when capturing starts.
+ *
+ * <p>Safe to share between threads: its settings may change while a router runs it, except that
+ * {@link #setName} must not run while another thread reads or sets the name.
  */
 public class MultiFrameResultCrossFilter extends CapturedResultFilter {
     /** A filter made for no router in particular. */
@@ -17,7 +24,11 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         this(null, 0);
     }
 
-    /** A filter made for the router. */
+    /**
+     * A filter made for the router; the filter keeps it and does not use it.
+     *
+     * @param router the router
+     */
     public MultiFrameResultCrossFilter(OrvantaRouter router) {
         this(router, 1);
     }
@@ -37,6 +48,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * Cross verification: a barcode passes only when the frame before read it too.
+     *
+     * @param resultItemTypes a mask of {@link CapturedResultItemType} bits
+     * @param enabled true to turn it on, false to turn it off
+     */
     public void enableResultCrossVerification(int resultItemTypes, boolean enabled) {
         long h = acquire();
         try {
@@ -46,6 +63,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * Whether cross verification is on.
+     *
+     * @param type one of {@link CapturedResultItemType}
+     * @return true when on for that type
+     */
     public boolean isResultCrossVerificationEnabled(int type) {
         long h = acquire();
         try {
@@ -55,6 +78,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * Deduplication: a barcode that passed within the last forget time is dropped.
+     *
+     * @param resultItemTypes a mask of {@link CapturedResultItemType} bits
+     * @param enabled true to turn it on, false to turn it off
+     */
     public void enableResultDeduplication(int resultItemTypes, boolean enabled) {
         long h = acquire();
         try {
@@ -64,6 +93,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * Whether deduplication is on.
+     *
+     * @param type one of {@link CapturedResultItemType}
+     * @return true when on for that type
+     */
     public boolean isResultDeduplicationEnabled(int type) {
         long h = acquire();
         try {
@@ -73,7 +108,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
-    /** The milliseconds for which a result that passed is dropped as a duplicate. */
+    /**
+     * How long a result that passed is dropped as a duplicate; passing again starts it over.
+     *
+     * @param resultItemTypes a mask of {@link CapturedResultItemType} bits
+     * @param time milliseconds; below 0 counts as 0
+     */
     public void setDuplicateForgetTime(int resultItemTypes, int time) {
         long h = acquire();
         try {
@@ -83,6 +123,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * How long a result that passed is dropped as a duplicate.
+     *
+     * @param type one of {@link CapturedResultItemType}
+     * @return milliseconds
+     */
     public int getDuplicateForgetTime(int type) {
         long h = acquire();
         try {
@@ -92,7 +138,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
-    /** How many of the last frames latest overlapping draws on. */
+    /**
+     * How many of the last frames latest overlapping draws on.
+     *
+     * @param resultItemTypes a mask of {@link CapturedResultItemType} bits
+     * @param maxOverlappingFrames the frames; below 0 counts as 0
+     */
     public void setMaxOverlappingFrames(int resultItemTypes, int maxOverlappingFrames) {
         long h = acquire();
         try {
@@ -102,6 +153,12 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * How many of the last frames latest overlapping draws on.
+     *
+     * @param type one of {@link CapturedResultItemType}
+     * @return the frames
+     */
     public int getMaxOverlappingFrames(int type) {
         long h = acquire();
         try {
@@ -111,6 +168,13 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         }
     }
 
+    /**
+     * Latest overlapping: a part also gets the barcodes that passed in the last frames and that it
+     * lacks.
+     *
+     * @param resultItemTypes a mask of {@link CapturedResultItemType} bits
+     * @param enabled true to turn it on, false to turn it off
+     */
     public void enableLatestOverlapping(int resultItemTypes, boolean enabled) {
         long h = acquire();
         try {

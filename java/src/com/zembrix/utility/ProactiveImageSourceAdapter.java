@@ -8,11 +8,16 @@ import com.zembrix.core.basic_structures.NativeLibrary;
  * An image source adapter that fetches its images itself: between {@link #startFetching()} and
  * {@link #stopFetching()} the SDK calls {@link #fetchImage()} on a thread of its own, once every
  * fetch interval, and puts each image it answers into the buffer, where a router takes it from.
+ * While the buffer is full in
+ * {@link com.zembrix.core.basic_structures.BufferOverflowProtectionMode#BOPM_BLOCK} mode the
+ * fetching thread waits for room.
  *
  * <p>{@link #close()} lets the routers that use the adapter go, stops fetching and then destroys the
- * native peer; it may be called from {@link #fetchImage()} too.
+ * native peer; it may be called from {@link #fetchImage()} too. Safe to share between threads, as
+ * every {@link ImageSourceAdapter}.
  */
 public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
+    /** An adapter with its native peer, not fetching yet. */
     protected ProactiveImageSourceAdapter() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -29,12 +34,22 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
     }
 
     /**
-     * The next image, or null when there is none for now. Called on the SDK's fetching thread; an
-     * exception that leaves it gives no image, and fetching goes on.
+     * The next image. Called on the adapter's fetching thread, a thread the SDK attaches to the JVM
+     * for each call; when it answers null the thread asks again after the fetch interval (a few
+     * milliseconds at least). It may close or stop this adapter, or close or stop the router that
+     * uses it, there, as the README's section "Callbacks and lifetimes" says. An exception that
+     * leaves it is reported and gives no image, and fetching goes on.
+     *
+     * @return the image; null when there is none for now
      */
     protected abstract ImageData fetchImage();
 
-    /** Whether the adapter is fetching or a fetched image is on its way into the buffer. */
+    /**
+     * Whether the adapter is fetching or a fetched image is on its way into the buffer; a router
+     * that finds the buffer empty and this false stops capturing.
+     *
+     * @return true while more images may come
+     */
     @Override
     public boolean hasNextImageToFetch() {
         long h = acquire();
@@ -67,7 +82,11 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
         }
     }
 
-    /** The milliseconds the fetching thread waits after each fetch. */
+    /**
+     * How long the fetching thread waits after each fetch.
+     *
+     * @param milliseconds the wait, 0 at first; below 0 waits nothing
+     */
     public void setImageFetchInterval(int milliseconds) {
         long h = acquire();
         try {
@@ -77,6 +96,11 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
         }
     }
 
+    /**
+     * How long the fetching thread waits after each fetch.
+     *
+     * @return the milliseconds, as given
+     */
     public int getImageFetchInterval() {
         long h = acquire();
         try {

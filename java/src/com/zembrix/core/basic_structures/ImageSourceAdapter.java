@@ -3,17 +3,26 @@ package com.zembrix.core.basic_structures;
 /**
  * Feeds images to a router. A subclass answers {@link #hasNextImageToFetch()} and may override the
  * other operations; the base class keeps a buffer of images ({@link #addImageToBuffer}) that
- * {@link #getImage()} hands out in order. The router calls these methods on its own threads.
+ * {@link #getImage()} hands out in order. A router that uses the adapter as its input calls
+ * {@link #startFetching()}, {@link #getImage()}, {@link #hasNextImageToFetch()} and
+ * {@link #stopFetching()} on its fetching thread, a thread the SDK attaches to the JVM for each
+ * call; an override may close the adapter or its router, stop capturing or call
+ * {@code setInput} there, as the README's section "Callbacks and lifetimes" says. An exception
+ * that an override throws to the router is reported, and the SDK's own behaviour runs instead (for
+ * this class's {@link #hasNextImageToFetch()}: false).
  *
  * <p>Each adapter owns a native peer, which {@link #close()} destroys after the routers that use
  * the adapter as their input have let go of it. While a router uses it, the router keeps the adapter
  * reachable. A closed adapter raises {@link NullPointerException} from the buffer methods.
+ *
+ * <p>Safe to share between threads: the buffer locks its own state, so producers on several
+ * threads may add images while a router takes them.
  */
 public abstract class ImageSourceAdapter extends NativeObject {
-    /** What {@link #addImageToBuffer} does with a full buffer: wait for room. */
-    public static final int BOPM_BLOCK = 0;
-    /** What {@link #addImageToBuffer} does with a full buffer: drop the oldest image. */
-    public static final int BOPM_UPDATE = 1;
+    /** {@link BufferOverflowProtectionMode#BOPM_BLOCK}: a full buffer waits for room. */
+    public static final int BOPM_BLOCK = BufferOverflowProtectionMode.BOPM_BLOCK;
+    /** {@link BufferOverflowProtectionMode#BOPM_UPDATE}: a full buffer drops its oldest image. */
+    public static final int BOPM_UPDATE = BufferOverflowProtectionMode.BOPM_UPDATE;
 
     /**
      * Address of the native peer's record, read by the bridge; 0 when this class level made no
@@ -27,6 +36,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
     private final Registrar registrar = new Registrar();
     private ImageSourceErrorListener errorListenerWrapper;
 
+    /** An adapter with an empty buffer and its native peer. */
     protected ImageSourceAdapter() {
         NativeLibrary.load();
         long handle = nativeCreateInstance(this);
@@ -46,7 +56,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
         long h = acquire();
         try {
             if (h != 0) {
-                nativeSetBufferOverflowProtectionMode(h, BOPM_UPDATE);
+                nativeSetBufferOverflowProtectionMode(h, BufferOverflowProtectionMode.BOPM_UPDATE);
             }
         } finally {
             release();
@@ -68,7 +78,14 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    /** Whether more images are coming besides those in the buffer. */
+    /**
+     * Whether more images are coming besides those in the buffer. The router asks when the buffer
+     * is empty: false then tells it the source is exhausted
+     * ({@link com.zembrix.pul.ImageSourceState#ISS_EXHAUSTED}), and capturing stops once the
+     * images taken are captured.
+     *
+     * @return true while more images are coming
+     */
     public abstract boolean hasNextImageToFetch();
 
     /** Called when a router starts fetching; the base class records it. */
@@ -91,7 +108,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    /** The next image; the base class takes it out of the buffer, or gives null when it is empty. */
+    /**
+     * The next image; the base class takes it out of the buffer.
+     *
+     * @return the image, or null when the buffer is empty
+     */
     public ImageData getImage() {
         long h = acquire();
         try {
@@ -103,7 +124,10 @@ public abstract class ImageSourceAdapter extends NativeObject {
 
     /**
      * Adds a copy of the image to the buffer. With a full buffer it waits for room or drops the
-     * oldest image, as {@link #setBufferOverflowProtectionMode} says.
+     * oldest image, as {@link #setBufferOverflowProtectionMode} says; closing the adapter ends
+     * the wait.
+     *
+     * @param image the image; null adds nothing
      */
     public void addImageToBuffer(ImageData image) {
         long h = acquire();
@@ -116,6 +140,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * The most images the buffer holds; a lower maximum drops the oldest images over it.
+     *
+     * @param count the count; below 1 counts as 1
+     */
     public void setMaxImageCount(int count) {
         long h = acquire();
         try {
@@ -125,6 +154,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * The most images the buffer holds.
+     *
+     * @return the count
+     */
     public int getMaxImageCount() {
         long h = acquire();
         try {
@@ -134,7 +168,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    /** @param mode {@link #BOPM_BLOCK} or {@link #BOPM_UPDATE} */
+    /**
+     * What {@link #addImageToBuffer} does with a full buffer.
+     *
+     * @param mode one of {@link BufferOverflowProtectionMode}
+     */
     public void setBufferOverflowProtectionMode(int mode) {
         long h = acquire();
         try {
@@ -144,6 +182,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * What {@link #addImageToBuffer} does with a full buffer.
+     *
+     * @return one of {@link BufferOverflowProtectionMode}
+     */
     public int getBufferOverflowProtectionMode() {
         long h = acquire();
         try {
@@ -153,7 +196,12 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    /** Whether the buffer holds an image whose tag has this image id. */
+    /**
+     * Whether the buffer holds an image whose tag has this image id.
+     *
+     * @param imageId the id ({@link ImageTag#imageId})
+     * @return true when it does
+     */
     public boolean hasImage(int imageId) {
         long h = acquire();
         try {
@@ -164,8 +212,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
     }
 
     /**
-     * Makes the image of this id the next that {@link #getImage()} hands out, a copy of it when
-     * {@code keepInBuffer}; false when the buffer holds no such image.
+     * Makes the image of this id the next that {@link #getImage()} hands out.
+     *
+     * @param imageId the id ({@link ImageTag#imageId})
+     * @param keepInBuffer true to hand out a copy and keep the image in the buffer
+     * @return false when the buffer holds no such image
      */
     public boolean setNextImageToReturn(int imageId, boolean keepInBuffer) {
         long h = acquire();
@@ -176,10 +227,21 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * As {@link #setNextImageToReturn(int, boolean)}, keeping the image in the buffer.
+     *
+     * @param imageId the id ({@link ImageTag#imageId})
+     * @return false when the buffer holds no such image
+     */
     public boolean setNextImageToReturn(int imageId) {
         return setNextImageToReturn(imageId, true);
     }
 
+    /**
+     * The images in the buffer.
+     *
+     * @return the count
+     */
     public int getImageCount() {
         long h = acquire();
         try {
@@ -189,6 +251,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * Whether the buffer holds no image.
+     *
+     * @return true when empty
+     */
     public boolean isBufferEmpty() {
         long h = acquire();
         try {
@@ -198,6 +265,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /** Drops every image of the buffer. */
     public void clearBuffer() {
         long h = acquire();
         try {
@@ -207,7 +275,12 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
-    /** @param type the SDK's colour channel usage type */
+    /**
+     * Which colour channels a router uses of the images; kept for the router, the buffer does not
+     * change images.
+     *
+     * @param type one of {@link ColourChannelUsageType}
+     */
     public void setColourChannelUsageType(int type) {
         long h = acquire();
         try {
@@ -217,6 +290,11 @@ public abstract class ImageSourceAdapter extends NativeObject {
         }
     }
 
+    /**
+     * Which colour channels a router uses of the images.
+     *
+     * @return one of {@link ColourChannelUsageType}
+     */
     public int getColourChannelUsageType() {
         long h = acquire();
         try {
@@ -227,8 +305,10 @@ public abstract class ImageSourceAdapter extends NativeObject {
     }
 
     /**
-     * Sets the listener that the adapter reports its errors to, in place of the one set before.
+     * Sets the listener that the adapter reports its errors to, in place of the one set before;
+     * once this returns the one replaced is called no more (unless called from its own callback).
      *
+     * @param listener the listener
      * @throws NullPointerException when the listener is null
      */
     public void setErrorListener(ImageSourceErrorListener listener) {

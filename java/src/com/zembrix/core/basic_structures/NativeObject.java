@@ -37,11 +37,20 @@ import java.util.function.LongUnaryOperator;
  * as closed (the bridge reads 0 from its handle field) and gives nothing back, so it never reaches
  * a native object that was freed or whose address was reused. Calls that run while another thread
  * releases the module are not covered: release a module once its objects are out of use.
+ *
+ * <p>The guard and {@link #close()} are safe from several threads at once; whether a subclass may
+ * be shared between threads otherwise is said by the subclass.
  */
 public abstract class NativeObject implements AutoCloseable {
     /** Gives back what one object holds. Must not refer to the object itself. */
     @FunctionalInterface
     protected interface Releaser {
+        /**
+         * Gives the handle back, on the thread of the closing call, of the last call in flight, or
+         * of the cleaner.
+         *
+         * @param handle the handle the object owned
+         */
         void release(long handle);
     }
 
@@ -52,6 +61,11 @@ public abstract class NativeObject implements AutoCloseable {
     public static final class Generation {
         private volatile int value;
 
+        /** A module's first generation. */
+        public Generation() {
+        }
+
+        /** Makes every object counted before this call stale. */
         public void advance() {
             value++;
         }
@@ -84,6 +98,10 @@ public abstract class NativeObject implements AutoCloseable {
     /**
      * Takes ownership of {@code handle}; a handle of 0 makes a closed object. The releaser runs
      * at most once, and never for a stale object.
+     *
+     * @param handle the native object's handle, or 0
+     * @param releaser gives the handle back
+     * @param generation the generation of the module that counts the object, or null
      */
     protected NativeObject(long handle, Releaser releaser, Generation generation) {
         state = CLOSING | CLOSED;
@@ -104,6 +122,10 @@ public abstract class NativeObject implements AutoCloseable {
      * Takes ownership of a non-zero {@code handle}, once, from the constructor of an object made
      * with {@link #NativeObject()}.
      *
+     * @param handle the native object's handle
+     * @param releaser gives the handle back
+     * @param generation the generation of the module that counts the object, or null
+     * @throws IllegalArgumentException when the handle is 0
      * @throws IllegalStateException when the object owns a handle already
      */
     protected final void own(long handle, Releaser releaser, Generation generation) {
@@ -121,8 +143,9 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     /**
-     * Enters a call: the handle, or 0 when the object is closed or stale. Always pair with
-     * {@link #release()} in a {@code finally} block.
+     * Enters a call. Always pair with {@link #release()} in a {@code finally} block.
+     *
+     * @return the handle, or 0 when the object is closed or stale
      */
     protected final long acquire() {
         int s = (int) STATE.getAndAdd(this, CALL);
@@ -167,6 +190,8 @@ public abstract class NativeObject implements AutoCloseable {
      * Enters a call to a native that reads the handle of {@code other} from the object itself;
      * null passes. A closed or stale object shows the bridge a handle of 0. Pair with
      * {@link #release(NativeObject)}.
+     *
+     * @param other the object whose handle the native reads, or null
      */
     protected static void acquire(NativeObject other) {
         if (other != null) {
@@ -174,7 +199,11 @@ public abstract class NativeObject implements AutoCloseable {
         }
     }
 
-    /** Leaves a call entered by {@link #acquire(NativeObject)}. */
+    /**
+     * Leaves a call entered by {@link #acquire(NativeObject)}.
+     *
+     * @param other the object given there
+     */
     protected static void release(NativeObject other) {
         if (other != null) {
             other.release();
@@ -184,6 +213,8 @@ public abstract class NativeObject implements AutoCloseable {
     /**
      * {@link #acquire(NativeObject)} for an image handed to a native: an image whose pixels stay
      * in native memory is guarded like any native object; other images and null pass.
+     *
+     * @param image the image, or null
      */
     protected static void acquire(ImageData image) {
         if (image instanceof ImageDataForNative) {
@@ -191,7 +222,11 @@ public abstract class NativeObject implements AutoCloseable {
         }
     }
 
-    /** Leaves a call entered by {@link #acquire(ImageData)}. */
+    /**
+     * Leaves a call entered by {@link #acquire(ImageData)}.
+     *
+     * @param image the image given there
+     */
     protected static void release(ImageData image) {
         if (image instanceof ImageDataForNative) {
             ((ImageDataForNative) image).leave();
@@ -200,7 +235,10 @@ public abstract class NativeObject implements AutoCloseable {
 
     /**
      * {@link #acquire(NativeObject)} for each element of an array that a native reads; null
-     * passes. Answers the elements entered, for {@link #releaseAll}.
+     * passes.
+     *
+     * @param others the objects, or null
+     * @return the objects entered, for {@link #releaseAll}
      */
     protected static NativeObject[] acquireAll(NativeObject[] others) {
         if (others == null) {
@@ -217,6 +255,9 @@ public abstract class NativeObject implements AutoCloseable {
      * {@link #acquireAll} for the native parts that the bridge reads when it converts geometry
      * values: the points of quadrilaterals, line segments, corners and edges, and contours
      * themselves. Other elements and null pass. Pair with {@link #releaseAll}.
+     *
+     * @param shapes the geometry values, or null
+     * @return the parts entered
      */
     protected static NativeObject[] acquireGeometry(Object[] shapes) {
         if (shapes == null) {
@@ -251,7 +292,11 @@ public abstract class NativeObject implements AutoCloseable {
         }
     }
 
-    /** Leaves the calls entered by {@link #acquireAll}. */
+    /**
+     * Leaves the calls entered by {@link #acquireAll} or {@link #acquireGeometry}.
+     *
+     * @param taken what those answered
+     */
     protected static void releaseAll(NativeObject[] taken) {
         if (taken != null) {
             for (NativeObject other : taken) {
@@ -264,6 +309,12 @@ public abstract class NativeObject implements AutoCloseable {
      * A new Java object for a copy of the native object: {@code copier} makes the copy, holding one
      * counted reference (0 for none, which gives null), {@code maker} wraps it taking a reference of
      * its own, and {@code releaser} then gives the copier's reference back.
+     *
+     * @param <T> the Java class of the copy
+     * @param copier makes the copy from this object's handle
+     * @param releaser gives back the copier's reference
+     * @param maker wraps the copy
+     * @return the new object, or null when there was nothing to copy
      */
     protected final <T> T copyAs(LongUnaryOperator copier, Releaser releaser, LongFunction<T> maker) {
         long copy;
@@ -283,7 +334,11 @@ public abstract class NativeObject implements AutoCloseable {
         }
     }
 
-    /** Whether {@link #close()} has run. */
+    /**
+     * Whether {@link #close()} has run.
+     *
+     * @return true once closed
+     */
     public final boolean isClosed() {
         return ((int) STATE.getVolatile(this) & CLOSED) != 0;
     }

@@ -6,12 +6,18 @@ import java.util.List;
 /**
  * The SDK objects that hold an object's native peer, such as a router holding an adapter as its
  * input or a receiver among its receivers: when the owner closes, each is asked to let go. For the
- * SDK's own Java classes; applications do not use it.
+ * SDK's own Java classes; applications do not use it. Safe to share between threads.
  */
 public final class PeerHolders {
-    /** Something that holds the peer of {@code owner} and lets go of it on request. */
+    /** Something that holds the peer of an owner and lets go of it on request. */
     @FunctionalInterface
     public interface Holder {
+        /**
+         * Lets go of the owner's peer; called by {@link PeerHolders#letGoAll()} on the thread that
+         * closes the owner.
+         *
+         * @param owner the object whose peer is held
+         */
         void letGo(Object owner);
     }
 
@@ -19,12 +25,21 @@ public final class PeerHolders {
     private final List<Holder> holders = new ArrayList<>();
     private boolean lettingGo;
 
-    /** The holders of the peer that {@code owner} owns. */
+    /**
+     * The holders of the peer that {@code owner} owns, none yet.
+     *
+     * @param owner the object that owns the peer
+     */
     public PeerHolders(NativeObject owner) {
         this.owner = owner;
     }
 
-    /** The holders of an adapter's peer. */
+    /**
+     * The holders of an adapter's peer.
+     *
+     * @param adapter the adapter
+     * @return its holders
+     */
     public static PeerHolders of(ImageSourceAdapter adapter) {
         return adapter.holders;
     }
@@ -34,6 +49,9 @@ public final class PeerHolders {
      * surely lives), then the holder is recorded. When the owner began closing meanwhile,
      * {@code unregister} runs at once.
      *
+     * @param holder the holder
+     * @param register registers the peer with the holder's SDK object
+     * @param unregister takes it away again
      * @return false when nothing stays registered: the owner is closed or closing
      */
     public boolean hold(Holder holder, Runnable register, Runnable unregister) {
@@ -56,6 +74,8 @@ public final class PeerHolders {
     /**
      * The holder let go of the peer. A holder gives its hold on the peer back only once the SDK can
      * no longer call it, so this runs whether or not the owner is closed.
+     *
+     * @param holder the holder
      */
     public synchronized void forget(Holder holder) {
         holders.remove(holder);

@@ -12,7 +12,7 @@ import java.util.ArrayDeque;
  * except while the running one is inside an SDK call that waits for the callbacks in flight (a
  * removal, a replacement): the waiting thread may be one of those callbacks, so its operation
  * stays queued, runs after, and the thread goes on. An operation that fails throws in the thread
- * that waited for it, and is dropped when nobody did.
+ * that waited for it, and is dropped when nobody did. Safe to share between threads.
  */
 public final class Registrar {
     private static final class Queued {
@@ -40,7 +40,11 @@ public final class Registrar {
     // The running operation is inside an SDK call that waits for callbacks in flight.
     private boolean runnerWaits;
 
-    /** Runs {@code operation} after those asked for before it; see the class comment for waiting. */
+    /**
+     * Runs {@code operation} after those asked for before it; see the class comment for waiting.
+     *
+     * @param operation the operation
+     */
     public void run(Runnable operation) {
         Queued mine = new Queued(operation);
         Thread self = Thread.currentThread();
@@ -74,6 +78,8 @@ public final class Registrar {
     /**
      * Runs an SDK call of the running operation that waits for the callbacks in flight; callers of
      * {@link #run} stop waiting meanwhile.
+     *
+     * @param call the SDK call
      */
     public void waiting(Runnable call) {
         synchronized (this) {
