@@ -25,10 +25,13 @@ import com.zembrix.suh.ProcessedDocumentResult;
  *
  * <p>Each filter owns a native peer, which {@link #close()} destroys after every router that holds
  * the filter has let go of it. While a router holds it, the router keeps the filter reachable.
- * Safe to share between threads, except that {@link #setName} must not run while another thread
- * reads or sets the name.
+ * Safe to share between threads.
  */
 public abstract class CapturedResultFilter extends NativeObject {
+    // The SDK answers the name as a pointer into the object, which a rename frees: reads and
+    // renames go one at a time.
+    private final Object nameLock = new Object();
+
     /** Address of the native peer's record, read by the bridge; 0 when this class level made none. */
     protected long mInstance;
 
@@ -73,7 +76,9 @@ public abstract class CapturedResultFilter extends NativeObject {
     public String getName() {
         long h = acquire();
         try {
-            return nativeGetName(h);
+            synchronized (nameLock) {
+                return nativeGetName(h);
+            }
         } finally {
             release();
         }
@@ -87,7 +92,9 @@ public abstract class CapturedResultFilter extends NativeObject {
     public void setName(String name) {
         long h = acquire();
         try {
-            nativeSetName(h, name);
+            synchronized (nameLock) {
+                nativeSetName(h, name);
+            }
         } finally {
             release();
         }

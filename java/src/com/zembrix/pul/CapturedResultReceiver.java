@@ -25,10 +25,13 @@ import com.zembrix.suh.ProcessedDocumentResult;
  *
  * <p>Each receiver owns a native peer, which {@link #close()} destroys after every router that
  * holds the receiver has let go of it. While a router holds it, the router keeps the receiver
- * reachable. Safe to share between threads, except that {@link #setName} must not run while
- * another thread reads or sets the name.
+ * reachable. Safe to share between threads.
  */
 public abstract class CapturedResultReceiver extends NativeObject {
+    // The SDK answers the name as a pointer into the object, which a rename frees: reads and
+    // renames go one at a time.
+    private final Object nameLock = new Object();
+
     /** Address of the native peer, read by the bridge; kept until the peer goes. */
     protected long mInstance;
 
@@ -71,7 +74,9 @@ public abstract class CapturedResultReceiver extends NativeObject {
     public String getName() {
         long h = acquire();
         try {
-            return nativeGetName(h);
+            synchronized (nameLock) {
+                return nativeGetName(h);
+            }
         } finally {
             release();
         }
@@ -85,7 +90,9 @@ public abstract class CapturedResultReceiver extends NativeObject {
     public void setName(String name) {
         long h = acquire();
         try {
-            nativeSetName(h, name);
+            synchronized (nameLock) {
+                nativeSetName(h, name);
+            }
         } finally {
             release();
         }

@@ -15,8 +15,7 @@ import com.zembrix.pul.OrvantaRouter;
  * unchanged. Add it to a router with {@link OrvantaRouter#addResultFilter}; it forgets every frame
  * when capturing starts.
  *
- * <p>Safe to share between threads: its settings may change while a router runs it, except that
- * {@link #setName} must not run while another thread reads or sets the name.
+ * <p>Safe to share between threads: its settings may change while a router runs it.
  */
 public class MultiFrameResultCrossFilter extends CapturedResultFilter {
     /** A filter made for no router in particular. */

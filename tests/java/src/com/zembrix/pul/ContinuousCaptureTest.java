@@ -499,4 +499,36 @@ class ContinuousCaptureTest {
         receiver.onDecodedBarcodesReceived(null);
         filter.onDecodedBarcodesReceived(null);
     }
+
+    @Test
+    void namesReadWhileOtherThreadsRenameStayWhole() throws Exception {
+        CapturedResultReceiver receiver = closeLater(new CapturedResultReceiver() { });
+        CapturedResultFilter filter = closeLater(new CapturedResultFilter() { });
+        List<Thread> threads = new ArrayList<>();
+        ConcurrentLinkedQueue<String> torn = new ConcurrentLinkedQueue<>();
+        // Half the threads rename, half read: a read must never see a name freed by a rename.
+        for (int t = 0; t < 8; t++) {
+            String mine = "name of thread " + t + " \u00E9".repeat(40 * (t + 1));
+            boolean renaming = t % 2 == 0;
+            threads.add(new Thread(() -> {
+                for (int i = 0; i < 5000; i++) {
+                    if (renaming) {
+                        receiver.setName(mine);
+                        filter.setName(mine);
+                        continue;
+                    }
+                    for (String name : new String[] {receiver.getName(), filter.getName()}) {
+                        if (!name.isEmpty() && !name.startsWith("name of thread ")) {
+                            torn.add(name);
+                        }
+                    }
+                }
+            }));
+        }
+        threads.forEach(Thread::start);
+        for (Thread thread : threads) {
+            thread.join();
+        }
+        assertEquals(List.of(), new ArrayList<>(torn));
+    }
 }
