@@ -56,15 +56,8 @@ Bytes Bmp(std::int32_t width, std::int32_t height, std::size_t dataBytes) {
 // The start of a gray PNG of the sizes given: its header and its first `rows` rows, flushed.
 Bytes PngStart(std::uint32_t width, std::uint32_t height, int rows) {
     Bytes bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = PngWriterInto(bytes);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp writer, png_bytep data, png_size_t length) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(writer));
-            out->insert(out->end(), data, data + length);
-        },
-        [](png_structp) {});
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -98,11 +98,9 @@ inline Bytes SmallGrayPages(const TempDir& dir, int pages, std::uint32_t side) {
     return ReadAll(file);
 }
 
-// A PNG of one colour, `channels` 1 (gray), 3 (RGB) or 4 (RGBA), written fast: no filter, runs.
-inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
-    Bytes bytes;
+// A libpng writer that appends what it writes to `bytes`.
+inline png_structp PngWriterInto(Bytes& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
     png_set_write_fn(
         png, &bytes,
         [](png_structp writer, png_bytep data, png_size_t length) {
@@ -110,6 +108,14 @@ inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
             out->insert(out->end(), data, data + length);
         },
         [](png_structp) {});
+    return png;
+}
+
+// A PNG of one colour, `channels` 1 (gray), 3 (RGB) or 4 (RGBA), written fast: no filter, runs.
+inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
+    Bytes bytes;
+    png_structp png = PngWriterInto(bytes);
+    png_infop info = png_create_info_struct(png);
     png_set_compression_strategy(png, 3);  // Z_RLE
     png_set_filter(png, 0, PNG_FILTER_NONE);
     const int type = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
