@@ -164,6 +164,24 @@ inline void CheckPendingException(JNIEnv* env) {
     if (env->ExceptionCheck()) throw JNIEnvException();
 }
 
+// Holds a Java object's monitor for the scope; nothing for null. A monitor that cannot be entered
+// raises JNIEnvException.
+class JavaMonitor {
+public:
+    JavaMonitor(JNIEnv* env, jobject object) : env(env), object(object) {
+        if (object != nullptr && env->MonitorEnter(object) != JNI_OK) throw JNIEnvException();
+    }
+    JavaMonitor(const JavaMonitor&) = delete;
+    JavaMonitor& operator=(const JavaMonitor&) = delete;
+    ~JavaMonitor() {
+        if (object != nullptr) env->MonitorExit(object);
+    }
+
+private:
+    JNIEnv* env;
+    jobject object;
+};
+
 // Turns any C++ exception into its Java counterpart; call from a catch block only.
 void ThrowCurrentCxxException(JNIEnv* env) noexcept;
 

@@ -13,10 +13,12 @@ JNIUTFString MakeInplaceJNIUTFString(JNIEnv* env, jstring string, const char* na
     bool lone = false;
     view.text = JavaStringToUtf8(env, string, &lone);
     if (env->ExceptionCheck()) throw JNIEnvException();
-    const std::string argument = name != nullptr ? name : "string";
-    if (view.text.find('\0') != std::string::npos) throw IllegalArgumentJNIException(argument + " holds U+0000");
+    const auto refuse = [name](const char* what) {
+        return IllegalArgumentJNIException(std::string(name != nullptr ? name : "string") + what);
+    };
+    if (view.text.find('\0') != std::string::npos) throw refuse(" holds U+0000");
     // U+FFFD in its place would make two different strings (two paths, say) one and the same.
-    if (lone) throw IllegalArgumentJNIException(argument + " holds a lone surrogate");
+    if (lone) throw refuse(" holds a lone surrogate");
     view.isNull = false;
     return view;
 }

@@ -102,7 +102,8 @@ std::u16string Utf8ToUtf16(const char* text, std::size_t length) {
     return out;
 }
 
-std::string Utf16ToUtf8(const jchar* text, std::size_t length) {
+std::string Utf16ToUtf8(const jchar* text, std::size_t length, bool* lone) {
+    if (lone != nullptr) *lone = false;
     std::string out;
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
@@ -113,23 +114,11 @@ std::string Utf16ToUtf8(const jchar* text, std::size_t length) {
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
+            if (lone != nullptr) *lone = true;
         }
         AppendUtf8(out, cp);
     }
     return out;
-}
-
-bool HasLoneSurrogate(const jchar* text, std::size_t length) noexcept {
-    for (std::size_t i = 0; i < length; ++i) {
-        const jchar unit = text[i];
-        if (unit < 0xD800 || unit > 0xDFFF) continue;
-        if (unit <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            ++i;
-            continue;
-        }
-        return true;
-    }
-    return false;
 }
 
 jstring NewJavaString(JNIEnv* env, const char* utf8) {
@@ -160,9 +149,7 @@ std::string JavaStringToUtf8(JNIEnv* env, jstring text, bool* lone) {
     std::u16string wide(static_cast<std::size_t>(length), u'\0');
     env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(wide.data()));
     if (env->ExceptionCheck()) return {};
-    const auto* units = reinterpret_cast<const jchar*>(wide.data());
-    if (lone != nullptr) *lone = HasLoneSurrogate(units, wide.size());
-    return Utf16ToUtf8(units, wide.size());
+    return Utf16ToUtf8(reinterpret_cast<const jchar*>(wide.data()), wide.size(), lone);
 }
 
 } // namespace zembrix_jni

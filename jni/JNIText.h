@@ -11,10 +11,9 @@ namespace zembrix_jni {
 
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(const char* text, std::size_t length);
-// Unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(const jchar* text, std::size_t length);
-// Whether the text holds a surrogate that is not half of a pair, which no UTF-8 can carry.
-bool HasLoneSurrogate(const jchar* text, std::size_t length) noexcept;
+// Unpaired surrogates, which no UTF-8 can carry, become U+FFFD; `lone`, when given, tells whether
+// there was one.
+std::string Utf16ToUtf8(const jchar* text, std::size_t length, bool* lone = nullptr);
 
 // A new Java string of NUL-terminated UTF-8 text; null for null text or when the JVM
 // fails (with its exception pending).

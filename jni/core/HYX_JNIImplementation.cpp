@@ -8,11 +8,13 @@
 #include "com_zembrix_core_basic_structures_ImageDataForNative.h"
 #include "com_zembrix_core_basic_structures_NativeLoader.h"
 #include "com_zembrix_core_basic_structures_OriginalImageResultItem.h"
+#include "com_zembrix_core_basic_structures_Registrar.h"
 
 #include "HYX_JNIShares.h"
 #include "HYX_JNIUtils.h"
 #include "JNIArray.h"
 #include "JNIException.h"
+#include "JNIPeer.h"
 #include "JNIText.h"
 #include "ZembrixCore.h"
 
@@ -117,6 +119,12 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNativ
             image->SetImageTag(tag.get());
         }
     });
+}
+
+// --- Registrar ---
+
+JNIEXPORT jboolean JNICALL Java_com_zembrix_core_basic_1structures_Registrar_nativeInsideCallback(JNIEnv*, jclass) {
+    return InsideCallback() ? JNI_TRUE : JNI_FALSE;
 }
 
 // --- NativeLoader and CoreError ---

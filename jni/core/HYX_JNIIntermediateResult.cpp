@@ -114,9 +114,8 @@ void SetJString(JNIEnv* env, jobject object, jfieldID field, const char* text) {
 
 // Zeroes a handle field under the object's monitor, so that a Java call holding it finishes first.
 void DetachField(JNIEnv* env, jobject object, jfieldID field) {
-    if (env->MonitorEnter(object) != JNI_OK) throw JNIEnvException();
+    JavaMonitor held(env, object);
     env->SetLongField(object, field, 0);
-    env->MonitorExit(object);
 }
 
 } // namespace

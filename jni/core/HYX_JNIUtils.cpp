@@ -31,24 +31,6 @@ NeverDestroyed<RetainablesManager<CIntermediateResultUnit>> g_intermediateResult
 
 namespace {
 
-// A Java object's monitor, held for the scope.
-class ObjectMonitor {
-public:
-    ObjectMonitor(JNIEnv* env, jobject object) : env(env), object(object) {
-        if (env->MonitorEnter(object) != JNI_OK) {
-            CheckPendingException(env);
-            throw JNIEnvException();
-        }
-    }
-    ObjectMonitor(const ObjectMonitor&) = delete;
-    ObjectMonitor& operator=(const ObjectMonitor&) = delete;
-    ~ObjectMonitor() { env->MonitorExit(object); }
-
-private:
-    JNIEnv* env;
-    jobject object;
-};
-
 void FreeBytes(const unsigned char* bytes) { delete[] bytes; }
 
 // An SDK image that takes over `buffer` of `length` bytes.
@@ -436,7 +418,7 @@ extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject
         {
             // The image's close() takes its monitor: while it is held here, the share that the
             // handle names cannot go before it is copied, whichever thread closes the image.
-            ObjectMonitor monitor(env, jImageData);
+            JavaMonitor monitor(env, jImageData);
             handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance, jImageData);
             CheckPendingException(env);
             if (handle != 0) shared = HandleToPointer<SharedPtr_CImageData>(handle)->ptr();

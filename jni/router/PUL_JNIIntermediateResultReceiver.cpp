@@ -22,23 +22,8 @@ using PeerData = ClassForJNIData::Data;
 using zembrix::intermediate_results::CIntermediateResultUnit;
 using Methods = JNIID_IntermediateResultReceiver;
 
-// Holds a Java object's monitor for the scope; nothing for null. The bridge detaches a lent result
-// or extra info under its monitor, so a native that reads one under it never uses a freed one.
-class JavaMonitor {
-public:
-    JavaMonitor(JNIEnv* env, jobject object) : env(env), object(object) {
-        if (object != nullptr && env->MonitorEnter(object) != JNI_OK) throw JNIEnvException();
-    }
-    JavaMonitor(const JavaMonitor&) = delete;
-    JavaMonitor& operator=(const JavaMonitor&) = delete;
-    ~JavaMonitor() {
-        if (object != nullptr) env->MonitorExit(object);
-    }
-
-private:
-    JNIEnv* env;
-    jobject object;
-};
+// The bridge detaches a lent result or extra info under its monitor (JavaMonitor), so a native
+// that reads one under it never uses a freed one.
 
 // A detach runs whatever happened before it; a failure of its own is reported and dropped.
 template <typename Detach>

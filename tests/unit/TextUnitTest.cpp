@@ -27,11 +27,16 @@ TEST(Text, Utf8ToUtf16RoundTripsEveryPlaneAndReplacesInvalidInput) {
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToUtf16(c.utf8.data(), c.utf8.size()), c.utf16) << c.name;
         if (c.roundTrips) {
-            EXPECT_EQ(Utf16ToUtf8(reinterpret_cast<const jchar*>(c.utf16.data()), c.utf16.size()), c.utf8) << c.name;
+            bool lone = true;
+            EXPECT_EQ(Utf16ToUtf8(reinterpret_cast<const jchar*>(c.utf16.data()), c.utf16.size(), &lone), c.utf8)
+                << c.name;
+            EXPECT_FALSE(lone) << c.name;
         }
     }
     const std::u16string lone = u"x\xD800y";
-    EXPECT_EQ(Utf16ToUtf8(reinterpret_cast<const jchar*>(lone.data()), lone.size()), "x\xEF\xBF\xBDy");
+    bool found = false;
+    EXPECT_EQ(Utf16ToUtf8(reinterpret_cast<const jchar*>(lone.data()), lone.size(), &found), "x\xEF\xBF\xBDy");
+    EXPECT_TRUE(found);
 }
 
 TEST(Text, ExceptionMessages) {

@@ -9,10 +9,11 @@ import java.util.ArrayDeque;
  * classes; applications do not use it.
  *
  * <p>Whoever finds no operation running runs the queue. The others wait for their own operation,
- * except while the running one is inside an SDK call that waits for the callbacks in flight (a
- * removal, a replacement): the waiting thread may be one of those callbacks, so its operation
- * stays queued, runs after, and the thread goes on. An operation that fails throws in the thread
- * that waited for it, and is dropped when nobody did. Safe to share between threads.
+ * except a thread inside an SDK callback while the running one is inside an SDK call that waits
+ * for the callbacks in flight (a removal, a replacement): that thread may be one of those
+ * callbacks, so its operation stays queued, runs after, and the thread goes on. An operation that
+ * fails throws in the thread that waited for it, and is dropped when nobody did. Safe to share
+ * between threads.
  */
 public final class Registrar {
     private static final class Queued {
@@ -53,7 +54,9 @@ public final class Registrar {
             if (runner != null) {
                 boolean interrupted = false;
                 // A callback of the running operation's own thread queues and goes on as well.
-                while (!mine.done && runner != null && runner != self && !runnerWaits) {
+                // Only a callback can be one that the running operation's SDK call waits for.
+                boolean callback = runner != self && nativeInsideCallback();
+                while (!mine.done && runner != null && runner != self && !(callback && runnerWaits)) {
                     try {
                         wait();
                     } catch (InterruptedException e) {
@@ -77,7 +80,7 @@ public final class Registrar {
 
     /**
      * Runs an SDK call of the running operation that waits for the callbacks in flight; callers of
-     * {@link #run} stop waiting meanwhile.
+     * {@link #run} inside callbacks stop waiting meanwhile.
      *
      * @param call the SDK call
      */
@@ -94,6 +97,9 @@ public final class Registrar {
             }
         }
     }
+
+    // Whether the calling thread is inside an SDK callback.
+    private static native boolean nativeInsideCallback();
 
     private void drain() {
         for (;;) {

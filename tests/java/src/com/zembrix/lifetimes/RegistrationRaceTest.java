@@ -1,6 +1,8 @@
 package com.zembrix.lifetimes;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -13,6 +15,7 @@ import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.ImageSourceStateListener;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.Waits;
 import com.zembrix.utility.DirectoryFetcher;
 import java.lang.reflect.Field;
 import java.nio.file.Path;
@@ -21,9 +24,11 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -252,6 +257,76 @@ class RegistrationRaceTest {
                 router.stopCapturing(false, true);
                 assertTrue(registered == delivered.get() > 0, "registered " + registered);
                 busy.close();
+                other.close();
+            }
+        });
+        assertEquals(before, Alive.settle(before));
+    }
+
+    @Test
+    void registrationsOutsideCallbacksWaitForARemovalThatWaitsForACallback() throws Exception {
+        Alive before = Alive.before();
+        assertTimeoutPreemptively(WATCHDOG, () -> {
+            try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
+                router.initSettings(Sources.SETTINGS);
+                CountDownLatch entered = new CountDownLatch(1);
+                CountDownLatch resume = new CountDownLatch(1);
+                CapturedResultReceiver stuck = new CapturedResultReceiver() {
+                    @Override
+                    public void onCapturedResultReceived(CapturedResult result) {
+                        result.close();
+                        entered.countDown();
+                        try {
+                            resume.await();
+                        } catch (InterruptedException e) {
+                            Thread.currentThread().interrupt();
+                        }
+                    }
+                };
+                CapturedResultReceiver other = new CapturedResultReceiver() { };
+                CapturedResultReceiver closed = new CapturedResultReceiver() { };
+                closed.close();
+                router.addResultReceiver(stuck);
+                router.addResultReceiver(other);
+                router.setInput(adapter);
+                router.startCapturing(Sources.TEMPLATE);
+                entered.await();
+                // This removal waits inside the SDK for the callbacks held above.
+                Thread remover = new Thread(() -> router.removeResultReceiver(stuck));
+                remover.start();
+                Object registrar = field(router, OrvantaRouter.class, "registrar");
+                Waits.eventually(() -> {
+                    try {
+                        return (Boolean) field(registrar, registrar.getClass(), "runnerWaits");
+                    } catch (ReflectiveOperationException e) {
+                        throw new IllegalStateException(e);
+                    }
+                });
+                AtomicReference<RuntimeException> refused = new AtomicReference<>();
+                AtomicReference<Boolean> keptOnReturn = new AtomicReference<>();
+                Thread outsider = new Thread(() -> {
+                    try {
+                        router.addResultReceiver(closed);
+                    } catch (NullPointerException e) {
+                        refused.set(e);
+                    }
+                    router.removeResultReceiver(other);
+                    try {
+                        keptOnReturn.set(((List<?>) field(router, OrvantaRouter.class, "receivers")).contains(other));
+                    } catch (ReflectiveOperationException e) {
+                        throw new IllegalStateException(e);
+                    }
+                });
+                outsider.start();
+                Thread.sleep(200);
+                resume.countDown();
+                remover.join();
+                outsider.join();
+                router.stopCapturing(false, true);
+                // A thread outside every callback gets what it asked for done, or its failure.
+                assertNotNull(refused.get(), "adding a closed receiver raises");
+                assertFalse(keptOnReturn.get(), "removed once the removal returned");
+                stuck.close();
                 other.close();
             }
         });
