@@ -780,23 +780,6 @@ Outcome Unsupported() {
             0};
 }
 
-// The pages of `pageCount` that the options ask for, in page order.
-std::vector<int> WantedPages(const DecodeOptions& options, int pageCount) {
-    std::vector<int> wanted;
-    if (!options.allPages) {
-        if (pageCount > 0) wanted.push_back(0);
-        return wanted;
-    }
-    if (options.pages.empty()) {
-        for (int index = 0; index < pageCount; ++index) wanted.push_back(index);
-        return wanted;
-    }
-    for (int index : options.pages) {
-        if (index >= 0 && index < pageCount) wanted.push_back(index);
-    }
-    return wanted;
-}
-
 } // namespace
 
 // --- documents ---
@@ -910,11 +893,9 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     if (opened.code != 0) return opened;
     Budget budget;
     budget.pixels = kMaxCapturePixels;
-    const std::vector<int> wanted = WantedPages(options, opened.pageCount);
     if (document.IsSingleImage()) {
         // An image that cannot be read leaves the input unread as a whole.
-        if (wanted.empty()) return opened;
-        Page page = document.Read(0, options.pdfDpi, budget);
+        Page page = document.Read(0, kDefaultPdfDpi, budget);
         if (page.code != 0) return {page.code, std::move(page.message), 0};
         sink(std::move(page), 0, 1);
         return opened;
@@ -922,11 +903,12 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     // Kept pages count against the byte budget: a page is read while it fits beside them, or when
     // none is kept yet.
     std::uint64_t kept = 0;
-    for (int index : wanted) {
+    const int pages = options.allPages ? opened.pageCount : 1;
+    for (int index = 0; index < pages; ++index) {
         if (options.keepsPages && kept > 0) {
             budget.bytes = kept < standin::kMaxCaptureBytes ? standin::kMaxCaptureBytes - kept : 0;
         }
-        Page page = document.Read(index, options.pdfDpi, budget);
+        Page page = document.Read(index, kDefaultPdfDpi, budget);
         if (options.keepsPages && page.image != nullptr) kept += page.image->GetBytesLength();
         sink(std::move(page), index, opened.pageCount);
     }
@@ -938,8 +920,6 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, co
     options.allPages = allPages;
     return Decode(bytes, length, options, sink);
 }
-
-Outcome CountPages(const unsigned char* bytes, std::size_t length) { return Document().Open(bytes, length); }
 
 } // namespace codec
 } // namespace zembrix

@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "ZembrixCore.h"
 
@@ -76,11 +75,6 @@ private:
 struct DecodeOptions {
     // Every page, or only the first.
     bool allPages = false;
-    // With allPages, only these pages (indices from 0, ascending, no repeats) when not empty; those
-    // past the last page are skipped.
-    std::vector<int> pages;
-    // Pixels per inch of rendered PDF pages, at least 1.
-    int pdfDpi = kDefaultPdfDpi;
     // The pages are kept together after they are read: once one is kept, a next page is read only
     // while it fits beside them within the capture's byte budget.
     bool keepsPages = false;
@@ -97,9 +91,6 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 // Never throws but for running out of memory or what `sink` throws.
 Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink);
 Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink);
-
-// The pages of an input without decoding them: what Decode would answer with no page wanted.
-Outcome CountPages(const unsigned char* bytes, std::size_t length);
 
 } // namespace codec
 } // namespace zembrix

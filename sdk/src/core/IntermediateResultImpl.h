@@ -419,9 +419,13 @@ public:
     // Takes the unit over; `index` numbers the units made per item, -1 for the others.
     template <typename Unit>
     Unit* Add(Unit* unit, int index = -1) {
-        made.reserve(made.size() + 1);
         if (unit == nullptr) throw std::bad_alloc();
-        made.push_back(unit);
+        try {
+            made.push_back(unit);
+        } catch (...) {
+            unit->Release();
+            throw;
+        }
         char suffix[48];
         if (index < 0) {
             std::snprintf(suffix, sizeof suffix, "-%llx", static_cast<unsigned long long>(unit->GetType()));

@@ -61,6 +61,14 @@ void Publish(const intermediate_results::CIntermediateResult& units, const setti
     }
 }
 
+// Whether a receiver observes the template's task, and then the unit types that those receivers
+// observe.
+bool ObservesTask(IntermediateResultObserver& observer, const settings::Template& settings,
+                  unsigned long long& unitTypes) {
+    const std::string task = "task-" + settings.name;
+    return observer.ObservesTask(task.c_str(), unitTypes);
+}
+
 } // namespace
 
 CapturedImage::CapturedImage(std::shared_ptr<const basic_structures::CImageData> owned)
@@ -78,9 +86,8 @@ void PublishIntermediateResults(CapturedImage& image, const CCapturedResult& res
     if (observer == nullptr) return;
     const std::shared_ptr<const basic_structures::CImageData> shared = image.Share();
     observer->OnOriginalImage(shared, result.GetOriginalImageHashId());
-    const std::string task = "task-" + settings.name;
     unsigned long long unitTypes = 0;
-    if (!observer->ObservesTask(task.c_str(), unitTypes)) return;
+    if (!ObservesTask(*observer, settings, unitTypes)) return;
     ResultHolder units(
         standin::ProduceCoreUnits(shared, result.GetOriginalImageHashId(), shared->GetImageTag(), unitTypes));
     if (units == nullptr) return;
@@ -90,7 +97,8 @@ void PublishIntermediateResults(CapturedImage& image, const CCapturedResult& res
 void PublishBarcodeIntermediateResults(const basic_structures::CImageData& image,
                                        const kex::CDecodedBarcodesResult& decoded, const CCapturedResult& result,
                                        const settings::Template& settings, IntermediateResultObserver* observer) {
-    if (observer == nullptr) return;
+    unsigned long long unitTypes = 0;
+    if (observer == nullptr || !ObservesTask(*observer, settings, unitTypes)) return;
     ResultHolder units(
         standin::ProduceBarcodeUnits(&image, &decoded, result.GetOriginalImageHashId(), image.GetImageTag()));
     if (units == nullptr) return;

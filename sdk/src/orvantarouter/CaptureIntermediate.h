@@ -75,7 +75,8 @@ private:
 void PublishIntermediateResults(CapturedImage& image, const CCapturedResult& result,
                                 const settings::Template& settings, IntermediateResultObserver* observer);
 
-// The same for the units that the barcode reading makes of `image` from its decoding `decoded`.
+// The same for the units that the barcode reading makes of `image` from its decoding `decoded`:
+// all of them once a receiver observes the task, none otherwise.
 void PublishBarcodeIntermediateResults(const basic_structures::CImageData& image,
                                        const kex::CDecodedBarcodesResult& decoded, const CCapturedResult& result,
                                        const settings::Template& settings, IntermediateResultObserver* observer);

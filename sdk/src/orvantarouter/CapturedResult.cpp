@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
 
 #include "CaptureTasks.h"
-#include "ZembrixCoreStandIn.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
@@ -25,14 +23,6 @@ std::atomic<long> liveArrays{0};
 std::atomic<long> liveOriginalImageItems{0};
 
 } // namespace
-
-std::unique_ptr<CImageData> CopyImage(const CImageData& image) {
-    try {
-        return standin::CopyImage(image);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
 
 // --- CapturedResult ---
 

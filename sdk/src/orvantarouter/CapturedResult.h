@@ -84,9 +84,6 @@ private:
     std::shared_ptr<const CImageData> image;
 };
 
-// A deep copy of an image, its tag included; null when memory runs out.
-std::unique_ptr<CImageData> CopyImage(const CImageData& image);
-
 } // namespace capture
 } // namespace pul
 } // namespace zembrix
