@@ -51,10 +51,13 @@ class ContinuousCaptureTest {
     private long callbacks;
 
     @BeforeEach
-    void createRouter() {
-        results = RouterControl.liveCapturedResults();
-        adapters = RouterControl.liveImageSourceAdapters();
-        callbacks = RouterControl.liveRouterCallbacks();
+    void createRouter() throws InterruptedException {
+        // Counted once what earlier tests forgot has gone with its cleaners.
+        long[] live = Waits.quiet(() -> new long[] {RouterControl.liveCapturedResults(),
+                RouterControl.liveImageSourceAdapters(), RouterControl.liveRouterCallbacks()});
+        results = live[0];
+        adapters = live[1];
+        callbacks = live[2];
         router = new OrvantaRouter();
     }
 
