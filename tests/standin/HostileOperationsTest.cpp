@@ -101,8 +101,7 @@ std::string ManyPagePdf(int pages) {
     for (int page = 0; page < pages; ++page) kids += std::to_string(3 + page) + " 0 R ";
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     for (int page = 0; page < pages; ++page) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 8 8] >>");
-    const std::string text = PdfText(objects);
-    return text;
+    return PdfText(objects);
 }
 
 // Takes every image of a source until it has none and fetches none: their number and the first
