@@ -8,6 +8,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.ImageSourceErrorListener;
 import com.zembrix.lifetimes.Sources.Alive;
+import com.zembrix.pul.CaptureState;
 import com.zembrix.pul.CaptureStateListener;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
@@ -36,7 +37,7 @@ class RegistrationRaceTest {
     static final int THREADS = 8;
     static final int ROUNDS = 40;
     static final Duration WATCHDOG = Duration.ofSeconds(60);
-    static final int CSS_STARTED = 1;
+    static final int CSS_STARTED = CaptureState.CSS_STARTED;
 
     /** Runs `body` on eight threads at once, `ROUNDS` times each, and rethrows what one threw. */
     interface Body {

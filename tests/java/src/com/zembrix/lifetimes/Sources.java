@@ -1,6 +1,7 @@
 package com.zembrix.lifetimes;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
@@ -16,7 +17,7 @@ final class Sources {
     static final String SETTINGS =
             "{\"Templates\":[{\"Name\":\"Life\",\"MaxParallelTasks\":4,\"OutputOriginalImage\":1}]}";
     static final String TEMPLATE = "Life";
-    static final int GRAYSCALED = 2;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
     static final int SIDE = 16;
 
     private Sources() {
