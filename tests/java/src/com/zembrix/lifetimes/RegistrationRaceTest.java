@@ -2,22 +2,20 @@ package com.zembrix.lifetimes;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
-import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.ImageSourceErrorListener;
-import com.zembrix.lifetimes.Sources.Alive;
 import com.zembrix.pul.CaptureState;
 import com.zembrix.pul.CaptureStateListener;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.ImageSourceStateListener;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.Waits;
 import com.zembrix.utility.DirectoryFetcher;
 import java.lang.reflect.Field;
 import java.nio.file.Path;
-import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -36,7 +34,6 @@ import org.junit.jupiter.api.io.TempDir;
 class RegistrationRaceTest {
     static final int THREADS = 8;
     static final int ROUNDS = 40;
-    static final Duration WATCHDOG = Duration.ofSeconds(60);
     static final int CSS_STARTED = CaptureState.CSS_STARTED;
 
     /** Runs `body` on eight threads at once, `ROUNDS` times each, and rethrows what one threw. */
@@ -97,8 +94,7 @@ class RegistrationRaceTest {
 
     @Test
     void oneListenerAddedAndRemovedFromEightThreadsIsRegisteredOnceOrNotAtAll() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
                 router.setInput(adapter);
@@ -127,14 +123,12 @@ class RegistrationRaceTest {
                 assertEquals(0, listener.started.get(), "removed, the listener is told nothing");
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void errorListenersSetFromEightThreadsLeaveTheLastOneSetReportedTo(@TempDir Path directory) throws Exception {
         Path unreadable = Sources.unreadableFiles(directory, 64);
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             Map<ImageSourceErrorListener, AtomicInteger> told = new ConcurrentHashMap<>();
             try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
                 fetcher.setDirectory(unreadable.toString());
@@ -151,7 +145,7 @@ class RegistrationRaceTest {
                 Object current = field(wrapper, com.zembrix.core.basic_structures.ListenerWrapper.class, "listener");
                 fetcher.setDirectory(unreadable.toString());
                 fetcher.startFetching();
-                com.zembrix.test.Waits.eventually(() -> told.get(current).get() > 0);
+                Waits.eventually(() -> told.get(current).get() > 0);
                 fetcher.stopFetching();
                 told.forEach((listener, count) -> {
                     if (listener != current) {
@@ -160,13 +154,11 @@ class RegistrationRaceTest {
                 });
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void inputsSetFromEightThreadsThenClosedLeaveTheRouterAndItsJavaSideAgreeing() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter()) {
                 router.initSettings(Sources.SETTINGS);
                 List<Sources.Finite> adapters = new ArrayList<>();
@@ -195,13 +187,11 @@ class RegistrationRaceTest {
                 adapters.forEach(Sources.Finite::close);
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void callbacksRegisteringWhileOtherThreadsRemoveNeverDeadlock() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
                 AtomicInteger delivered = new AtomicInteger();
@@ -249,13 +239,12 @@ class RegistrationRaceTest {
                 boolean registered = kept.contains(other);
                 delivered.set(0);
                 router.startCapturing(Sources.TEMPLATE);
-                com.zembrix.test.Waits.eventually(() -> !registered || delivered.get() > 0);
+                Waits.eventually(() -> !registered || delivered.get() > 0);
                 router.stopCapturing(false, true);
                 assertTrue(registered == delivered.get() > 0, "registered " + registered);
                 busy.close();
                 other.close();
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 }
