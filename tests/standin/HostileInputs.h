@@ -1,5 +1,5 @@
-// What the tests of hostile inputs share: the peak memory of a call, and files written at test time
-// with the codecs' own writers.
+// What the tests of hostile inputs share: the peak memory of a call, routers whose captures are
+// given time, and files written at test time with the codecs' own writers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "ZembrixOrvantaRouter.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -44,6 +45,18 @@ inline double PeakGrowthMiB(const std::function<void()>& run) {
     // The kernel brings each thread's count into the process's lazily: a few pages either way.
     EXPECT_GE(peak, before - 4096) << "the high-water mark was not reset";
     return static_cast<double>(std::max(peak - before, 0L)) / 1024.0;
+}
+
+// --- routers ---
+
+// A router whose captures have all the time they need, with the original images when `kept`: what
+// is measured is memory, and a sanitized build on a busy machine may take longer per page than a
+// capture's default time.
+inline void Patient(zembrix::pul::COrvantaRouter& router, bool kept = false) {
+    const std::string settings = std::string("{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000") +
+                                 (kept ? ", \"OutputOriginalImage\": 1" : "") + "}]}";
+    char message[1024] = {};
+    ASSERT_EQ(router.InitSettings(settings.c_str(), message, sizeof message), 0) << message;
 }
 
 // --- files ---

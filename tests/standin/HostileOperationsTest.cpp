@@ -250,14 +250,6 @@ Answer Outcome(const CCapturedResult* result) {
     return {result->GetErrorCode(), result->GetErrorString()};
 }
 
-// A router whose captures have all the time they need, with the original images when `kept`.
-void Patient(COrvantaRouter& router, bool kept = false) {
-    const std::string settings = std::string("{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000") +
-                                 (kept ? ", \"OutputOriginalImage\": 1" : "") + "}]}";
-    char message[1024] = {};
-    EXPECT_EQ(router.InitSettings(settings.c_str(), message, sizeof message), 0) << message;
-}
-
 Operation Capture(Bytes bytes, bool observed) {
     return [bytes, observed] {
         COrvantaRouter router;
