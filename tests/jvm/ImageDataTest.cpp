@@ -70,17 +70,15 @@ void RegisterNatives(JNIEnv* env) {
     registered = true;
 }
 
-// Every local reference a test makes goes with its frame.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : env(env) {
-        RegisterNatives(env);
-        env->PushLocalFrame(128);
-    }
-    ~LocalFrame() { env->PopLocalFrame(nullptr); }
+JNIEnv* WithNatives(JNIEnv* env) {
+    RegisterNatives(env);
+    return env;
+}
 
-private:
-    JNIEnv* env;
+// Every local reference a test makes goes with its frame, which registers the natives first.
+class LocalFrame : public zembrix_test::LocalFrame {
+public:
+    explicit LocalFrame(JNIEnv* env) : zembrix_test::LocalFrame(WithNatives(env), 128) {}
 };
 
 const char* const kPath = "scans/p\xC3\xA1gina-\xF0\x9F\x98\x80.pdf";

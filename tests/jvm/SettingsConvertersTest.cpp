@@ -32,7 +32,6 @@ constexpr const char* kLabel = "com/zembrix/nio/SimplifiedLabelRecognizerSetting
 constexpr const char* kDocument = "com/zembrix/suh/SimplifiedDocumentNormalizerSettings";
 constexpr const char* kRouter = "com/zembrix/pul/SimplifiedOrvantaSettings";
 
-// Pops every local reference a test makes.
 #define ZEMBRIX_POINT_NATIVE(name, signature)                                     \
     JNINativeMethod {                                                            \
         const_cast<char*>(#name), const_cast<char*>(signature),                  \

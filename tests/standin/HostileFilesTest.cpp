@@ -320,13 +320,7 @@ TEST(HostileFiles, PagesAreDecodedOneAtATime) {
     const TempDir dir;
     const std::string path = dir.Write("pages.tiff", FaxPages(dir, 16, 2000));
     COrvantaRouter router;
-    // What is measured is memory: a sanitized build on a busy machine may take longer per page
-    // than a capture's default time.
-    char message[256] = {};
-    ASSERT_EQ(router.InitSettings(R"({"Templates": [{"Name": "Unhurried", "Timeout": 600000}]})", message,
-                                  sizeof message),
-              0)
-        << message;
+    ASSERT_NO_FATAL_FAILURE(Patient(router));
     std::vector<std::pair<int, std::string>> outcomes;
     const double growth = PeakGrowthMiB([&] { outcomes = Capture(router, path, true); });
     ASSERT_EQ(outcomes.size(), 16u);

@@ -1,5 +1,5 @@
-// What the tests of hostile inputs share: the peak memory of a call, and files written at test time
-// with the codecs' own writers.
+// What the tests of hostile inputs share: the peak memory of a call, routers whose captures are
+// given time, and files written at test time with the codecs' own writers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "ZembrixOrvantaRouter.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -46,6 +47,18 @@ inline double PeakGrowthMiB(const std::function<void()>& run) {
     return static_cast<double>(std::max(peak - before, 0L)) / 1024.0;
 }
 
+// --- routers ---
+
+// A router whose captures have all the time they need, with the original images when `kept`: what
+// is measured is memory, and a sanitized build on a busy machine may take longer per page than a
+// capture's default time.
+inline void Patient(zembrix::pul::COrvantaRouter& router, bool kept = false) {
+    const std::string settings = std::string("{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000") +
+                                 (kept ? ", \"OutputOriginalImage\": 1" : "") + "}]}";
+    char message[1024] = {};
+    ASSERT_EQ(router.InitSettings(settings.c_str(), message, sizeof message), 0) << message;
+}
+
 // --- files ---
 
 inline void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
@@ -58,20 +71,16 @@ inline Bytes ReadAll(const std::string& file) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// White bilevel pages of CCITT group 4, a few bytes a row, in strips of `rowsPerStrip` rows (0: the
-// whole page): written with libtiff.
-inline Bytes FaxPages(const TempDir& dir, int pages, std::uint32_t side, std::uint32_t rowsPerStrip = 0) {
-    const std::string file = dir.path + "/fax.tiff";
+// `pages` pages of `side` pixels a side, every row `row`, written with libtiff to `name` in the
+// directory; `fields` sets each page's fields beyond its sizes.
+inline Bytes TiffPages(const TempDir& dir, const std::string& name, int pages, std::uint32_t side, Bytes row,
+                       const std::function<void(TIFF*)>& fields) {
+    const std::string file = dir.File(name);
     TIFF* tiff = TIFFOpen(file.c_str(), "w");
-    Bytes row((side + 7) / 8, 0);
     for (int page = 0; page < pages; ++page) {
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip != 0 ? rowsPerStrip : side);
+        fields(tiff);
         for (std::uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
         TIFFWriteDirectory(tiff);
     }
@@ -79,23 +88,26 @@ inline Bytes FaxPages(const TempDir& dir, int pages, std::uint32_t side, std::ui
     return ReadAll(file);
 }
 
+// White bilevel pages of CCITT group 4, a few bytes a row, in strips of `rowsPerStrip` rows (0: the
+// whole page).
+inline Bytes FaxPages(const TempDir& dir, int pages, std::uint32_t side, std::uint32_t rowsPerStrip = 0) {
+    return TiffPages(dir, "fax.tiff", pages, side, Bytes((side + 7) / 8, 0), [&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip != 0 ? rowsPerStrip : side);
+    });
+}
+
 // Pages of 8-bit gray, `side` pixels a side, uncompressed in one strip: a few dozen bytes a page.
 inline Bytes SmallGrayPages(const TempDir& dir, int pages, std::uint32_t side) {
-    const std::string file = dir.path + "/small.tiff";
-    TIFF* tiff = TIFFOpen(file.c_str(), "w");
-    Bytes row(side, 0x40);
-    for (int page = 0; page < pages; ++page) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+    return TiffPages(dir, "small.tiff", pages, side, Bytes(side, 0x40), [&](TIFF* tiff) {
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
-        for (std::uint32_t y = 0; y < side; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
-        TIFFWriteDirectory(tiff);
-    }
-    TIFFClose(tiff);
-    return ReadAll(file);
+    });
 }
 
 // A libpng writer that appends what it writes to `bytes`.

@@ -101,8 +101,7 @@ std::string ManyPagePdf(int pages) {
     for (int page = 0; page < pages; ++page) kids += std::to_string(3 + page) + " 0 R ";
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     for (int page = 0; page < pages; ++page) objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 8 8] >>");
-    const std::string text = PdfText(objects);
-    return text;
+    return PdfText(objects);
 }
 
 // Takes every image of a source until it has none and fetches none: their number and the first
@@ -249,14 +248,6 @@ Operation WriteAndRead(int width, int height, zembrix::utility::ImageFileFormat 
 
 Answer Outcome(const CCapturedResult* result) {
     return {result->GetErrorCode(), result->GetErrorString()};
-}
-
-// A router whose captures have all the time they need, with the original images when `kept`.
-void Patient(COrvantaRouter& router, bool kept = false) {
-    const std::string settings = std::string("{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000") +
-                                 (kept ? ", \"OutputOriginalImage\": 1" : "") + "}]}";
-    char message[1024] = {};
-    EXPECT_EQ(router.InitSettings(settings.c_str(), message, sizeof message), 0) << message;
 }
 
 Operation Capture(Bytes bytes, bool observed) {

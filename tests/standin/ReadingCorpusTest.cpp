@@ -121,11 +121,13 @@ bool CaptureAll(COrvantaRouter& router, zembrix::basic_structures::CImageSourceA
            router.SetInput(nullptr) == EC_OK;
 }
 
-// Runs `paths` in a child process; the signal that ended it, or 0. A watchdog ends a child that hangs.
+// Runs `paths` in a child process; the signal that ended it, or 0. A watchdog ends a child that
+// hangs after two minutes (the paths take seconds), before the suite's own timeout ends every test
+// at once, so that the failure names it.
 int SignalOfChild(const std::function<int()>& paths) {
     const pid_t child = fork();
     if (child == 0) {
-        alarm(600);
+        alarm(120);
         _exit(paths());
     }
     int status = 0;

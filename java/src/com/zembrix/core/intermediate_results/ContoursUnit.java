@@ -50,14 +50,7 @@ public final class ContoursUnit extends IntermediateResultUnit {
      * @throws IllegalArgumentException when there are fewer hierarchies than contours
      */
     public void setContours(Contour[] contours, Vector4[] hierarchies) {
-        long h = acquire();
-        NativeObject[] parts = acquireGeometry(contours);
-        try {
-            nativeSetContours(h, contours, hierarchies, null, false);
-        } finally {
-            releaseAll(parts);
-            release();
-        }
+        set(contours, hierarchies, null, false);
     }
 
     /**
@@ -72,10 +65,14 @@ public final class ContoursUnit extends IntermediateResultUnit {
      *   matrix holds fewer than nine values
      */
     public void setContours(Contour[] contours, Vector4[] hierarchies, double[] matrixToOriginalImage) {
+        set(contours, hierarchies, matrixToOriginalImage, true);
+    }
+
+    private void set(Contour[] contours, Vector4[] hierarchies, double[] matrix, boolean hasMatrix) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(contours);
         try {
-            nativeSetContours(h, contours, hierarchies, matrixToOriginalImage, true);
+            nativeSetContours(h, contours, hierarchies, matrix, hasMatrix);
         } finally {
             releaseAll(parts);
             release();

@@ -73,14 +73,7 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
      * @throws NullPointerException when it is null or closed
      */
     public void addShortLine(LineSegment lineSegment) {
-        long h = acquire();
-        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
-        try {
-            nativeAddShortLine(h, lineSegment, null, false);
-        } finally {
-            releaseAll(parts);
-            release();
-        }
+        add(lineSegment, null, false);
     }
 
     /**
@@ -92,14 +85,7 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
      * @throws IllegalArgumentException when the matrix holds fewer than nine values
      */
     public void addShortLine(LineSegment lineSegment, double[] matrixToOriginalImage) {
-        long h = acquire();
-        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
-        try {
-            nativeAddShortLine(h, lineSegment, matrixToOriginalImage, true);
-        } finally {
-            releaseAll(parts);
-            release();
-        }
+        add(lineSegment, matrixToOriginalImage, true);
     }
 
     /**
@@ -112,14 +98,7 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
      * @throws com.zembrix.core.CoreException when the SDK refuses the index
      */
     public void setShortLine(int index, LineSegment lineSegment) {
-        long h = acquire();
-        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
-        try {
-            nativeSetShortLine(h, index, lineSegment, null, false);
-        } finally {
-            releaseAll(parts);
-            release();
-        }
+        set(index, lineSegment, null, false);
     }
 
     /**
@@ -134,10 +113,25 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
      * @throws com.zembrix.core.CoreException when the SDK refuses the index
      */
     public void setShortLine(int index, LineSegment lineSegment, double[] matrixToOriginalImage) {
+        set(index, lineSegment, matrixToOriginalImage, true);
+    }
+
+    private void add(LineSegment lineSegment, double[] matrix, boolean hasMatrix) {
         long h = acquire();
         NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
         try {
-            nativeSetShortLine(h, index, lineSegment, matrixToOriginalImage, true);
+            nativeAddShortLine(h, lineSegment, matrix, hasMatrix);
+        } finally {
+            releaseAll(parts);
+            release();
+        }
+    }
+
+    private void set(int index, LineSegment lineSegment, double[] matrix, boolean hasMatrix) {
+        long h = acquire();
+        NativeObject[] parts = acquireGeometry(new Object[] {lineSegment});
+        try {
+            nativeSetShortLine(h, index, lineSegment, matrix, hasMatrix);
         } finally {
             releaseAll(parts);
             release();

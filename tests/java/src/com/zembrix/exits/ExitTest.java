@@ -2,8 +2,8 @@ package com.zembrix.exits;
 
 import com.zembrix.pul.OrvantaRouter;
 import java.io.IOException;
-import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -48,18 +48,19 @@ class ExitTest {
         return command;
     }
 
-    // The child's exit code and everything it printed.
+    // The child's exit code and everything it printed. The output goes to a file, so that a child
+    // that hangs with its output open is still ended by the watchdog.
     static String runOnce(List<String> command, Path directory) throws IOException, InterruptedException {
-        Process child = new ProcessBuilder(command).directory(directory.toFile()).redirectErrorStream(true).start();
-        String output;
-        try (InputStream out = child.getInputStream()) {
-            output = new String(out.readAllBytes(), StandardCharsets.UTF_8);
+        Path log = Files.createTempFile(directory, "child-", ".log");
+        Process child = new ProcessBuilder(command).directory(directory.toFile()).redirectErrorStream(true)
+                .redirectOutput(log.toFile()).start();
+        boolean ended = child.waitFor(CHILD_SECONDS, TimeUnit.SECONDS);
+        if (!ended) {
+            child.destroyForcibly().waitFor();
         }
-        if (!child.waitFor(CHILD_SECONDS, TimeUnit.SECONDS)) {
-            child.destroyForcibly();
-            return "hung\n" + output;
-        }
-        return child.exitValue() + "\n" + output;
+        String output = new String(Files.readAllBytes(log), StandardCharsets.UTF_8);
+        Files.delete(log);
+        return (ended ? child.exitValue() + "\n" : "hung\n") + output;
     }
 
     @Test

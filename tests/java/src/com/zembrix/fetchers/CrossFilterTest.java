@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.basic_structures.CapturedResultItemType;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.fetchers.Fixtures.Recorder;
@@ -24,8 +25,8 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** The SDK's multi-frame cross filter on a router's frames, taken one at a time in order. */
 class CrossFilterTest {
-    static final int BARCODE = 0x2;
-    static final int TEXT_LINE = 0x4;
+    static final int BARCODE = CapturedResultItemType.CRIT_BARCODE;
+    static final int TEXT_LINE = CapturedResultItemType.CRIT_TEXT_LINE;
     static final int ALL_TYPES = 0x7F;
     // One worker, so that the frames reach the filter in the order they were fed.
     static final String ONE_BY_ONE = "{\"Templates\":[{\"Name\":\"one by one\",\"MaxParallelTasks\":1}]}";

@@ -1,8 +1,11 @@
 package com.zembrix.fetchers;
 
+import com.zembrix.core.basic_structures.CapturedResultItemType;
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageTag;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
@@ -25,9 +28,9 @@ import javax.imageio.stream.ImageOutputStream;
 
 /** Barcode images and files of every type the fetchers read, made at test time, and a receiver that records them. */
 final class Fixtures {
-    static final long QR_CODE = 0x4000000L;
-    static final int GRAYSCALED = 2;
-    static final int BARCODE = 2;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
+    static final int BARCODE = CapturedResultItemType.CRIT_BARCODE;
     /** The side of the symbols, in pixels; a PDF page is as many points wide. */
     static final int SIDE = 240;
 

@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
@@ -22,14 +23,14 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** Barcodes encoded at test time, decoded by the stand-in and read through the bridge. */
 class BarcodeReadingTest {
-    static final long CODE_128 = 0x2L;
-    static final long EAN_13 = 0x20L;
-    static final long PDF417 = 0x2000000L;
-    static final long QR_CODE = 0x4000000L;
-    static final long DATAMATRIX = 0x8000000L;
-    static final long AZTEC = 0x10000000L;
+    static final long CODE_128 = BarcodeFormat.BF_CODE_128;
+    static final long EAN_13 = BarcodeFormat.BF_EAN_13;
+    static final long PDF417 = BarcodeFormat.BF_PDF417;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final long DATAMATRIX = BarcodeFormat.BF_DATAMATRIX;
+    static final long AZTEC = BarcodeFormat.BF_AZTEC;
 
-    static final int GRAYSCALED = 2;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
 
     private long items;
     private long results;

@@ -9,6 +9,7 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.CoreError;
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
@@ -27,9 +28,9 @@ import org.junit.jupiter.api.function.Executable;
 
 /** Reference counts, items and editing of decoded-barcodes results, with scripted items. */
 class DecodedBarcodesResultTest {
-    static final long QR_CODE = 0x4000000L;
-    static final int NULL_POINTER = -10002;
-    static final int PARAMETER_VALUE_INVALID = -10038;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final int NULL_POINTER = ErrorCode.EC_NULL_POINTER;
+    static final int PARAMETER_VALUE_INVALID = ErrorCode.EC_PARAMETER_VALUE_INVALID;
 
     private long items;
     private long results;

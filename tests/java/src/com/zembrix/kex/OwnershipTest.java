@@ -48,43 +48,21 @@ class OwnershipTest {
     }
 
     @BeforeEach
-    void createRouter() {
+    void createRouter() throws InterruptedException {
         router = new OrvantaRouter();
-        before = settledLive();
+        // The counts once the garbage collector has let go of what earlier tests forgot.
+        before = Waits.quiet(OwnershipTest::live);
     }
 
     @AfterEach
-    void nothingIsLeftAlive() {
+    void nothingIsLeftAlive() throws InterruptedException {
         router.close();
-        assertArrayEquals(before, settledLive(), "live results, barcode items, decoded results, core items");
+        awaitLive(before);
     }
 
     private static long[] live() {
         return new long[] {RouterControl.liveCapturedResults(), BarcodeControl.liveItems(),
                 BarcodeControl.liveResults(), StandInControl.liveItems()};
-    }
-
-    // The counts once the garbage collector has let go of what earlier tests forgot.
-    private static long[] settledLive() {
-        long[] now = live();
-        for (int round = 0; round < 20; round++) {
-            collect();
-            long[] again = live();
-            if (Arrays.equals(now, again) && round > 1) {
-                return again;
-            }
-            now = again;
-        }
-        return now;
-    }
-
-    private static void collect() {
-        System.gc();
-        try {
-            Thread.sleep(20);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
     }
 
     private static void awaitLive(long[] expected) throws InterruptedException {

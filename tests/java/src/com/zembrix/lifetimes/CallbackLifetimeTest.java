@@ -24,7 +24,6 @@ import com.zembrix.utility.DirectoryFetcher;
 import com.zembrix.utility.ProactiveImageSourceAdapter;
 import java.lang.ref.WeakReference;
 import java.nio.file.Path;
-import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CountDownLatch;
@@ -43,7 +42,6 @@ import org.junit.jupiter.params.provider.MethodSource;
  */
 class CallbackLifetimeTest {
     static final int ROUNDS = Integer.getInteger("zembrix.test.lifetimeRounds", 4);
-    static final Duration WATCHDOG = Duration.ofSeconds(60);
     static final int IMAGES = 24;
 
     enum Source { RECEIVER, FILTER, INTERMEDIATE, CAPTURE_STATE, SOURCE_STATE, FETCH_IMAGE, ERROR_LISTENER }
@@ -92,7 +90,7 @@ class CallbackLifetimeTest {
         for (int round = 0; round < ROUNDS; round++) {
             Round each = new Round(source, target, act, unreadable, round);
             int number = round;
-            assertTimeoutPreemptively(WATCHDOG, each::run, () -> "hung in round " + number);
+            assertTimeoutPreemptively(Sources.WATCHDOG, each::run, () -> "hung in round " + number);
             Waits.collectUntil(each::droppedCollected);
             assertEquals(true, each.droppedCollected(), "what the callback dropped is collected at last");
         }

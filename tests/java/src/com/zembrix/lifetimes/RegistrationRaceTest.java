@@ -4,12 +4,11 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
-import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.ImageSourceErrorListener;
-import com.zembrix.lifetimes.Sources.Alive;
+import com.zembrix.pul.CaptureState;
 import com.zembrix.pul.CaptureStateListener;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
@@ -19,7 +18,6 @@ import com.zembrix.test.Waits;
 import com.zembrix.utility.DirectoryFetcher;
 import java.lang.reflect.Field;
 import java.nio.file.Path;
-import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -40,8 +38,7 @@ import org.junit.jupiter.api.io.TempDir;
 class RegistrationRaceTest {
     static final int THREADS = 8;
     static final int ROUNDS = 40;
-    static final Duration WATCHDOG = Duration.ofSeconds(60);
-    static final int CSS_STARTED = 1;
+    static final int CSS_STARTED = CaptureState.CSS_STARTED;
 
     /** Runs `body` on eight threads at once, `ROUNDS` times each, and rethrows what one threw. */
     interface Body {
@@ -101,8 +98,7 @@ class RegistrationRaceTest {
 
     @Test
     void oneListenerAddedAndRemovedFromEightThreadsIsRegisteredOnceOrNotAtAll() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
                 router.setInput(adapter);
@@ -131,14 +127,12 @@ class RegistrationRaceTest {
                 assertEquals(0, listener.started.get(), "removed, the listener is told nothing");
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void errorListenersSetFromEightThreadsLeaveTheLastOneSetReportedTo(@TempDir Path directory) throws Exception {
         Path unreadable = Sources.unreadableFiles(directory, 64);
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             Map<ImageSourceErrorListener, AtomicInteger> told = new ConcurrentHashMap<>();
             try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
                 fetcher.setDirectory(unreadable.toString());
@@ -155,7 +149,7 @@ class RegistrationRaceTest {
                 Object current = field(wrapper, com.zembrix.core.basic_structures.ListenerWrapper.class, "listener");
                 fetcher.setDirectory(unreadable.toString());
                 fetcher.startFetching();
-                com.zembrix.test.Waits.eventually(() -> told.get(current).get() > 0);
+                Waits.eventually(() -> told.get(current).get() > 0);
                 fetcher.stopFetching();
                 told.forEach((listener, count) -> {
                     if (listener != current) {
@@ -164,13 +158,11 @@ class RegistrationRaceTest {
                 });
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void inputsSetFromEightThreadsThenClosedLeaveTheRouterAndItsJavaSideAgreeing() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter()) {
                 router.initSettings(Sources.SETTINGS);
                 List<Sources.Finite> adapters = new ArrayList<>();
@@ -199,13 +191,11 @@ class RegistrationRaceTest {
                 adapters.forEach(Sources.Finite::close);
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void callbacksRegisteringWhileOtherThreadsRemoveNeverDeadlock() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
                 AtomicInteger delivered = new AtomicInteger();
@@ -253,14 +243,13 @@ class RegistrationRaceTest {
                 boolean registered = kept.contains(other);
                 delivered.set(0);
                 router.startCapturing(Sources.TEMPLATE);
-                com.zembrix.test.Waits.eventually(() -> !registered || delivered.get() > 0);
+                Waits.eventually(() -> !registered || delivered.get() > 0);
                 router.stopCapturing(false, true);
                 assertTrue(registered == delivered.get() > 0, "registered " + registered);
                 busy.close();
                 other.close();
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test

@@ -1,6 +1,10 @@
 package com.zembrix.lifetimes;
 
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
+
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
@@ -8,7 +12,9 @@ import com.zembrix.utility.ProactiveImageSourceAdapter;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.time.Duration;
 import java.util.concurrent.atomic.AtomicInteger;
+import org.junit.jupiter.api.function.Executable;
 
 /** Image sources and counts shared by the lifetime suites. */
 final class Sources {
@@ -16,8 +22,10 @@ final class Sources {
     static final String SETTINGS =
             "{\"Templates\":[{\"Name\":\"Life\",\"MaxParallelTasks\":4,\"OutputOriginalImage\":1}]}";
     static final String TEMPLATE = "Life";
-    static final int GRAYSCALED = 2;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
     static final int SIDE = 16;
+    /** How long a test's body may take before it counts as hung. */
+    static final Duration WATCHDOG = Duration.ofSeconds(60);
 
     private Sources() {
     }
@@ -59,6 +67,16 @@ final class Sources {
             Files.write(directory.resolve("bad-" + index + ".png"), new byte[] {1, 2, 3, (byte) index});
         }
         return directory;
+    }
+
+    /**
+     * Runs {@code body} under the watchdog, and checks that as much is alive after it as before it
+     * once the garbage it left has been collected.
+     */
+    static void leavesNothingAlive(Executable body) throws InterruptedException {
+        Alive before = Alive.before();
+        assertTimeoutPreemptively(WATCHDOG, body);
+        assertEquals(before, Alive.settle(before));
     }
 
     /** What the stand-in has alive of what these suites make. */

@@ -17,7 +17,6 @@ import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
 import com.zembrix.utility.ImageProcessor;
 import java.lang.ref.WeakReference;
-import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.ArrayBlockingQueue;
@@ -35,7 +34,6 @@ import org.junit.jupiter.api.Test;
  * cleared; a native image closed on another thread while an adapter takes it is never read freed.
  */
 class StartsAndImagesTest {
-    static final Duration WATCHDOG = Duration.ofSeconds(60);
     static final int FAILED_STARTS = 2_000;
 
     static Stream<Arguments> failedStarts() {
@@ -78,8 +76,7 @@ class StartsAndImagesTest {
     @MethodSource("wakings")
     void aProducerWaitingForRoomReturnsWhenTheAdapterIs(String how, Consumer<ImageSourceAdapter> wake)
             throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             Sources.Finite adapter = new Sources.Finite(0);
             adapter.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_BLOCK);
             adapter.setMaxImageCount(1);
@@ -109,14 +106,13 @@ class StartsAndImagesTest {
             adapter.close();
             assertThrows(NullPointerException.class, () -> adapter.addImageToBuffer(Sources.blank()));
         });
-        assertEquals(before, Alive.settle(before));
     }
 
     @Test
     void aNativeImageClosedWhileAnAdapterTakesItIsNeverReadFreed() throws Exception {
         Alive.before();
         long images = RouterControl.liveImages();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        assertTimeoutPreemptively(Sources.WATCHDOG, () -> {
             try (ImageProcessor processor = new ImageProcessor(); Sources.Finite adapter = new Sources.Finite(0)) {
                 adapter.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_UPDATE);
                 adapter.setMaxImageCount(4);
@@ -172,8 +168,7 @@ class StartsAndImagesTest {
 
     @Test
     void aNativeImageClosedWhileFetchImageHandsItOverIsNeverReadFreed() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (Racing adapter = new Racing()) {
                 adapter.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_UPDATE);
                 Thread closer = new Thread(() -> {
@@ -194,6 +189,5 @@ class StartsAndImagesTest {
                 adapter.processor.close();
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 }

@@ -9,7 +9,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.test.BarcodeControl;
@@ -35,14 +37,14 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** Continuous capturing from Java adapters to Java receivers, filters and listeners on the router's threads. */
 class ContinuousCaptureTest {
-    static final long QR_CODE = 0x4000000L;
-    static final int GRAYSCALED = 2;
-    static final int CSS_STOPPED = 0;
-    static final int CSS_STARTED = 1;
-    static final int CSS_PAUSED = 2;
-    static final int CSS_RESUMED = 3;
-    static final int ISS_AVAILABLE = 0;
-    static final int ISS_EXHAUSTED = 1;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
+    static final int CSS_STOPPED = CaptureState.CSS_STOPPED;
+    static final int CSS_STARTED = CaptureState.CSS_STARTED;
+    static final int CSS_PAUSED = CaptureState.CSS_PAUSED;
+    static final int CSS_RESUMED = CaptureState.CSS_RESUMED;
+    static final int ISS_AVAILABLE = ImageSourceState.ISS_AVAILABLE;
+    static final int ISS_EXHAUSTED = ImageSourceState.ISS_EXHAUSTED;
 
     private OrvantaRouter router;
     private final List<AutoCloseable> closing = new ArrayList<>();
@@ -51,10 +53,13 @@ class ContinuousCaptureTest {
     private long callbacks;
 
     @BeforeEach
-    void createRouter() {
-        results = RouterControl.liveCapturedResults();
-        adapters = RouterControl.liveImageSourceAdapters();
-        callbacks = RouterControl.liveRouterCallbacks();
+    void createRouter() throws InterruptedException {
+        // Counted once what earlier tests forgot has gone with its cleaners.
+        long[] live = Waits.quiet(() -> new long[] {RouterControl.liveCapturedResults(),
+                RouterControl.liveImageSourceAdapters(), RouterControl.liveRouterCallbacks()});
+        results = live[0];
+        adapters = live[1];
+        callbacks = live[2];
         router = new OrvantaRouter();
     }
 

@@ -1,6 +1,7 @@
 package com.zembrix.pul;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageTag;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
@@ -17,9 +18,9 @@ import javax.imageio.stream.ImageOutputStream;
 
 /** Test images written with the JDK's codecs, and the pixels the SDK is expected to give back. */
 final class ImageFixtures {
-    static final int GRAYSCALED = 2;
-    static final int RGB_888 = 6;
-    static final int ARGB_8888 = 7;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
+    static final int RGB_888 = ImagePixelFormat.IPF_RGB_888;
+    static final int ARGB_8888 = ImagePixelFormat.IPF_ARGB_8888;
 
     private ImageFixtures() {
     }

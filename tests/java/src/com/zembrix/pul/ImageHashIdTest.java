@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import java.util.function.UnaryOperator;
 import java.util.stream.Stream;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -12,7 +13,7 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** The hash id of a captured image tells images apart by every byte and by their layout. */
 class ImageHashIdTest {
-    private static final int GRAYSCALED = 2;
+    private static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
     // 37 bytes a row: the pixels end neither on a multiple of 8 nor of 32.
     private static final int WIDTH = 37;
     private static final int HEIGHT = 11;

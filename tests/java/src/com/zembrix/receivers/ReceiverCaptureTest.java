@@ -11,12 +11,14 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.zembrix.core.IntermediateResultExtraInfo;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.intermediate_results.IntermediateResult;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
 import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
 import com.zembrix.core.intermediate_results.ObservationParameters;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.intermediate_results.DecodedBarcodeElement;
 import com.zembrix.kex.intermediate_results.DecodedBarcodesUnit;
 import com.zembrix.pul.CapturedResult;
@@ -35,10 +37,10 @@ import org.junit.jupiter.params.provider.ValueSource;
 
 /** Java receivers registered with a router's manager see the intermediate results of its captures. */
 class ReceiverCaptureTest {
-    static final long QR_CODE = 0x4000000L;
-    static final int GRAYSCALED = 2;
-    static final long LOCALIZED_BARCODES = 1L << 15;
-    static final long DECODED_BARCODES = 1L << 19;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
+    static final long LOCALIZED_BARCODES = IntermediateResultUnitType.IRUT_LOCALIZED_BARCODES;
+    static final long DECODED_BARCODES = IntermediateResultUnitType.IRUT_DECODED_BARCODES;
     static final long OBSERVED = IntermediateResultUnitType.IRUT_GRAYSCALE_IMAGE | LOCALIZED_BARCODES | DECODED_BARCODES;
     // What a receiver observing those types is handed for one image of a barcode: each section's
     // units, then its task and target-region results.

@@ -1,12 +1,13 @@
 package com.zembrix.settings;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.test.BarcodeControl;
 import java.util.Arrays;
 
 /** A white grayscale image onto which barcodes encoded at test time are put. */
 final class Canvas {
-    static final int GRAYSCALED = 2;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
 
     final int width;
     final int height;

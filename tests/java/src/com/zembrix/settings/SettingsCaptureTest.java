@@ -10,6 +10,7 @@ import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.OneDCodeDetails;
 import com.zembrix.pul.CapturedResult;
@@ -33,10 +34,10 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** What the settings of a template change in the captures that run it. */
 class SettingsCaptureTest {
-    static final long CODE_39 = 0x1L;
-    static final long CODE_128 = 0x2L;
-    static final long EAN_13 = 0x20L;
-    static final long QR_CODE = 0x4000000L;
+    static final long CODE_39 = BarcodeFormat.BF_CODE_39;
+    static final long CODE_128 = BarcodeFormat.BF_CODE_128;
+    static final long EAN_13 = BarcodeFormat.BF_EAN_13;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
 
     /** A barcode that a capture found: its text, its format and the bounds of its location. */
     record Found(String text, String format, int left, int top, int right, int bottom) {

@@ -10,6 +10,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.SimplifiedBarcodeReaderSettings;
 import com.zembrix.nio.SimplifiedLabelRecognizerSettings;
 import com.zembrix.pul.OrvantaException;
@@ -33,8 +34,8 @@ import org.junit.jupiter.params.provider.ValueSource;
 
 /** A template's simplified settings read, changed and read again through the router. */
 class SimplifiedSettingsTest {
-    static final long QR_CODE = 0x4000000L;
-    static final long CODE_128 = 0x2L;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final long CODE_128 = BarcodeFormat.BF_CODE_128;
 
     private OrvantaRouter router;
 

@@ -92,14 +92,16 @@ class CallbackStressTest {
         JniReferences.startCounting();
         // Class tables, cleaners and the JVM's own helper threads settle during a first short run.
         run(200);
-        System.gc();
-        Thread.sleep(200);
-        long references = JniReferences.liveReferences();
-        long threads = javaThreads();
-        long results = RouterControl.liveCapturedResults();
-        long images = RouterControl.liveImages();
-        long adapters = RouterControl.liveImageSourceAdapters();
-        long callbacks = RouterControl.liveRouterCallbacks();
+        // Counted once what that run left has gone with its cleaners.
+        long[] live = Waits.quiet(() -> new long[] {JniReferences.liveReferences(), javaThreads(),
+                RouterControl.liveCapturedResults(), RouterControl.liveImages(), RouterControl.liveImageSourceAdapters(),
+                RouterControl.liveRouterCallbacks()});
+        long references = live[0];
+        long threads = live[1];
+        long results = live[2];
+        long images = live[3];
+        long adapters = live[4];
+        long callbacks = live[5];
 
         int mostInside = run(10_000);
 

@@ -9,6 +9,7 @@ import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
@@ -32,12 +33,12 @@ import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 
 class ImageIOTest {
-    private static final int NULL_POINTER = -10002;
-    private static final int FILE_NOT_FOUND = -10005;
-    private static final int FILE_TYPE_NOT_SUPPORTED = -10006;
-    private static final int IMAGE_READ_FAILED = -10012;
-    private static final int FILE_SAVE_FAILED = -10058;
-    private static final int BASE64_INVALID = -10066;
+    private static final int NULL_POINTER = ErrorCode.EC_NULL_POINTER;
+    private static final int FILE_NOT_FOUND = ErrorCode.EC_FILE_NOT_FOUND;
+    private static final int FILE_TYPE_NOT_SUPPORTED = ErrorCode.EC_FILE_TYPE_NOT_SUPPORTED;
+    private static final int IMAGE_READ_FAILED = ErrorCode.EC_IMAGE_READ_FAILED;
+    private static final int FILE_SAVE_FAILED = ErrorCode.EC_FILE_SAVE_FAILED;
+    private static final int BASE64_INVALID = ErrorCode.EC_BASE64_INVALID;
 
     @TempDir
     Path dir;

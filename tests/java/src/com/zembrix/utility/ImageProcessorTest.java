@@ -11,11 +11,13 @@ import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.core.basic_structures.Rect;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
@@ -40,9 +42,9 @@ import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 
 class ImageProcessorTest {
-    private static final int NULL_POINTER = -10002;
-    private static final int PARAMETER_VALUE_INVALID = -10038;
-    private static final long CODE_128 = 0x2L;
+    private static final int NULL_POINTER = ErrorCode.EC_NULL_POINTER;
+    private static final int PARAMETER_VALUE_INVALID = ErrorCode.EC_PARAMETER_VALUE_INVALID;
+    private static final long CODE_128 = BarcodeFormat.BF_CODE_128;
 
     private ImageProcessor processor;
     private long images;

@@ -4,14 +4,15 @@ import static org.junit.jupiter.api.Assertions.assertInstanceOf;
 
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import java.util.Random;
 
 /** Test images in the SDK's pixel formats, and reading the images the SDK makes. */
 final class Images {
-    static final int BINARY = 0;
-    static final int GRAYSCALED = 2;
-    static final int RGB_888 = 6;
-    static final int ARGB_8888 = 7;
+    static final int BINARY = ImagePixelFormat.IPF_BINARY;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
+    static final int RGB_888 = ImagePixelFormat.IPF_RGB_888;
+    static final int ARGB_8888 = ImagePixelFormat.IPF_ARGB_8888;
 
     private Images() {
     }

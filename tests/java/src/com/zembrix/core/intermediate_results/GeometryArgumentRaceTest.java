@@ -11,7 +11,6 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Supplier;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -32,15 +31,17 @@ class GeometryArgumentRaceTest {
     static Stream<Arguments> uses() {
         return Stream.of(
                 Arguments.of("line segments unit: add", (Runnable) () -> race(
-                        IntermediateResultUnitType.IRUT_LINE_SEGMENTS, LineSegmentsUnit.class, Segment::new,
+                        Units.make(IntermediateResultUnitType.IRUT_LINE_SEGMENTS, LineSegmentsUnit.class), Segment::new,
                         (unit, shapes) -> unit.addLineSegment(((Segment) shapes).segment))),
                 Arguments.of("short lines unit: add", (Runnable) () -> race(
-                        IntermediateResultUnitType.IRUT_SHORT_LINES, ShortLinesUnit.class, Segment::new,
+                        Units.make(IntermediateResultUnitType.IRUT_SHORT_LINES, ShortLinesUnit.class), Segment::new,
                         (unit, shapes) -> unit.addShortLine(((Segment) shapes).segment))),
                 Arguments.of("contours unit: set", (Runnable) () -> race(
-                        IntermediateResultUnitType.IRUT_CONTOURS, ContoursUnit.class, Contours::new,
+                        Units.make(IntermediateResultUnitType.IRUT_CONTOURS, ContoursUnit.class), Contours::new,
                         (unit, shapes) -> unit.setContours(((Contours) shapes).contours,
-                                new Vector4[] {new Vector4(-1, -1, -1, -1), new Vector4(-1, -1, -1, -1)}))));
+                                new Vector4[] {new Vector4(-1, -1, -1, -1), new Vector4(-1, -1, -1, -1)}))),
+                Arguments.of("text zone: set location", (Runnable) () -> race(new TextZone(), Square::new,
+                        (zone, shapes) -> zone.setLocation(((Square) shapes).quad))));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -49,34 +50,13 @@ class GeometryArgumentRaceTest {
         race.run();
     }
 
-    @Test
-    void textZoneLocationRacesItsPoints() throws Exception {
-        try (TextZone zone = new TextZone()) {
-            for (int round = 0; round < ROUNDS; round++) {
-                Quadrilateral quad = square();
-                CountDownLatch started = new CountDownLatch(1);
-                Thread user = runner(() -> {
-                    started.countDown();
-                    for (int i = 0; i < 2000; i++) {
-                        zone.setLocation(quad);
-                    }
-                });
-                user.start();
-                started.await();
-                pause(round);
-                quad.close();
-                user.join();
-            }
-        }
+    private interface Use<T> {
+        void accept(T target, Shapes shapes);
     }
 
-    private interface Use<U> {
-        void accept(U unit, Shapes shapes);
-    }
-
-    private static <U extends IntermediateResultUnit> void race(long type, Class<U> kind,
-            Supplier<Shapes> make, Use<U> use) {
-        try (U unit = Units.make(type, kind)) {
+    // Closes the target at the end.
+    private static <T extends AutoCloseable> void race(T target, Supplier<Shapes> make, Use<T> use) {
+        try (target) {
             for (int round = 0; round < ROUNDS; round++) {
                 Shapes shapes = make.get();
                 AtomicReference<Throwable> failure = new AtomicReference<>();
@@ -84,7 +64,7 @@ class GeometryArgumentRaceTest {
                 Thread user = runner(() -> {
                     started.countDown();
                     for (int i = 0; i < 2000; i++) {
-                        use.accept(unit, shapes);
+                        use.accept(target, shapes);
                     }
                 }, failure);
                 user.start();
@@ -95,7 +75,7 @@ class GeometryArgumentRaceTest {
                 Throwable thrown = failure.get();
                 assertTrue(thrown == null || thrown instanceof NullPointerException, () -> String.valueOf(thrown));
             }
-        } catch (InterruptedException e) {
+        } catch (Exception e) {
             throw new AssertionError(e);
         }
     }
@@ -106,10 +86,6 @@ class GeometryArgumentRaceTest {
         while (System.nanoTime() < until) {
             Thread.onSpinWait();
         }
-    }
-
-    private static Thread runner(Runnable body) {
-        return runner(body, new AtomicReference<>());
     }
 
     // Stops at the first exception: a closed argument may raise, but nothing may crash.
@@ -159,9 +135,12 @@ class GeometryArgumentRaceTest {
         }
     }
 
-    private static Quadrilateral square() {
-        Quadrilateral quad = new Quadrilateral();
-        quad.points = new Point[] {new Point(0, 0), new Point(10, 0), new Point(10, 10), new Point(0, 10)};
-        return quad;
+    private static final class Square implements Shapes {
+        final Quadrilateral quad = com.zembrix.test.Shapes.quad(0, 0, 10, 0, 10, 10, 0, 10);
+
+        @Override
+        public void close() {
+            quad.close();
+        }
     }
 }

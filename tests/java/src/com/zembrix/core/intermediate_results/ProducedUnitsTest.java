@@ -8,6 +8,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.zembrix.core.basic_structures.Contour;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.test.UnitControl;
 import java.util.ArrayList;
@@ -23,7 +24,7 @@ class ProducedUnitsTest {
 
     private static final int WIDTH = 40;
     private static final int HEIGHT = 30;
-    private static final int RGB_888 = 6;
+    private static final int RGB_888 = ImagePixelFormat.IPF_RGB_888;
 
     // A light background with coloured noise and one dark rectangle, 30 by 14 pixels.
     private static byte[] picture() {

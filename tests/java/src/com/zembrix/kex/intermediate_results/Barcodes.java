@@ -1,10 +1,13 @@
 package com.zembrix.kex.intermediate_results;
 
+import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.core.intermediate_results.HandedUnits;
 import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
 import com.zembrix.core.intermediate_results.RegionObjectElement;
+import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.test.BarcodeControl;
 import com.zembrix.test.BarcodeUnitControl;
 import com.zembrix.test.UnitControl;
@@ -13,17 +16,17 @@ import java.util.List;
 
 /** Helpers of the barcode unit tests. */
 final class Barcodes {
-    static final long CODE_128 = 0x2L;
-    static final long QR_CODE = 0x4000000L;
-    static final long AZTEC = 0x10000000L;
-    static final int GRAYSCALED = 2;
+    static final long CODE_128 = BarcodeFormat.BF_CODE_128;
+    static final long QR_CODE = BarcodeFormat.BF_QR_CODE;
+    static final long AZTEC = BarcodeFormat.BF_AZTEC;
+    static final int GRAYSCALED = ImagePixelFormat.IPF_GRAYSCALED;
 
-    static final long CANDIDATE_ZONES = 0x4000L;
-    static final long LOCALIZED = 0x8000L;
-    static final long SCALED_IMAGE = 0x10000L;
-    static final long DEFORMATION_RESISTED = 0x20000L;
-    static final long COMPLEMENTED = 0x40000L;
-    static final long DECODED = 0x80000L;
+    static final long CANDIDATE_ZONES = IntermediateResultUnitType.IRUT_CANDIDATE_BARCODE_ZONES;
+    static final long LOCALIZED = IntermediateResultUnitType.IRUT_LOCALIZED_BARCODES;
+    static final long SCALED_IMAGE = IntermediateResultUnitType.IRUT_SCALED_BARCODE_IMAGE;
+    static final long DEFORMATION_RESISTED = IntermediateResultUnitType.IRUT_DEFORMATION_RESISTED_BARCODE_IMAGE;
+    static final long COMPLEMENTED = IntermediateResultUnitType.IRUT_COMPLEMENTED_BARCODE_IMAGE;
+    static final long DECODED = IntermediateResultUnitType.IRUT_DECODED_BARCODES;
 
     static final double[] DOUBLE = {2, 0, 0, 0, 2, 0, 0, 0, 1};
 
