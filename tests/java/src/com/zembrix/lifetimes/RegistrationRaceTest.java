@@ -254,8 +254,7 @@ class RegistrationRaceTest {
 
     @Test
     void registrationsOutsideCallbacksWaitForARemovalThatWaitsForACallback() throws Exception {
-        Alive before = Alive.before();
-        assertTimeoutPreemptively(WATCHDOG, () -> {
+        Sources.leavesNothingAlive(() -> {
             try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
                 router.initSettings(Sources.SETTINGS);
                 CountDownLatch entered = new CountDownLatch(1);
@@ -319,6 +318,5 @@ class RegistrationRaceTest {
                 other.close();
             }
         });
-        assertEquals(before, Alive.settle(before));
     }
 }
