@@ -163,6 +163,7 @@ public:
                 stopRequested = true;
                 dropRemaining = true;
                 changed.notify_all();
+                fetcherChanged.notify_all();
             }
         }
         if (waitForThreadExit) Join();
@@ -181,6 +182,7 @@ public:
                     dropped.swap(tasks);
                 }
                 changed.notify_all();
+                fetcherChanged.notify_all();
             }
         }
         dropped.clear();
@@ -201,7 +203,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             if (!running || !paused) return;
             paused = false;
-            changed.notify_all();
+            fetcherChanged.notify_all();
         }
         ReportCapture(CSS_RESUMED);
     }
@@ -300,12 +302,13 @@ private:
                     // A full queue is topped up once half of it has gone: waking this thread for
                     // every image taken would cost the worker that wakes it more than the image.
                     fetcherWaits = true;
-                    changed.wait(lock, [this] { return stopRequested || (!paused && tasks.size() <= refillAt); });
+                    fetcherChanged.wait(lock,
+                                        [this] { return stopRequested || (!paused && tasks.size() <= refillAt); });
                     fetcherWaits = false;
                 }
                 if (stopRequested) break;
                 if (fetchedOnce && interval.count() > 0 &&
-                    changed.wait_until(lock, lastFetch + interval, [this] { return stopRequested; })) {
+                    fetcherChanged.wait_until(lock, lastFetch + interval, [this] { return stopRequested; })) {
                     break;
                 }
             }
@@ -330,7 +333,7 @@ private:
             }
             available = false;
             std::unique_lock<std::mutex> lock(mutex);
-            if (changed.wait_for(lock, kEmptySourcePause, [this] { return stopRequested; })) break;
+            if (fetcherChanged.wait_for(lock, kEmptySourcePause, [this] { return stopRequested; })) break;
         }
         if (exhausted) ReportSource(ISS_EXHAUSTED);
         CallInput(0, [](CImageSourceAdapter* adapter) {
@@ -369,7 +372,7 @@ private:
                 tasks.pop_front();
                 pixels = PixelsOf(*image);
                 capturingPixels += pixels;
-                if (fetcherWaits && tasks.size() <= refillAt) changed.notify_all();
+                if (fetcherWaits && tasks.size() <= refillAt) fetcherChanged.notify_one();
             }
             try {
                 Process(std::move(image));
@@ -473,7 +476,10 @@ private:
     }
 
     std::mutex mutex;
+    // Workers and joiners wait on `changed`; the fetching thread on `fetcherChanged`, so that a
+    // worker ending an image, which wakes the workers waiting for room, does not wake it.
     std::condition_variable changed;
+    std::condition_variable fetcherChanged;
     // Calls into the input.
     CallGate gate;
     COrvantaRouter* owner;
