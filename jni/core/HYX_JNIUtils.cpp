@@ -413,17 +413,26 @@ extern "C" jobject MakeJImageDataImpl(JNIEnv* env, const CImageData* image) {
 extern "C" SharedPtr_CImageData MakeCImageDataForNativeImpl(JNIEnv* env, jobject jImageData) {
     if (jImageData == nullptr) return SharedPtr_CImageData();
     return JNINativeFrame(env, [&]() -> SharedPtr_CImageData {
-        jlong handle = 0;
-        SharedPtr<CImageData> shared;
-        {
-            // The image's close() takes its monitor: while it is held here, the share that the
-            // handle names cannot go before it is copied, whichever thread closes the image.
-            JavaMonitor monitor(env, jImageData);
-            handle = env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance, jImageData);
+        const auto nativeInstance = [&] {
+            const jlong handle =
+                env->CallStaticLongMethod(JNIID_ImageData::clazz, JNIID_ImageData::getNativeInstance, jImageData);
             CheckPendingException(env);
-            if (handle != 0) shared = HandleToPointer<SharedPtr_CImageData>(handle)->ptr();
+            return handle;
+        };
+        // A plain Java image answers 0 and is copied without its monitor.
+        if (nativeInstance() != 0) {
+            SharedPtr<CImageData> shared;
+            bool shares = false;
+            {
+                // The image's close() takes its monitor: while it is held here, the share that the
+                // handle names cannot go before it is copied, whichever thread closes the image.
+                JavaMonitor monitor(env, jImageData);
+                const jlong handle = nativeInstance();
+                shares = handle != 0;
+                if (shares) shared = HandleToPointer<SharedPtr_CImageData>(handle)->ptr();
+            }
+            if (shares) return SharedPtr_CImageData(std::move(shared));
         }
-        if (handle != 0) return SharedPtr_CImageData(std::move(shared));
         RetainedPtr_CImageData copy = MakeCImageDataImpl(env, jImageData);
         if (env->ExceptionCheck()) return SharedPtr_CImageData();
         return SharedPtr_CImageData(SharedPtr<CImageData>(std::move(copy.ptr())));
