@@ -187,8 +187,6 @@ void DisposeNow(ClassForJNIData::Data* data) noexcept {
 
 } // namespace
 
-thread_local bool t_holdsDeferred = false;
-
 bool InsideCallback() noexcept { return callbackDepth > 0; }
 
 void ReleaseDeferredHolds() noexcept {
