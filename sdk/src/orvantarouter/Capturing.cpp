@@ -431,27 +431,33 @@ private:
         constexpr int documentTypes = basic_structures::CRIT_DETECTED_QUAD | basic_structures::CRIT_DESKEWED_IMAGE |
                                       basic_structures::CRIT_ENHANCED_IMAGE;
 
-        // Filters and receivers name their typed callbacks alike.
-        const auto handParts = [&](auto* target, int types) {
-            if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
-                target->OnOriginalImageResultReceived(original);
-            }
-            if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
-                target->OnDecodedBarcodesReceived(decoded.get());
-            }
-            if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
-                target->OnRecognizedTextLinesReceived(textLines.get());
-            }
-            if (document.get() != nullptr && (types & documentTypes) != 0) {
-                target->OnProcessedDocumentResultReceived(document.get());
-            }
-            if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
-                target->OnParsedResultsReceived(parsed.get());
-            }
+        // Filters and receivers name their typed callbacks alike. Each callback is a call of its own:
+        // a target removed meanwhile gets none of the rest.
+        const auto handParts = [&](auto& registered, auto* target, int types) {
+            const auto part = [&](bool wanted, auto&& call) {
+                if (wanted) registered.CallIfRegistered(target, call);
+            };
+            part(original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0,
+                 [&](auto* each) { each->OnOriginalImageResultReceived(original); });
+            part(decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0,
+                 [&](auto* each) { each->OnDecodedBarcodesReceived(decoded.get()); });
+            part(textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0,
+                 [&](auto* each) { each->OnRecognizedTextLinesReceived(textLines.get()); });
+            part(document.get() != nullptr && (types & documentTypes) != 0,
+                 [&](auto* each) { each->OnProcessedDocumentResultReceived(document.get()); });
+            part(parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0,
+                 [&](auto* each) { each->OnParsedResultsReceived(parsed.get()); });
         };
 
-        filters.ForEach(
-            [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
+        for (CCapturedResultFilter* filter : filters.Snapshot()) {
+            int types = 0;
+            if (!filters.CallIfRegistered(filter, [&](CCapturedResultFilter* each) {
+                    types = each->GetFilteredResultItemTypes();
+                })) {
+                continue;
+            }
+            handParts(filters, filter, types);
+        }
         if (decoded.get() != nullptr) {
             // The result's barcodes become what the filters left: what they took out goes from the
             // result, what they added (barcodes of earlier frames) comes into it.
@@ -468,11 +474,16 @@ private:
             if (decoded.get()->GetItemsCount() == 0) decoded.reset();
         }
 
-        receivers.ForEach([&](CCapturedResultReceiver* receiver) {
-            const int types = receiver->GetObservedResultItemTypes();
-            receiver->OnCapturedResultReceived(result.get());
-            handParts(receiver, types);
-        });
+        for (CCapturedResultReceiver* receiver : receivers.Snapshot()) {
+            int types = 0;
+            if (!receivers.CallIfRegistered(receiver, [&](CCapturedResultReceiver* each) {
+                    types = each->GetObservedResultItemTypes();
+                    each->OnCapturedResultReceived(result.get());
+                })) {
+                continue;
+            }
+            handParts(receivers, receiver, types);
+        }
     }
 
     std::mutex mutex;
