@@ -197,18 +197,23 @@ void ReleaseDeferredHolds() noexcept {
     ReleaseAll(peers);
 }
 
-PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
-    RetainPeer(data);
-    ++callbackDepth;
-}
+PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(TryRetainPeer(data)) { ++callbackDepth; }
 
 // The depth still counts this call when the last reference goes here: the deletion is deferred.
 PeerCall::~PeerCall() {
-    ReleasePeerReference(data);
+    if (held) ReleasePeerReference(data);
     --callbackDepth;
 }
 
 void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }
+
+bool TryRetainPeer(ClassForJNIData::Data& data) noexcept {
+    unsigned count = data.refs.load(std::memory_order_relaxed);
+    while (count != 0) {
+        if (data.refs.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
 
 void ReleasePeerReference(ClassForJNIData::Data& data) noexcept {
     if (data.refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;

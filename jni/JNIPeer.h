@@ -76,8 +76,13 @@ public:
     };
 };
 
-// One more counted reference to a live peer.
+// One more counted reference to a peer of which the caller holds one already (its owner's, while
+// the owner is open, or a hold found under the holds' lock): a count never rises from zero.
 void RetainPeer(ClassForJNIData::Data& data) noexcept;
+
+// One more counted reference, unless none is left: the peer is being deleted, and the answer is
+// false.
+bool TryRetainPeer(ClassForJNIData::Data& data) noexcept;
 
 // Gives one counted reference back. The last one deletes the peer, after the peers that it holds
 // itself (an adapter its error listener) are taken from it and before they are given back. On a
@@ -96,7 +101,9 @@ bool InsideCallback() noexcept;
 
 // An SDK call running in a peer: the call holds its own reference, so that a Java callback may
 // close the object whose call it runs in, or release the last hold on it, and the peer still lives
-// until the call's frame is done with it. The call also counts as a callback of the thread.
+// until the call's frame is done with it. The call also counts as a callback of the thread. A call
+// that finds no reference left (the SDK calls an object it no longer holds) takes none: Held() is
+// false and the call runs the default, as after the owner let go.
 class PeerCall {
 public:
     explicit PeerCall(ClassForJNIData::Data& data) noexcept;
@@ -104,8 +111,11 @@ public:
     PeerCall& operator=(const PeerCall&) = delete;
     ~PeerCall();
 
+    bool Held() const noexcept { return held; }
+
 private:
     ClassForJNIData::Data& data;
+    bool held;
 };
 
 // Runs `task` on the bridge's one reaper thread, in the order posted: the deletions that must not
@@ -241,7 +251,7 @@ public:
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         PeerCall running(*data);
-        if (data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
+        if (!running.Held() || data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
         return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
     }
 

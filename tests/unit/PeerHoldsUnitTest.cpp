@@ -212,6 +212,26 @@ TEST(PeerHolds, AGiveBackInsideACallbackWaitsUntilTheThreadIsOutOfTheSdk) {
     EXPECT_EQ(1, callee.deletions);
 }
 
+TEST(PeerHolds, ACallThatFindsNoReferenceLeftTakesNoneAndDeletesNothingAgain) {
+    Peer peer;
+    LetGo(peer);
+    ASSERT_EQ(1, peer.deletions);
+    // The SDK calls an object it no longer holds, outside and inside a callback.
+    for (int depth = 0; depth < 2; ++depth) {
+        Peer caller;
+        std::unique_ptr<PeerCall> outer;
+        if (depth > 0) outer = std::make_unique<PeerCall>(caller.data);
+        {
+            PeerCall call(peer.data);
+            EXPECT_FALSE(call.Held());
+        }
+        outer.reset();
+        ShutDownDeferredDeletions();
+        EXPECT_EQ(1, peer.deletions) << "at depth " << depth;
+        LetGo(caller);
+    }
+}
+
 TEST(PeerHolds, TheLastReferenceGoneInsideACallbackIsDeletedByTheReaperAfterTheCall) {
     Peer peer;
     std::thread::id caller = std::this_thread::get_id();
