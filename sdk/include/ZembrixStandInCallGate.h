@@ -30,6 +30,11 @@ public:
     // for: it is already running.
     void WaitUntilIdle(const void* target);
 
+    // Whether the calling thread runs a call into an object registered with any gate: it is inside
+    // a callback. Such a thread must not wait for another thread to end, since that thread may be
+    // waiting for this call (a removal, or a stop joining threads, on a thread of another object).
+    static bool InsideCall();
+
     // A call into `target` for the life of the scope.
     class Call {
     public:
@@ -126,8 +131,9 @@ private:
     std::vector<T*> targets;
 };
 
-// Marks the calling thread as waiting for other threads (a stop joining them) while it lives, so
-// that no gate waits for the calls this thread has running meanwhile.
+// Marks the calling thread as waiting for other threads (threads joined by a destructor called
+// from inside a callback) while it lives, so that no gate waits for the calls this thread has
+// running meanwhile.
 class ZEMBRIX_API WaitingThread {
 public:
     WaitingThread();

@@ -31,6 +31,9 @@ Record& TheRecord() {
     return record;
 }
 
+// The calls the calling thread runs, into objects of every gate.
+thread_local int callsOfThread = 0;
+
 bool IsWaiting(const Record& record, std::thread::id thread) {
     return std::find(record.waiting.begin(), record.waiting.end(), thread) != record.waiting.end();
 }
@@ -46,6 +49,7 @@ void CallGate::Enter(const void* target) {
     Record& record = TheRecord();
     std::lock_guard<std::mutex> lock(record.mutex);
     record.calls.push_back({this, target, std::this_thread::get_id()});
+    ++callsOfThread;
 }
 
 void CallGate::Leave(const void* target) {
@@ -56,6 +60,7 @@ void CallGate::Leave(const void* target) {
     for (auto call = record.calls.rbegin(); call != record.calls.rend(); ++call) {
         if (call->gate == this && call->target == target && call->thread == self) {
             record.calls.erase(std::next(call).base());
+            --callsOfThread;
             break;
         }
     }
@@ -79,6 +84,8 @@ void CallGate::WaitUntilIdle(const void* target) {
     --record.sleepers;
     RemoveOne(record.waiting, self);
 }
+
+bool CallGate::InsideCall() { return callsOfThread > 0; }
 
 WaitingThread::WaitingThread() {
     Record& record = TheRecord();

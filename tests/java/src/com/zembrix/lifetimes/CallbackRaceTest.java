@@ -50,7 +50,9 @@ class CallbackRaceTest {
         /** The same, with the adapter closed instead of stopped. */
         CLOSE_SLOW_ADAPTER_WHILE_THE_RECEIVER_IS_CLOSED(20, round -> closedWhileActing(true)),
         /** Each of two routers' receivers removes the other's, both busy. */
-        REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther());
+        REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther()),
+        /** Each of two proactive adapters' fetchImage stops and starts the other adapter. */
+        RESTART_ONE_ANOTHER_FROM_FETCH_IMAGE(6, round -> restartAdaptersOneAnother());
 
         final int rounds;
         final Body body;
@@ -397,6 +399,45 @@ class CallbackRaceTest {
                 second.stopCapturing(false, true);
             }
             assertEquals(2, done.get());
+        }
+    }
+
+    // The same with two adapters' fetching threads, outside any router.
+    static void restartAdaptersOneAnother() throws Exception {
+        final int restarts = 30;
+        AtomicReference<Sources.Fetching> left = new AtomicReference<>();
+        AtomicReference<Sources.Fetching> right = new AtomicReference<>();
+        CountDownLatch enough = new CountDownLatch(2);
+        class Restarting extends Sources.Fetching {
+            final AtomicReference<Sources.Fetching> other;
+            final AtomicInteger fetched = new AtomicInteger();
+            final AtomicInteger restarted = new AtomicInteger();
+
+            Restarting(AtomicReference<Sources.Fetching> other) {
+                this.other = other;
+                setBufferOverflowProtectionMode(BOPM_UPDATE);
+            }
+
+            @Override
+            protected ImageData fetchImage() {
+                if (fetched.incrementAndGet() % 4 == 0 && restarted.get() < restarts) {
+                    other.get().stopFetching();
+                    other.get().startFetching();
+                    if (restarted.incrementAndGet() == restarts) {
+                        enough.countDown();
+                    }
+                }
+                return super.fetchImage();
+            }
+        }
+        try (Restarting one = new Restarting(right); Restarting two = new Restarting(left)) {
+            left.set(one);
+            right.set(two);
+            one.startFetching();
+            two.startFetching();
+            enough.await();
+            one.stopFetching();
+            two.stopFetching();
         }
     }
 
