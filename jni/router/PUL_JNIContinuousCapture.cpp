@@ -216,7 +216,8 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturin
         COrvantaRouter* router = Router(instance);
         JNIUTFString name;
         if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName, "templateName");
-        const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE;
+        // Inside a callback the threads waited for may include this one, or one waiting for it.
+        const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE && !InsideCallback();
         MessageBuffer message;
         const int errorCode = router->StartCapturing(count >= 1 ? name.data() : "", wait, message.Data(),
                                                      MessageBuffer::kSize);

@@ -51,8 +51,12 @@ class CallbackRaceTest {
         CLOSE_SLOW_ADAPTER_WHILE_THE_RECEIVER_IS_CLOSED(20, round -> closedWhileActing(true)),
         /** Each of two routers' receivers removes the other's, both busy. */
         REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther()),
+        /** Each of two routers' receivers stops and starts the other router. */
+        RESTART_ONE_ANOTHER_FROM_CALLBACKS(6, round -> restartOneAnother()),
         /** Each of two proactive adapters' fetchImage stops and starts the other adapter. */
-        RESTART_ONE_ANOTHER_FROM_FETCH_IMAGE(6, round -> restartAdaptersOneAnother());
+        RESTART_ONE_ANOTHER_FROM_FETCH_IMAGE(6, round -> restartAdaptersOneAnother()),
+        /** A waiting stop on one thread, a start of the same router on another. */
+        STOP_RACING_START(40, round -> stopRacingStart());
 
         final int rounds;
         final Body body;
