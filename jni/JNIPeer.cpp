@@ -71,15 +71,24 @@ struct Reaper {
     bool ending = false;
     bool exitHookSet = false;
 
+    // The thread stays attached to the JVM while tasks follow one another, for the Java references
+    // that the deletions delete, and detaches once nothing is queued.
     void Run() {
+        JNIThreadContext attached;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
+            if (tasks.empty()) {
+                lock.unlock();
+                attached = JNIThreadContext();
+                lock.lock();
+            }
             changed.wait(lock, [this] { return !tasks.empty() || ending; });
             if (tasks.empty()) return;
             std::function<void()> task = std::move(tasks.front());
             tasks.pop_front();
             busy = true;
             lock.unlock();
+            if (!attached.IsAttached()) attached = MakeJNIThreadContext();
             try {
                 task();
             } catch (...) {
@@ -149,9 +158,10 @@ void ReleaseAll(const std::vector<ClassForJNIData::Data*>& peers) noexcept {
 }
 
 // Holds given back on a thread inside a callback. A removal or a replacement there returns while
-// the SDK still runs the thread's own call (a removal exempts it), and that call may go on to hand
-// the same object more: the holds wait until the thread is out of the SDK, back in a native with
-// no callback below it (ReleaseDeferredHolds) or ending.
+// the SDK still runs the thread's own call into the object (a removal exempts it): the holds wait
+// until the thread's outermost callback returns (~PeerCall), when the SDK has begun no call into the
+// object since the removal and will begin none. A native that ends with no callback below it gives
+// back what is left (ReleaseDeferredHolds), and so does the thread's end.
 struct DeferredHolds {
     std::vector<ClassForJNIData::Data*> peers;
 
@@ -185,22 +195,29 @@ void DisposeNow(ClassForJNIData::Data* data) noexcept {
     data->dispose(data->disposed);
 }
 
-} // namespace
-
-bool InsideCallback() noexcept { return callbackDepth > 0; }
-
-void ReleaseDeferredHolds() noexcept {
-    if (callbackDepth > 0) return;
+void GiveBackDeferred() noexcept {
+    if (!t_holdsDeferred) return;
     std::vector<ClassForJNIData::Data*> peers = std::move(deferredHolds.peers);
     deferredHolds.peers.clear();
     t_holdsDeferred = false;
     ReleaseAll(peers);
 }
 
+} // namespace
+
+bool InsideCallback() noexcept { return callbackDepth > 0; }
+
+void ReleaseDeferredHolds() noexcept {
+    if (callbackDepth == 0) GiveBackDeferred();
+}
+
 PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(TryRetainPeer(data)) { ++callbackDepth; }
 
-// The depth still counts this call when the last reference goes here: the deletion is deferred.
+// The outermost callback of the thread gives back the holds given back inside it. The depth still
+// counts this call while the references go: a peer whose last one goes here is deleted by the reaper,
+// off the frames of the SDK that may still use it.
 PeerCall::~PeerCall() {
+    if (callbackDepth == 1) GiveBackDeferred();
     if (held) ReleasePeerReference(data);
     --callbackDepth;
 }

@@ -86,7 +86,7 @@ bool TryRetainPeer(ClassForJNIData::Data& data) noexcept;
 
 // Gives one counted reference back. The last one deletes the peer, after the peers that it holds
 // itself (an adapter its error listener) are taken from it and before they are given back. On a
-// thread inside an SDK callback the deletion goes to the reaper instead (DeferredDeletion): a peer
+// thread inside an SDK callback the deletion goes to the reaper instead (DeferDeletion): a peer
 // deleted on a thread that it owns would join that thread, or free what the thread still uses.
 void ReleasePeerReference(ClassForJNIData::Data& data) noexcept;
 
@@ -101,7 +101,8 @@ bool InsideCallback() noexcept;
 
 // An SDK call running in a peer: the call holds its own reference, so that a Java callback may
 // close the object whose call it runs in, or release the last hold on it, and the peer still lives
-// until the call's frame is done with it. The call also counts as a callback of the thread. A call
+// until the call's frame is done with it. The call also counts as a callback of the thread; the
+// holds given back inside it go back when the thread's outermost callback returns. A call
 // that finds no reference left (the SDK calls an object it no longer holds) takes none: Held() is
 // false and the call runs the default, as after the owner let go.
 class PeerCall {

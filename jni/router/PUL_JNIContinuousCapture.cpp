@@ -237,13 +237,18 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JN
     });
 }
 
-// A zero handle does nothing.
-JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativePauseCapturing(JNIEnv*, jobject, jlong instance) {
-    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->PauseCapturing();
+// A zero handle does nothing. The frame gives back, on the way out, what the state listeners gave
+// back on this thread.
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativePauseCapturing(JNIEnv* env, jobject, jlong instance) {
+    JNINativeFrame(env, [&] {
+        if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->PauseCapturing();
+    });
 }
 
-JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResumeCapturing(JNIEnv*, jobject, jlong instance) {
-    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->ResumeCapturing();
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResumeCapturing(JNIEnv* env, jobject, jlong instance) {
+    JNINativeFrame(env, [&] {
+        if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->ResumeCapturing();
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetGlobalIntraOpNumThreads(JNIEnv*, jclass,

@@ -41,8 +41,11 @@ import org.junit.jupiter.params.provider.EnumSource;
  */
 class CallbackRaceTest {
     static final Integer ROUNDS = Integer.getInteger("zembrix.test.raceRounds");
-    /** Most peers or adapters alive at once that the rows whose callbacks replace objects allow. */
-    static final long PEAK = 64;
+    /**
+     * How many receivers or adapters may be left alive, while capturing goes on, once the bridge's
+     * reaper has caught up with the rows whose callbacks replace thousands of them.
+     */
+    static final long SETTLED = 8;
 
     enum Race {
         /** A receiver stops the slow proactive adapter it captures from; another thread closes it. */
@@ -56,7 +59,13 @@ class CallbackRaceTest {
         /** Each of two proactive adapters' fetchImage stops and starts the other adapter. */
         RESTART_ONE_ANOTHER_FROM_FETCH_IMAGE(6, round -> restartAdaptersOneAnother()),
         /** A waiting stop on one thread, a start of the same router on another. */
-        STOP_RACING_START(40, round -> stopRacingStart());
+        STOP_RACING_START(40, round -> stopRacingStart()),
+        /** A long capture whose receiver closes itself and registers a fresh one at each result. */
+        RECEIVER_REPLACES_ITSELF(1, round -> receiverReplacesItself()),
+        /** A long capture whose receiver replaces the input and closes the one it replaced. */
+        CALLBACK_REPLACES_THE_INPUT(1, round -> callbackReplacesInput()),
+        /** A thread only pauses and resumes; its state listener swaps the receiver each time. */
+        PAUSE_AND_RESUME_WHILE_A_LISTENER_SWAPS_RECEIVERS(1, round -> pauseAndResumeSwapping());
 
         final int rounds;
         final Body body;
@@ -469,6 +478,21 @@ class CallbackRaceTest {
         }
     }
 
+    /**
+     * Checks what a row whose callbacks replaced {@code replaced} objects left alive: never as many
+     * as half of them at once (all of them when nothing is freed until capturing stops), and the
+     * count falls back to a few while the router still captures.
+     */
+    static void assertFreedWhileCapturing(String what, int replaced, long peak, LongSupplier count)
+            throws InterruptedException {
+        assertTrue(peak < replaced / 2, what + " alive at once: " + peak + " of " + replaced);
+        long until = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
+        while (count.getAsLong() > SETTLED && System.nanoTime() < until) {
+            Thread.sleep(5);
+        }
+        assertTrue(count.getAsLong() <= SETTLED, what + " left alive while capturing: " + count.getAsLong());
+    }
+
     /** Samples a count while a body runs and answers the highest seen. */
     static long peakWhile(LongSupplier count, BooleanSupplier done) throws InterruptedException {
         long peak = 0;
@@ -510,11 +534,11 @@ class CallbackRaceTest {
             router.setInput(adapter);
             router.addResultReceiver(first);
             router.startCapturing(Sources.TEMPLATE);
-            long peak = peakWhile(() -> RouterControl.liveRouterCallbacks() - before,
-                    () -> replaced.get() >= replacements);
+            LongSupplier alive = () -> RouterControl.liveRouterCallbacks() - before;
+            long peak = peakWhile(alive, () -> replaced.get() >= replacements);
+            assertFreedWhileCapturing("receivers", replacements, peak, alive);
             router.stopCapturing(false, true);
             current.get().close();
-            assertTrue(peak <= PEAK, "receivers alive at once while capturing: " + peak);
         }
     }
 
@@ -544,12 +568,12 @@ class CallbackRaceTest {
             router.setInput(input.get());
             router.addResultReceiver(replacing);
             router.startCapturing(Sources.TEMPLATE);
-            long peak = peakWhile(() -> RouterControl.liveImageSourceAdapters() - before,
-                    () -> replaced.get() >= replacements);
+            LongSupplier alive = () -> RouterControl.liveImageSourceAdapters() - before;
+            long peak = peakWhile(alive, () -> replaced.get() >= replacements);
+            assertFreedWhileCapturing("adapters", replacements, peak, alive);
             router.stopCapturing(false, true);
             replacing.close();
             input.get().close();
-            assertTrue(peak <= PEAK, "adapters alive at once while capturing: " + peak);
         }
     }
 
@@ -571,19 +595,19 @@ class CallbackRaceTest {
             router.addResultReceiver(current.get());
             router.addCaptureStateListener(swapping);
             router.startCapturing(Sources.TEMPLATE);
+            LongSupplier alive = () -> RouterControl.liveRouterCallbacks() - before;
             long peak = 0;
             for (int cycle = 0; cycle < cycles; cycle++) {
                 router.pauseCapturing();
                 router.resumeCapturing();
                 if (cycle % 50 == 0) {
-                    peak = Math.max(peak, RouterControl.liveRouterCallbacks() - before);
+                    peak = Math.max(peak, alive.getAsLong());
                 }
             }
-            peak = Math.max(peak, RouterControl.liveRouterCallbacks() - before);
+            assertFreedWhileCapturing("receivers", 2 * cycles, Math.max(peak, alive.getAsLong()), alive);
             router.stopCapturing(false, true);
             router.removeCaptureStateListener(swapping);
             current.get().close();
-            assertTrue(peak <= PEAK, "receivers alive at once while pausing and resuming: " + peak);
         }
     }
 }
