@@ -375,6 +375,22 @@ PeerUnhold::~PeerUnhold() {
     if (data != nullptr) ReleasePeerReference(*data);
 }
 
+HeldPeer::HeldPeer(const void* holder, const void* key) {
+    auto [all, lock] = g_holds->GetValueWithLockUnique();
+    auto found = all.find(holder);
+    if (found == all.end()) return;
+    for (const Hold& hold : found->second) {
+        if (hold.key != key) continue;
+        data = hold.data;
+        RetainPeer(*data);
+        return;
+    }
+}
+
+HeldPeer::~HeldPeer() {
+    if (data != nullptr) ReleasePeerReference(*data);
+}
+
 TakenHolds::TakenHolds(const void* holder) noexcept {
     try {
         peers = TakeHolds(holder, [](const Hold&) { return true; });

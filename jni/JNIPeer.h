@@ -182,6 +182,22 @@ private:
     std::vector<std::uint64_t> holds;
 };
 
+// A counted reference, for the scope, on the peer that `holder` holds under `key` (in its slot or
+// one of its sets, kept or about to be), taken under the holds' lock: a pointer that the SDK answered
+// is read while this lives, once Get() found it held. Null when no such hold is left.
+class HeldPeer {
+public:
+    HeldPeer(const void* holder, const void* key);
+    HeldPeer(const HeldPeer&) = delete;
+    HeldPeer& operator=(const HeldPeer&) = delete;
+    ~HeldPeer();
+
+    ClassForJNIData::Data* Get() const noexcept { return data; }
+
+private:
+    ClassForJNIData::Data* data = nullptr;
+};
+
 // Every hold of a holder that goes, taken before it is destroyed (its address may serve a new
 // holder afterwards) and given back when this goes: after the SDK object was destroyed and its
 // threads joined.

@@ -117,8 +117,23 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
     });
 }
 
+// The SDK answers its input as a raw pointer, which another thread may replace and free meanwhile:
+// it is read only while the router's hold on it is held here. An input that the bridge does not hold
+// was set outside it (and lives as long as its setter wants); it is told from a stale one by asking
+// again: a replacement changes the answer.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetInput(JNIEnv* env, jobject, jlong instance) {
-    return JNINativeFrame(env, [&] { return zembrix_hyx_jni::GetJImageSourceAdapter(env, Router(instance)->GetInput()); });
+    return JNINativeFrame(env, [&]() -> jobject {
+        COrvantaRouter* router = Router(instance);
+        const zembrix::basic_structures::CImageSourceAdapter* unheld = nullptr;
+        for (;;) {
+            zembrix::basic_structures::CImageSourceAdapter* input = router->GetInput();
+            HeldPeer held(router, input);
+            if (input == nullptr || held.Get() != nullptr || input == unheld) {
+                return zembrix_hyx_jni::GetJImageSourceAdapter(env, input);
+            }
+            unheld = input;
+        }
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultReceiver(JNIEnv* env, jobject, jlong instance,

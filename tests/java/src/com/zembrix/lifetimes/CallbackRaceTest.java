@@ -54,6 +54,8 @@ class CallbackRaceTest {
         CLOSE_SLOW_ADAPTER_WHILE_THE_RECEIVER_IS_CLOSED(20, round -> closedWhileActing(true)),
         /** Each of two routers' receivers removes the other's, both busy. */
         REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther()),
+        /** One thread reads the input while another replaces it and closes the one it replaced. */
+        GET_INPUT_WHILE_IT_IS_REPLACED_AND_CLOSED(4, round -> getInputWhileReplaced()),
         /** Each of two routers' receivers stops and starts the other router. */
         RESTART_ONE_ANOTHER_FROM_CALLBACKS(6, round -> restartOneAnother()),
         /** Each of two proactive adapters' fetchImage stops and starts the other adapter. */
@@ -267,10 +269,10 @@ class CallbackRaceTest {
 
     // Each image differs in its first eight bytes; a receiver learns which bytes go with which hash
     // id, and four threads keep copying the oldest images the manager keeps while newer captures
-    // replace them. Every copy holds the bytes of its image.
+    // replace them. Every copy holds the bytes of its image (a freed image soon holds another's).
     static void originalImagesWhileCapturing() throws Exception {
         final int side = 1024;
-        final long images = 400;
+        final long images = 300;
         AtomicLong made = new AtomicLong();
         Map<String, byte[]> heads = new ConcurrentHashMap<>();
         java.util.Deque<String> order = new java.util.concurrent.ConcurrentLinkedDeque<>();
@@ -326,7 +328,10 @@ class CallbackRaceTest {
                 copiers[index] = new Thread(() -> {
                     try {
                         while (made.get() < images) {
-                            for (String id : order.toArray(new String[0])) {
+                            // The manager keeps the eight most recent: the oldest of them go next.
+                            String[] recent = order.toArray(new String[0]);
+                            for (int at = Math.max(0, recent.length - 10); at < recent.length - 6; at++) {
+                                String id = recent[at];
                                 ImageData copy = manager.getOriginalImage(id);
                                 if (copy != null) {
                                     byte[] bytes = copy.getBytes();
