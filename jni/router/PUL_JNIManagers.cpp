@@ -143,6 +143,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
 }
 
 // The Java image holds a copy: the manager keeps its image only until newer captures replace it.
+// The copy is made at once, while the manager still lends the image to this thread.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeGetOriginalImage(JNIEnv* env, jobject,
                                                                                                jlong instance,
                                                                                                jstring jHashId) {

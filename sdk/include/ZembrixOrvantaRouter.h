@@ -65,7 +65,8 @@ public:
     int AddResultReceiver(CIntermediateResultReceiver* receiver);
     int RemoveResultReceiver(CIntermediateResultReceiver* receiver);
     // The image, which the manager keeps owning, until newer images replace it (see above) or the
-    // router goes; null for a null or unknown hash id. Do not change it.
+    // router goes, and for the calling thread at least until it asks any manager again or ends;
+    // null for a null or unknown hash id. Do not change it.
     basic_structures::CImageData* GetOriginalImage(const char* imageHashId);
 
     class State;

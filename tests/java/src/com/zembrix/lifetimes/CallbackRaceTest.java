@@ -56,6 +56,8 @@ class CallbackRaceTest {
         REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther()),
         /** One thread reads the input while another replaces it and closes the one it replaced. */
         GET_INPUT_WHILE_IT_IS_REPLACED_AND_CLOSED(4, round -> getInputWhileReplaced()),
+        /** Threads copy the original images that the captures keep replacing. */
+        ORIGINAL_IMAGES_WHILE_CAPTURING(1, round -> originalImagesWhileCapturing()),
         /** Each of two routers' receivers stops and starts the other router. */
         RESTART_ONE_ANOTHER_FROM_CALLBACKS(6, round -> restartOneAnother()),
         /** Each of two proactive adapters' fetchImage stops and starts the other adapter. */
