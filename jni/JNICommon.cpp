@@ -1,5 +1,6 @@
 #include "JNICommon.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -153,13 +154,20 @@ void JNIThreadContext::TakeFrom(JNIThreadContext& other) noexcept {
     other.detachOnExit = false;
 }
 
+namespace {
+std::atomic<bool> attachingStopped{false};
+} // namespace
+
+void StopAttachingThreads() noexcept { attachingStopped.store(true); }
+
 bool JNIThreadContext::Attach() noexcept {
     if (vm == nullptr || attached) return false;
     void* raw = nullptr;
     const jint answer = vm->GetEnv(&raw, kJNIVersion);
     env = static_cast<JNIEnv*>(raw);
     if (answer == JNI_EDETACHED || env == nullptr) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        if (!attachingStopped.load() &&
+            vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
             attached = true;
             detachOnExit = true;
         } else {

@@ -53,6 +53,8 @@ public:
     bool Attach() noexcept;
     void Detach() noexcept;
     bool IsAttached() const noexcept { return attached; }
+    // Whether this context attached the thread: a thread the JVM did not know, as the SDK's own.
+    bool AttachedHere() const noexcept { return detachOnExit; }
     JNIEnv* GetEnv() const noexcept { return env; }
 
 private:
@@ -66,6 +68,10 @@ private:
 
 // A context on the stored VM, already asked to attach; callers test IsAttached.
 JNIThreadContext MakeJNIThreadContext() noexcept;
+
+// From the JVM's exit on, contexts attach no thread the JVM does not know: once the JVM has exited,
+// attaching would never return. Threads attached already are left alone.
+void StopAttachingThreads() noexcept;
 
 // One-time work that may call Java (class lookups, loader checks, table binders, delayed values).
 // No lock is held while the work runs, so the work may call Java, open a library, or come back

@@ -56,6 +56,54 @@ namespace {
 // How deep the calling thread is in peer calls.
 thread_local int callbackDepth = 0;
 
+// --- the SDK's threads at exit ---
+
+// Set by SettleForExit: SDK threads stay where they are.
+std::atomic<bool> g_exiting{false};
+// The SDK threads that called back once and now run outside callbacks, in SDK code.
+std::atomic<int> g_sdkThreadsOutside{0};
+
+// Whether the calling thread is an SDK thread that called back once; counted outside callbacks
+// until it ends.
+struct SdkThread {
+    bool known = false;
+
+    ~SdkThread() {
+        if (known && callbackDepth == 0) g_sdkThreadsOutside.fetch_sub(1);
+    }
+};
+
+thread_local SdkThread sdkThread;
+
+// Where an SDK thread stays while the process exits.
+[[noreturn]] void Park() noexcept {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// The outermost callback of the thread begins: an SDK thread, known or one the JVM does not know
+// yet, that would call back while the process exits stays here instead.
+void EnterCallbacks() noexcept {
+    if (g_exiting.load()) {
+        JNIEnv* env = JNI_GlobalRef::vm != nullptr ? JNI_GetEnvFromVM(JNI_GlobalRef::vm) : nullptr;
+        if (env == nullptr) {
+            if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
+            Park();
+        }
+    }
+    if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
+}
+
+// The outermost callback of an SDK thread returns. Counted first and checked after, so that a
+// settling exit either sees the thread outside or the thread sees the exit.
+void LeaveCallbacks() noexcept {
+    if (!sdkThread.known) return;
+    g_sdkThreadsOutside.fetch_add(1);
+    if (g_exiting.load()) {
+        g_sdkThreadsOutside.fetch_sub(1);
+        Park();
+    }
+}
+
 // --- the reaper ---
 
 // How long exit-time destruction waits for the reaper to finish what it runs: a deletion that waits
@@ -108,10 +156,18 @@ struct Reaper {
 // Never destroyed: at exit the thread may still wait on it.
 NeverDestroyed<Reaper> g_reaper;
 
+// When the JVM's exit settled: the exit-time wait ends at the deadline it had, so that what is stuck
+// delays the exit once. Nanoseconds of the steady clock; 0 while none.
+std::atomic<std::chrono::steady_clock::rep> g_exitDeadline{0};
+
 void WaitForReaperAtExit() {
     Reaper& reaper = *g_reaper;
+    const auto settled = g_exitDeadline.load();
+    const auto until = settled != 0
+                           ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(settled))
+                           : std::chrono::steady_clock::now() + kExitWait;
     std::unique_lock<std::mutex> lock(reaper.mutex);
-    reaper.changed.wait_for(lock, kExitWait, [&] { return reaper.Idle(); });
+    reaper.changed.wait_until(lock, until, [&] { return reaper.Idle(); });
 }
 
 // --- the holds ---
@@ -211,7 +267,13 @@ void ReleaseDeferredHolds() noexcept {
     if (callbackDepth == 0) GiveBackDeferred();
 }
 
-PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(TryRetainPeer(data)) { ++callbackDepth; }
+void NoteSdkThread() noexcept { sdkThread.known = true; }
+
+PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(false) {
+    if (callbackDepth == 0) EnterCallbacks();
+    held = TryRetainPeer(data);
+    ++callbackDepth;
+}
 
 // The outermost callback of the thread gives back the holds given back inside it. The depth still
 // counts this call while the references go: a peer whose last one goes here is deleted by the reaper,
@@ -219,7 +281,21 @@ PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(TryR
 PeerCall::~PeerCall() {
     if (callbackDepth == 1) GiveBackDeferred();
     if (held) ReleasePeerReference(data);
-    --callbackDepth;
+    if (--callbackDepth == 0) LeaveCallbacks();
+}
+
+void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept {
+    g_exitDeadline.store(deadline.time_since_epoch().count());
+    Reaper& reaper = *g_reaper;
+    {
+        std::unique_lock<std::mutex> lock(reaper.mutex);
+        reaper.changed.wait_until(lock, deadline, [&] { return reaper.Idle(); });
+    }
+    StopAttachingThreads();
+    g_exiting.store(true);
+    while (waitForSdkThreads && g_sdkThreadsOutside.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }

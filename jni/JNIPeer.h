@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,8 +126,18 @@ private:
 void DeferDeletion(std::function<void()> task) noexcept;
 
 // Runs what was posted and ends the reaper thread; from the library's unload. At process exit the
-// reaper gets a few seconds to finish what it runs before exit-time destruction begins.
+// reaper gets a few seconds to finish what it runs before exit-time destruction begins, counted
+// from the JVM's exit when SettleForExit ran.
 void ShutDownDeferredDeletions() noexcept;
+
+// The JVM exits (its exit hook, once the routers were asked to stop): waits, until `deadline` at
+// the most, for the reaper to finish what it runs and, with `waitForSdkThreads`, for every SDK
+// thread that called back to be inside a callback or gone. From then on no thread is attached, and
+// an SDK thread that leaves or enters a callback stays where it is, so that none runs SDK code while
+// exit-time destruction does; a thread inside a callback is in Java, or soon blocked there by the
+// exiting JVM. The exit-time wait for the reaper ends at the same deadline.
+void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept;
+
 
 // What the SDK objects that the bridge serves hold of peers: a router its input, receivers, filters
 // and listeners, an intermediate-result manager its receivers, an adapter (by its peer's data) its
@@ -314,9 +325,13 @@ private:
 // The first step of a callback: the environment (null when none can be had; the callback then
 // returns at once), the user data read as T, and the thread context, which keeps the thread
 // attached while the caller holds the triple and detaches it at the end if it attached it.
+// A thread the JVM did not know, attached for a callback: one of the SDK's.
+void NoteSdkThread() noexcept;
+
 template <typename T>
 std::tuple<JNIEnv*, T&, JNIThreadContext> GetCallbackContext(void* userData) noexcept {
     JNIThreadContext context = MakeJNIThreadContext();
+    if (context.AttachedHere()) NoteSdkThread();
     JNIEnv* env = context.IsAttached() ? context.GetEnv() : nullptr;
     return {env, *static_cast<T*>(userData), std::move(context)};
 }

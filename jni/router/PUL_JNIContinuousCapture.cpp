@@ -1,6 +1,7 @@
 // Continuous capturing natives of OrvantaRouter: the input, receivers, filters, state listeners,
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
-// up-calls, and the router table's entries that wrap a Java listener and find its peer.
+// up-calls, and the router table's entries that wrap a Java listener and find its peer; what the
+// JVM's exit asks of the bridge.
 #include "HYX_JNIImageSourceAdapter.h"
 #include "HYX_JNIShares.h"
 #include "JNIException.h"
@@ -10,6 +11,7 @@
 #include "PUL_JNIResultPeers.h"
 #include "PUL_JNIUtils.h"
 #include "com_zembrix_pul_CaptureStateListenerWrapper.h"
+#include "com_zembrix_pul_CapturingRouters.h"
 #include "com_zembrix_pul_ImageSourceStateListenerWrapper.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
 
@@ -304,4 +306,16 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nat
 JNIEXPORT void JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                                    jlong instance) {
     DestroyPeerHandle<ImageSourceStateListenerForJNI>(instance);
+}
+
+// --- the JVM's exit ---
+
+JNIEXPORT jboolean JNICALL Java_com_zembrix_pul_CapturingRouters_nativeInsideCallback(JNIEnv*, jclass) {
+    return InsideCallback() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturingRouters_nativeSettleForExit(JNIEnv*, jclass, jlong millis,
+                                                                              jboolean waitForSdkThreads) {
+    SettleForExit(std::chrono::steady_clock::now() + std::chrono::milliseconds(millis),
+                  waitForSdkThreads != JNI_FALSE);
 }

@@ -26,9 +26,11 @@ struct Record {
     int sleepers = 0;
 };
 
+// Never destroyed: threads still running at exit may enter and leave calls after exit-time
+// destruction.
 Record& TheRecord() {
-    static Record record;
-    return record;
+    static Record* record = new Record;
+    return *record;
 }
 
 // The calls the calling thread runs, into objects of every gate.

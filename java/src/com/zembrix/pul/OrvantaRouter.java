@@ -8,12 +8,9 @@ import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.PeerHolders;
 import com.zembrix.core.basic_structures.Registrar;
 import java.util.ArrayList;
-import java.util.Collections;
-import java.util.HashSet;
 import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.Set;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -50,7 +47,7 @@ public final class OrvantaRouter extends NativeObject {
         long instance = nativeCreateInstance();
         mInstance = instance;
         own(instance, OrvantaRouter::destroy, null);
-        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, new RunWatch(this));
+        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, CapturingRouters.watch(this));
     }
 
     // Owns nothing: the object through which a forgotten router's native one is destroyed, since
@@ -67,87 +64,6 @@ public final class OrvantaRouter extends NativeObject {
         Destroyer.INSTANCE.nativeDestroyInstance(instance);
     }
 
-    // Routers whose capturing threads run, kept reachable until the last of them reports the
-    // capture stopped; guarded by itself.
-    private static final Set<OrvantaRouter> CAPTURING = new HashSet<>();
-    // How long the process's exit waits for the capturing threads.
-    private static final long EXIT_WAIT_MILLIS = 5_000;
-
-    static {
-        // Capture threads still running native code during exit-time destruction would crash it.
-        try {
-            Runtime.getRuntime().addShutdownHook(new Thread(OrvantaRouter::stopAllAtExit, "zembrix-router-exit"));
-        } catch (IllegalStateException exiting) {
-            // First used while the VM exits: nothing of it captures yet.
-        }
-    }
-
-    // Tells the router's run state to the started set; registered for the router's whole life.
-    private static final class RunWatch implements CaptureStateListener {
-        private final OrvantaRouter router;
-
-        RunWatch(OrvantaRouter router) {
-            this.router = router;
-        }
-
-        @Override
-        public void onCaptureStateChanged(int state) {
-            synchronized (CAPTURING) {
-                if (state == CaptureState.CSS_STARTED) {
-                    CAPTURING.add(router);
-                } else if (state == CaptureState.CSS_STOPPED) {
-                    CAPTURING.remove(router);
-                    CAPTURING.notifyAll();
-                    // A router closed while capturing gives this listener up once it stopped.
-                    if (router.isClosed()) {
-                        router.runs.close();
-                    }
-                }
-            }
-        }
-    }
-
-    private static void stopAllAtExit() {
-        List<OrvantaRouter> running;
-        synchronized (CAPTURING) {
-            running = new ArrayList<>(CAPTURING);
-        }
-        if (running.isEmpty()) {
-            return;
-        }
-        // On a thread of its own: a capture thread that called System.exit waits for this hook,
-        // and waiting for it would never end.
-        Thread stopper = new Thread(() -> {
-            for (OrvantaRouter router : running) {
-                // A router closed meanwhile stops by itself; its threads are waited for below.
-                long h = router.acquire();
-                try {
-                    if (h != 0) {
-                        router.nativeStopCapturing(h, false, true, 2);
-                    }
-                } finally {
-                    router.release();
-                }
-            }
-            synchronized (CAPTURING) {
-                while (!Collections.disjoint(CAPTURING, running)) {
-                    try {
-                        CAPTURING.wait();
-                    } catch (InterruptedException e) {
-                        return;
-                    }
-                }
-            }
-        }, "zembrix-router-exit-stop");
-        stopper.setDaemon(true);
-        stopper.start();
-        try {
-            stopper.join(EXIT_WAIT_MILLIS);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
-    }
-
     // The operations on what is registered, one at a time.
     private final Registrar registrar = new Registrar();
     // What is registered with the native router, kept reachable here; guarded by `registered`.
@@ -162,8 +78,8 @@ public final class OrvantaRouter extends NativeObject {
     // The view through which intermediate-result receivers were registered, to take them away again.
     private IntermediateResultManager intermediateManager;
     private BufferedItemsManager bufferedItems;
-    // The router's own listener, which keeps the started set.
-    private final CaptureStateListenerWrapper runs;
+    // The router's own listener, which keeps the set of capturing routers.
+    final CaptureStateListenerWrapper runs;
     // How a closing input, receiver or filter makes this router let go of it.
     final PeerHolders.Holder holder = this::letGo;
 
@@ -190,6 +106,18 @@ public final class OrvantaRouter extends NativeObject {
     @Override
     protected void onClose() {
         mInstance = 0;
+    }
+
+    // Asked by the JVM's exit: stops capturing without waiting for the router's threads.
+    void stopAtExit() {
+        long h = acquire();
+        try {
+            if (h != 0) {
+                nativeStopCapturing(h, false, false, 2);
+            }
+        } finally {
+            release();
+        }
     }
 
     // After close: the registered objects forget this router and the wrappers give their peers
@@ -230,11 +158,7 @@ public final class OrvantaRouter extends NativeObject {
         for (NativeObject wrapper : wrappers) {
             wrapper.close();
         }
-        synchronized (CAPTURING) {
-            if (!CAPTURING.contains(this)) {
-                runs.close();
-            }
-        }
+        CapturingRouters.closed(this);
         if (oldBufferedItems != null) {
             oldBufferedItems.destroy();
         }
