@@ -90,10 +90,10 @@ void JNI_CacheClassLoader(JNIEnv* env, const char* layerClass) noexcept {
     if (getClassLoader != nullptr) {
         LocalRef<> loader(env, env->CallObjectMethod(layer.get(), getClassLoader));
         if (loader.get() != nullptr && !env->ExceptionCheck()) {
-            jobject weak = env->NewWeakGlobalRef(loader.get());
-            if (weak != nullptr) {
-                if (JNI_GlobalRef::classLoader != nullptr) env->DeleteWeakGlobalRef(JNI_GlobalRef::classLoader);
-                JNI_GlobalRef::classLoader = weak;
+            GlobalRef<> weak(env, loader.get(), GlobalRef<>::Kind::kWeak);
+            if (weak.get() != nullptr) {
+                GlobalRef<>::Adopt(JNI_GlobalRef::classLoader, GlobalRef<>::Kind::kWeak).ResetWithEnv(env);
+                JNI_GlobalRef::classLoader = weak.take();
             }
         }
     }

@@ -152,4 +152,69 @@ private:
     T reference = nullptr;
 };
 
+// A global or weak global reference, deleted when its holder ends unless it was taken to be handed
+// on (to a map or a tag that hands it back through Adopt to delete it). Deleting needs an
+// environment: Reset attaches the calling thread for it when it must, and leaves the reference
+// when none can be had.
+template <typename T = jobject>
+class GlobalRef {
+public:
+    enum class Kind { kWeak, kStrong };
+
+    GlobalRef() noexcept = default;
+    // A new reference to `object`; empty for null, and when the JVM made none (out of memory, with
+    // its exception pending).
+    GlobalRef(JNIEnv* env, T object, Kind kind) noexcept : kind(kind) {
+        if (object == nullptr) return;
+        reference = static_cast<T>(kind == Kind::kStrong ? env->NewGlobalRef(object) : env->NewWeakGlobalRef(object));
+    }
+    // Takes over a reference made before.
+    static GlobalRef Adopt(T reference, Kind kind) noexcept {
+        GlobalRef held;
+        held.reference = reference;
+        held.kind = kind;
+        return held;
+    }
+    GlobalRef(GlobalRef&& other) noexcept : reference(other.take()), kind(other.kind) {}
+    GlobalRef& operator=(GlobalRef&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            kind = other.kind;
+            reference = other.take();
+        }
+        return *this;
+    }
+    GlobalRef(const GlobalRef&) = delete;
+    GlobalRef& operator=(const GlobalRef&) = delete;
+    ~GlobalRef() { Reset(); }
+
+    T get() const noexcept { return reference; }
+    bool IsStrong() const noexcept { return kind == Kind::kStrong; }
+    // Hands the reference on: nothing is deleted here any more.
+    T take() noexcept {
+        T taken = reference;
+        reference = nullptr;
+        return taken;
+    }
+    // Deletes the reference with `env`; without an environment it is left as it is.
+    void ResetWithEnv(JNIEnv* env) noexcept {
+        if (reference == nullptr || env == nullptr) return;
+        if (kind == Kind::kStrong) {
+            env->DeleteGlobalRef(reference);
+        } else {
+            env->DeleteWeakGlobalRef(reference);
+        }
+        reference = nullptr;
+    }
+    void Reset() noexcept {
+        if (reference == nullptr) return;
+        JNIThreadContext context = MakeJNIThreadContext();
+        if (context.IsAttached()) ResetWithEnv(context.GetEnv());
+    }
+
+private:
+    T reference = nullptr;
+    Kind kind = Kind::kWeak;
+};
+
 } // namespace zembrix_jni

@@ -13,30 +13,10 @@
 
 namespace zembrix_jni {
 
-JObjectDataInJNI::JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong) : strong(strong) {
-    if (javaObject != nullptr) object = strong ? env->NewGlobalRef(javaObject) : env->NewWeakGlobalRef(javaObject);
-}
-
-void JObjectDataInJNI::ResetWithEnv(JNIEnv* env) noexcept {
-    if (object == nullptr || env == nullptr) return;
-    if (strong) {
-        env->DeleteGlobalRef(object);
-    } else {
-        env->DeleteWeakGlobalRef(object);
-    }
-    object = nullptr;
-}
-
-void JObjectDataInJNI::Reset() noexcept {
-    if (object == nullptr) return;
-    JNIThreadContext context = MakeJNIThreadContext();
-    if (context.IsAttached()) ResetWithEnv(context.GetEnv());
-}
-
 LocalRef<> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data) {
     // The exception belongs to whoever called the SDK on this thread: leave it to them.
     if (env->ExceptionCheck()) throw CallbackFailedException();
-    LocalRef<> local(env, data.object != nullptr ? env->NewLocalRef(data.object) : nullptr);
+    LocalRef<> local(env, data.object.get() != nullptr ? env->NewLocalRef(data.object.get()) : nullptr);
     if (local.get() == nullptr) {
         CheckCallbackException(env);  // the reference could not be made
         throw CallbackFailedException();

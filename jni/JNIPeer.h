@@ -33,18 +33,19 @@ public:
 // A global (strong) or weak global reference to the peer's Java object.
 class JObjectDataInJNI {
 public:
-    JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong);
+    JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong)
+        : object(env, javaObject, strong ? GlobalRef<>::Kind::kStrong : GlobalRef<>::Kind::kWeak) {}
     JObjectDataInJNI(const JObjectDataInJNI&) = delete;
     JObjectDataInJNI& operator=(const JObjectDataInJNI&) = delete;
-    virtual ~JObjectDataInJNI() { Reset(); }
+    // The reference goes with its holder, which attaches the thread for it if it must.
+    virtual ~JObjectDataInJNI() = default;
 
-    void ResetWithEnv(JNIEnv* env) noexcept;
+    void ResetWithEnv(JNIEnv* env) noexcept { object.ResetWithEnv(env); }
     // Attaches the calling thread for the deletion if it must; without an environment the
     // reference is left as it is.
-    void Reset() noexcept;
+    void Reset() noexcept { object.Reset(); }
 
-    jobject object = nullptr;
-    bool strong = false;
+    GlobalRef<> object;
 };
 
 class ClassForJNIHead {
