@@ -264,7 +264,10 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Starts continuous capturing with the capturing template: the capture-state listeners are
-     * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once.
+     * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once. Outside
+     * callbacks it first waits for a run that is still stopping; called from a callback it waits
+     * for no thread: such a start is kept until that run has stopped, and the run's last thread
+     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it).
      *
      * @return code {@link ErrorCode#EC_OK}
      * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
@@ -291,8 +294,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Starts continuous capturing with the named template; with {@code waitForThreadExit} it
-     * returns once capturing has stopped (the input ran dry, or a callback stopped it).
+     * Starts continuous capturing with the named template, as {@link #startCapturing()}; with
+     * {@code waitForThreadExit} it returns once capturing has stopped (the input ran dry, or a
+     * callback stopped it), except when called from a callback, which waits for no thread.
      *
      * @param templateName the template; null or empty for the capturing template
      * @param waitForThreadExit true to return only once capturing has stopped
@@ -317,9 +321,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Stops capturing after the images fetched already, and waits for the router's threads. Called
-     * from a callback, it returns without waiting. Nothing happens when the router is not
-     * capturing.
+     * Stops capturing after the images fetched already, and waits for the threads of the run it
+     * stopped (not for a run that another thread starts meanwhile). Called from a callback, it
+     * returns without waiting. Nothing happens when the router is not capturing.
      *
      * @throws NullPointerException when the router is closed
      */
@@ -329,7 +333,7 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Stops capturing; the images fetched already are captured first when
-     * {@code waitForRemainingTasks}, and the call waits for the router's threads when
+     * {@code waitForRemainingTasks}, and the call waits for the threads of the run it stopped when
      * {@code waitForThreadExit}. Called from a callback, it returns without waiting.
      *
      * @param waitForRemainingTasks true to capture the images fetched already, false to drop them
