@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
+import com.zembrix.core.basic_structures.CapturedResultItemType;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
@@ -56,6 +57,8 @@ class CallbackRaceTest {
         REMOVE_A_BUSY_RECEIVER_OF_ANOTHER_ROUTER(20, round -> removeEachOther()),
         /** One thread reads the input while another replaces it and closes the one it replaced. */
         GET_INPUT_WHILE_IT_IS_REPLACED_AND_CLOSED(4, round -> getInputWhileReplaced()),
+        /** One thread reads a result's item while another removes it and closes its own. */
+        GET_ITEM_WHILE_IT_IS_REMOVED_AND_CLOSED(1, round -> getItemWhileRemoved()),
         /** Threads copy the original images that the captures keep replacing. */
         ORIGINAL_IMAGES_WHILE_CAPTURING(1, round -> originalImagesWhileCapturing()),
         /** Each of two routers' receivers stops and starts the other router. */
@@ -263,6 +266,42 @@ class CallbackRaceTest {
             replacing.set(false);
             reader.join();
             previous.close();
+            if (failure.get() != null) {
+                throw new AssertionError(failure.get());
+            }
+        }
+    }
+
+    // The result's one item is replaced again and again: the removed one goes once the other thread
+    // lets it go, while the reader may still be taking what the result answered.
+    static void getItemWhileRemoved() throws Exception {
+        try (OrvantaRouter router = router(); CapturedResult result = router.capture(Sources.blank())) {
+            AtomicBoolean replacing = new AtomicBoolean(true);
+            AtomicReference<Throwable> failure = new AtomicReference<>();
+            Thread reader = new Thread(() -> {
+                try {
+                    while (replacing.get()) {
+                        try (CapturedResultItem item = result.getItem(0)) {
+                            assertEquals(CapturedResultItemType.CRIT_ORIGINAL_IMAGE, item.getType());
+                        } catch (ArrayIndexOutOfBoundsException betweenTheTwo) {
+                            // Read while the result held no item.
+                        }
+                    }
+                } catch (Throwable e) {
+                    failure.set(e);
+                }
+            });
+            reader.start();
+            for (int index = 0; index < 5_000; index++) {
+                try (CapturedResult other = router.capture(Sources.blank()); CapturedResultItem fresh = other.getItem(0)) {
+                    result.addItem(fresh);
+                }
+                try (CapturedResultItem old = result.getItem(0)) {
+                    result.removeItem(old);
+                }
+            }
+            replacing.set(false);
+            reader.join();
             if (failure.get() != null) {
                 throw new AssertionError(failure.get());
             }
