@@ -38,8 +38,13 @@ thread_local int callbackDepth = 0;
 
 // --- the SDK's threads at exit ---
 
-// Set by SettleForExit: SDK threads stay where they are.
+// Set by SettleForExit: an SDK thread's callbacks run the defaults; once parking too, an SDK thread
+// whose outermost callback returns stays there.
 std::atomic<bool> g_exiting{false};
+std::atomic<bool> g_parking{false};
+// How long the SDK's threads get to wind down on the defaults before the first that leaves a
+// callback stays there: long enough for a stopped router to stop its input.
+constexpr std::chrono::milliseconds kWindDown{200};
 // The SDK threads that called back once and now run outside callbacks, in SDK code.
 std::atomic<int> g_sdkThreadsOutside{0};
 
@@ -47,6 +52,9 @@ std::atomic<int> g_sdkThreadsOutside{0};
 // until it ends.
 struct SdkThread {
     bool known = false;
+    // Entered its callbacks once the exit had settled: they run the SDK's defaults, without Java,
+    // and the thread stays counted until it stays where it is as they return.
+    bool exiting = false;
 
     ~SdkThread() {
         if (known && callbackDepth == 0) g_sdkThreadsOutside.fetch_sub(1);
@@ -60,27 +68,37 @@ thread_local SdkThread sdkThread;
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-// The outermost callback of the thread begins: an SDK thread, known or one the JVM does not know
-// yet, that would call back while the process exits stays here instead.
+// The outermost callback of the thread begins. An SDK thread (one the JVM does not know) that
+// calls back once the exit settled can reach no Java: its callbacks run the defaults, which let the
+// SDK wind down (a router stopping its input), and it is counted as running SDK code meanwhile.
 void EnterCallbacks() noexcept {
     if (g_exiting.load()) {
         JNIEnv* env = JNI_GlobalRef::vm != nullptr ? JNI_GetEnvFromVM(JNI_GlobalRef::vm) : nullptr;
         if (env == nullptr) {
-            if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
-            Park();
+            if (!sdkThread.known) g_sdkThreadsOutside.fetch_add(1);
+            sdkThread.known = true;
+            sdkThread.exiting = true;
+            return;
         }
     }
     if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
 }
 
 // The outermost callback of an SDK thread returns. Counted first and checked after, so that a
-// settling exit either sees the thread outside or the thread sees the exit.
+// settling exit either sees the thread outside or the thread sees the exit, and stays here.
 void LeaveCallbacks() noexcept {
     if (!sdkThread.known) return;
-    g_sdkThreadsOutside.fetch_add(1);
-    if (g_exiting.load()) {
+    if (!sdkThread.exiting) g_sdkThreadsOutside.fetch_add(1);
+    if (g_parking.load()) {
         g_sdkThreadsOutside.fetch_sub(1);
         Park();
+    }
+}
+
+// Waits until no SDK thread runs outside a Java callback, or the time is up.
+void AwaitSdkThreads(std::chrono::steady_clock::time_point until) noexcept {
+    while (g_sdkThreadsOutside.load() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -255,6 +273,8 @@ PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(fals
     ++callbackDepth;
 }
 
+bool PeerCall::RunsDefault() const noexcept { return !held || sdkThread.exiting; }
+
 // The outermost callback of the thread gives back the holds given back inside it. The depth still
 // counts this call while the references go: a peer whose last one goes here is deleted by the reaper,
 // off the frames of the SDK that may still use it.
@@ -273,9 +293,9 @@ void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForS
     }
     StopAttachingThreads();
     g_exiting.store(true);
-    while (waitForSdkThreads && g_sdkThreadsOutside.load() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (waitForSdkThreads) AwaitSdkThreads(std::min(deadline, std::chrono::steady_clock::now() + kWindDown));
+    g_parking.store(true);
+    if (waitForSdkThreads) AwaitSdkThreads(deadline);
 }
 
 void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }

@@ -115,6 +115,9 @@ public:
     ~PeerCall();
 
     bool Held() const noexcept { return held; }
+    // The call runs the default: it found no reference left, or it is an SDK thread's call made
+    // once the JVM's exit settled, which no Java can serve (SettleForExit).
+    bool RunsDefault() const noexcept;
 
 private:
     ClassForJNIData::Data& data;
@@ -133,10 +136,11 @@ void ShutDownDeferredDeletions() noexcept;
 
 // The JVM exits (its exit hook, once the routers were asked to stop): waits, until `deadline` at
 // the most, for the reaper to finish what it runs and, with `waitForSdkThreads`, for every SDK
-// thread that called back to be inside a callback or gone. From then on no thread is attached, and
-// an SDK thread that leaves or enters a callback stays where it is, so that none runs SDK code while
-// exit-time destruction does; a thread inside a callback is in Java, or soon blocked there by the
-// exiting JVM. The exit-time wait for the reaper ends at the same deadline.
+// thread that called back to be inside a Java callback or gone. From then on no thread is attached
+// and an SDK thread's callbacks run the SDK's defaults, so that the SDK winds down (a stopped router
+// stops its input); shortly after, an SDK thread whose outermost callback returns stays where it is,
+// so that none runs SDK code while exit-time destruction does; a thread inside a Java callback is
+// soon blocked there by the exiting JVM. The exit-time wait for the reaper ends at the same deadline.
 void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept;
 
 
@@ -280,7 +284,7 @@ public:
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         PeerCall running(*data);
-        if (!running.Held() || data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
+        if (running.RunsDefault() || data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
         return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
     }
 
