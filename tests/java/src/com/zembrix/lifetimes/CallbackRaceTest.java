@@ -2,6 +2,7 @@ package com.zembrix.lifetimes;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
@@ -9,6 +10,7 @@ import com.zembrix.core.basic_structures.CapturedResultItemType;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
+import com.zembrix.lifetimes.Sources.Alive;
 import com.zembrix.pul.CaptureState;
 import com.zembrix.pul.CaptureStateListener;
 import com.zembrix.pul.CapturedResult;
@@ -38,10 +40,12 @@ import org.junit.jupiter.params.provider.EnumSource;
  * each row run for its rounds under the watchdog: nothing may crash or hang, no object is called
  * once its removal returned, what is given back inside callbacks is freed while capturing goes on,
  * and once everything is closed nothing of it stays alive. {@code zembrix.test.raceRounds} runs
- * every row for that many rounds instead.
+ * every row for that many rounds instead, and {@code zembrix.test.raceSeconds} starts no round
+ * after that many seconds of a row.
  */
 class CallbackRaceTest {
     static final Integer ROUNDS = Integer.getInteger("zembrix.test.raceRounds");
+    static final Integer SECONDS = Integer.getInteger("zembrix.test.raceSeconds");
     /**
      * How many receivers or adapters may be left alive, while capturing goes on, once the bridge's
      * reaper has caught up with the rows whose callbacks replace thousands of them.
@@ -92,11 +96,13 @@ class CallbackRaceTest {
     @EnumSource(Race.class)
     void racesLeaveNothingFreedCalledOrGrowing(Race race) throws Exception {
         int rounds = ROUNDS != null ? ROUNDS : race.rounds;
-        Sources.leavesNothingAlive(() -> {
-            for (int round = 0; round < rounds; round++) {
-                race.body.run(round);
-            }
-        });
+        long until = SECONDS != null ? System.nanoTime() + TimeUnit.SECONDS.toNanos(SECONDS) : Long.MAX_VALUE;
+        Alive before = Alive.before();
+        for (int round = 0; round < rounds && System.nanoTime() - until < 0; round++) {
+            int number = round;
+            assertTimeoutPreemptively(Sources.WATCHDOG, () -> race.body.run(number), () -> "hung in round " + number);
+        }
+        assertEquals(before, Alive.settle(before));
     }
 
     // --- a receiver that tells when the router calls it after its removal returned ---
