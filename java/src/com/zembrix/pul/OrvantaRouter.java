@@ -71,14 +71,7 @@ public final class OrvantaRouter extends NativeObject {
      */
     @Override
     public void close() {
-        long h = acquire();
-        try {
-            if (h != 0) {
-                nativeStopCapturing(h, false, true, 2);
-            }
-        } finally {
-            release();
-        }
+        stopIfOpen(true);
         super.close();
         registrations.forgetAll();
     }
@@ -90,10 +83,15 @@ public final class OrvantaRouter extends NativeObject {
 
     // Asked by the JVM's exit: stops capturing without waiting for the router's threads.
     void stopAtExit() {
+        stopIfOpen(false);
+    }
+
+    // Drops the images not captured yet; a closed router stops by itself.
+    private void stopIfOpen(boolean waitForThreadExit) {
         long h = acquire();
         try {
             if (h != 0) {
-                nativeStopCapturing(h, false, false, 2);
+                nativeStopCapturing(h, false, waitForThreadExit, 2);
             }
         } finally {
             release();

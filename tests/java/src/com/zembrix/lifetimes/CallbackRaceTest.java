@@ -209,26 +209,26 @@ class CallbackRaceTest {
             AtomicReference<Watched> left = new AtomicReference<>();
             AtomicReference<Watched> right = new AtomicReference<>();
             CountDownLatch done = new CountDownLatch(2);
-            left.set(new Watched() {
+            class Removing extends Watched {
+                final OrvantaRouter router;
+                final AtomicReference<Watched> other;
+
+                Removing(OrvantaRouter router, AtomicReference<Watched> other) {
+                    this.router = router;
+                    this.other = other;
+                }
+
                 @Override
                 void firstResult() throws Exception {
                     inside.await(10, TimeUnit.SECONDS);
-                    second.removeResultReceiver(right.get());
-                    right.get().removed.set(true);
-                    right.get().close();
+                    router.removeResultReceiver(other.get());
+                    other.get().removed.set(true);
+                    other.get().close();
                     done.countDown();
                 }
-            });
-            right.set(new Watched() {
-                @Override
-                void firstResult() throws Exception {
-                    inside.await(10, TimeUnit.SECONDS);
-                    first.removeResultReceiver(left.get());
-                    left.get().removed.set(true);
-                    left.get().close();
-                    done.countDown();
-                }
-            });
+            }
+            left.set(new Removing(second, right));
+            right.set(new Removing(first, left));
             first.setInput(one);
             second.setInput(two);
             first.addResultReceiver(left.get());

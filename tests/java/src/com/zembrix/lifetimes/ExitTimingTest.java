@@ -4,12 +4,10 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.ChildJvm;
 import java.io.BufferedReader;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -45,32 +43,10 @@ class ExitTimingTest {
         }
     }
 
-    static String location(Class<?> type) throws Exception {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
-    }
-
-    static List<String> command(Exit how) throws Exception {
-        List<String> command = new ArrayList<>();
-        command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
-        command.add("-Xcheck:jni");
-        command.add("-XX:-CreateCoredumpOnCrash");
-        for (String property : new String[] {"com.zembrix.jni.library", "zembrix.test.control.library"}) {
-            String value = System.getProperty(property);
-            if (value != null) {
-                command.add("-D" + property + "=" + value);
-            }
-        }
-        command.add("-cp");
-        command.add(location(OrvantaRouter.class) + java.io.File.pathSeparator + location(ExitFromCallback.class));
-        command.add(ExitFromCallback.class.getName());
-        command.add(how.name());
-        return command;
-    }
-
     @ParameterizedTest(name = "{0}")
     @EnumSource(Exit.class)
     void theJvmEndsSoonAfterTheExit(Exit how) throws Exception {
-        List<String> command = command(how);
+        List<String> command = ChildJvm.command(ExitFromCallback.class, how.name());
         for (int run = 0; run < RUNS; run++) {
             Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
             StringBuilder output = new StringBuilder();
