@@ -186,6 +186,13 @@ struct Hold {
 using Holds = std::unordered_map<const void*, std::vector<Hold>>;
 NeverDestroyed<LockableWrapper<Holds, std::mutex>> g_holds;
 
+// Per holder, the replacements of its slot begun and ended, and those running.
+struct SlotState {
+    std::uint64_t version = 0;
+    int replacing = 0;
+};
+NeverDestroyed<LockableWrapper<std::unordered_map<const void*, SlotState>, std::mutex>> g_slots;
+
 // Erases the holds of `holder` that `pick` chooses, and answers their peers, to be released once
 // the lock is gone.
 template <typename Pick>
@@ -368,6 +375,13 @@ PeerHold PeerHold::Add(const void* holder, const void* key, ClassForJNIData::Dat
 PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData::Data* data) {
     PeerHold made;
     made.holder = holder;
+    {
+        auto [slots, lock] = g_slots->GetValueWithLockUnique();
+        SlotState& slot = slots[holder];
+        ++slot.version;
+        ++slot.replacing;
+        made.replacing = true;
+    }
     auto [holds, lock] = g_holds->GetValueWithLockUnique();
     std::vector<Hold>& list = holds[holder];
     for (const Hold& hold : list) {
@@ -384,12 +398,31 @@ PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData:
 }
 
 PeerHold::PeerHold(PeerHold&& other) noexcept
-    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)) {
+    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)), replacing(other.replacing) {
     other.holder = nullptr;
+    other.replacing = false;
+}
+
+std::uint64_t PeerHold::SlotVersion(const void* holder) noexcept {
+    auto [slots, lock] = g_slots->GetValueWithLockUnique();
+    auto found = slots.find(holder);
+    if (found == slots.end()) return 0;
+    return found->second.replacing > 0 ? kChanging : found->second.version;
+}
+
+void PeerHold::EndReplacement() noexcept {
+    if (!replacing) return;
+    replacing = false;
+    auto [slots, lock] = g_slots->GetValueWithLockUnique();
+    auto found = slots.find(holder);
+    if (found == slots.end()) return;
+    ++found->second.version;
+    --found->second.replacing;
 }
 
 void PeerHold::Keep() noexcept {
     if (holder == nullptr) return;
+    EndReplacement();
     std::vector<ClassForJNIData::Data*> released;
     try {
         auto [holds, lock] = g_holds->GetValueWithLockUnique();
@@ -415,7 +448,9 @@ void PeerHold::Keep() noexcept {
 }
 
 PeerHold::~PeerHold() {
-    if (holder == nullptr || id == 0) return;
+    if (holder == nullptr) return;
+    EndReplacement();
+    if (id == 0) return;
     try {
         ReleaseAll(TakeHolds(holder, [this](const Hold& hold) { return hold.id == id; }));
     } catch (...) {
@@ -468,6 +503,10 @@ HeldPeer::~HeldPeer() {
 }
 
 TakenHolds::TakenHolds(const void* holder) noexcept {
+    {
+        auto [slots, lock] = g_slots->GetValueWithLockUnique();
+        slots.erase(holder);
+    }
     try {
         peers = TakeHolds(holder, [](const Hold&) { return true; });
     } catch (...) {

@@ -170,12 +170,21 @@ public:
     // The SDK took the peer.
     void Keep() noexcept;
 
+    // Counts the replacements of the holder's slot that began or ended; kChanging while one runs.
+    // The same answer before and after a read of the SDK's slot means the bridge changed nothing
+    // meanwhile.
+    static constexpr std::uint64_t kChanging = ~std::uint64_t{0};
+    static std::uint64_t SlotVersion(const void* holder) noexcept;
+
 private:
     PeerHold() = default;
+    void EndReplacement() noexcept;
 
     const void* holder = nullptr;
     std::uint64_t id = 0;
     std::vector<std::uint64_t> replaced;
+    // A replacement of the slot, which ends with Keep() or the refusal.
+    bool replacing = false;
 };
 
 // A removal of `key` from the holder. While it lives the peer is held (when the holder held it),

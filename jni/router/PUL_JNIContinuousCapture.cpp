@@ -2,6 +2,9 @@
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
 // up-calls, and the router table's entries that wrap a Java listener and find its peer; what the
 // JVM's exit asks of the bridge.
+#include <cstdint>
+#include <thread>
+
 #include "HYX_JNIImageSourceAdapter.h"
 #include "HYX_JNIShares.h"
 #include "JNIException.h"
@@ -120,20 +123,21 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
 }
 
 // The SDK answers its input as a raw pointer, which another thread may replace and free meanwhile:
-// it is read only while the router's hold on it is held here. An input that the bridge does not hold
-// was set outside it (and lives as long as its setter wants); it is told from a stale one by asking
-// again: a replacement changes the answer.
+// it is read only while the router's hold on it is held here. An input that the bridge does not hold,
+// while it changed nothing of the router's input meanwhile, was set outside the bridge (and lives as
+// long as its setter wants); otherwise the answer may be one just replaced, and the SDK is asked again.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetInput(JNIEnv* env, jobject, jlong instance) {
     return JNINativeFrame(env, [&]() -> jobject {
         COrvantaRouter* router = Router(instance);
-        const zembrix::basic_structures::CImageSourceAdapter* unheld = nullptr;
         for (;;) {
+            const std::uint64_t before = PeerHold::SlotVersion(router);
             zembrix::basic_structures::CImageSourceAdapter* input = router->GetInput();
             HeldPeer held(router, input);
-            if (input == nullptr || held.Get() != nullptr || input == unheld) {
+            if (input == nullptr || held.Get() != nullptr ||
+                (before != PeerHold::kChanging && PeerHold::SlotVersion(router) == before)) {
                 return zembrix_hyx_jni::GetJImageSourceAdapter(env, input);
             }
-            unheld = input;
+            std::this_thread::yield();
         }
     });
 }
