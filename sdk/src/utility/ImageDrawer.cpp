@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,15 +56,43 @@ struct Range {
     Wide first;
     Wide last;
 
+    static Range All() { return Range{-(Wide(1) << 100), Wide(1) << 100}; }
+
     // The integers x with low <= slope * x + offset <= high.
     static Range Of(Wide slope, Wide offset, Wide low, Wide high) {
         if (slope < 0) return Of(-slope, -offset, -high, -low);
         if (slope > 0) return Range{CeilDiv(low - offset, slope), FloorDiv(high - offset, slope)};
-        const Wide all = Wide(1) << 100;
-        return low <= offset && offset <= high ? Range{-all, all} : Range{1, 0};
+        return low <= offset && offset <= high ? All() : Range{1, 0};
     }
 
     Range operator&(const Range& other) const { return Range{std::max(first, other.first), std::min(last, other.last)}; }
+};
+
+// floor((n - k b) / a) for k = 0, 1, 2 ..., a > 0: one division to start, none per step.
+class FloorSteps {
+public:
+    FloorSteps(Wide n, Wide a, Wide b) : a_(a), quotient_(FloorDiv(n, a)), stepQuotient_(FloorDiv(b, a)) {
+        remainder_ = n - quotient_ * a;
+        stepRemainder_ = b - stepQuotient_ * a;
+    }
+
+    Wide Value() const { return quotient_; }
+
+    void Next() {
+        quotient_ -= stepQuotient_;
+        remainder_ -= stepRemainder_;
+        if (remainder_ < 0) {
+            remainder_ += a_;
+            --quotient_;
+        }
+    }
+
+private:
+    Wide a_;
+    Wide quotient_;
+    Wide stepQuotient_;
+    Wide remainder_;
+    Wide stepRemainder_;
 };
 
 // The pixels (x, y) with low <= a x + b y + offset <= high: those between two parallel lines.
@@ -74,11 +103,36 @@ struct Strip {
     Wide low;
     Wide high;
 
-    Range InRow(Wide y) const { return Range::Of(a, b * y + offset, low, high); }
     // The rows in which the strip crosses the columns from 0 to `last` (some may hold no pixel).
     Range Rows(Wide last) const {
         return Range::Of(b, offset, low - std::max<Wide>(0, a * last), high - std::min<Wide>(0, a * last));
     }
+
+    // The same pixels, with a >= 0.
+    Strip Normalized() const { return a < 0 ? Strip{-a, -b, -offset, -high, -low} : *this; }
+
+    // A normalized strip's columns in row y, then in each row below, without a division per row:
+    // ceil((low - offset - b y) / a) to floor((high - offset - b y) / a). A strip along the rows
+    // (a = 0) holds every column of the rows it holds.
+    class Columns {
+    public:
+        Columns(const Strip& s, Wide y)
+            : across_(s.a != 0),
+              first_(s.low - s.offset - s.b * y + s.a - 1, across_ ? s.a : 1, s.b),
+              last_(s.high - s.offset - s.b * y, across_ ? s.a : 1, s.b) {}
+
+        Range Now() const { return across_ ? Range{first_.Value(), last_.Value()} : Range::All(); }
+
+        void Next() {
+            first_.Next();
+            last_.Next();
+        }
+
+    private:
+        bool across_;
+        FloorSteps first_;
+        FloorSteps last_;
+    };
 };
 
 struct Point {
@@ -124,16 +178,26 @@ private:
     void Span(Wide y, Range columns) const {
         columns = columns & Range{0, canvas_.cols - 1};
         if (columns.first > columns.last) return;
-        unsigned char* pixel = canvas_.ptr<unsigned char>(static_cast<int>(y)) + static_cast<int>(columns.first) * channels_;
-        for (auto x = static_cast<int>(columns.first); x <= static_cast<int>(columns.last); ++x, pixel += channels_) {
-            std::copy(colour_, colour_ + channels_, pixel);
+        const auto count = static_cast<std::size_t>(columns.last - columns.first) + 1;
+        unsigned char* pixel = canvas_.ptr<unsigned char>(static_cast<int>(y)) + static_cast<std::size_t>(columns.first) * channels_;
+        if (channels_ == 4) {
+            for (std::size_t i = 0; i < count; ++i, pixel += 4) std::memcpy(pixel, colour_, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i, pixel += 3) {
+                pixel[0] = colour_[0];
+                pixel[1] = colour_[1];
+                pixel[2] = colour_[2];
+            }
         }
     }
 
-    void Fill(const Strip& one, const Strip& two) const {
+    // The pixels of both strips, within `rows`.
+    void Fill(const Strip& one, const Strip& two, Range rows) const {
         const Wide last = canvas_.cols - 1;
-        const Range rows = Range{0, canvas_.rows - 1} & one.Rows(last) & two.Rows(last);
-        for (Wide y = rows.first; y <= rows.last; ++y) Span(y, one.InRow(y) & two.InRow(y));
+        rows = rows & Range{0, canvas_.rows - 1} & one.Rows(last) & two.Rows(last);
+        if (rows.first > rows.last) return;
+        Strip::Columns first(one.Normalized(), rows.first), second(two.Normalized(), rows.first);
+        for (Wide y = rows.first; y <= rows.last; ++y, first.Next(), second.Next()) Span(y, first.Now() & second.Now());
     }
 
     // The pixels within (t - 1) / 2 of the point.
@@ -159,9 +223,8 @@ private:
         const Wide m = alongX ? dx : (dy < 0 ? -dy : dy);
         const bool lowTie = alongX == (dy >= 0);
         const Strip line{-2 * dy, 2 * dx, 2 * dy * from.x - 2 * dx * from.y, lowTie ? -m : 1 - m, lowTie ? m - 1 : m};
-        const Strip ends = alongX ? Strip{1, 0, 0, from.x, to.x}
-                                  : Strip{0, 1, 0, std::min(from.y, to.y), std::max(from.y, to.y)};
-        Fill(line, ends);
+        const Range rows{std::min(from.y, to.y), std::max(from.y, to.y)};
+        Fill(line, alongX ? Strip{1, 0, 0, from.x, to.x} : Strip{0, 1, 0, rows.first, rows.last}, rows);
     }
 
     // The pixels whose centres lie within [-t/2, t/2) across the line, positive to the right of its
@@ -175,7 +238,8 @@ private:
         const Wide above = below * below == t2d2 ? below : below + 1;
         const Strip across{-2 * dy, 2 * dx, 2 * dy * from.x - 2 * dx * from.y, -below, above - 1};
         const Strip along{dx, dy, -dx * from.x - dy * from.y, 0, length2};
-        Fill(across, along);
+        const Wide reach = (thickness_ + 1) / 2;
+        Fill(across, along, Range{std::min(from.y, to.y) - reach, std::max(from.y, to.y) + reach});
     }
 
     cv::Mat& canvas_;
