@@ -229,8 +229,8 @@ TEST(UtilityDrawing, EveryLineCoversThePixelsItsThicknessAcrossAndItsEndsTake) {
             {"one end millions away", {centre, scaled(centre, v, kFar / longest)}, false},
             {"millions away, between pixel centres",
              {{offCentre.x + across.x, offCentre.y + across.y}, scaled(centre, v, kFar / longest)}, false},
-            {"ends at the far corners", {scaled(centre, v, -kFarthest / longest), scaled(centre, v, kFarthest / longest)},
-             true},
+            {"ends at the far corners",
+             {scaled(centre, v, -kFarthest / longest), scaled(centre, v, kFarthest / longest)}, true},
             {"passing the top left corner", {scaled({-1, 3}, v, -kFar / longest), scaled({-1, 3}, v, kFar / longest)},
              false},
             {"passing the bottom right corner",
@@ -245,7 +245,8 @@ TEST(UtilityDrawing, EveryLineCoversThePixelsItsThicknessAcrossAndItsEndsTake) {
                 const auto drawn = DrawLine(canvas, s, t);
                 verdicts.Check(std::string(placement.name) + " " + Describe(s) + " t=" + std::to_string(t) + " on " +
                                    Name(canvas.format),
-                               Differences(drawn.get(), canvas, [&](long long x, long long y) { return OnLine(s, t, x, y); }));
+                               Differences(drawn.get(), canvas,
+                                           [&](long long x, long long y) { return OnLine(s, t, x, y); }));
             }
         }
     }

@@ -65,7 +65,9 @@ struct Range {
         return low <= offset && offset <= high ? All() : Range{1, 0};
     }
 
-    Range operator&(const Range& other) const { return Range{std::max(first, other.first), std::min(last, other.last)}; }
+    Range operator&(const Range& other) const {
+        return Range{std::max(first, other.first), std::min(last, other.last)};
+    }
 };
 
 // floor((n - k b) / a) for k = 0, 1, 2 ..., a > 0: one division to start, none per step.
@@ -179,7 +181,8 @@ private:
         columns = columns & Range{0, canvas_.cols - 1};
         if (columns.first > columns.last) return;
         const auto count = static_cast<std::size_t>(columns.last - columns.first) + 1;
-        unsigned char* pixel = canvas_.ptr<unsigned char>(static_cast<int>(y)) + static_cast<std::size_t>(columns.first) * channels_;
+        unsigned char* pixel = canvas_.ptr<unsigned char>(static_cast<int>(y)) +
+                               static_cast<std::size_t>(columns.first) * channels_;
         if (channels_ == 4) {
             for (std::size_t i = 0; i < count; ++i, pixel += 4) std::memcpy(pixel, colour_, 4);
         } else {
