@@ -81,12 +81,19 @@ public:
                            char** base64String) const;
 };
 
-// Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
-// IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
-// with alpha the alpha is drawn too. A line of thickness t covers the pixels whose centres lie
-// within [-t/2, t/2) across it, from end to end, wherever its ends lie (any int coordinates) and
-// however wide the image. Null for an image that cannot be read, a thickness outside [1, 65535] or
-// a negative count; a null shape array with a count of 0 draws nothing.
+// Draws shapes on a copy of an image, without anti-aliasing; pixel (x, y) is centred on the point
+// (x, y). The copy is IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is
+// 0xAARRGGBB; on an image with alpha the alpha is drawn too. A line covers exactly these pixels,
+// wherever its ends lie (any int coordinates) and however wide the image:
+// - thickness t > 1: those whose centres lie within [-t/2, t/2) across it, the distance counted
+//   positive on the right of its direction as the image is seen (below a line drawn towards +x),
+//   and from end to end: on the perpendiculars through its ends or between them;
+// - thickness 1: the 8-connected line of one pixel per column (per row where it is steeper than
+//   45 degrees), the pixel whose centre is nearest the line; half-way, the one towards the end
+//   with the smaller x;
+// - a line whose ends are one point: the pixels within (t - 1) / 2 (integer division) of it.
+// Null for an image that cannot be read, a thickness outside [1, 65535] or a negative count; a
+// null shape array with a count of 0 draws nothing.
 class ZEMBRIX_API CImageDrawer {
 public:
     static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);
@@ -96,8 +103,9 @@ public:
     CImageDrawer(const CImageDrawer&) = delete;
     CImageDrawer& operator=(const CImageDrawer&) = delete;
 
-    // Quadrilaterals and contours are drawn closed; a corner as its two lines; an edge as the line
-    // between its corners' intersections.
+    // Quadrilaterals and contours are drawn closed, and thicker than 1 also with the pixels within
+    // (t - 1) / 2 of each of their points; a corner as its two lines; an edge as the line between
+    // its corners' intersections.
     basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
                                               const basic_structures::CQuadrilateral* quads, int count,
                                               int colour = kDefaultColour, int thickness = 1) const;
