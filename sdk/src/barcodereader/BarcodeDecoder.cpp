@@ -314,7 +314,7 @@ ZXing::Result ReadOne(const ZXing::ImageView& view, ZXing::DecodeHints hints) {
 
 // --- Linear symbols ---
 
-// The pyramid of zxing's own reading: layers a third of the one before while the larger side
+// The pyramid of zxing's own reading: layers a third of the one before while the smaller side
 // exceeds 500 pixels.
 constexpr int kDownscaleThreshold = 500;
 constexpr int kDownscaleFactor = 3;
@@ -350,22 +350,31 @@ bool SpansCopies(const ZXing::ImageView& whole, const Hit& hit, const ZXing::Dec
     return false;
 }
 
-// Every symbol on line `line` of `lines`: one call per symbol found and one per stretch beside it.
-void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
-    const ZXing::ImageView whole(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum);
-    std::vector<std::pair<int, int>> stretches{{0, lines.cols}};
+// A reading of zxing's as a hit on line `line`, read on the stretch [from, to) of it; false when
+// it is none of the decoder's or covers no stretch of the line.
+bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) {
+    const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
+    if (format == nullptr) return false;
+    const ZXing::Position& position = result.position();
+    // zxing estimates where a GS1 DataBar starts and ends, a little beyond a line's end when the
+    // symbol touches it: the reading is held to its stretch.
+    const auto inside = [from, to](int x) { return std::min(std::max(x, from), to - 1); };
+    hit = Hit{format, result, SymbolOf(format, result), line, inside(from + position[0].x), inside(from + position[1].x)};
+    return hit.Low() < hit.High();
+}
+
+// Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
+// stretch beside it.
+void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
+    std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
     while (!stretches.empty() && found < kSymbolsPerLine) {
         const auto [from, to] = stretches.back();
         stretches.pop_back();
         if (to - from < kShortestStretch) continue;
-        const ZXing::Result result = ReadOne(whole.cropped(from, 0, to - from, 1), hints);
-        const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
-        if (format == nullptr) continue;
-        const ZXing::Position& position = result.position();
-        Hit hit{format, result, SymbolOf(format, result), line, from + position[0].x, from + position[1].x};
+        Hit hit;
+        if (!MakeHit(ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) continue;
         // Only a stretch strictly inside this one is read again, so the reading ends.
-        if (hit.Low() < from || hit.High() >= to || hit.Low() >= hit.High()) continue;
         if (SpansCopies(whole, hit, hints)) {
             const int middle = (hit.Low() + hit.High() + 1) / 2;
             stretches.emplace_back(from, middle);
@@ -376,6 +385,104 @@ void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, s
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
         hits.push_back(std::move(hit));
+    }
+}
+
+// Lines of a layer as zxing reads them, the rows of one image: `lines.size()` rows of `width`
+// pixels, `stride` bytes apart from `first`, row i being line lines[i] of the layer.
+struct Rows {
+    const std::uint8_t* first;
+    int width;
+    int stride;
+    std::vector<int> lines;
+
+    int Count() const { return static_cast<int>(lines.size()); }
+    ZXing::ImageView View(int from, int to) const {
+        return ZXing::ImageView(first + static_cast<std::ptrdiff_t>(from) * stride, width, to - from,
+                                ZXing::ImageFormat::Lum, stride);
+    }
+};
+
+// zxing reads every row of an image of fewer rows than this, from the middle row outwards: the
+// middle, the row before it, the row after it, two before, two after, and so on.
+constexpr int kEveryRowBelow = 512;
+
+// A row that gave a symbol, and where the symbol lies along it.
+struct RowHit {
+    int row;
+    int low;
+    int high;
+};
+
+// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
+// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
+// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
+// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
+// one has each of its rows read on its own, every symbol of it, and a reading of two rows or more
+// is kept in `stacked`. The rows that gave a symbol otherwise are `found`.
+void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
+    while (!bands.empty()) {
+        const auto [from, to] = bands.back();
+        bands.pop_back();
+        if (to <= from) continue;
+        if (to - from >= kEveryRowBelow) {
+            const int middle = from + (to - from) / 2;
+            bands.emplace_back(middle, to);
+            bands.emplace_back(from, middle);
+            continue;
+        }
+        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
+        if (!result.isValid()) continue;
+        const ZXing::Position& position = result.position();
+        const int row = position[0].y;
+        if (ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || row < 0 || row >= to - from ||
+            position[1].y != row || position[2].y != row || position[3].y != row) {
+            if (result.lineCount() > 1) stacked.push_back(result);
+            for (int index = from; index < to; ++index) {
+                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
+            }
+            continue;
+        }
+        Hit hit;
+        if (MakeHit(result, rows.lines[static_cast<std::size_t>(from + row)], 0, rows.width, hit)) {
+            found.push_back({from + row, hit.Low(), hit.High()});
+            hits.push_back(std::move(hit));
+        }
+        // What is left of the band: the rows farther from its middle than `row`, and the other
+        // row as far when that comes after it.
+        const int middle = (to - from) / 2;
+        const int distance = std::abs(row - middle);
+        const int lowEnd = row <= middle ? row : middle - distance;
+        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
+        bands.emplace_back(from + highStart, to);
+        bands.emplace_back(from, from + lowEnd);
+    }
+}
+
+// Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
+// read again with it painted over in the colour of its lightest pixel, its paper, for the symbols
+// beside it, until they give none.
+void ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+              std::vector<ZXing::Result>& stacked) {
+    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}};
+    for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
+    cv::Mat painted;
+    for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
+        std::vector<RowHit> found;
+        ReadBands(rows, hints, hits, stacked, found);
+        cv::Mat next(static_cast<int>(found.size()), lines.cols, CV_8UC1);
+        std::vector<int> nextLines;
+        for (std::size_t index = 0; index < found.size(); ++index) {
+            const RowHit& hit = found[index];
+            std::uint8_t* row = next.ptr<std::uint8_t>(static_cast<int>(index));
+            std::copy_n(rows.first + static_cast<std::ptrdiff_t>(hit.row) * rows.stride, lines.cols, row);
+            std::fill(row + hit.low, row + hit.high + 1, *std::max_element(row + hit.low, row + hit.high + 1));
+            nextLines.push_back(rows.lines[static_cast<std::size_t>(hit.row)]);
+        }
+        painted = next;
+        rows = Rows{painted.ptr<std::uint8_t>(0), lines.cols, static_cast<int>(painted.step), std::move(nextLines)};
     }
 }
 
@@ -413,6 +520,86 @@ std::vector<Reading> JoinLines(const std::vector<Hit>& hits) {
     return readings;
 }
 
+// The spread of the pixels of line `line` of `lines` in [from, to).
+double Spread(const cv::Mat& lines, int line, int from, int to) {
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(lines(cv::Rect(from, line, to - from, 1)), mean, deviation);
+    return deviation[0];
+}
+
+// How alike lines `line` and `line - 1` of `lines` are in [from, to): the best correlation of the
+// one with the other shifted by a pixel at most either way.
+double Likeness(const cv::Mat& lines, int line, int from, int to) {
+    const std::uint8_t* one = lines.ptr<std::uint8_t>(line);
+    const std::uint8_t* other = lines.ptr<std::uint8_t>(line - 1);
+    double best = -1;
+    for (int shift = -1; shift <= 1; ++shift) {
+        const int low = std::max(from, from + shift);
+        const int high = std::min(to, to + shift);
+        const int count = high - low;
+        if (count < 2) continue;
+        double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
+        for (int x = low; x < high; ++x) {
+            const double a = one[x];
+            const double b = other[x - shift];
+            sumA += a;
+            sumB += b;
+            sumAA += a * a;
+            sumBB += b * b;
+            sumAB += a * b;
+        }
+        const double varianceA = sumAA - sumA * sumA / count;
+        const double varianceB = sumBB - sumB * sumB / count;
+        if (varianceA <= 0 || varianceB <= 0) continue;
+        best = std::max(best, (sumAB - sumA * sumB / count) / std::sqrt(varianceA * varianceB));
+    }
+    return best;
+}
+
+// Whether the lines from hit `above` down to hit `below` (of one symbol, on different lines) all
+// cross the same bars: each line between as contrasted as a quarter of the two hits' lines, and as
+// alike to the line before it as bars that go on, bent or not. Paper between copies fails it.
+bool AcrossBars(const cv::Mat& lines, const Hit& above, const Hit& below) {
+    const int overlap = std::min(above.High(), below.High()) - std::max(above.Low(), below.Low());
+    if (2 * overlap < std::min(above.High() - above.Low(), below.High() - below.Low())) return false;
+    const double contrast = std::min(Spread(lines, above.line, above.Low(), above.High() + 1),
+                                     Spread(lines, below.line, below.Low(), below.High() + 1));
+    if (contrast <= 0) return false;
+    constexpr double kAlike = 0.5;
+    for (int line = above.line + 1; line <= below.line; ++line) {
+        // The stretch the symbol covers on this line, from the one hit's to the other's.
+        const double along = static_cast<double>(line - above.line) / (below.line - above.line);
+        const int from = static_cast<int>(std::lround(above.Low() + along * (below.Low() - above.Low())));
+        const int to = static_cast<int>(std::lround(above.High() + along * (below.High() - above.High()))) + 1;
+        if (4 * Spread(lines, line, from, to) < contrast || Likeness(lines, line, from, to) < kAlike) return false;
+    }
+    return true;
+}
+
+// zxing's rule keeps apart readings of one symbol more than half its length apart, one above the
+// other, with lines between that read nothing of it: a symbol bent or damaged across its middle
+// lines. They are one symbol when the lines between them cross the same bars.
+std::vector<Reading> JoinAcrossBars(const cv::Mat& lines, const std::vector<Hit>& hits, std::vector<Reading> readings) {
+    for (std::size_t one = 0; one < readings.size(); ++one) {
+        for (std::size_t other = one + 1; other < readings.size();) {
+            Reading& upper = readings[one];
+            const Reading& lower = readings[other];
+            const Hit& bottom = hits[upper.bottom];
+            const Hit& top = hits[lower.top];
+            if (top.format != bottom.format || top.symbol != bottom.symbol || top.line <= bottom.line ||
+                !AcrossBars(lines, bottom, top)) {
+                ++other;
+                continue;
+            }
+            upper.hits.insert(upper.hits.end(), lower.hits.begin(), lower.hits.end());
+            upper.bottom = lower.bottom;
+            readings.erase(readings.begin() + static_cast<std::ptrdiff_t>(other));
+        }
+    }
+    return readings;
+}
+
 // The hit whose content a reading gets: with an add-on where one was read (the add-on mode decides
 // whether any is), the content read most often, the first of those on a tie.
 const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
@@ -438,17 +625,44 @@ const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
     return *best;
 }
 
-// One layer of the pyramid, with the factors that take its coordinates to the image's.
+// One layer of the pyramid: each of its pixels stands for `scale` by `scale` pixels of the image.
 struct Layer {
     cv::Mat pixels;
-    double scaleX;
-    double scaleY;
+    int scale;
 };
 
 ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
     const int x = across ? line : along;
     const int y = across ? along : line;
-    return {static_cast<int>(std::lround(x * layer.scaleX)), static_cast<int>(std::lround(y * layer.scaleY))};
+    // The middle of the block a pixel stands for.
+    const int middle = (layer.scale - 1) / 2;
+    return {x * layer.scale + middle, y * layer.scale + middle};
+}
+
+// A GS1 DataBar symbol that zxing's scan of a band of lines read and the lines on their own did
+// not: one that zxing reads only by joining rows (stacked DataBar), and on two rows at least, as
+// zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
+// reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
+// already is not taken again this way.
+void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& result, std::vector<Found>& symbols) {
+    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
+        return;
+    }
+    Found found;
+    found.format = Find(result.format());
+    if (found.format == nullptr) return;
+    const std::string symbol = SymbolOf(found.format, result);
+    for (const Found& kept : symbols) {
+        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
+    }
+    found.result = result;
+    for (int corner = 0; corner < 4; ++corner) {
+        // The columns are the layer mirrored about its diagonal: their clockwise corners run
+        // anticlockwise in the image, and the top edge becomes the bottom one.
+        const ZXing::PointI& point = result.position()[across ? 3 - corner : corner];
+        found.corners[corner] = ToImage(layer, across, point.x, point.y);
+    }
+    Keep(std::move(found), symbols);
 }
 
 // Reads the lines of `lines`, the layer's rows or, `across`, its columns.
@@ -457,11 +671,12 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     if (lines.cols > kLongestLine || lines.rows < 1) return;
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
+    std::vector<ZXing::Result> stacked;
+    ReadPass(lines, step / 2, step, hints, hits, stacked);
+    const auto byLine = [](const Hit& a, const Hit& b) { return a.line < b.line; };
+    std::stable_sort(hits.begin(), hits.end(), byLine);
     std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
-    for (int line = step / 2; line < lines.rows; line += step) {
-        ReadLine(lines, line, hints, hits);
-        read[static_cast<std::size_t>(line)] = true;
-    }
+    for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
     std::vector<int> more;
@@ -474,10 +689,13 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
             }
         }
     }
-    for (int line : more) ReadLine(lines, line, hints, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
+    for (int line : more) {
+        ReadLine(ZXing::ImageView(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum), line, hints,
+                 hits);
+    }
+    std::stable_sort(hits.begin(), hits.end(), byLine);
 
-    for (const Reading& reading : JoinLines(hits)) {
+    for (const Reading& reading : JoinAcrossBars(lines, hits, JoinLines(hits))) {
         if (reading.hits.size() < 2) continue;
         const Hit& first = hits[reading.top];
         const Hit& last = hits[reading.bottom];
@@ -498,29 +716,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         std::copy(std::begin(corners), std::end(corners), found.corners);
         Keep(std::move(found), symbols);
     }
-}
-
-// A GS1 DataBar symbol that zxing's scan of a whole layer read and the lines did not: one that zxing
-// reads only by joining rows (stacked DataBar), and on two rows at least, as zxing wants any linear
-// symbol. zxing joins pairs of characters from anywhere in the layer, so its reading of a symbol
-// that the lines read too may span copies or lie beside it: a symbol read already is not taken
-// again this way.
-void KeepStackedDataBar(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
-    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
-        return;
-    }
-    Found found;
-    found.format = Find(result.format());
-    if (found.format == nullptr) return;
-    const std::string symbol = SymbolOf(found.format, result);
-    for (const Found& kept : symbols) {
-        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
-    }
-    found.result = result;
-    for (int corner = 0; corner < 4; ++corner) {
-        found.corners[corner] = ToImage(layer, false, result.position()[corner].x, result.position()[corner].y);
-    }
-    Keep(std::move(found), symbols);
+    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, result, symbols);
 }
 
 ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
@@ -533,33 +729,25 @@ ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
 
 void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const DecodeOptions& options,
                 std::vector<Found>& symbols) {
-    ZXing::DecodeHints anyHints;
-    anyHints.setFormats(formats).setTryDownscale(false);
-    anyHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
-    ZXing::DecodeHints lineHints = anyHints;
-    lineHints.setTryRotate(false);
-    Layer layer{image, 1.0, 1.0};
+    ZXing::DecodeHints hints;
+    hints.setFormats(formats).setTryDownscale(false).setTryRotate(false);
+    hints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
+    Layer layer{image, 1};
     while (true) {
-        // zxing's own scan of the layer's rows, then of its columns when no row reads: where it
-        // reads nothing, no line needs reading on its own. Its first symbol tells which of the two
-        // read, and like zxing, the columns are read when no row reads.
-        const ZXing::Result first = ReadOne(View(layer.pixels), anyHints);
-        if (first.isValid()) {
-            const double turn = first.orientation() * 3.14159265358979323846 / 180.0;
-            const bool across = std::abs(std::cos(turn)) < std::abs(std::sin(turn));
-            cv::Mat columns;
-            if (across) cv::transpose(layer.pixels, columns);
-            ReadLines(layer, across ? columns : layer.pixels, across, lineHints, symbols);
-            KeepStackedDataBar(layer, first, symbols);
-        }
+        // The layer's rows and its columns, each whatever the other reads, as zxing's rotation
+        // reads them: symbols of both orientations in one image are all found.
+        ReadLines(layer, layer.pixels, false, hints, symbols);
+        cv::Mat columns;
+        cv::transpose(layer.pixels, columns);
+        ReadLines(layer, columns, true, hints, symbols);
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
-        if (std::max(width, height) <= kDownscaleThreshold || std::min(width, height) < kDownscaleFactor) break;
-        Layer next;
-        cv::resize(layer.pixels, next.pixels, cv::Size(width / kDownscaleFactor, height / kDownscaleFactor), 0, 0,
-                   cv::INTER_AREA);
-        next.scaleX = static_cast<double>(image.cols) / next.pixels.cols;
-        next.scaleY = static_cast<double>(image.rows) / next.pixels.rows;
+        if (std::min(width, height) <= kDownscaleThreshold) break;
+        // Whole blocks of pixels, as zxing's own pyramid takes them (and the quick way of OpenCV).
+        const cv::Size size(width / kDownscaleFactor, height / kDownscaleFactor);
+        Layer next{cv::Mat(), layer.scale * kDownscaleFactor};
+        cv::resize(layer.pixels(cv::Rect(0, 0, size.width * kDownscaleFactor, size.height * kDownscaleFactor)),
+                   next.pixels, size, 0, 0, cv::INTER_AREA);
         layer = std::move(next);
     }
 }
