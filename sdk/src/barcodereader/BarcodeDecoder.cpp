@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +196,8 @@ struct Found {
     const FormatName* format = nullptr;
     ZXing::Result result;
     ZXing::PointI corners[4];
+    // A linear symbol read across the columns of the image rather than along its rows.
+    bool across = false;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -364,16 +367,20 @@ bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) 
 }
 
 // Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
-// stretch beside it.
-void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
+// stretch beside it. `first`, when given, is what reading the whole row gives, read already.
+void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+              const ZXing::Result* first = nullptr) {
     std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
     while (!stretches.empty() && found < kSymbolsPerLine) {
         const auto [from, to] = stretches.back();
         stretches.pop_back();
         if (to - from < kShortestStretch) continue;
+        const bool wholeLine = first != nullptr && from == 0 && to == whole.width();
         Hit hit;
-        if (!MakeHit(ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) continue;
+        if (!MakeHit(wholeLine ? *first : ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) {
+            continue;
+        }
         // Only a stretch strictly inside this one is read again, so the reading ends.
         if (SpansCopies(whole, hit, hints)) {
             const int middle = (hit.Low() + hit.High() + 1) / 2;
@@ -418,8 +425,9 @@ struct RowHit {
 // row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
 // left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
 // of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
-// one has each of its rows read on its own, every symbol of it, and a reading of two rows or more
-// is kept in `stacked`. The rows that gave a symbol otherwise are `found`.
+// one read on more than one row has each of its rows read on its own, every symbol of it, and the
+// reading is kept in `stacked`; a row that gives one on its own is read for every symbol of it at
+// once. The rows that gave another symbol are `found`.
 void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
                std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
     std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
@@ -437,16 +445,21 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         if (!result.isValid()) continue;
         const ZXing::Position& position = result.position();
         const int row = position[0].y;
-        if (ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || row < 0 || row >= to - from ||
-            position[1].y != row || position[2].y != row || position[3].y != row) {
-            if (result.lineCount() > 1) stacked.push_back(result);
+        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
+        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
+            position[3].y != row) {
+            if (dataBar) stacked.push_back(result);
             for (int index = from; index < to; ++index) {
                 ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
             }
             continue;
         }
+        const int line = rows.lines[static_cast<std::size_t>(from + row)];
         Hit hit;
-        if (MakeHit(result, rows.lines[static_cast<std::size_t>(from + row)], 0, rows.width, hit)) {
+        if (dataBar) {
+            // Pairs of one row: what the row on its own reads, but for copies side by side.
+            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, &result);
+        } else if (MakeHit(result, line, 0, rows.width, hit)) {
             found.push_back({from + row, hit.Low(), hit.High()});
             hits.push_back(std::move(hit));
         }
@@ -603,13 +616,13 @@ std::vector<Reading> JoinAcrossBars(const cv::Mat& lines, const std::vector<Hit>
 // The hit whose content a reading gets: with an add-on where one was read (the add-on mode decides
 // whether any is), the content read most often, the first of those on a tie.
 const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
+    std::map<ZXing::ByteArray, int> counts;
+    for (std::size_t index : reading.hits) ++counts[hits[index].result.bytes()];
     const Hit* best = nullptr;
     int bestCount = 0;
     for (std::size_t index : reading.hits) {
         const Hit& hit = hits[index];
-        const int count = static_cast<int>(std::count_if(reading.hits.begin(), reading.hits.end(), [&](std::size_t other) {
-            return hits[other].result.bytes() == hit.result.bytes();
-        }));
+        const int count = counts[hit.result.bytes()];
         if (best == nullptr) {
             best = &hit;
             bestCount = count;
@@ -643,7 +656,7 @@ ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
 // not: one that zxing reads only by joining rows (stacked DataBar), and on two rows at least, as
 // zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
 // reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
-// already is not taken again this way.
+// already in the same direction is not taken again this way.
 void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& result, std::vector<Found>& symbols) {
     if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
         return;
@@ -653,9 +666,12 @@ void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& re
     if (found.format == nullptr) return;
     const std::string symbol = SymbolOf(found.format, result);
     for (const Found& kept : symbols) {
-        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
+        if (kept.format == found.format && kept.across == across && SymbolOf(kept.format, kept.result) == symbol) {
+            return;
+        }
     }
     found.result = result;
+    found.across = across;
     for (int corner = 0; corner < 4; ++corner) {
         // The columns are the layer mirrored about its diagonal: their clockwise corners run
         // anticlockwise in the image, and the top edge becomes the bottom one.
@@ -711,6 +727,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         Found found;
         found.format = content.format;
         found.result = content.result;
+        found.across = across;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
