@@ -673,10 +673,8 @@ void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& re
     found.result = result;
     found.across = across;
     for (int corner = 0; corner < 4; ++corner) {
-        // The columns are the layer mirrored about its diagonal: their clockwise corners run
-        // anticlockwise in the image, and the top edge becomes the bottom one.
-        const ZXing::PointI& point = result.position()[across ? 3 - corner : corner];
-        found.corners[corner] = ToImage(layer, across, point.x, point.y);
+        // zxing gives the corners where they lie, mirrored along with the columns it read.
+        found.corners[corner] = ToImage(layer, across, result.position()[corner].x, result.position()[corner].y);
     }
     Keep(std::move(found), symbols);
 }
