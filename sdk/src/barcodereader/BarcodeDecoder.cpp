@@ -395,18 +395,41 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
     }
 }
 
+// Where a symbol was cut out of a row to read what lies beside it: the pixels from `at` on lay
+// `shift` further along the row before the cut.
+struct Cut {
+    int at;
+    int shift;
+};
+
 // Lines of a layer as zxing reads them, the rows of one image: `lines.size()` rows of `width`
-// pixels, `stride` bytes apart from `first`, row i being line lines[i] of the layer.
+// pixels, `stride` bytes apart from `first`, row i being line lines[i] of the layer with the cuts
+// cuts[i] made in it, in the order made (none where `cuts` is empty).
 struct Rows {
     const std::uint8_t* first;
     int width;
     int stride;
     std::vector<int> lines;
+    std::vector<std::vector<Cut>> cuts;
 
     int Count() const { return static_cast<int>(lines.size()); }
     ZXing::ImageView View(int from, int to) const {
         return ZXing::ImageView(first + static_cast<std::ptrdiff_t>(from) * stride, width, to - from,
                                 ZXing::ImageFormat::Lum, stride);
+    }
+    // Position `x` of row `row` along its line.
+    int Along(int row, int x) const {
+        if (cuts.empty()) return x;
+        const std::vector<Cut>& made = cuts[static_cast<std::size_t>(row)];
+        for (auto cut = made.rbegin(); cut != made.rend(); ++cut) x += x >= cut->at ? cut->shift : 0;
+        return x;
+    }
+    // The hits from `first` on, read on row `row`, placed along its line.
+    void Place(int row, std::vector<Hit>& hits, std::size_t from) const {
+        for (std::size_t index = from; index < hits.size(); ++index) {
+            hits[index].start = Along(row, hits[index].start);
+            hits[index].end = Along(row, hits[index].end);
+        }
     }
 };
 
@@ -450,11 +473,14 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
             position[3].y != row) {
             if (dataBar) stacked.push_back(result);
             for (int index = from; index < to; ++index) {
+                const std::size_t before = hits.size();
                 ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
+                rows.Place(index, hits, before);
             }
             continue;
         }
         const int line = rows.lines[static_cast<std::size_t>(from + row)];
+        const std::size_t before = hits.size();
         Hit hit;
         if (dataBar) {
             // Pairs of one row: what the row on its own reads, but for copies side by side.
@@ -463,6 +489,7 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
             found.push_back({from + row, hit.Low(), hit.High()});
             hits.push_back(std::move(hit));
         }
+        rows.Place(from + row, hits, before);
         // What is left of the band: the rows farther from its middle than `row`, and the other
         // row as far when that comes after it.
         const int middle = (to - from) / 2;
@@ -475,27 +502,39 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
 }
 
 // Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
-// read again with it painted over in the colour of its lightest pixel, its paper, for the symbols
-// beside it, until they give none.
+// read again with the symbol cut out, for the symbols beside it, until they give none. What is cut
+// leaves paper the colour of its lightest pixel, at least as wide as a quiet zone, so that nothing
+// reads across it, and no wider than needs reading.
 void ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
               std::vector<ZXing::Result>& stacked) {
-    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}};
+    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}, {}};
     for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
-    cv::Mat painted;
+    cv::Mat cut;
     for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
         std::vector<RowHit> found;
         ReadBands(rows, hints, hits, stacked, found);
-        cv::Mat next(static_cast<int>(found.size()), lines.cols, CV_8UC1);
-        std::vector<int> nextLines;
+        const auto gapOf = [](const RowHit& hit) {
+            const int width = hit.high + 1 - hit.low;
+            return std::max(std::min(width, kShortestStretch), width / 4);
+        };
+        int width = 0;
+        for (const RowHit& hit : found) width = std::max(width, rows.width - (hit.high + 1 - hit.low) + gapOf(hit));
+        cv::Mat next(static_cast<int>(found.size()), width, CV_8UC1);
+        Rows nextRows{next.ptr<std::uint8_t>(0), width, static_cast<int>(next.step), {}, {}};
         for (std::size_t index = 0; index < found.size(); ++index) {
             const RowHit& hit = found[index];
-            std::uint8_t* row = next.ptr<std::uint8_t>(static_cast<int>(index));
-            std::copy_n(rows.first + static_cast<std::ptrdiff_t>(hit.row) * rows.stride, lines.cols, row);
-            std::fill(row + hit.low, row + hit.high + 1, *std::max_element(row + hit.low, row + hit.high + 1));
-            nextLines.push_back(rows.lines[static_cast<std::size_t>(hit.row)]);
+            const std::uint8_t* from = rows.first + static_cast<std::ptrdiff_t>(hit.row) * rows.stride;
+            std::uint8_t* to = next.ptr<std::uint8_t>(static_cast<int>(index));
+            const int gap = gapOf(hit);
+            std::fill_n(to, width, *std::max_element(from + hit.low, from + hit.high + 1));
+            std::copy(from, from + hit.low, to);
+            std::copy(from + hit.high + 1, from + rows.width, to + hit.low + gap);
+            nextRows.lines.push_back(rows.lines[static_cast<std::size_t>(hit.row)]);
+            nextRows.cuts.push_back(rows.cuts.empty() ? std::vector<Cut>() : rows.cuts[static_cast<std::size_t>(hit.row)]);
+            nextRows.cuts.back().push_back({hit.low + gap, hit.high + 1 - hit.low - gap});
         }
-        painted = next;
-        rows = Rows{painted.ptr<std::uint8_t>(0), lines.cols, static_cast<int>(painted.step), std::move(nextLines)};
+        cut = next;
+        rows = std::move(nextRows);
     }
 }
 
