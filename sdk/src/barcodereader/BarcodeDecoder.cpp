@@ -613,8 +613,6 @@ double Likeness(const cv::Mat& lines, int line, int from, int to) {
 // cross the same bars: each line between as contrasted as a quarter of the two hits' lines, and as
 // alike to the line before it as bars that go on, bent or not. Paper between copies fails it.
 bool AcrossBars(const cv::Mat& lines, const Hit& above, const Hit& below) {
-    const int overlap = std::min(above.High(), below.High()) - std::max(above.Low(), below.Low());
-    if (2 * overlap < std::min(above.High() - above.Low(), below.High() - below.Low())) return false;
     const double contrast = std::min(Spread(lines, above.line, above.Low(), above.High() + 1),
                                      Spread(lines, below.line, below.Low(), below.High() + 1));
     if (contrast <= 0) return false;
@@ -632,21 +630,23 @@ bool AcrossBars(const cv::Mat& lines, const Hit& above, const Hit& below) {
 // zxing's rule keeps apart readings of one symbol more than half its length apart, one above the
 // other, with lines between that read nothing of it: a symbol bent or damaged across its middle
 // lines. They are one symbol when the lines between them cross the same bars.
+// Only the nearest reading below, of the same symbol across much of the same stretch, is looked
+// at: the lines between two readings are looked at once at most.
 std::vector<Reading> JoinAcrossBars(const cv::Mat& lines, const std::vector<Hit>& hits, std::vector<Reading> readings) {
     for (std::size_t one = 0; one < readings.size(); ++one) {
-        for (std::size_t other = one + 1; other < readings.size();) {
-            Reading& upper = readings[one];
-            const Reading& lower = readings[other];
-            const Hit& bottom = hits[upper.bottom];
-            const Hit& top = hits[lower.top];
-            if (top.format != bottom.format || top.symbol != bottom.symbol || top.line <= bottom.line ||
-                !AcrossBars(lines, bottom, top)) {
-                ++other;
-                continue;
-            }
-            upper.hits.insert(upper.hits.end(), lower.hits.begin(), lower.hits.end());
-            upper.bottom = lower.bottom;
-            readings.erase(readings.begin() + static_cast<std::ptrdiff_t>(other));
+        while (true) {
+            const Hit& bottom = hits[readings[one].bottom];
+            const auto below = std::find_if(readings.begin() + static_cast<std::ptrdiff_t>(one) + 1, readings.end(),
+                                            [&](const Reading& other) {
+                const Hit& top = hits[other.top];
+                const int overlap = std::min(bottom.High(), top.High()) - std::max(bottom.Low(), top.Low());
+                return top.format == bottom.format && top.symbol == bottom.symbol && top.line > bottom.line &&
+                       2 * overlap >= std::min(bottom.High() - bottom.Low(), top.High() - top.Low());
+            });
+            if (below == readings.end() || !AcrossBars(lines, bottom, hits[below->top])) break;
+            readings[one].hits.insert(readings[one].hits.end(), below->hits.begin(), below->hits.end());
+            readings[one].bottom = below->bottom;
+            readings.erase(below);
         }
     }
     return readings;
