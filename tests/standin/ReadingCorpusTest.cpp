@@ -1,5 +1,6 @@
 // Reading generated photos and scans through the stand-in router: every symbol once, with its text,
-// nothing where there is none; and no damaged GS1 DataBar ends the process on any capture path.
+// located as it lies, nothing where there is none; and no damaged GS1 DataBar ends the process on
+// any capture path.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -48,7 +50,24 @@ CImageData View(const CorpusImage& image) {
                       image.height, image.width, zembrix::basic_structures::IPF_GRAYSCALED);
 }
 
-std::vector<Expected> Barcodes(const CCapturedResult& result) {
+// Whether an item is located as it lies: its corners clockwise from the start of its top edge, so
+// that corner 0 to 1 runs along its angle, give or take the slant of lines read across a turned
+// symbol. zxing-cpp 1.4 gives a MaxiCode no corners at all.
+bool LocatedAsItLies(const zembrix::kex::CBarcodeResultItem& item) {
+    const auto& p = item.GetLocation().points;
+    long long twiceArea = 0;  // positive for clockwise corners, y growing downwards
+    for (int corner = 0; corner < 4; ++corner) {
+        const int next = (corner + 1) % 4;
+        twiceArea += static_cast<long long>(p[corner][0]) * p[next][1] - static_cast<long long>(p[next][0]) * p[corner][1];
+    }
+    if (twiceArea == 0) return std::string(item.GetFormatString()) == "MAXICODE";
+    const double along = std::atan2(p[1][1] - p[0][1], p[1][0] - p[0][0]) * 180 / M_PI;
+    const double difference = std::fmod(std::fabs(along - item.GetAngle()), 360.0);
+    return twiceArea > 0 && std::min(difference, 360.0 - difference) <= 45;
+}
+
+// The barcodes of a result, in order; `misplaced` counts those not located as they lie.
+std::vector<Expected> Barcodes(const CCapturedResult& result, int& misplaced) {
     std::vector<Expected> found;
     std::unique_ptr<zembrix::kex::CDecodedBarcodesResult, void (*)(zembrix::kex::CDecodedBarcodesResult*)> barcodes(
         result.GetDecodedBarcodesResult(), [](zembrix::kex::CDecodedBarcodesResult* held) {
@@ -58,6 +77,7 @@ std::vector<Expected> Barcodes(const CCapturedResult& result) {
     for (int index = 0; index < barcodes->GetItemsCount(); ++index) {
         const zembrix::kex::CBarcodeResultItem* item = barcodes->GetItem(index);
         found.push_back({item->GetFormatString(), item->GetText()});
+        misplaced += LocatedAsItLies(*item) ? 0 : 1;
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -69,7 +89,7 @@ std::string Listed(const std::vector<Expected>& barcodes) {
     return barcodes.empty() ? " nothing" : text.str();
 }
 
-TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElse) {
+TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElseAndLocatedAsItLies) {
     COrvantaRouter router;
     ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
     int read = 0;
@@ -81,9 +101,11 @@ TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElse) {
         EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name;
         std::vector<Expected> wanted = image.expected;
         std::sort(wanted.begin(), wanted.end());
-        const std::vector<Expected> found = Barcodes(*result);
+        int misplaced = 0;
+        const std::vector<Expected> found = Barcodes(*result, misplaced);
         result->Release();
         EXPECT_EQ(found, wanted) << image.name << ": read" << Listed(found) << "\n  instead of" << Listed(wanted);
+        EXPECT_EQ(misplaced, 0) << image.name << ": barcodes not located as they lie";
         expected += static_cast<int>(wanted.size());
         for (const Expected& barcode : wanted) {
             read += static_cast<int>(std::count(found.begin(), found.end(), barcode) > 0);
