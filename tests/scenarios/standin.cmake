@@ -9,10 +9,18 @@ find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
   zembrix_reading_corpus zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF)
-add_test(NAME standin COMMAND standin_tests)
-set_tests_properties(standin PROPERTIES TIMEOUT 300)
+set(ZEMBRIX_STANDIN_ENVIRONMENT)
 if(ZEMBRIX_SANITIZE)
   # Freed memory waits in AddressSanitizer's quarantine, still resident: kept small, so that the
   # peak memory the tests measure is what the code holds.
-  set_tests_properties(standin PROPERTIES ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
+  set(ZEMBRIX_STANDIN_ENVIRONMENT ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
 endif()
+add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*)
+set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# Each hostile operation is a test of its own, named after its case, with a timeout of its own
+# beyond the time the case allows itself. Those that may take up to a gigabyte run one at a time.
+include(GoogleTest)
+gtest_discover_tests(standin_tests TEST_FILTER "Light/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
+  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+gtest_discover_tests(standin_tests TEST_FILTER "Heavy/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
+  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-gigabyte ${ZEMBRIX_STANDIN_ENVIRONMENT})
