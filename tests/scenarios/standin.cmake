@@ -15,12 +15,14 @@ if(ZEMBRIX_SANITIZE)
   # peak memory the tests measure is what the code holds.
   set(ZEMBRIX_STANDIN_ENVIRONMENT ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
 endif()
-add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*)
+add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*)
 set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# Settings text at its bounds parses and writes 16 MiB several times: beside the others.
+add_test(NAME standin.settings_text COMMAND standin_tests --gtest_filter=SettingsText.*)
+set_tests_properties(standin.settings_text PROPERTIES TIMEOUT 300)
 # Each hostile operation is a test of its own, named after its case, with a timeout of its own
-# beyond the time the case allows itself. Those that may take up to a gigabyte run one at a time.
+# beyond the time the case allows itself. They run one at a time, beside the other tests, as their
+# times and memory were set for.
 include(GoogleTest)
-gtest_discover_tests(standin_tests TEST_FILTER "Light/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
-  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
-gtest_discover_tests(standin_tests TEST_FILTER "Heavy/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
-  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-gigabyte ${ZEMBRIX_STANDIN_ENVIRONMENT})
+gtest_discover_tests(standin_tests TEST_FILTER "Case/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
+  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-hostile-operations ${ZEMBRIX_STANDIN_ENVIRONMENT})

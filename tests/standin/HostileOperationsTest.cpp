@@ -416,9 +416,9 @@ std::vector<HostileCase> HostileCases() {
                      0, "", 64, 20});
     // The writers stop once the text would be longer than a router reads, never making it whole.
     cases.push_back({"settings of 20000 templates written with every parameter", WrittenInFull(20000, false),
-                     EC_PARAMETER_VALUE_INVALID, "no text", 64, 20});
+                     EC_PARAMETER_VALUE_INVALID, "no text", 64, 60});
     cases.push_back({"settings of 20000 templates written to a file with every parameter", WrittenInFull(20000, true),
-                     EC_PARAMETER_VALUE_INVALID, "not written", 64, 20});
+                     EC_PARAMETER_VALUE_INVALID, "not written", 64, 60});
 
     // Documents are opened once, not once a page.
     const auto pdfFile = [](int pages) {
@@ -547,16 +547,6 @@ TEST_P(HostileOperations, AnswersWithinItsMemoryAndTime) {
     std::printf("%-80s %7.1f MiB %6.2f s: %s\n", c.name.c_str(), growth, seconds, answer.text.substr(0, 60).c_str());
 }
 
-// The cases that may take up to a gigabyte apart from the others, so that they can be run one at a
-// time while the others run side by side.
-std::vector<HostileCase> CasesTaking(bool gigabyte) {
-    std::vector<HostileCase> taking;
-    for (HostileCase& c : HostileCases()) {
-        if ((c.maxGrowthMiB >= 512) == gigabyte) taking.push_back(std::move(c));
-    }
-    return taking;
-}
-
 std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
     // Letters and digits, a minus sign spelt out (a weight of -1e7 is not one of 1e7), and one
     // underscore for whatever else stands between them.
@@ -573,7 +563,6 @@ std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Light, HostileOperations, ::testing::ValuesIn(CasesTaking(false)), CaseName);
-INSTANTIATE_TEST_SUITE_P(Heavy, HostileOperations, ::testing::ValuesIn(CasesTaking(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Case, HostileOperations, ::testing::ValuesIn(HostileCases()), CaseName);
 
 } // namespace

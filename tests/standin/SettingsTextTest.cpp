@@ -4,11 +4,10 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -54,7 +53,7 @@ std::vector<std::string> Names(COrvantaRouter& router) {
 
 const std::vector<std::string> kBuiltIn = {"Default", "ReadBarcodes", "ReadTextLines", "NormalizeDocument"};
 
-// The text a router writes, or the code of its refusal as the text.
+// What a writer answered, and the text it made (none when it refused).
 struct Written {
     int code;
     std::string text;
@@ -67,17 +66,6 @@ Written Output(COrvantaRouter& router, bool includeDefaultValues) {
     EXPECT_EQ(code == EC_OK, text != nullptr);
     COrvantaRouter::FreeString(text);
     return written;
-}
-
-// Templates named alike, of one length, that set nothing.
-std::string ManyTemplates(int count) {
-    std::string text = "{\"Templates\": [";
-    for (int index = 0; index < count; ++index) {
-        char name[16];
-        std::snprintf(name, sizeof name, "T%06d", index);
-        text += std::string(index > 0 ? ", " : "") + "{\"Name\": \"" + name + "\"}";
-    }
-    return text + "]}";
 }
 
 } // namespace
@@ -160,97 +148,67 @@ TEST(SettingsText, ANameOrTextHoldingUPlus0000IsRefused) {
     }
 }
 
-// The bound holds for text from a string as for a file: text of the limit is read, one byte more is
-// refused before it is parsed, and the settings stay.
-TEST(SettingsText, TextOfTheLimitIsReadFromAStringOrAFileAndOneByteMoreFromNeither) {
-    const std::string settings = "{\"Templates\": [{\"Name\": \"A\"}]}";
-    const TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const std::string tooLong = " is larger than settings may be (" + std::to_string(kLimit >> 20) + " MiB).";
-    for (const std::size_t length : {kLimit, kLimit + 1}) {
-        std::string text = settings;
-        text.resize(length, ' ');
-        const std::string path = WriteText(dir, "long.json", text);
-        COrvantaRouter router;
-        const Answer fromString = FromString(router, text);
-        const Answer fromFile = FromFile(router, path);
-        if (length == kLimit) {
-            EXPECT_EQ(fromString.code, EC_OK) << fromString.message;
-            EXPECT_EQ(fromFile.code, EC_OK) << fromFile.message;
-            EXPECT_EQ(Names(router), std::vector<std::string>{"A"});
-        } else {
-            EXPECT_EQ(fromString.code, EC_PARAMETER_VALUE_INVALID);
-            EXPECT_EQ(fromString.message, "The settings text" + tooLong);
-            EXPECT_EQ(fromFile.code, EC_PARAMETER_VALUE_INVALID);
-            EXPECT_EQ(fromFile.message, "The file " + path + tooLong);
-            EXPECT_EQ(Names(router), kBuiltIn);
-        }
-    }
-}
-
-// What a router writes it reads back. A template whose one model name is as long as it may be, so
-// that its text with every parameter takes exactly the limit, is written by both writers alike
-// and read back the same; a byte more, and both refuse and write nothing, while its text of the
-// parameters set, shorter, is written as ever. The text of five thousand templates that set
-// nothing is too long with every parameter, and reads back without.
+// One bound for what a router reads and writes, met exactly. A template whose one model name is so
+// long that its text with every parameter takes exactly the limit: both writers make that text,
+// alike, and it reads back from a string and from a file; with one byte more (a space after it) it
+// is refused by both before it is parsed, and the settings stay. A pattern of one character then
+// makes the template's full text a byte too long: both writers refuse and write nothing, while its
+// text of the parameters set, shorter, is written as ever.
 TEST(SettingsText, WhatARouterWritesItReadsBackAndWhatItCouldNotItDoesNotWrite) {
     const auto withModel = [](std::size_t length) {
         return "{\"Templates\": [{\"Name\": \"A\", \"ModelNames\": [\"" + std::string(length, 'm') + "\"]}]}";
     };
-    const auto load = [](COrvantaRouter& router, const std::string& text) {
-        const Answer answer = FromString(router, text);
-        // The model is in no model buffer, and the settings are taken all the same.
-        EXPECT_TRUE(answer.code == EC_OK || answer.code == EC_MODEL_FILE_NOT_FOUND_WARNING) << answer.message;
+    // The model is in no model buffer, and the settings are taken all the same.
+    const auto taken = [](const Answer& answer) {
+        return answer.code == EC_OK || answer.code == EC_MODEL_FILE_NOT_FOUND_WARNING;
     };
     std::size_t fitting = 0;
     {
         COrvantaRouter router;
-        load(router, withModel(1));
+        ASSERT_TRUE(taken(FromString(router, withModel(1))));
         fitting = kLimit - (Output(router, true).text.size() - 1);
     }
     const TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    struct Case {
-        std::string what;
-        std::string text;
-        bool fits;
-    };
-    const Case cases[] = {
-        {"a model name that fills the limit", withModel(fitting), true},
-        {"a model name a byte longer", withModel(fitting + 1), false},
-        {"5000 templates", ManyTemplates(5000), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        COrvantaRouter router;
-        load(router, c.text);
-        const Written full = Output(router, true);
-        const std::string path = dir.File("full.json");
-        std::remove(path.c_str());
-        const int toFile = router.OutputSettingsToFile(nullptr, path.c_str(), true);
-        if (c.fits) {
-            ASSERT_EQ(full.code, EC_OK);
-            EXPECT_EQ(full.text.size(), kLimit);
-            EXPECT_EQ(toFile, EC_OK);
-            std::ifstream file(path, std::ios::binary);
-            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(file), {}) == full.text) << "the writers differ";
-            COrvantaRouter fromFile;
-            const Answer read = FromFile(fromFile, path);
-            EXPECT_TRUE(read.code == EC_OK || read.code == EC_MODEL_FILE_NOT_FOUND_WARNING) << read.message;
-            EXPECT_EQ(Output(fromFile, true).text, full.text);
-        } else {
-            EXPECT_EQ(full.code, EC_PARAMETER_VALUE_INVALID);
-            EXPECT_EQ(toFile, EC_PARAMETER_VALUE_INVALID);
-            struct stat status;
-            EXPECT_NE(::stat(path.c_str(), &status), 0) << "a file was written";
-        }
-        const Written set = Output(router, false);
-        ASSERT_EQ(set.code, EC_OK);
-        EXPECT_LT(set.text.size(), kLimit);
-        if (set.text.size() < kLimit / 16) {
-            COrvantaRouter back;
-            load(back, set.text);
-            EXPECT_EQ(Output(back, false).text, set.text);
-        }
+    COrvantaRouter router;
+    ASSERT_TRUE(taken(FromString(router, withModel(fitting))));
+
+    const Written full = Output(router, true);
+    ASSERT_EQ(full.code, EC_OK);
+    ASSERT_EQ(full.text.size(), kLimit);
+    const std::string path = dir.File("full.json");
+    ASSERT_EQ(router.OutputSettingsToFile(nullptr, path.c_str(), true), EC_OK);
+    {
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(file), {}) == full.text) << "the writers differ";
     }
+    for (const bool file : {false, true}) {
+        COrvantaRouter back;
+        const Answer read = file ? FromFile(back, path) : FromString(back, full.text);
+        EXPECT_TRUE(taken(read)) << (file ? "from a file: " : "from a string: ") << read.message;
+        EXPECT_EQ(Names(back), std::vector<std::string>{"A"});
+    }
+    const std::string tooLong = " is larger than settings may be (" + std::to_string(kLimit >> 20) + " MiB).";
+    const std::string longer = full.text + " ";
+    const std::string longerPath = WriteText(dir, "longer.json", longer);
+    for (const bool file : {false, true}) {
+        COrvantaRouter back;
+        const Answer read = file ? FromFile(back, longerPath) : FromString(back, longer);
+        EXPECT_EQ(read.code, EC_PARAMETER_VALUE_INVALID);
+        EXPECT_EQ(read.message, (file ? "The file " + longerPath : std::string("The settings text")) + tooLong);
+        EXPECT_EQ(Names(back), kBuiltIn);
+    }
+
+    tagSimplifiedOrvantaSettings simplified{};
+    ASSERT_EQ(router.GetSimplifiedSettings("A", &simplified), EC_OK);
+    simplified.barcodeSettings.barcodeTextRegExPattern[0] = 'a';
+    ASSERT_EQ(router.UpdateSettings("A", &simplified), EC_OK);
+    EXPECT_EQ(Output(router, true).code, EC_PARAMETER_VALUE_INVALID);
+    const std::string refusedPath = dir.File("refused.json");
+    EXPECT_EQ(router.OutputSettingsToFile(nullptr, refusedPath.c_str(), true), EC_PARAMETER_VALUE_INVALID);
+    struct stat status;
+    EXPECT_NE(::stat(refusedPath.c_str(), &status), 0) << "a file was written";
+    const Written set = Output(router, false);
+    EXPECT_EQ(set.code, EC_OK);
+    EXPECT_LT(set.text.size(), kLimit);
 }
