@@ -741,10 +741,10 @@ bool Write(const std::vector<const Template*>& templates, bool includeDefaultVal
         if (index > 0) written += ",\n";
         const std::string object = Written(*templates[index], includeDefaultValues).dump(4);
         if (IsTooLong(written.size() + indent.size() + object.size() + tail.size())) return false;
-        written += indent;
-        for (const char c : object) {
-            written += c;
-            if (c == '\n') written += indent;
+        for (std::size_t line = 0; line < object.size();) {
+            const std::size_t end = std::min(object.find('\n', line), object.size() - 1) + 1;
+            written.append(indent).append(object, line, end - line);
+            line = end;
         }
         if (IsTooLong(written.size() + tail.size())) return false;
     }
