@@ -21,8 +21,12 @@ set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMEN
 add_test(NAME standin.settings_text COMMAND standin_tests --gtest_filter=SettingsText.*)
 set_tests_properties(standin.settings_text PROPERTIES TIMEOUT 300)
 # Each hostile operation is a test of its own, named after its case, with a timeout of its own
-# beyond the time the case allows itself. They run one at a time, beside the other tests, as their
-# times and memory were set for.
+# beyond the time the case allows itself. Their times and memory were set for one case at a time
+# beside other tests: the light ones run one at a time, and so do those that may take up to a
+# gigabyte, in a lane of their own.
 include(GoogleTest)
-gtest_discover_tests(standin_tests TEST_FILTER "Case/HostileOperations.*" TEST_PREFIX "standin." NO_PRETTY_VALUES
-  DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-hostile-operations ${ZEMBRIX_STANDIN_ENVIRONMENT})
+foreach(lane Light Heavy)
+  gtest_discover_tests(standin_tests TEST_FILTER "${lane}/HostileOperations.*" TEST_PREFIX "standin."
+    NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-hostile-${lane} ${ZEMBRIX_STANDIN_ENVIRONMENT})
+endforeach()

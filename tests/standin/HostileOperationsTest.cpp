@@ -547,6 +547,16 @@ TEST_P(HostileOperations, AnswersWithinItsMemoryAndTime) {
     std::printf("%-80s %7.1f MiB %6.2f s: %s\n", c.name.c_str(), growth, seconds, answer.text.substr(0, 60).c_str());
 }
 
+// The cases that may take up to a gigabyte, apart from the others: each kind runs one case at a
+// time, beside one case of the other kind.
+std::vector<HostileCase> CasesTaking(bool gigabyte) {
+    std::vector<HostileCase> taking;
+    for (HostileCase& c : HostileCases()) {
+        if ((c.maxGrowthMiB >= 512) == gigabyte) taking.push_back(std::move(c));
+    }
+    return taking;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
     // Letters and digits, a minus sign spelt out (a weight of -1e7 is not one of 1e7), and one
     // underscore for whatever else stands between them.
@@ -563,6 +573,7 @@ std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Case, HostileOperations, ::testing::ValuesIn(HostileCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Light, HostileOperations, ::testing::ValuesIn(CasesTaking(false)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Heavy, HostileOperations, ::testing::ValuesIn(CasesTaking(true)), CaseName);
 
 } // namespace
