@@ -15,8 +15,12 @@ namespace standin {
 // before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
-// Settings files: 16 MiB of JSON text.
-constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
+// Settings text: 16 MiB of JSON, the one bound of what a router reads (InitSettings, the file of
+// InitSettingsFromFile) and of what it writes (OutputSettings, OutputSettingsToFile), so that it
+// reads back whatever it writes. Longer text is refused (EC_PARAMETER_VALUE_INVALID) before it is
+// parsed; a writer stops making it and writes nothing. Parsing holds the whole document at once:
+// at most about 34 times the text (empty arrays nested as deep as they may be), some 540 MiB.
+constexpr unsigned long long kMaxSettingsBytes = 1ull << 24;
 // Levels of nested arrays and objects in settings text, the outermost object counted; deeper text
 // is refused while it is parsed (EC_JSON_PARSE_FAILED). Settings need five.
 constexpr int kMaxSettingsDepth = 64;
