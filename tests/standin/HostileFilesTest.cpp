@@ -248,14 +248,14 @@ std::vector<HostileFile> HostileFiles() {
          // AddressSanitizer's shadow of it is.
          true, budgetPages, 96},
         {"TIFF strip cut short", Written([](const TempDir&) { return RawTiff({{512, 512, 512 * 200}}); }), true,
-         {{EC_IMAGE_READ_FAILED, "page 0 of the TIFF image"}}, 16},
+         {{EC_IMAGE_READ_FAILED, "page 1 of the TIFF image"}}, 16},
         {"TIFF chain broken after two pages",
          Written([](const TempDir&) {
              RawPage second = Whole(40, 30);
              second.nextDirectory = -2;
              return RawTiff({Whole(20, 10), second, Whole(5, 5)});
          }),
-         true, {{0, ""}, {0, ""}, {EC_IMAGE_READ_FAILED, "page 2 of the TIFF image: the file is damaged"}}, 16},
+         true, {{0, ""}, {0, ""}, {EC_IMAGE_READ_FAILED, "page 3 of the TIFF image: the file is damaged"}}, 16},
         {"GIF screen claiming 4097x4096", Written([](const TempDir&) { return GifClaiming(4097, 4096, 6); }),
          false, {{EC_IMAGE_READ_FAILED, "GIF image: it is too large"}}, 16},
         // What the GIF limit bounds: nine bytes a pixel of the screen, whatever the file holds.
@@ -263,7 +263,7 @@ std::vector<HostileFile> HostileFiles() {
          Written([](const TempDir&) { return GifClaiming(2048, 2048, 6); }), false,
          {{EC_IMAGE_READ_FAILED, "GIF image"}}, 64},
         {"PDF page of a million points a side", Written([](const TempDir&) { return PdfPage("0 0 1000000 1000000"); }),
-         true, {{EC_IMAGE_READ_FAILED, "page 0 of the PDF document: it is too large at 300 dpi"}}, 16},
+         true, {{EC_IMAGE_READ_FAILED, "page 1 of the PDF document: it is too large at 300 dpi"}}, 16},
         {"PDF that is no document", Written([](const TempDir&) { return Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '4'}; }),
          true, {{EC_IMAGE_READ_FAILED, "PDF document: it is damaged"}}, 16},
         {"/dev/zero", [](const TempDir&) { return std::string("/dev/zero"); }, false, notRegular, 16},

@@ -507,7 +507,7 @@ public:
     // Reads page `index`, unless it is larger than a page may be or does not fit what is left of
     // the budget.
     Page ReadPage(int index, Budget& budget) {
-        const std::string which = "Failed to read page " + std::to_string(index) + " of the TIFF image: ";
+        const std::string which = "Failed to read page " + std::to_string(index + 1) + " of the TIFF image: ";
         error.clear();
         if (TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) == 0) {
             return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
@@ -694,7 +694,7 @@ public:
     // Renders page `index` at `dpi`, unless it would be larger than a page may be or does not fit
     // what is left of the budget.
     Page ReadPage(int index, int dpi, Budget& budget) {
-        const std::string which = "Failed to read page " + std::to_string(index) + " of the PDF document: ";
+        const std::string which = "Failed to read page " + std::to_string(index + 1) + " of the PDF document: ";
         std::unique_ptr<poppler::page> page(document->create_page(index));
         if (page == nullptr) return Failed(EC_IMAGE_READ_FAILED, which + "the page is damaged.");
         // The rendered size, told before anything is rendered, as poppler's renderer makes it: the
@@ -834,7 +834,7 @@ public:
 
     Page Read(int index, int, Budget& budget) override {
         if (index < count) return reader.ReadPage(index, budget);
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
+        return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count + 1) +
                                                 " of the TIFF image: the file is damaged before it (" + damage + ").");
     }
 
