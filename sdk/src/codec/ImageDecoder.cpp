@@ -486,6 +486,8 @@ public:
         tiff = TIFFClientOpenExt("memory", "r", &file, &ReadMemory, &WriteMemory, &SeekMemory, &CloseMemory,
                                  &SizeOfMemory, &MapMemory, &UnmapMemory, options);
         TIFFOpenOptionsFree(options);
+        // Opening reads the first page's directory.
+        current = 0;
         return tiff != nullptr;
     }
 
@@ -509,9 +511,7 @@ public:
     Page ReadPage(int index, Budget& budget) {
         const std::string which = "Failed to read page " + std::to_string(index + 1) + " of the TIFF image: ";
         error.clear();
-        if (TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
-        }
+        if (!Seek(index)) return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
@@ -541,6 +541,29 @@ private:
         bool gray = false;
         bool alpha = false;
     };
+
+    // Makes page `index` the current one. A later page is reached by reading on from the current
+    // one, so that pages read in order take one pass along the chain.
+    bool Seek(int index) {
+        if (index == current) return true;
+        bool found = false;
+        if (current >= 0 && index > current) {
+            found = true;
+            while (found && current < index) {
+                found = TIFFReadDirectory(tiff) != 0;
+                ++current;
+            }
+        }
+        // An earlier page, or one past a page whose directory cannot be read, is looked for from the
+        // start of the chain.
+        if (!found) {
+            error.clear();
+            found = TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) != 0;
+        }
+        // Where a failed read leaves libtiff is not told.
+        current = found ? index : -1;
+        return found;
+    }
 
     // libtiff answers R, G, B, A packed in 32 bits; each is packed down to the page's channels,
     // from `from` to `to`, which may be the same place: a pixel is read before its own four bytes
@@ -650,6 +673,8 @@ private:
     MemoryFile file{};
     std::string error;
     TIFF* tiff = nullptr;
+    // The page whose directory libtiff holds; -1 when not known.
+    int current = -1;
 };
 
 // --- PDF: poppler renders each page ---
