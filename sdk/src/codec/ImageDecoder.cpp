@@ -201,6 +201,18 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void IgnoreJpegMessage(j_common_ptr) {}
 
+// A row of C, M, Y, K as R, G, B. Adobe's files (those with its APP14 marker) store ink inverted,
+// 255 for none; others store it as it is, 255 for full.
+void InkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width, bool inverted) {
+    // The light that an ink lets through, 255 where there is none.
+    const auto light = [inverted](JSAMPLE value) -> unsigned { return inverted ? value : 255u - value; };
+    for (JDIMENSION x = 0; x < width; ++x, ink += 4) {
+        // Cyan takes red, magenta green, yellow blue, and black a share of each.
+        const unsigned black = light(ink[3]);
+        for (int c = 0; c < 3; ++c) *rgb++ = static_cast<JSAMPLE>((light(ink[c]) * black + 127) / 255);
+    }
+}
+
 // What the decoder answers besides the pixels; kept outside the frame that longjmp returns to.
 struct JpegOutcome {
     int code = 0;
@@ -226,12 +238,6 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        outcome->code = EC_FILE_TYPE_NOT_SUPPORTED;
-        outcome->failure = "CMYK images are not supported";
-        return;
-    }
     // Refused before the decoder starts: a progressive image gets a buffer for the whole image
     // there, which a few hundred bytes of header can make as large as they claim.
     if (!SizeFits(info.image_width, info.image_height)) {
@@ -240,13 +246,17 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
         outcome->failure = "it is too large";
         return;
     }
-    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    // Ink (CMYK, and YCCK, which libjpeg turns into CMYK) is read a row at a time in four channels
+    // and converted to R, G, B.
+    const bool ink = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
     const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
     // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
     const std::uint64_t coefficients =
         info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
-    if (count > budget->pixels || count * channels + coefficients > budget->bytes) {
+    const std::uint64_t inkRow = ink ? std::uint64_t{info.image_width} * 4 : 0;
+    if (count > budget->pixels || count * channels + coefficients + inkRow > budget->bytes) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_IMAGE_READ_FAILED;
         outcome->failure = "it does not fit what is left of the budget";
@@ -262,16 +272,25 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
         return;
     }
     if (!pixels->Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                          info.output_components)) {
+                          ink ? 3 : info.output_components)) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_NO_MEMORY;
         outcome->failure = "not enough memory";
         return;
     }
+    // Freed with the decompressor.
+    JSAMPARRAY inkRows = ink ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                         info.output_width * 4, 1)
+                             : nullptr;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels->Data() + static_cast<std::size_t>(info.output_scanline) *
                                             static_cast<std::size_t>(pixels->Stride());
-        jpeg_read_scanlines(&info, &row, 1);
+        if (!ink) {
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, inkRows, 1);
+        InkToRgb(inkRows[0], row, info.output_width, info.saw_Adobe_marker != FALSE);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
