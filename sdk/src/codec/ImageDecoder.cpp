@@ -700,8 +700,14 @@ private:
 
 void IgnorePopplerMessage(const std::string&, void*) {}
 
-// Copies an rgb24 image (R, G, B bytes, its rows padded) into the rows of `pixels` from `top`.
-bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
+// What rendering a page takes at most, in bytes a pixel of the page (measured): poppler's bitmap (R,
+// G, B and alpha) beside the image that it answers (R, G, B), or, while it draws an image, beside
+// that image scaled to the page (R, G, B; and alpha, for an image with a soft mask). The page's own
+// pixels, copied from the image answered, take less beside it.
+constexpr std::uint64_t kPdfRenderBytes = 8;
+
+// Copies an rgb24 image (R, G, B bytes, its rows padded) into `pixels`, of its size.
+bool CopyRendered(const poppler::image& rendered, Pixels& pixels) {
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
     if (rendered.format() != poppler::image::format_rgb24 ||
         static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
@@ -709,7 +715,7 @@ bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
     }
     const char* from = rendered.const_data();
     for (int y = 0; y < rendered.height(); ++y) {
-        std::memcpy(pixels.Data() + static_cast<std::size_t>(top + y) * rowBytes,
+        std::memcpy(pixels.Data() + static_cast<std::size_t>(y) * rowBytes,
                     from + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
     }
     return true;
@@ -755,45 +761,29 @@ public:
         }
         const int columns = std::max(1, static_cast<int>(width + 0.5));
         const int rows = std::max(1, static_cast<int>(height + 0.5));
-        // poppler renders into an image of four bytes a pixel and converts it to one of three.
         const std::uint64_t count = std::uint64_t(columns) * std::uint64_t(rows);
         Page refused;
-        if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
+        if (!Admit(budget, count, 3, count * kPdfRenderBytes, which, refused)) return refused;
+        // Rendered whole, in one pass. In bands poppler would draw each image of the page whole for
+        // every band, scaled to the page's resolution: as much memory and as many times the time.
         poppler::page_renderer renderer;
         renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
         renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
         renderer.set_image_format(poppler::image::format_rgb24);
-        const int bandRows =
-            static_cast<int>(std::min<std::uint64_t>(rows, std::max<std::uint64_t>(1, kBandPixels / columns)));
-        Pixels pixels;
-        if (bandRows >= rows) {
-            // Rendered whole, the page has the size poppler gives it.
-            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
-            if (!rendered.is_valid() || !SizeFits(static_cast<std::uint64_t>(rendered.width()),
-                                                  static_cast<std::uint64_t>(rendered.height())) ||
-                std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
-                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            }
-            if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
-                return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-            }
-            return CopyRendered(rendered, pixels, 0) ? pixels.ToPage()
-                                                     : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
+        page.reset();
+        if (!rendered.is_valid() ||
+            !SizeFits(static_cast<std::uint64_t>(rendered.width()), static_cast<std::uint64_t>(rendered.height())) ||
+            std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
         }
-        // A large page is rendered in bands of rows, each at its place in the page: poppler keeps
-        // two images of what it renders, of four and three bytes a pixel, besides the page's own.
-        if (!pixels.Allocate(columns, rows, 3)) {
+        // The page has the size poppler gives it.
+        Pixels pixels;
+        if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
-        for (int top = 0; top < rows; top += bandRows) {
-            const int band = std::min(bandRows, rows - top);
-            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
-            if (!rendered.is_valid() || rendered.width() != columns || rendered.height() != band ||
-                !CopyRendered(rendered, pixels, top)) {
-                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            }
-        }
-        return pixels.ToPage();
+        return CopyRendered(rendered, pixels) ? pixels.ToPage()
+                                              : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
     }
 
 private:
