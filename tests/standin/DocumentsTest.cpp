@@ -4,7 +4,6 @@
 // from 1. The caps catch a runaway, not a loss of speed.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -59,38 +58,6 @@ std::string Deflated(const Bytes& raw) {
     return packed;
 }
 
-// A JPEG written by libjpeg from `components` bytes a pixel in `space`, each row filled by `fill`;
-// `setUp` changes the compressor's defaults.
-Bytes JpegOf(int width, int height, int components, J_COLOR_SPACE space,
-             const std::function<void(jpeg_compress_struct&)>& setUp, const std::function<void(int, Bytes&)>& fill) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    setUp(info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
-    while (info.next_scanline < info.image_height) {
-        fill(static_cast<int>(info.next_scanline), row);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
-
 // A PDF of one page of `width` by `height` pixels at 300 dpi, drawn by `content` with `resources`,
 // whose objects are `extra`, numbered from 5.
 std::string PdfOfPage(int width, int height, const std::string& content, const std::string& resources,
@@ -115,7 +82,8 @@ std::string DrawingImage(int width, int height) {
 // A page covered by one JPEG image of as many pixels as the page: its upper left quarter red, the
 // rest blue.
 std::string PageOfOneImage(int width, int height) {
-    const Bytes jpeg = JpegOf(width, height, 3, JCS_RGB, [](jpeg_compress_struct&) {}, [width, height](int y, Bytes& row) {
+    const auto best = [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); };
+    const Bytes jpeg = JpegOf(width, height, 3, JCS_RGB, best, [width, height](int y, Bytes& row) {
         for (int x = 0; x < width; ++x) {
             const bool red = x < width / 2 && y < height / 2;
             row[x * 3] = red ? 255 : 0;
@@ -130,6 +98,16 @@ std::string PageOfOneImage(int width, int height) {
     return PdfOfPage(width, height, DrawingImage(width, height), "/XObject << /I 5 0 R >>", {image});
 }
 
+// The fields of a page of `side` by `side` pixels of 8-bit gray in one strip.
+void GrayPage(TIFF* tiff, std::uint32_t side) {
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+}
+
 // `pages` pages of 4 by 4 gray pixels, page p of value p % 251; but for page `unreadable`, whose
 // directory holds no sizes and no pixels.
 std::string TinyTiffPages(const TempDir& dir, const std::string& name, int pages, int unreadable = -1) {
@@ -141,12 +119,7 @@ std::string TinyTiffPages(const TempDir& dir, const std::string& name, int pages
             TIFFWriteDirectory(tiff);
             continue;
         }
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+        GrayPage(tiff, 4);
         Bytes row(4, static_cast<unsigned char>(page % 251));
         for (std::uint32_t y = 0; y < 4; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
         TIFFWriteDirectory(tiff);
@@ -205,27 +178,23 @@ Read Drain(CImageSourceAdapter& source, ErrorsHeard& errors, const PageCheck& ch
     return read;
 }
 
-Read ThroughCapture(const std::string& path) {
+// The first page (a capture) or every page (a multi-page capture) of a file.
+Read ThroughCapture(const std::string& path, bool allPages) {
     COrvantaRouter router;
     Patient(router);
     Read read;
-    CCapturedResult* result = router.Capture(path.c_str());
-    if (result->GetErrorCode() == 0) ++read.pages;
-    read.Failed(result->GetErrorCode(), result->GetErrorString());
-    result->Release();
-    return read;
-}
-
-Read ThroughMultiPageCapture(const std::string& path) {
-    COrvantaRouter router;
-    Patient(router);
-    Read read;
-    CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
-    for (int index = 0; index < results->GetResultsCount(); ++index) {
-        const CCapturedResult* result = results->GetResult(index);
+    const auto take = [&read](const CCapturedResult* result) {
         if (result->GetErrorCode() == 0) ++read.pages;
         read.Failed(result->GetErrorCode(), result->GetErrorString());
+    };
+    if (!allPages) {
+        CCapturedResult* result = router.Capture(path.c_str());
+        take(result);
+        result->Release();
+        return read;
     }
+    CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
+    for (int index = 0; index < results->GetResultsCount(); ++index) take(results->GetResult(index));
     results->Release();
     return read;
 }
@@ -319,11 +288,12 @@ std::vector<DocumentCase> DocumentCases() {
     };
     // A page at the limit takes seven or eight bytes a pixel while poppler renders it, once.
     return {
-        {"a PDF page at the pixel limit, one image, captured", limitPage, &ThroughCapture, 1, 1152, 90},
+        {"a PDF page at the pixel limit, one image, captured", limitPage,
+         [](const std::string& path) { return ThroughCapture(path, false); }, 1, 1152, 90},
         {"a PDF page at the pixel limit, one image, through a file fetcher", limitPage,
          [painted](const std::string& path) { return ThroughFileFetcher(path, {}, painted); }, 1, 1152, 90},
-        {"40000 TIFF pages of 4x4 pixels, captured as multiple pages", longTiff, &ThroughMultiPageCapture, 40000,
-         256, 30},
+        {"40000 TIFF pages of 4x4 pixels, captured as multiple pages", longTiff,
+         [](const std::string& path) { return ThroughCapture(path, true); }, 40000, 256, 30},
         {"40000 TIFF pages of 4x4 pixels through a file fetcher", longTiff,
          [](const std::string& path) { return ThroughFileFetcher(path, {}, nullptr); }, 40000, 64, 15},
         {"every second of 40000 TIFF pages through a file fetcher's pages", longTiff,
@@ -487,6 +457,7 @@ Bytes InkJpeg(Written written) {
     return JpegOf(
         kSquare * count, kSquare, rgb ? 3 : 4, rgb ? JCS_RGB : JCS_CMYK,
         [written](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 100, TRUE);
             if (written == Written::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
             if (written == Written::Cmyk) info.write_Adobe_marker = FALSE;
         },
@@ -541,12 +512,7 @@ Bytes PagesWithABrokenFourth(const TempDir& dir) {
     TIFF* tiff = TIFFOpen(file.c_str(), "w");
     const Bytes pixels(64 * 64, 0x80);
     for (int page = 0; page < 6; ++page) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 64);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 64);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 64);
+        GrayPage(tiff, 64);
         if (page == 3) TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
         TIFFWriteRawStrip(tiff, 0, const_cast<unsigned char*>(pixels.data()), static_cast<tmsize_t>(pixels.size()));
         TIFFWriteDirectory(tiff);
