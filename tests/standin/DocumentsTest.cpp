@@ -364,7 +364,7 @@ zembrix::codec::Page ReadFirstPage(const std::string& pdf, std::uint64_t bytes) 
 
 // The bytes a budget has left decide whether a page is rendered: a page is refused where rendering
 // it would take much more than is left, and read where it takes much less.
-TEST(PdfPages, AreAdmittedByWhatRenderingThemTakes) {
+TEST(Documents, PdfPagesAreAdmittedByWhatRenderingThemTakes) {
     const std::vector<PdfPageKind> kinds = PdfPageKinds();
     double least = 0;
     for (const PdfPageKind& kind : kinds) {
