@@ -37,7 +37,9 @@ constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result
-// (EC_IMAGE_READ_FAILED), from its header.
+// (EC_IMAGE_READ_FAILED), from its header. A page read while none is kept may take more while it is
+// decoded: a PDF page takes 8 bytes a pixel while poppler renders it whole (1 GiB for a page of the
+// most pixels), then the 3 of its own.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
 // Bytes of pixels of the pages that a file or directory fetcher has handed out and that are still
 // on their way: neither deleted nor yet captured by a router (in the adapter's buffer, a router's
