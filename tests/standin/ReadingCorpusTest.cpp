@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileInputs.h"
 #include "ReadingCorpus.h"
 #include "TempDir.h"
 #include "ZembrixBarcodeReader.h"
@@ -113,6 +114,52 @@ TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElseAndLocatedAsIt
     }
     RecordProperty("symbols", expected);
     RecordProperty("read", read);
+}
+
+// Print workflows write JPEGs in ink: the corpus inked in black alone, as CMYK, as Adobe's inverted
+// CMYK and as Adobe's YCCK, reads as the corpus does.
+TEST(ReadingCorpus, InkedInCmykEverySymbolIsReadOnceWithItsText) {
+    enum class Ink { Cmyk, AdobeCmyk, AdobeYcck };
+    const struct {
+        const char* name;
+        Ink ink;
+    } inks[] = {{"CMYK", Ink::Cmyk}, {"Adobe's inverted CMYK", Ink::AdobeCmyk}, {"Adobe's YCCK", Ink::AdobeYcck}};
+    COrvantaRouter router;
+    ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
+    for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+        std::vector<Expected> wanted = image.expected;
+        std::sort(wanted.begin(), wanted.end());
+        for (const auto& ink : inks) {
+            const bool inverted = ink.ink != Ink::Cmyk;
+            const Bytes jpeg = JpegOf(
+                image.width, image.height, 4, JCS_CMYK,
+                [&ink](jpeg_compress_struct& info) {
+                    jpeg_set_quality(&info, 100, TRUE);
+                    if (ink.ink == Ink::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+                    if (ink.ink == Ink::Cmyk) info.write_Adobe_marker = FALSE;
+                },
+                [&](int y, Bytes& row) {
+                    for (int x = 0; x < image.width; ++x) {
+                        const unsigned char black = static_cast<unsigned char>(
+                            255 - image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                               static_cast<std::size_t>(x)]);
+                        unsigned char* pixel = &row[static_cast<std::size_t>(x) * 4];
+                        pixel[0] = pixel[1] = pixel[2] = inverted ? 255 : 0;
+                        pixel[3] = inverted ? static_cast<unsigned char>(255 - black) : black;
+                    }
+                });
+            CCapturedResult* result =
+                router.Capture(jpeg.data(), static_cast<int>(jpeg.size()), image.readAddOns ? "AddOns" : "Default");
+            ASSERT_NE(result, nullptr) << image.name;
+            EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name << " in " << ink.name << ": "
+                                                     << result->GetErrorString();
+            int misplaced = 0;
+            const std::vector<Expected> found = Barcodes(*result, misplaced);
+            result->Release();
+            EXPECT_EQ(found, wanted) << image.name << " in " << ink.name << ": read" << Listed(found)
+                                     << "\n  instead of" << Listed(wanted);
+        }
+    }
 }
 
 // --- every capture path on damaged DataBars, in a child process ---
