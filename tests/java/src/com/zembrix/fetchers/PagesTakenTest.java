@@ -33,14 +33,15 @@ import org.junit.jupiter.params.provider.MethodSource;
  * A page that a fetcher hands out belongs to whoever took it: however many pages a program keeps,
  * or forgets to close without the garbage collector ever running, the fetcher hands out every page
  * it has. The pages are large (an A4 page at 300 dpi takes 26 MB, a page of the wide TIFF 128 MiB),
- * so that what the program keeps passes any budget of the fetcher's.
+ * so that what the program keeps is many times what a fetcher reads ahead.
  */
 class PagesTakenTest {
     // A watchdog, far beyond what any case takes: a fetcher that stops for ever fails here.
     private static final long WATCHDOG_NANOS = 120_000_000_000L;
     private static final int A4_PAGES = 40;
     private static final int WIDE_PAGES = 3;
-    // 6700 pixels a side in RGB: 128.4 MiB a page, so that two of them pass 256 MiB.
+    // 6700 pixels a side in RGB: 128.4 MiB a page, more than a fetcher reads ahead, so that one page
+    // kept leaves no room beside it for another in a budget of the pages on their way.
     private static final int WIDE_SIDE = 6700;
 
     @TempDir
@@ -158,7 +159,7 @@ class PagesTakenTest {
             cases.add(Arguments.of(pages, Taker.KEEPS_EVERY_PAGE_IN_A_LIST));
             cases.add(Arguments.of(pages, Taker.NEVER_CLOSES_EVERY_SECOND_PAGE));
         }
-        // A4 pages leave room beside one kept page; wide ones do not.
+        // A preview of A4 leaves room for the pages on their way beside it; a wide one does not.
         cases.add(Arguments.of(wide, Taker.KEEPS_THE_FIRST_PAGE_AS_A_PREVIEW_WHILE_A_ROUTER_CAPTURES));
         cases.add(Arguments.of(wides, Taker.KEEPS_THE_FIRST_PAGE_AS_A_PREVIEW_WHILE_A_ROUTER_CAPTURES));
         return cases.build();
