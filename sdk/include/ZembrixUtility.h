@@ -224,10 +224,11 @@ private:
 // reported to the error listener and skipped. HasNextImageToFetch answers whether pages remain, a
 // fetched image is on its way, or the buffer holds images.
 //
-// Each file is opened once for all its pages. The pages fetched and still on their way (in the
-// buffer, a router's queue or its workers, until a router has captured them or they are deleted)
-// hold at most 256 MiB of pixels (ZembrixOrvantaRouterStandIn.h, kMaxFetchedBytes): a next page is
-// read only while it fits beside them, or when none is on its way; until then FetchImage has none.
+// Each file is opened once for all its pages. The pages read ahead and kept (the one on its way into
+// the buffer and those in it) hold at most 128 MiB of pixels (ZembrixOrvantaRouterStandIn.h,
+// kMaxFetchedBytes): a next page is read only while it fits beside them, or when none is kept; until
+// then FetchImage has none. A page handed out of the buffer belongs to whoever took it: however
+// long callers keep pages, the fetcher goes on once its buffer's pages have been taken.
 class ZEMBRIX_API CDirectoryFetcher : public CProactiveImageSourceAdapter {
 public:
     static constexpr const char* kDefaultFilter = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
@@ -262,8 +263,8 @@ private:
 // path (none for bytes; for an image, the path of its own file tag if it has one), the page number
 // from 0 and the number of pages. A page that cannot be read is reported to the error listener and
 // skipped. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
-// all its pages, and its pages on their way are held to the directory fetcher's budget: while a next
-// page would not fit beside them, GetImage answers the buffer's images or none, and the page waits.
+// all its pages; GetImage reads the page it answers and the fetcher keeps none, so a page handed out
+// belongs to whoever took it and the next one never waits for it.
 class ZEMBRIX_API CFileFetcher : public basic_structures::CImageSourceAdapter {
 public:
     explicit CFileFetcher(const basic_structures::CPDFReadingParameter& parameter =

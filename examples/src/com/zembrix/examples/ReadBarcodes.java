@@ -29,10 +29,11 @@ import java.util.Locale;
  *
  * <pre>java com.zembrix.examples.ReadBarcodes FILE_OR_FOLDER...</pre>
  *
- * <p>Each barcode is one line: its text is printed in double quotes and escaped as a JSON string
- * ({@code \"}, {@code \\}, {@code \n}, {@code \r}, {@code \t}, and {@code \}{@code uXXXX} for the
- * other control characters, U+2028, U+2029 and U+FFFD, which stands for bytes that were not
- * UTF-8), so the output splits back into barcodes; paths are escaped alike. Output is UTF-8.
+ * <p>Each barcode is one line: its text, all the bytes the symbol holds read as UTF-8, is printed
+ * in double quotes and escaped as a JSON string ({@code \"}, {@code \\}, {@code \n}, {@code \r},
+ * {@code \t}, and {@code \}{@code uXXXX} for the other control characters, U+0000 included, U+2028,
+ * U+2029 and U+FFFD, which stands for bytes that were not UTF-8), so the output splits back into
+ * barcodes; paths are escaped alike. Output is UTF-8, each file's as soon as the file is read.
  * Errors go to standard error. Exits with 0 when every page was read, 1 when a file or page could
  * not be read, 2 without an argument.
  */
@@ -67,6 +68,8 @@ public final class ReadBarcodes {
                             failed |= !printPage(file, pages.length, page + 1, result, out, err);
                         }
                     }
+                    // Seen as each file is read, not once the last one is.
+                    out.flush();
                 }
             }
         }
@@ -118,6 +121,8 @@ public final class ReadBarcodes {
         if (code != ErrorCode.EC_OK) {
             // A file that cannot be read at all answers one result, without an image tag.
             String where = pageCount == 1 && result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
+            // What went before on standard output shows first where both reach one terminal.
+            out.flush();
             err.printf("%s: %serror %d: %s%n", escape(file), where, code, escape(result.getErrorString()));
             return false;
         }
@@ -128,8 +133,9 @@ public final class ReadBarcodes {
             for (int i = 0; i < count; i++) {
                 try (BarcodeResultItem item = barcodes.getItem(i);
                         Quadrilateral location = item.getLocation()) {
-                    out.printf("    %s \"%s\" at %s%n", item.getFormatString(), escape(item.getText()),
-                            corners(location));
+                    // All of the symbol's bytes: the text ends at the first NUL byte.
+                    String text = new String(item.getBytes(), StandardCharsets.UTF_8);
+                    out.printf("    %s \"%s\" at %s%n", item.getFormatString(), escape(text), corners(location));
                 }
             }
         }
