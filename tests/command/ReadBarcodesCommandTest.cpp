@@ -49,13 +49,13 @@ std::vector<unsigned char> Png(const std::vector<Symbol>& symbols) {
 // their own; the QR code holds them as bytes.
 const char kLines[] = "line one\nline two\r\n\ttab \"quoted\" back\\slash \x01\x1b[0m\x7f end";
 const char kLinesEscaped[] = "line one\\nline two\\r\\n\\ttab \\\"quoted\\\" back\\\\slash \\u0001\\u001B[0m\\u007F end";
-// Bytes that are no UTF-8 (a lone continuation byte, a byte UTF-8 never holds, a lead byte cut
-// short), each read as U+FFFD, which is escaped, and then UTF-8 of two and four bytes, which is not.
-const char kBinary[] = "\x85\x9f\xff\xe9|bin|caf\xc3\xa9 \xf0\x9f\x98\x80";
-const char kBinaryEscaped[] = "\\uFFFD\\uFFFD\\uFFFD\\uFFFD|bin|caf\xc3\xa9 \xf0\x9f\x98\x80";
-// NUL and what follows it, which the SDK's text leaves out.
-const std::string kNul("nul\0byte\0", 9);
-const char kNulEscaped[] = "nul\\u0000byte\\u0000";
+// Bytes that are no UTF-8 and no Shift_JIS, so they read as ISO 8859-1: C1 controls, which are
+// escaped, and letters, which are not.
+const char kBinary[] = "\x85\x9f\xff\xe9|bin";
+const char kBinaryEscaped[] = "\\u0085\\u009F\xc3\xbf\xc3\xa9|bin";
+// UTF-8 holding NUL, which ends the SDK's text, and letters of two and four bytes after it.
+const std::string kNul("nul\0byte\0caf\xc3\xa9 \xf0\x9f\x98\x80", 19);
+const char kNulEscaped[] = "nul\\u0000byte\\u0000caf\xc3\xa9 \xf0\x9f\x98\x80";
 
 class Fixtures {
 public:
