@@ -20,10 +20,11 @@ A folder stands for the image files directly inside it (by their extension, in a
 .jpg, .jpeg, .bmp, .tif, .tiff, .gif, .pdf), in name order. Without a file it reads the sample
 image that the build makes.
 
-Each barcode is one line. Its text is escaped as a JSON string: \\" \\\\ \\n \\r \\t, and \\uXXXX for
-the other control characters (U+0000-U+001F, U+007F-U+009F), U+2028, U+2029 and U+FFFD, which
-stands for bytes of the barcode's text that were not UTF-8. File names are escaped alike. Output
-is UTF-8.
+Each barcode is one line. Its text (the symbol's bytes where they are UTF-8, NUL included, else
+the text decoded from the symbol's character set) is escaped as a JSON string: \\" \\\\ \\n \\r
+\\t, and \\uXXXX for the other control characters (U+0000-U+001F, U+007F-U+009F), U+2028, U+2029
+and U+FFFD, which stands for bytes that could not be decoded. File names are escaped alike.
+Output is UTF-8, each file's as soon as the file is read.
 
 Errors go to standard error. Exit status: 0 every page was read; 1 some file or page could not be
 read; 2 usage error; 3 the build could not be made.

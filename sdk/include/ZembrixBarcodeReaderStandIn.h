@@ -14,6 +14,10 @@ namespace standin {
 // reference for the caller; no barcode gives an empty result. Null for a null image or when memory
 // runs out. The result gets the given hash id and a copy of the image's tag.
 //
+// Linear barcodes are read along the image's rows and along its columns alike, so that barcodes of
+// both orientations in one image are all found, those touching the image's edge included; each
+// barcode is reported once, however many lines read it, also when lines across its middle do not.
+//
 // What the decoder cannot tell is filled with fixed values: confidence 100, module size 0, never
 // read as a direct part marking; details other than those below keep their defaults (zero rows,
 // columns and version, QR model 2, no codewords, PDF417 row indicators present). From the decoder:

@@ -22,16 +22,16 @@ using intermediate_results::IntermediateResultUnitType;
 // without bytes and of length 0. Throws std::bad_alloc when memory runs out.
 ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CopyImage(const basic_structures::CImageData& image);
 
-// The bytes of pixels of the images that a source has handed out and that are still on their way:
-// neither deleted nor yet captured by a router. A source reads its next image only while that image
-// fits beside them, or when none is on its way. Safe to use from several threads.
+// The bytes of pixels of the images that a source has read ahead and keeps: neither deleted nor yet
+// handed out of an adapter's buffer. A source reads its next image only while that image fits beside
+// them, or when it keeps none. Safe to use from several threads.
 class ZEMBRIX_API ImageBudget {
 public:
     explicit ImageBudget(unsigned long long limit);
     ImageBudget(const ImageBudget&) = delete;
     ImageBudget& operator=(const ImageBudget&) = delete;
 
-    // What a next image may take: anything while none is on its way, else what is left.
+    // What a next image may take: anything while none is kept, else what is left.
     unsigned long long Available() const;
 
     class Counted;
@@ -50,8 +50,8 @@ private:
 // of the image it wraps.
 ZEMBRIX_API std::unique_ptr<basic_structures::CImageData> CountInBudget(
     std::unique_ptr<basic_structures::CImageData> image, std::shared_ptr<ImageBudget> budget);
-// A router has captured the image: an image counted in a budget leaves it (once, even when the
-// image lives on in what the capture keeps); any other image is left alone.
+// An adapter's buffer has handed the image out: an image counted in a budget leaves it (once, however
+// long the image lives on); any other image is left alone.
 ZEMBRIX_API void SettleImage(const basic_structures::CImageData* image);
 
 // A new empty unit of one of the core's fifteen types, carrying one reference for the caller; null

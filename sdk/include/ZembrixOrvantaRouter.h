@@ -109,8 +109,8 @@ public:
 // A router and its settings templates.
 //
 // Settings are JSON text: an object whose "Templates" array holds one object per template.
-// A template has a non-empty "Name" of at most 1023 bytes (unique in the text) and may set these
-// parameters:
+// A template has a non-empty "Name" of at most 1023 bytes without U+0000 (unique in the text) and
+// may set these parameters:
 //   "Timeout"                  integer >= 0, default 10000: the milliseconds a capture may spend;
 //                              an image whose tasks end after that gives a result with EC_TIMEOUT
 //                              and without what those tasks found (0 allows no time at all)
@@ -153,7 +153,8 @@ public:
 //                              (-100 to 100), "MaxThreadsInOneTask", "ScaleDownThreshold",
 //                              "MinQuadrilateralAreaRatio" (0 to 100), "ExpectedDocumentsCount"
 //                              (>= 0); kept
-//   "ModelNames"               array of model names the template needs, default []
+//   "ModelNames"               array of model names the template needs, default []; a name is
+//                              not empty and holds no U+0000
 // The simplified settings are a view of these parameters: GetSimplifiedSettings reads them and
 // UpdateSettings writes every one of them that the structure holds, as set explicitly; the others
 // ("Code39ExtendedMode", "EanUpcAddOn", "ModelNames") stay as they are.
@@ -161,7 +162,8 @@ public:
 // "NormalizeDocument", and the first template of its set is the capturing template.
 //
 // InitSettings and InitSettingsFromFile replace the whole template set, or change nothing on
-// an error. InitSettingsFromFile reads only a regular file of at most 16 MiB. They answer two warnings, with which the settings are still taken:
+// an error. Settings text holds at most 16 MiB, and no NUL byte; InitSettingsFromFile reads only a
+// regular file. They answer two warnings, with which the settings are still taken:
 //   EC_UNSUPPORTED_JSON_KEY_WARNING   a key that is not listed above (the key is dropped);
 //   EC_MODEL_FILE_NOT_FOUND_WARNING   a name in "ModelNames" that no model buffer holds.
 // When both occur, the one met first in the text is answered. Every non-zero answer writes a
@@ -177,7 +179,8 @@ public:
     int InitSettingsFromFile(const char* filePath, char* errorMsgBuffer = nullptr, int errorMsgBufferLen = 0);
     // The settings of one template, or of all templates for a null or empty name, as JSON text
     // that InitSettings takes back; with includeDefaultValues every parameter is written, else
-    // only those set explicitly. Free the text with FreeString; null on an error.
+    // only those set explicitly. Free the text with FreeString; null on an error. Text longer than
+    // settings may be (16 MiB) is not made, nor written: EC_PARAMETER_VALUE_INVALID.
     char* OutputSettings(const char* templateName, bool includeDefaultValues = false, int* errorCode = nullptr);
     int OutputSettingsToFile(const char* templateName, const char* filePath, bool includeDefaultValues = false);
     // Back to the built-in templates.

@@ -9,14 +9,18 @@ namespace zembrix {
 namespace standin {
 
 // What the stand-in router reads, and the budgets that keep each operation (a capture, a
-// multi-page capture, continuous capturing of a fetcher's pages, the units its receivers observe)
-// within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
+// multi-page capture, a fetcher's pages read ahead, continuous capturing, the units its receivers
+// observe) within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
 // regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
 // before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
-// Settings files: 16 MiB of JSON text.
-constexpr unsigned long long kMaxSettingsFileBytes = 1ull << 24;
+// Settings text: 16 MiB of JSON, the one bound of what a router reads (InitSettings, the file of
+// InitSettingsFromFile) and of what it writes (OutputSettings, OutputSettingsToFile), so that it
+// reads back whatever it writes. Longer text is refused (EC_PARAMETER_VALUE_INVALID) before it is
+// parsed; a writer stops making it and writes nothing. Parsing holds the whole document at once:
+// at most about 34 times the text (empty arrays nested as deep as they may be), some 540 MiB.
+constexpr unsigned long long kMaxSettingsBytes = 1ull << 24;
 // Levels of nested arrays and objects in settings text, the outermost object counted; deeper text
 // is refused while it is parsed (EC_JSON_PARSE_FAILED). Settings need five.
 constexpr int kMaxSettingsDepth = 64;
@@ -33,14 +37,21 @@ constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result
-// (EC_IMAGE_READ_FAILED), from its header.
+// (EC_IMAGE_READ_FAILED), from its header. A page read while none is kept may take more while it is
+// decoded: a PDF page takes 8 bytes a pixel while poppler renders it whole (1 GiB for a page of the
+// most pixels), then the 3 of its own.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
-// Bytes of pixels of the pages that a file or directory fetcher has handed out and that are still
-// on their way: neither deleted nor yet captured by a router (in the adapter's buffer, a router's
-// queue, its workers). A next page is read only while it fits beside them (its decoding included),
-// or when none is on its way; until then the fetcher answers no image, as a source that has none
-// for now. A router's pages and their intermediate results stay within a gigabyte.
-constexpr unsigned long long kMaxFetchedBytes = 1ull << 28;
+// Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
+// thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
+// fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer
+// belongs to whoever took it and leaves the budget, however long it is kept; the fetcher never waits
+// for the pages it handed out. A file fetcher reads no page ahead: GetImage reads the page it answers.
+constexpr unsigned long long kMaxFetchedBytes = 1ull << 27;
+// Bytes of pixels of the images that continuous capturing has taken from its input and not yet
+// captured (in its queue, and those its workers capture): its fetching thread takes a next image
+// only while one more of the size of the last would fit beside them, or none is held. With the
+// workers' pixels below, a router's images and their intermediate results stay within a gigabyte.
+constexpr unsigned long long kMaxQueuedBytes = 1ull << 28;
 // Pixels of the images that the workers of continuous capturing capture at once: a worker takes
 // the next image only while it fits beside those (or no other is being captured), so that workers
 // capture large images one at a time and small ones side by side.

@@ -81,12 +81,19 @@ public:
                            char** base64String) const;
 };
 
-// Draws shapes on a copy of an image, 8-connected and without anti-aliasing. The copy is
-// IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is 0xAARRGGBB; on an image
-// with alpha the alpha is drawn too. A line of thickness t covers the pixels whose centres lie
-// within [-t/2, t/2) across it, from end to end, wherever its ends lie (any int coordinates) and
-// however wide the image. Null for an image that cannot be read, a thickness outside [1, 65535] or
-// a negative count; a null shape array with a count of 0 draws nothing.
+// Draws shapes on a copy of an image, without anti-aliasing; pixel (x, y) is centred on the point
+// (x, y). The copy is IPF_ARGB_8888 for an image with alpha, else IPF_RGB_888. The colour is
+// 0xAARRGGBB; on an image with alpha the alpha is drawn too. A line covers exactly these pixels,
+// wherever its ends lie (any int coordinates) and however wide the image:
+// - thickness t > 1: those whose centres lie within [-t/2, t/2) across it, the distance counted
+//   positive on the right of its direction as the image is seen (below a line drawn towards +x),
+//   and from end to end: on the perpendiculars through its ends or between them;
+// - thickness 1: the 8-connected line of one pixel per column (per row where it is steeper than
+//   45 degrees), the pixel whose centre is nearest the line; half-way, the one towards the end
+//   with the smaller x;
+// - a line whose ends are one point: the pixels within (t - 1) / 2 (integer division) of it.
+// Null for an image that cannot be read, a thickness outside [1, 65535] or a negative count; a
+// null shape array with a count of 0 draws nothing.
 class ZEMBRIX_API CImageDrawer {
 public:
     static constexpr int kDefaultColour = static_cast<int>(0xFFFF0000u);
@@ -96,8 +103,9 @@ public:
     CImageDrawer(const CImageDrawer&) = delete;
     CImageDrawer& operator=(const CImageDrawer&) = delete;
 
-    // Quadrilaterals and contours are drawn closed; a corner as its two lines; an edge as the line
-    // between its corners' intersections.
+    // Quadrilaterals and contours are drawn closed, and thicker than 1 also with the pixels within
+    // (t - 1) / 2 of each of their points; a corner as its two lines; an edge as the line between
+    // its corners' intersections.
     basic_structures::CImageData* DrawOnImage(const basic_structures::CImageData* image,
                                               const basic_structures::CQuadrilateral* quads, int count,
                                               int colour = kDefaultColour, int thickness = 1) const;
@@ -218,10 +226,11 @@ private:
 // reported to the error listener and skipped. HasNextImageToFetch answers whether pages remain, a
 // fetched image is on its way, or the buffer holds images.
 //
-// Each file is opened once for all its pages. The pages fetched and still on their way (in the
-// buffer, a router's queue or its workers, until a router has captured them or they are deleted)
-// hold at most 256 MiB of pixels (ZembrixOrvantaRouterStandIn.h, kMaxFetchedBytes): a next page is
-// read only while it fits beside them, or when none is on its way; until then FetchImage has none.
+// Each file is opened once for all its pages. The pages read ahead and kept (the one on its way into
+// the buffer and those in it) hold at most 128 MiB of pixels (ZembrixOrvantaRouterStandIn.h,
+// kMaxFetchedBytes): a next page is read only while it fits beside them, or when none is kept; until
+// then FetchImage has none. A page handed out of the buffer belongs to whoever took it: however
+// long callers keep pages, the fetcher goes on once its buffer's pages have been taken.
 class ZEMBRIX_API CDirectoryFetcher : public CProactiveImageSourceAdapter {
 public:
     static constexpr const char* kDefaultFilter = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
@@ -256,8 +265,8 @@ private:
 // path (none for bytes; for an image, the path of its own file tag if it has one), the page number
 // from 0 and the number of pages. A page that cannot be read is reported to the error listener and
 // skipped. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
-// all its pages, and its pages on their way are held to the directory fetcher's budget: while a next
-// page would not fit beside them, GetImage answers the buffer's images or none, and the page waits.
+// all its pages; GetImage reads the page it answers and the fetcher keeps none, so a page handed out
+// belongs to whoever took it and the next one never waits for it.
 class ZEMBRIX_API CFileFetcher : public basic_structures::CImageSourceAdapter {
 public:
     explicit CFileFetcher(const basic_structures::CPDFReadingParameter& parameter =

@@ -1,11 +1,18 @@
 // scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
-// unreadable files, and barcode texts and file names that hold line breaks, controls and bytes
-// beyond ASCII. The script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
+// unreadable files, and barcode texts and file names that hold line breaks, controls, NUL and
+// bytes beyond ASCII; and a run that shows each file's results before the next file is read. The
+// script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -15,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../standin/PdfText.h"
 #include "../standin/TempDir.h"
 #include "BarcodeImages.h"
 
@@ -45,6 +53,9 @@ const char kLinesEscaped[] = "line one\\nline two\\r\\n\\ttab \\\"quoted\\\" bac
 // escaped, and letters, which are not.
 const char kBinary[] = "\x85\x9f\xff\xe9|bin";
 const char kBinaryEscaped[] = "\\u0085\\u009F\xc3\xbf\xc3\xa9|bin";
+// UTF-8 holding NUL, which ends the SDK's text, and letters of two and four bytes after it.
+const std::string kNul("nul\0byte\0caf\xc3\xa9 \xf0\x9f\x98\x80", 19);
+const char kNulEscaped[] = "nul\\u0000byte\\u0000caf\xc3\xa9 \xf0\x9f\x98\x80";
 
 class Fixtures {
 public:
@@ -58,6 +69,7 @@ public:
         Mkdir("empty");
         dir.Write("lines.png", Png({{BarcodeFormat::QRCode, kLines}}));
         dir.Write("binary.png", Png({{BarcodeFormat::QRCode, kBinary}}));
+        dir.Write("nul.png", Png({{BarcodeFormat::QRCode, kNul}}));
         dir.Write("two.png", Png({{BarcodeFormat::QRCode, "upper"}, {BarcodeFormat::QRCode, "lower"}}));
         dir.Write("-dash.png", Png({{BarcodeFormat::QRCode, "dash"}}));
         dir.Write("new\nline.png", Png({{BarcodeFormat::QRCode, "named"}}));
@@ -65,6 +77,13 @@ public:
         cut.resize(cut.size() / 2);
         dir.Write("bad.png", cut);
         dir.Write("garbage.jpg", Bytes("no image at all"));
+        // Three empty pages, the second too large to be read.
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+        for (const char* side : {"72", "20000", "72"}) {
+            objects.push_back(std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + side + " " + side + "] >>");
+        }
+        dir.Write("pages.pdf", Bytes(PdfText(objects)));
     }
 
     std::string Path(const std::string& name) const { return dir.File(name); }
@@ -173,6 +192,8 @@ const std::vector<Case>& Cases() {
          "@lines.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kLinesEscaped) + "\" at CORNERS\n", ""},
         {"BinaryBytesEscaped", {"@binary.png|"}, 0,
          "@binary.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kBinaryEscaped) + "\" at CORNERS\n", ""},
+        {"NulAndWhatFollowsEscaped", {"@nul.png|"}, 0,
+         "@nul.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kNulEscaped) + "\" at CORNERS\n", ""},
         {"TwoBarcodesTwoLines", {"@two.png|"}, 0,
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n", ""},
         {"FileNameWithLineBreakEscaped", {"@new\nline.png|"}, 0,
@@ -182,6 +203,8 @@ const std::vector<Case>& Cases() {
         {"DamagedFile", {"@bad.png|"}, 1, "@bad.png|\n", "@bad.png|: error -10012: "},
         {"NoImageFile", {"@garbage.jpg|"}, 1, "@garbage.jpg|\n", "@garbage.jpg|: error -10006: "},
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
+        {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
+         "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
         {"GoodFilesAroundABadOne", {"@folder/b.png|", "@bad.png|", "@two.png|"}, 1,
          "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n@bad.png|\n"
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n",
@@ -219,5 +242,86 @@ TEST_P(ReadBarcodesCommand, PrintsEachBarcodeOnOneLineAndErrorsApart) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadBarcodesCommand, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The command started with its standard output and error on pipes of ours; its pid, or -1.
+pid_t Start(const std::vector<std::string>& arguments, int out, int err) {
+    const std::string script = std::getenv("ZEMBRIX_READ_BARCODES");
+    std::vector<std::string> words = {"bash", script};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int none = ::open("/dev/null", O_RDONLY);
+        if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+        ::execv("/bin/bash", argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Appends what the descriptor has to `text`; false at its end.
+bool ReadSome(int descriptor, std::string& text) {
+    char buffer[4096];
+    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count > 0) text.append(buffer, static_cast<std::size_t>(count));
+    return count > 0 || (count < 0 && errno == EINTR);
+}
+
+// The first file's results must be out before the last file is read. The files between them
+// cannot be read, and standard error, a pipe of the least size, fills with their errors: the
+// command cannot go on to the last file until the test reads standard error, which it does only
+// once it has seen the first file's results. A command that wrote its output only at exit would
+// never show them, and the watchdog would end it.
+TEST(ReadBarcodesCommandOrder, PrintsEachFilesResultsBeforeItReadsTheNext) {
+    std::vector<std::string> arguments = {Files().Path("folder/a.PNG")};
+    for (int index = 0; index < 60; ++index) {
+        arguments.push_back(Files().Path("missing/" + std::string(100, 'm') + std::to_string(index) + ".png"));
+    }
+    arguments.push_back(Files().Path("two.png"));
+    int out[2];
+    int err[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    ASSERT_GE(::fcntl(err[1], F_SETPIPE_SZ, 4096), 0);
+    ASSERT_LE(::fcntl(err[1], F_GETPIPE_SZ), 4096);
+    const pid_t pid = Start(arguments, out[1], err[1]);
+    ::close(out[1]);
+    ::close(err[1]);
+    ASSERT_GT(pid, 0);
+
+    // Standard output alone, until the first file's barcode is there.
+    std::string output;
+    const std::string firstResult = "CODE_128 \"first\"";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool open = true;
+    while (open && output.find(firstResult) == std::string::npos && std::chrono::steady_clock::now() < until) {
+        pollfd ready = {out[0], POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0) open = ReadSome(out[0], output);
+    }
+    const bool seenFirst = output.find(firstResult) != std::string::npos;
+    if (!seenFirst) ::kill(pid, SIGKILL);
+
+    // Then both, to their ends.
+    std::string errors;
+    pollfd both[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    while (both[0].fd >= 0 || both[1].fd >= 0) {
+        if (::poll(both, 2, -1) < 0) continue;
+        for (pollfd& one : both) {
+            if (one.fd >= 0 && one.revents != 0 && !ReadSome(one.fd, one.fd == out[0] ? output : errors)) one.fd = -1;
+        }
+    }
+    ::close(out[0]);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::cout << output << errors;
+
+    ASSERT_TRUE(seenFirst) << "no result of the first file before the last was read";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(WithoutCorners(output).find(Fill("@two.png|\n  page 1: 2 barcodes\n")), std::string::npos) << output;
+    EXPECT_NE(errors.find("m59.png: error -10005: "), std::string::npos) << errors;
+}
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace zembrix_corpus {
 
@@ -58,9 +59,9 @@ const Code kAztec{BARCODE_AZTEC, "Zembrix Aztec 99", DATA_MODE, "AZTEC", "Zembri
 const Code kMaxiCode{BARCODE_MAXICODE, "Zembrix MaxiCode 7", DATA_MODE, "MAXICODE", "Zembrix MaxiCode 7", nullptr};
 const Code kPdf417{BARCODE_PDF417, "Zembrix PDF417 sample", DATA_MODE, "PDF417", "Zembrix PDF417 sample", nullptr};
 
-// The symbol at `module` pixels a module (fractions allowed), with its quiet zones, black on white.
-// Linear symbols are `rows` modules high where that is not 0.
-cv::Mat Render(const Code& code, double module, int rows) {
+// The symbol at `module` pixels a module (fractions allowed), black on white, with its quiet zones
+// or, `bare`, without any. Linear symbols are `rows` modules high where that is not 0.
+cv::Mat Render(const Code& code, double module, int rows, bool bare = false) {
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (symbol == nullptr) throw std::runtime_error("zint: out of memory");
     // Drawn at whole pixels a module, at least the size wanted, then scaled down to it.
@@ -69,7 +70,7 @@ cv::Mat Render(const Code& code, double module, int rows) {
     symbol->input_mode = code.inputMode;
     symbol->scale = static_cast<float>(drawn) / 2.0f;
     symbol->show_hrt = 0;
-    symbol->output_options = BARCODE_QUIET_ZONES;
+    symbol->output_options = bare ? BARCODE_NO_QUIET_ZONES : BARCODE_QUIET_ZONES;
     if (rows > 0) symbol->height = static_cast<float>(rows);
     const std::string data = code.data;
     const int error = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
@@ -223,6 +224,51 @@ Damage Crease(double leftY, double rightY, int width) {
     };
 }
 
+// The page's pixels taken from where `from` says, paper where that lies off the page.
+void Remap(cv::Mat& page, const std::function<cv::Point2f(int x, int y)>& from) {
+    cv::Mat mapX(page.size(), CV_32FC1);
+    cv::Mat mapY(page.size(), CV_32FC1);
+    for (int y = 0; y < page.rows; ++y) {
+        for (int x = 0; x < page.cols; ++x) {
+            const cv::Point2f source = from(x, y);
+            mapX.at<float>(y, x) = source.x;
+            mapY.at<float>(y, x) = source.y;
+        }
+    }
+    cv::Mat bent;
+    cv::remap(page, bent, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(255));
+    page = bent;
+}
+
+// Wrapped round a can whose axis runs down the middle of the page, `radius` times the page's
+// width, and seen from the front: the page is squeezed more the farther it lies from the middle.
+Damage Can(double radius) {
+    return [radius](cv::Mat& page, std::mt19937&) {
+        const double middle = (page.cols - 1) / 2.0;
+        const double r = radius * page.cols;
+        Remap(page, [middle, r](int x, int y) {
+            const double seen = std::clamp((x - middle) / r, -1.0, 1.0);
+            return cv::Point2f(static_cast<float>(middle + r * std::asin(seen)), static_cast<float>(y));
+        });
+    };
+}
+
+// A dent across the rows from `from` to `to` (fractions of the page's height): each row pushed to
+// and fro along itself in waves `period` pixels long, up to `depth` pixels, most in the middle
+// of the dent. What crosses the dent's rows comes out uneven, though unbroken.
+Damage Dent(double from, double to, double depth, double period) {
+    return [from, to, depth, period](cv::Mat& page, std::mt19937&) {
+        const double top = from * page.rows;
+        const double height = (to - from) * page.rows;
+        Remap(page, [top, height, depth, period](int x, int y) {
+            const double inside = (y - top) / height;
+            const double strength = inside < 0 || inside > 1 ? 0 : std::min(1.0, 3 * std::sin(M_PI * inside));
+            return cv::Point2f(static_cast<float>(x + depth * strength * std::sin(2 * M_PI * x / period)),
+                               static_cast<float>(y));
+        });
+    };
+}
+
 // --- pages ---
 
 // A mark's x for a copy beside the mark before it, as close as their quiet zones allow.
@@ -235,35 +281,38 @@ struct Mark {
     int y;
     int quarterTurns = 0;  // clockwise
     int rows = 0;          // the height of a linear symbol, in modules; 0 for its usual
+    bool bare = false;     // without quiet zones
 };
 
 struct Case {
-    const char* name;
+    std::string name;
     int width;
     int height;
     std::vector<Mark> marks;
     std::vector<Damage> damage;
     bool readAddOns = false;
+    // Whether the page ends where its symbols do, without a margin of paper.
+    bool tight = false;
 };
 
-// The case's page, grown where its symbols need more room, with a margin of paper.
+// The case's page, grown where its symbols need more room, with a margin of paper unless tight.
 CorpusImage Make(const Case& c, unsigned seed) {
-    constexpr int kMargin = 20;
+    const int margin = c.tight ? 0 : 20;
     std::vector<cv::Mat> symbols;
     std::vector<cv::Rect> places;
     int width = c.width;
     int height = c.height;
     for (const Mark& mark : c.marks) {
-        cv::Mat symbol = Render(*mark.code, mark.module, mark.rows);
+        cv::Mat symbol = Render(*mark.code, mark.module, mark.rows, mark.bare);
         static const cv::RotateFlags kTurns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180, cv::ROTATE_90_COUNTERCLOCKWISE};
         if (mark.quarterTurns % 4 != 0) cv::rotate(symbol, symbol, kTurns[mark.quarterTurns % 4 - 1]);
         const int x = mark.x == kBeside && !places.empty() ? places.back().br().x : mark.x;
         const cv::Rect place(x, mark.y, symbol.cols, symbol.rows);
         for (const cv::Rect& other : places) {
-            if ((place & other).area() != 0) throw std::logic_error(std::string(c.name) + ": symbols overlap");
+            if ((place & other).area() != 0) throw std::logic_error(c.name + ": symbols overlap");
         }
-        width = std::max(width, place.br().x + kMargin);
-        height = std::max(height, place.br().y + kMargin);
+        width = std::max(width, place.br().x + margin);
+        height = std::max(height, place.br().y + margin);
         symbols.push_back(symbol);
         places.push_back(place);
     }
@@ -290,7 +339,7 @@ CorpusImage Make(const Case& c, unsigned seed) {
 } // namespace
 
 std::vector<CorpusImage> ReadingCorpus() {
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         // One symbol of each linear format, each with its own damage.
         {"Code 128, blurred and noisy", 520, 220, {{&kCode128, 2.5, 30, 30}}, {Blur(1.2), Noise(10)}},
         {"Code 39, turned 12 degrees, JPEG", 560, 260, {{&kCode39, 2, 30, 40}}, {Turn(12), Jpeg(40)}},
@@ -360,7 +409,35 @@ std::vector<CorpusImage> ReadingCorpus() {
                  x += w;
              }
          }, Blur(1.0), Noise(6)}},
+
+        // A photo of a UPC-E on a drink can: squeezed towards the can's sides, and dented across its
+        // middle rows, which read nothing; the rows above and below the dent read it. Two such
+        // copies one above the other, with paper between them, stay two.
+        {"UPC-E on a can, dented across the middle", 240, 240, {{&kUpcE, 1.8, 60, 40}},
+         {Can(0.55), Dent(0.24, 0.5, 2, 9), Blur(0.5), Noise(4)}},
+        {"two dented UPC-E copies one above the other", 240, 0, {{&kUpcE, 1.8, 60, 20}, {&kUpcE, 1.8, 60, 170}},
+         {Dent(0.136, 0.357, 2, 9), Dent(0.671, 0.893, 2, 9), Blur(0.5), Noise(4)}},
     };
+
+    // Each linear format across and down the page in one image; and drawn without quiet zones on a
+    // page that ends where the symbol does, in each of the four directions by turns.
+    const struct {
+        const char* name;
+        const Code* code;
+    } linears[] = {{"Code 128", &kCode128}, {"Code 39", &kCode39}, {"Code 93", &kCode93},
+                   {"Codabar", &kCodabar}, {"ITF", &kItf}, {"EAN-8", &kEan8}, {"EAN-13", &kEan13},
+                   {"UPC-A", &kUpcA}, {"UPC-E", &kUpcE}, {"DataBar", &kDataBar},
+                   {"DataBar stacked omnidirectional", &kDataBarStackedOmni}, {"DataBar expanded", &kDataBarExpanded}};
+    int turns = 0;
+    for (const auto& linear : linears) {
+        const std::string name = linear.name;
+        cases.push_back({name + " across and down", 0, 0,
+                         {{linear.code, 2, 20, 20}, {linear.code, 2, kBeside, 20, turns % 2 == 0 ? 1 : 3}},
+                         {Blur(0.7), Noise(5)}});
+        cases.push_back({name + " touching the page's edges", 0, 0, {{linear.code, 2, 0, 0, turns, 0, true}}, {Noise(4)},
+                         false, true});
+        turns = (turns + 1) % 4;
+    }
     std::vector<CorpusImage> images;
     unsigned seed = 1;
     for (const Case& c : cases) images.push_back(Make(c, seed++));

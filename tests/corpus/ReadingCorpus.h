@@ -1,6 +1,6 @@
 // Barcode images made at run time for reading tests and the reading benchmark: symbols encoded by
 // libzint, put on a page and damaged with OpenCV as photos and scans are (blur, noise, JPEG
-// compression, turns and perspective, glare, missing rows), with what each holds.
+// compression, turns and perspective, glare, missing rows, bending), with what each holds.
 #pragma once
 
 #include <functional>
@@ -32,9 +32,11 @@ struct CorpusImage {
 };
 
 // The reading corpus: every linear format zxing-cpp 1.4 reads (GS1 DataBar omnidirectional,
-// stacked and expanded, stacked or not, included; it has no reader of DataBar Limited), EAN and UPC
-// with 2- and 5-digit add-ons, the matrix formats (a MaxiCode alone in its image, the only way
-// zxing-cpp 1.4 reads one), and images without a symbol. The same images at every call.
+// stacked and expanded, stacked or not, included; it has no reader of DataBar Limited), each also
+// across and down one page and drawn without quiet zones to the page's edges, EAN and UPC with 2-
+// and 5-digit add-ons, a UPC-E bent round a can and dented, the matrix formats (a MaxiCode alone in
+// its image, the only way zxing-cpp 1.4 reads one), and images without a symbol. The same images at
+// every call.
 std::vector<CorpusImage> ReadingCorpus();
 
 // Damaged renderings of GS1 DataBar symbols of every kind, `count` of them, made from `seed`: the

@@ -164,12 +164,6 @@ SharedPtr<CImageData> Owned(CImageData* image) {
     return SharedPtr<CImageData>(RetainExistPtr(image, [](CImageData* made) { delete made; }));
 }
 
-// Crop regions cross through the geometry entries of the core table.
-bool RectConvertersBound(JNIEnv* env) {
-    JNINativeFrame(env, [&] { return MakeJRect(env, nullptr); });
-    return TakePendingException(env).className.empty();
-}
-
 } // namespace
 
 // --- copied images ---
@@ -363,7 +357,6 @@ TEST(ImageTags, VideoFrameTagWithoutCropRegionIsValidBothWays) {
 TEST(ImageTags, VideoFrameTagCropRegionCrossesBothWays) {
     JNIEnv* env = Env();
     LocalFrame frame(env);
-    if (!RectConvertersBound(env)) GTEST_SKIP() << "the rectangle converters are not bound yet";
     jobject region = NewObject(env, "com/zembrix/core/basic_structures/Rect", "()V");
     for (const auto& [name, value] : {std::pair{"left", 10}, {"top", 20}, {"right", 30}, {"bottom", 40}, {"id", 3}}) {
         env->SetIntField(region, Field(env, region, name, "I"), value);

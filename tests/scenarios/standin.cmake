@@ -1,18 +1,39 @@
 # The stand-in SDK on its own, without a JVM: linear symbols that zxing-cpp's own multi-symbol
-# reading aborts on, the generated reading corpus, and hostile input files and operations with the
-# memory and time each may take.
+# reading aborts on, the generated reading corpus, hostile input files and operations, and large and
+# long documents, with the memory and time each may take.
 file(GLOB ZEMBRIX_STANDIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/standin/*.cpp)
 add_executable(standin_tests ${ZEMBRIX_STANDIN_TEST_SOURCES})
 # The hostile files are written at test time with the codecs' own writers.
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
+find_package(ZLIB REQUIRED)
+# The decoder itself, for what only its documents tell: the budget a page is admitted by, pages read
+# in any order.
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
-  zembrix_reading_corpus zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF)
-add_test(NAME standin COMMAND standin_tests)
-set_tests_properties(standin PROPERTIES TIMEOUT 300)
+  zembrix_reading_corpus zembrix_image_codec zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF
+  ZLIB::ZLIB)
+set(ZEMBRIX_STANDIN_ENVIRONMENT)
 if(ZEMBRIX_SANITIZE)
   # Freed memory waits in AddressSanitizer's quarantine, still resident: kept small, so that the
   # peak memory the tests measure is what the code holds.
-  set_tests_properties(standin PROPERTIES ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
+  set(ZEMBRIX_STANDIN_ENVIRONMENT ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
 endif()
+add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*:Documents.*)
+set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# Large and long documents run on their own, beside the rest.
+add_test(NAME standin.documents COMMAND standin_tests --gtest_filter=Documents.*)
+set_tests_properties(standin.documents PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# Settings text at its bounds parses and writes 16 MiB several times: beside the others.
+add_test(NAME standin.settings_text COMMAND standin_tests --gtest_filter=SettingsText.*)
+set_tests_properties(standin.settings_text PROPERTIES TIMEOUT 300)
+# Each hostile operation is a test of its own, named after its case, with a timeout of its own
+# beyond the time the case allows itself. Their times and memory were set for one case at a time
+# beside other tests: the light ones run one at a time, and so do those that may take up to a
+# gigabyte, in a lane of their own.
+include(GoogleTest)
+foreach(lane Light Heavy)
+  gtest_discover_tests(standin_tests TEST_FILTER "${lane}/HostileOperations.*" TEST_PREFIX "standin."
+    NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-hostile-${lane} ${ZEMBRIX_STANDIN_ENVIRONMENT})
+endforeach()

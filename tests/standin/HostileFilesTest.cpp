@@ -69,31 +69,14 @@ Bytes PngStart(std::uint32_t width, std::uint32_t height, int rows) {
 }
 
 Bytes Jpeg(int width, int height, bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(static_cast<std::size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>((x * 7 + info.next_scanline * 3) & 0xff);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return JpegOf(
+        width, height, 3, JCS_RGB,
+        [progressive](jpeg_compress_struct& info) {
+            if (progressive) jpeg_simple_progression(&info);
+        },
+        [](int y, Bytes& row) {
+            for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 0xff);
+        });
 }
 
 // The frame header's height and width replaced.
@@ -248,14 +231,14 @@ std::vector<HostileFile> HostileFiles() {
          // AddressSanitizer's shadow of it is.
          true, budgetPages, 96},
         {"TIFF strip cut short", Written([](const TempDir&) { return RawTiff({{512, 512, 512 * 200}}); }), true,
-         {{EC_IMAGE_READ_FAILED, "page 0 of the TIFF image"}}, 16},
+         {{EC_IMAGE_READ_FAILED, "page 1 of the TIFF image"}}, 16},
         {"TIFF chain broken after two pages",
          Written([](const TempDir&) {
              RawPage second = Whole(40, 30);
              second.nextDirectory = -2;
              return RawTiff({Whole(20, 10), second, Whole(5, 5)});
          }),
-         true, {{0, ""}, {0, ""}, {EC_IMAGE_READ_FAILED, "page 2 of the TIFF image: the file is damaged"}}, 16},
+         true, {{0, ""}, {0, ""}, {EC_IMAGE_READ_FAILED, "page 3 of the TIFF image: the file is damaged"}}, 16},
         {"GIF screen claiming 4097x4096", Written([](const TempDir&) { return GifClaiming(4097, 4096, 6); }),
          false, {{EC_IMAGE_READ_FAILED, "GIF image: it is too large"}}, 16},
         // What the GIF limit bounds: nine bytes a pixel of the screen, whatever the file holds.
@@ -263,7 +246,7 @@ std::vector<HostileFile> HostileFiles() {
          Written([](const TempDir&) { return GifClaiming(2048, 2048, 6); }), false,
          {{EC_IMAGE_READ_FAILED, "GIF image"}}, 64},
         {"PDF page of a million points a side", Written([](const TempDir&) { return PdfPage("0 0 1000000 1000000"); }),
-         true, {{EC_IMAGE_READ_FAILED, "page 0 of the PDF document: it is too large at 300 dpi"}}, 16},
+         true, {{EC_IMAGE_READ_FAILED, "page 1 of the PDF document: it is too large at 300 dpi"}}, 16},
         {"PDF that is no document", Written([](const TempDir&) { return Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '4'}; }),
          true, {{EC_IMAGE_READ_FAILED, "PDF document: it is damaged"}}, 16},
         {"/dev/zero", [](const TempDir&) { return std::string("/dev/zero"); }, false, notRegular, 16},

@@ -1,14 +1,17 @@
-// What the tests of hostile inputs share: the peak memory of a call, routers whose captures are
-// given time, and files written at test time with the codecs' own writers.
+// What the tests of hostile inputs and documents share: the peak memory of a call, routers whose
+// captures are given time, and files written at test time with the codecs' own writers.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -138,5 +141,36 @@ inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
     for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A JPEG written by libjpeg from `components` bytes a pixel in `space`, each row filled by `fill`;
+// `setUp` changes the compressor's defaults.
+inline Bytes JpegOf(int width, int height, int components, J_COLOR_SPACE space,
+                    const std::function<void(jpeg_compress_struct&)>& setUp, const std::function<void(int, Bytes&)>& fill) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    setUp(info);
+    jpeg_start_compress(&info, TRUE);
+    Bytes row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
+    while (info.next_scanline < info.image_height) {
+        fill(static_cast<int>(info.next_scanline), row);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
     return bytes;
 }

@@ -5,10 +5,12 @@
 // that catch a runaway, not measures of speed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,6 +93,30 @@ std::string Wide(const std::string& where, int count, const std::function<std::s
     }
     const std::size_t at = where.find('@');
     return where.substr(0, at) + members + where.substr(at + 1);
+}
+
+// A router holding `count` templates that set nothing, whose text with every parameter would be
+// far longer than settings may be, asked for that text, or to write it to a file.
+std::function<Operation(const TempDir&)> WrittenInFull(int count, bool toFile) {
+    return [count, toFile](const TempDir& dir) -> Operation {
+        std::string text = "{\"Templates\": [";
+        for (int index = 0; index < count; ++index) {
+            text += std::string(index > 0 ? ", " : "") + "{\"Name\": \"T" + std::to_string(index) + "\"}";
+        }
+        auto router = std::make_shared<COrvantaRouter>();
+        EXPECT_EQ(router->InitSettings((text + "]}").c_str()), 0);
+        const std::string path = dir.File("settings.json");
+        return [router, toFile, path] {
+            int code = 0;
+            if (toFile) {
+                code = router->OutputSettingsToFile(nullptr, path.c_str(), true);
+                return Answer{code, std::ifstream(path).good() ? "written" : "not written"};
+            }
+            char* written = router->OutputSettings(nullptr, true, &code);
+            COrvantaRouter::FreeString(written);
+            return Answer{code, written != nullptr ? "text" : "no text"};
+        };
+    };
 }
 
 // --- documents ---
@@ -388,6 +414,11 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"settings of one key 80000 times",
                      settings(Wide("{\"Templates\": [{\"Name\": \"A\", @}]}", 80000, [](int) { return "Timeout"; })),
                      0, "", 64, 20});
+    // The writers stop once the text would be longer than a router reads, never making it whole.
+    cases.push_back({"settings of 20000 templates written with every parameter", WrittenInFull(20000, false),
+                     EC_PARAMETER_VALUE_INVALID, "no text", 64, 60});
+    cases.push_back({"settings of 20000 templates written to a file with every parameter", WrittenInFull(20000, true),
+                     EC_PARAMETER_VALUE_INVALID, "not written", 64, 60});
 
     // Documents are opened once, not once a page.
     const auto pdfFile = [](int pages) {
@@ -470,7 +501,7 @@ std::vector<HostileCase> HostileCases() {
                      [side](const TempDir&) { return Capture(PlainPng(side, side, 4), true); }, 0, "", 1024, 60});
     cases.push_back({"nine gray pages of the most pixels, kept as original images",
                      [side](const TempDir& dir) { return CaptureKeepingPages(FaxPages(dir, 9, side, 256)); },
-                     EC_IMAGE_READ_FAILED, "3 read; Failed to read page 8 of the TIFF image: with the pages before it, " + passes,
+                     EC_IMAGE_READ_FAILED, "3 read; Failed to read page 9 of the TIFF image: with the pages before it, " + passes,
                      1024, 120});
     cases.push_back({"two gray pages of the most pixels through a file fetcher and a router, every unit observed",
                      [side](const TempDir& dir) {
@@ -494,22 +525,55 @@ std::vector<HostileCase> HostileCases() {
     return cases;
 }
 
-TEST(HostileOperations, EachAnswersWithinItsMemoryAndTime) {
-    for (const HostileCase& c : HostileCases()) {
-        SCOPED_TRACE(c.name);
-        const TempDir dir;
-        ASSERT_FALSE(dir.path.empty());
-        const Operation operation = c.prepare(dir);
-        Answer answer;
-        const auto start = std::chrono::steady_clock::now();
-        const double growth = PeakGrowthMiB([&] { answer = operation(); });
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(answer.code, c.code) << answer.text;
-        EXPECT_NE(answer.text.find(c.inText), std::string::npos) << answer.text;
-        EXPECT_LE(growth, c.maxGrowthMiB);
-        EXPECT_LE(seconds, c.maxSeconds);
-        std::printf("%-80s %7.1f MiB %6.2f s: %s\n", c.name.c_str(), growth, seconds, answer.text.substr(0, 60).c_str());
-    }
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+// One test a case, each in a process of its own (the high-water mark is the process's), so that a
+// case that runs out of time is named by the timeout of its own test.
+class HostileOperations : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileOperations, AnswersWithinItsMemoryAndTime) {
+    const HostileCase& c = GetParam();
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const Operation operation = c.prepare(dir);
+    Answer answer;
+    const auto start = std::chrono::steady_clock::now();
+    const double growth = PeakGrowthMiB([&] { answer = operation(); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(answer.code, c.code) << answer.text;
+    EXPECT_NE(answer.text.find(c.inText), std::string::npos) << answer.text;
+    EXPECT_LE(growth, c.maxGrowthMiB);
+    EXPECT_LE(seconds, c.maxSeconds);
+    std::printf("%-80s %7.1f MiB %6.2f s: %s\n", c.name.c_str(), growth, seconds, answer.text.substr(0, 60).c_str());
 }
+
+// The cases that may take up to a gigabyte, apart from the others: each kind runs one case at a
+// time, beside one case of the other kind.
+std::vector<HostileCase> CasesTaking(bool gigabyte) {
+    std::vector<HostileCase> taking;
+    for (HostileCase& c : HostileCases()) {
+        if ((c.maxGrowthMiB >= 512) == gigabyte) taking.push_back(std::move(c));
+    }
+    return taking;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<HostileCase>& info) {
+    // Letters and digits, a minus sign spelt out (a weight of -1e7 is not one of 1e7), and one
+    // underscore for whatever else stands between them.
+    std::string name;
+    for (const char c : info.param.name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            name += c;
+            continue;
+        }
+        if (c == '-') name += name.empty() || name.back() == '_' ? "minus_" : "_minus_";
+        if (!name.empty() && name.back() != '_') name += '_';
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Light, HostileOperations, ::testing::ValuesIn(CasesTaking(false)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Heavy, HostileOperations, ::testing::ValuesIn(CasesTaking(true)), CaseName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Reading generated photos and scans through the stand-in router: every symbol once, with its text,
-// nothing where there is none; and no damaged GS1 DataBar ends the process on any capture path.
+// located as it lies, nothing where there is none; and no damaged GS1 DataBar ends the process on
+// any capture path.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileInputs.h"
 #include "ReadingCorpus.h"
 #include "TempDir.h"
 #include "ZembrixBarcodeReader.h"
@@ -48,7 +51,24 @@ CImageData View(const CorpusImage& image) {
                       image.height, image.width, zembrix::basic_structures::IPF_GRAYSCALED);
 }
 
-std::vector<Expected> Barcodes(const CCapturedResult& result) {
+// Whether an item is located as it lies: its corners clockwise from the start of its top edge, so
+// that corner 0 to 1 runs along its angle, give or take the slant of lines read across a turned
+// symbol. zxing-cpp 1.4 gives a MaxiCode no corners at all.
+bool LocatedAsItLies(const zembrix::kex::CBarcodeResultItem& item) {
+    const auto& p = item.GetLocation().points;
+    long long twiceArea = 0;  // positive for clockwise corners, y growing downwards
+    for (int corner = 0; corner < 4; ++corner) {
+        const int next = (corner + 1) % 4;
+        twiceArea += static_cast<long long>(p[corner][0]) * p[next][1] - static_cast<long long>(p[next][0]) * p[corner][1];
+    }
+    if (twiceArea == 0) return std::string(item.GetFormatString()) == "MAXICODE";
+    const double along = std::atan2(p[1][1] - p[0][1], p[1][0] - p[0][0]) * 180 / M_PI;
+    const double difference = std::fmod(std::fabs(along - item.GetAngle()), 360.0);
+    return twiceArea > 0 && std::min(difference, 360.0 - difference) <= 45;
+}
+
+// The barcodes of a result, in order; `misplaced` counts those not located as they lie.
+std::vector<Expected> Barcodes(const CCapturedResult& result, int& misplaced) {
     std::vector<Expected> found;
     std::unique_ptr<zembrix::kex::CDecodedBarcodesResult, void (*)(zembrix::kex::CDecodedBarcodesResult*)> barcodes(
         result.GetDecodedBarcodesResult(), [](zembrix::kex::CDecodedBarcodesResult* held) {
@@ -58,6 +78,7 @@ std::vector<Expected> Barcodes(const CCapturedResult& result) {
     for (int index = 0; index < barcodes->GetItemsCount(); ++index) {
         const zembrix::kex::CBarcodeResultItem* item = barcodes->GetItem(index);
         found.push_back({item->GetFormatString(), item->GetText()});
+        misplaced += LocatedAsItLies(*item) ? 0 : 1;
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -69,7 +90,7 @@ std::string Listed(const std::vector<Expected>& barcodes) {
     return barcodes.empty() ? " nothing" : text.str();
 }
 
-TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElse) {
+TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElseAndLocatedAsItLies) {
     COrvantaRouter router;
     ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
     int read = 0;
@@ -81,9 +102,11 @@ TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElse) {
         EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name;
         std::vector<Expected> wanted = image.expected;
         std::sort(wanted.begin(), wanted.end());
-        const std::vector<Expected> found = Barcodes(*result);
+        int misplaced = 0;
+        const std::vector<Expected> found = Barcodes(*result, misplaced);
         result->Release();
         EXPECT_EQ(found, wanted) << image.name << ": read" << Listed(found) << "\n  instead of" << Listed(wanted);
+        EXPECT_EQ(misplaced, 0) << image.name << ": barcodes not located as they lie";
         expected += static_cast<int>(wanted.size());
         for (const Expected& barcode : wanted) {
             read += static_cast<int>(std::count(found.begin(), found.end(), barcode) > 0);
@@ -91,6 +114,52 @@ TEST(ReadingCorpus, EverySymbolIsReadOnceWithItsTextAndNothingElse) {
     }
     RecordProperty("symbols", expected);
     RecordProperty("read", read);
+}
+
+// Print workflows write JPEGs in ink: the corpus inked in black alone, as CMYK, as Adobe's inverted
+// CMYK and as Adobe's YCCK, reads as the corpus does.
+TEST(ReadingCorpus, InkedInCmykEverySymbolIsReadOnceWithItsText) {
+    enum class Ink { Cmyk, AdobeCmyk, AdobeYcck };
+    const struct {
+        const char* name;
+        Ink ink;
+    } inks[] = {{"CMYK", Ink::Cmyk}, {"Adobe's inverted CMYK", Ink::AdobeCmyk}, {"Adobe's YCCK", Ink::AdobeYcck}};
+    COrvantaRouter router;
+    ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
+    for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+        std::vector<Expected> wanted = image.expected;
+        std::sort(wanted.begin(), wanted.end());
+        for (const auto& ink : inks) {
+            const bool inverted = ink.ink != Ink::Cmyk;
+            const Bytes jpeg = JpegOf(
+                image.width, image.height, 4, JCS_CMYK,
+                [&ink](jpeg_compress_struct& info) {
+                    jpeg_set_quality(&info, 100, TRUE);
+                    if (ink.ink == Ink::AdobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+                    if (ink.ink == Ink::Cmyk) info.write_Adobe_marker = FALSE;
+                },
+                [&](int y, Bytes& row) {
+                    for (int x = 0; x < image.width; ++x) {
+                        const unsigned char black = static_cast<unsigned char>(
+                            255 - image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                               static_cast<std::size_t>(x)]);
+                        unsigned char* pixel = &row[static_cast<std::size_t>(x) * 4];
+                        pixel[0] = pixel[1] = pixel[2] = inverted ? 255 : 0;
+                        pixel[3] = inverted ? static_cast<unsigned char>(255 - black) : black;
+                    }
+                });
+            CCapturedResult* result =
+                router.Capture(jpeg.data(), static_cast<int>(jpeg.size()), image.readAddOns ? "AddOns" : "Default");
+            ASSERT_NE(result, nullptr) << image.name;
+            EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name << " in " << ink.name << ": "
+                                                     << result->GetErrorString();
+            int misplaced = 0;
+            const std::vector<Expected> found = Barcodes(*result, misplaced);
+            result->Release();
+            EXPECT_EQ(found, wanted) << image.name << " in " << ink.name << ": read" << Listed(found)
+                                     << "\n  instead of" << Listed(wanted);
+        }
+    }
 }
 
 // --- every capture path on damaged DataBars, in a child process ---

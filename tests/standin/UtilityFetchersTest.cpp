@@ -1,23 +1,36 @@
-// The stand-in utility library's image sources on their own: PDF pages as rendered, and the
-// fetching thread of a proactive adapter, which every stop must end without waiting for itself.
+// The stand-in utility library's image sources on their own: PDF pages as rendered, the pages a
+// directory fetcher reads ahead, what continuous capturing takes from a source ahead of its
+// workers, and the fetching thread of a proactive adapter, which every stop must end without
+// waiting for itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "HostileInputs.h"
 #include "PdfText.h"
+#include "ZembrixOrvantaRouter.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace {
 
 using zembrix::basic_structures::CImageData;
 using zembrix::basic_structures::CPDFReadingParameter;
+using zembrix::basic_structures::CFileImageTag;
+using zembrix::basic_structures::CImageSourceAdapter;
+using zembrix::pul::CCapturedResult;
+using zembrix::pul::CCapturedResultReceiver;
+using zembrix::pul::COrvantaRouter;
+using zembrix::utility::CDirectoryFetcher;
 using zembrix::utility::CFileFetcher;
 using zembrix::utility::CProactiveImageSourceAdapter;
 
@@ -89,6 +102,129 @@ bool Eventually(Done&& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The buffer's count once it has not changed for a while: what the fetching thread stopped at.
+int SettledCount(const CDirectoryFetcher& fetcher) {
+    int count = fetcher.GetImageCount();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (auto since = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int now = fetcher.GetImageCount();
+        if (now != count) {
+            count = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300)) {
+            break;
+        }
+    }
+    return count;
+}
+
+TEST(DirectoryFetcher, ReadsAheadWithinItsBudgetAndHandsOutEveryPageHoweverManyAreKept) {
+    // Gray pages of 16 MiB: the budget holds eight, the file twice as many and more.
+    constexpr int kPages = 20;
+    constexpr std::uint32_t kSide = 4096;
+    const std::uint64_t ahead = zembrix::standin::kMaxFetchedBytes / (std::uint64_t{kSide} * kSide);
+    const TempDir dir;
+    FaxPages(dir, kPages, kSide, 256);
+    CDirectoryFetcher fetcher;
+    ASSERT_EQ(fetcher.SetDirectory(dir.path.c_str(), "fax.tiff"), EC_OK);
+    fetcher.StartFetching();
+
+    // Nobody takes a page: the fetcher stops once its budget is full.
+    const int settled = SettledCount(fetcher);
+    EXPECT_GE(settled, 1);
+    EXPECT_LE(static_cast<std::uint64_t>(settled), ahead);
+
+    // Every page taken is kept, and the fetcher goes on to the last, reading ahead as little.
+    std::vector<std::unique_ptr<CImageData>> kept;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        EXPECT_LE(static_cast<std::uint64_t>(fetcher.GetImageCount()), ahead);
+        std::unique_ptr<CImageData> page(fetcher.GetImage());
+        if (page != nullptr) {
+            kept.push_back(std::move(page));
+        } else if (!fetcher.HasNextImageToFetch()) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    fetcher.StopFetching();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kPages)) << "the fetcher stopped and still has pages";
+    for (int index = 0; index < kPages; ++index) {
+        const auto* tag = dynamic_cast<const CFileImageTag*>(kept[index]->GetImageTag());
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->GetPageNumber(), index);
+    }
+}
+
+// Hands out blank gray images for ever, as fast as it is asked, counting them.
+class Endless : public CImageSourceAdapter {
+public:
+    static constexpr int kWidth = 8192;
+    static constexpr int kHeight = 4096;
+
+    bool HasNextImageToFetch() const override { return true; }
+    CImageData* GetImage() override {
+        ++handed;
+        const std::size_t length = std::size_t{kWidth} * kHeight;
+        auto* bytes = new unsigned char[length];
+        std::fill(bytes, bytes + length, 0xFF);
+        return new CImageData(length, bytes, [](const unsigned char* held) { delete[] held; }, kWidth, kHeight,
+                              kWidth, zembrix::basic_structures::IPF_GRAYSCALED);
+    }
+
+    std::atomic<int> handed{0};
+};
+
+// Holds every worker that delivers a result until it is let go.
+class Holding : public CCapturedResultReceiver {
+public:
+    void OnCapturedResultReceived(CCapturedResult*) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        changed.wait(lock, [this] { return free; });
+    }
+    bool WaitForArrivals(int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return arrived >= count; });
+    }
+    void LetGo() {
+        std::lock_guard<std::mutex> lock(mutex);
+        free = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool free = false;
+};
+
+TEST(ContinuousCapturing, TakesAheadOfItsWorkersOnlyWhatItsBudgetHolds) {
+    Endless source;
+    Holding holding;
+    COrvantaRouter router;
+    router.SetInput(&source);
+    router.AddResultReceiver(&holding);
+    ASSERT_EQ(router.StartCapturing(), EC_OK);
+    // The four workers hold their images: whatever the source has, what the router takes besides
+    // stays within its budget.
+    const bool held = holding.WaitForArrivals(4);
+    int handed = source.handed.load();
+    for (int same = 0; held && same < 60; ++same) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (source.handed.load() != handed) handed = source.handed.load(), same = 0;
+    }
+    holding.LetGo();
+    router.StopCapturing(false, true);
+    ASSERT_TRUE(held);
+    const std::uint64_t imageBytes = std::uint64_t{Endless::kWidth} * Endless::kHeight;
+    EXPECT_LE(static_cast<std::uint64_t>(handed), zembrix::standin::kMaxQueuedBytes / imageBytes);
 }
 
 TEST(ProactiveAdapter, AStopEndsTheThreadWhileTheBufferIsFull) {

@@ -1,6 +1,9 @@
 // UTF-8 and UTF-16 conversion, and the SDK stand-in's error texts.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "JNIException.h"
 #include "JNIText.h"
 #include "ZembrixCore.h"
@@ -50,5 +53,19 @@ TEST(Text, ErrorStringsAreFixedAndUnknownCodesGetAGenericText) {
     EXPECT_STREQ(HYX_GetErrorString(0), "Successful.");
     EXPECT_STRNE(HYX_GetErrorString(-10076), HYX_GetErrorString(-10077));
     EXPECT_STREQ(HYX_GetErrorString(12345), "Unknown error code.");
-    EXPECT_STREQ(HYX_GetErrorString(-10005), HYX_GetErrorString(-10005));
+    EXPECT_STREQ(HYX_GetErrorString(-10005), "The file is not found.");
+    // Callers tell the codes apart by their texts: each code has one of its own, every time.
+    const ErrorCode codes[] = {
+        EC_OK, EC_UNKNOWN, EC_NO_MEMORY, EC_NULL_POINTER, EC_LICENSE_INVALID, EC_FILE_NOT_FOUND,
+        EC_FILE_TYPE_NOT_SUPPORTED, EC_FILE_SAVE_FAILED, EC_INDEX_INVALID, EC_JSON_PARSE_FAILED,
+        EC_JSON_TYPE_INVALID, EC_JSON_KEY_INVALID, EC_JSON_VALUE_INVALID, EC_TEMPLATE_NAME_INVALID,
+        EC_PARAMETER_VALUE_INVALID, EC_IMAGE_READ_FAILED, EC_TIMEOUT, EC_MODULE_NOT_FOUND, EC_BASE64_INVALID,
+        EC_CAPTURING_RUNNING, EC_UNSUPPORTED_JSON_KEY_WARNING, EC_MODEL_FILE_NOT_FOUND_WARNING,
+    };
+    std::set<std::string> texts = {"Unknown error code."};
+    for (const ErrorCode code : codes) {
+        const std::string text = HYX_GetErrorString(code);
+        EXPECT_TRUE(texts.insert(text).second) << code << ": \"" << text << "\" is not its own";
+        EXPECT_EQ(HYX_GetErrorString(code), text) << code;
+    }
 }

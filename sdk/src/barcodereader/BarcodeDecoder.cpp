@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +196,8 @@ struct Found {
     const FormatName* format = nullptr;
     ZXing::Result result;
     ZXing::PointI corners[4];
+    // A linear symbol read across the columns of the image rather than along its rows.
+    bool across = false;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -314,7 +317,7 @@ ZXing::Result ReadOne(const ZXing::ImageView& view, ZXing::DecodeHints hints) {
 
 // --- Linear symbols ---
 
-// The pyramid of zxing's own reading: layers a third of the one before while the larger side
+// The pyramid of zxing's own reading: layers a third of the one before while the smaller side
 // exceeds 500 pixels.
 constexpr int kDownscaleThreshold = 500;
 constexpr int kDownscaleFactor = 3;
@@ -350,22 +353,35 @@ bool SpansCopies(const ZXing::ImageView& whole, const Hit& hit, const ZXing::Dec
     return false;
 }
 
-// Every symbol on line `line` of `lines`: one call per symbol found and one per stretch beside it.
-void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits) {
-    const ZXing::ImageView whole(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum);
-    std::vector<std::pair<int, int>> stretches{{0, lines.cols}};
+// A reading of zxing's as a hit on line `line`, read on the stretch [from, to) of it; false when
+// it is none of the decoder's or covers no stretch of the line.
+bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) {
+    const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
+    if (format == nullptr) return false;
+    const ZXing::Position& position = result.position();
+    // zxing estimates where a GS1 DataBar starts and ends, a little beyond a line's end when the
+    // symbol touches it: the reading is held to its stretch.
+    const auto inside = [from, to](int x) { return std::min(std::max(x, from), to - 1); };
+    hit = Hit{format, result, SymbolOf(format, result), line, inside(from + position[0].x), inside(from + position[1].x)};
+    return hit.Low() < hit.High();
+}
+
+// Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
+// stretch beside it. `first`, when given, is what reading the whole row gives, read already.
+void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+              const ZXing::Result* first = nullptr) {
+    std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
     while (!stretches.empty() && found < kSymbolsPerLine) {
         const auto [from, to] = stretches.back();
         stretches.pop_back();
         if (to - from < kShortestStretch) continue;
-        const ZXing::Result result = ReadOne(whole.cropped(from, 0, to - from, 1), hints);
-        const FormatName* format = result.isValid() ? Find(result.format()) : nullptr;
-        if (format == nullptr) continue;
-        const ZXing::Position& position = result.position();
-        Hit hit{format, result, SymbolOf(format, result), line, from + position[0].x, from + position[1].x};
+        const bool wholeLine = first != nullptr && from == 0 && to == whole.width();
+        Hit hit;
+        if (!MakeHit(wholeLine ? *first : ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) {
+            continue;
+        }
         // Only a stretch strictly inside this one is read again, so the reading ends.
-        if (hit.Low() < from || hit.High() >= to || hit.Low() >= hit.High()) continue;
         if (SpansCopies(whole, hit, hints)) {
             const int middle = (hit.Low() + hit.High() + 1) / 2;
             stretches.emplace_back(from, middle);
@@ -376,6 +392,149 @@ void ReadLine(const cv::Mat& lines, int line, const ZXing::DecodeHints& hints, s
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
         hits.push_back(std::move(hit));
+    }
+}
+
+// Where a symbol was cut out of a row to read what lies beside it: the pixels from `at` on lay
+// `shift` further along the row before the cut.
+struct Cut {
+    int at;
+    int shift;
+};
+
+// Lines of a layer as zxing reads them, the rows of one image: `lines.size()` rows of `width`
+// pixels, `stride` bytes apart from `first`, row i being line lines[i] of the layer with the cuts
+// cuts[i] made in it, in the order made (none where `cuts` is empty).
+struct Rows {
+    const std::uint8_t* first;
+    int width;
+    int stride;
+    std::vector<int> lines;
+    std::vector<std::vector<Cut>> cuts;
+
+    int Count() const { return static_cast<int>(lines.size()); }
+    ZXing::ImageView View(int from, int to) const {
+        return ZXing::ImageView(first + static_cast<std::ptrdiff_t>(from) * stride, width, to - from,
+                                ZXing::ImageFormat::Lum, stride);
+    }
+    // Position `x` of row `row` along its line.
+    int Along(int row, int x) const {
+        if (cuts.empty()) return x;
+        const std::vector<Cut>& made = cuts[static_cast<std::size_t>(row)];
+        for (auto cut = made.rbegin(); cut != made.rend(); ++cut) x += x >= cut->at ? cut->shift : 0;
+        return x;
+    }
+    // The hits from `first` on, read on row `row`, placed along its line.
+    void Place(int row, std::vector<Hit>& hits, std::size_t from) const {
+        for (std::size_t index = from; index < hits.size(); ++index) {
+            hits[index].start = Along(row, hits[index].start);
+            hits[index].end = Along(row, hits[index].end);
+        }
+    }
+};
+
+// zxing reads every row of an image of fewer rows than this, from the middle row outwards: the
+// middle, the row before it, the row after it, two before, two after, and so on.
+constexpr int kEveryRowBelow = 512;
+
+// A row that gave a symbol, and where the symbol lies along it.
+struct RowHit {
+    int row;
+    int low;
+    int high;
+};
+
+// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
+// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
+// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
+// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
+// one read on more than one row has each of its rows read on its own, every symbol of it, and the
+// reading is kept in `stacked`; a row that gives one on its own is read for every symbol of it at
+// once. The rows that gave another symbol are `found`.
+void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
+    while (!bands.empty()) {
+        const auto [from, to] = bands.back();
+        bands.pop_back();
+        if (to <= from) continue;
+        if (to - from >= kEveryRowBelow) {
+            const int middle = from + (to - from) / 2;
+            bands.emplace_back(middle, to);
+            bands.emplace_back(from, middle);
+            continue;
+        }
+        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
+        if (!result.isValid()) continue;
+        const ZXing::Position& position = result.position();
+        const int row = position[0].y;
+        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
+        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
+            position[3].y != row) {
+            if (dataBar) stacked.push_back(result);
+            for (int index = from; index < to; ++index) {
+                const std::size_t before = hits.size();
+                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
+                rows.Place(index, hits, before);
+            }
+            continue;
+        }
+        const int line = rows.lines[static_cast<std::size_t>(from + row)];
+        const std::size_t before = hits.size();
+        Hit hit;
+        if (dataBar) {
+            // Pairs of one row: what the row on its own reads, but for copies side by side.
+            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, &result);
+        } else if (MakeHit(result, line, 0, rows.width, hit)) {
+            found.push_back({from + row, hit.Low(), hit.High()});
+            hits.push_back(std::move(hit));
+        }
+        rows.Place(from + row, hits, before);
+        // What is left of the band: the rows farther from its middle than `row`, and the other
+        // row as far when that comes after it.
+        const int middle = (to - from) / 2;
+        const int distance = std::abs(row - middle);
+        const int lowEnd = row <= middle ? row : middle - distance;
+        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
+        bands.emplace_back(from + highStart, to);
+        bands.emplace_back(from, from + lowEnd);
+    }
+}
+
+// Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
+// read again with the symbol cut out, for the symbols beside it, until they give none. What is cut
+// leaves paper the colour of its lightest pixel, at least as wide as a quiet zone, so that nothing
+// reads across it, and no wider than needs reading.
+void ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+              std::vector<ZXing::Result>& stacked) {
+    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}, {}};
+    for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
+    cv::Mat cut;
+    for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
+        std::vector<RowHit> found;
+        ReadBands(rows, hints, hits, stacked, found);
+        const auto gapOf = [](const RowHit& hit) {
+            const int width = hit.high + 1 - hit.low;
+            return std::max(std::min(width, kShortestStretch), width / 4);
+        };
+        int width = 0;
+        for (const RowHit& hit : found) width = std::max(width, rows.width - (hit.high + 1 - hit.low) + gapOf(hit));
+        cv::Mat next(static_cast<int>(found.size()), width, CV_8UC1);
+        Rows nextRows{next.ptr<std::uint8_t>(0), width, static_cast<int>(next.step), {}, {}};
+        for (std::size_t index = 0; index < found.size(); ++index) {
+            const RowHit& hit = found[index];
+            const std::uint8_t* from = rows.first + static_cast<std::ptrdiff_t>(hit.row) * rows.stride;
+            std::uint8_t* to = next.ptr<std::uint8_t>(static_cast<int>(index));
+            const int gap = gapOf(hit);
+            std::fill_n(to, width, *std::max_element(from + hit.low, from + hit.high + 1));
+            std::copy(from, from + hit.low, to);
+            std::copy(from + hit.high + 1, from + rows.width, to + hit.low + gap);
+            nextRows.lines.push_back(rows.lines[static_cast<std::size_t>(hit.row)]);
+            nextRows.cuts.push_back(rows.cuts.empty() ? std::vector<Cut>() : rows.cuts[static_cast<std::size_t>(hit.row)]);
+            nextRows.cuts.back().push_back({hit.low + gap, hit.high + 1 - hit.low - gap});
+        }
+        cut = next;
+        rows = std::move(nextRows);
     }
 }
 
@@ -413,16 +572,96 @@ std::vector<Reading> JoinLines(const std::vector<Hit>& hits) {
     return readings;
 }
 
+// The spread of the pixels of line `line` of `lines` in [from, to).
+double Spread(const cv::Mat& lines, int line, int from, int to) {
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(lines(cv::Rect(from, line, to - from, 1)), mean, deviation);
+    return deviation[0];
+}
+
+// How alike lines `line` and `line - 1` of `lines` are in [from, to): the best correlation of the
+// one with the other shifted by a pixel at most either way.
+double Likeness(const cv::Mat& lines, int line, int from, int to) {
+    const std::uint8_t* one = lines.ptr<std::uint8_t>(line);
+    const std::uint8_t* other = lines.ptr<std::uint8_t>(line - 1);
+    double best = -1;
+    for (int shift = -1; shift <= 1; ++shift) {
+        const int low = std::max(from, from + shift);
+        const int high = std::min(to, to + shift);
+        const int count = high - low;
+        if (count < 2) continue;
+        double sumA = 0, sumB = 0, sumAA = 0, sumBB = 0, sumAB = 0;
+        for (int x = low; x < high; ++x) {
+            const double a = one[x];
+            const double b = other[x - shift];
+            sumA += a;
+            sumB += b;
+            sumAA += a * a;
+            sumBB += b * b;
+            sumAB += a * b;
+        }
+        const double varianceA = sumAA - sumA * sumA / count;
+        const double varianceB = sumBB - sumB * sumB / count;
+        if (varianceA <= 0 || varianceB <= 0) continue;
+        best = std::max(best, (sumAB - sumA * sumB / count) / std::sqrt(varianceA * varianceB));
+    }
+    return best;
+}
+
+// Whether the lines from hit `above` down to hit `below` (of one symbol, on different lines) all
+// cross the same bars: each line between as contrasted as a quarter of the two hits' lines, and as
+// alike to the line before it as bars that go on, bent or not. Paper between copies fails it.
+bool AcrossBars(const cv::Mat& lines, const Hit& above, const Hit& below) {
+    const double contrast = std::min(Spread(lines, above.line, above.Low(), above.High() + 1),
+                                     Spread(lines, below.line, below.Low(), below.High() + 1));
+    if (contrast <= 0) return false;
+    constexpr double kAlike = 0.5;
+    for (int line = above.line + 1; line <= below.line; ++line) {
+        // The stretch the symbol covers on this line, from the one hit's to the other's.
+        const double along = static_cast<double>(line - above.line) / (below.line - above.line);
+        const int from = static_cast<int>(std::lround(above.Low() + along * (below.Low() - above.Low())));
+        const int to = static_cast<int>(std::lround(above.High() + along * (below.High() - above.High()))) + 1;
+        if (4 * Spread(lines, line, from, to) < contrast || Likeness(lines, line, from, to) < kAlike) return false;
+    }
+    return true;
+}
+
+// zxing's rule keeps apart readings of one symbol more than half its length apart, one above the
+// other, with lines between that read nothing of it: a symbol bent or damaged across its middle
+// lines. They are one symbol when the lines between them cross the same bars.
+// Only the nearest reading below, of the same symbol across much of the same stretch, is looked
+// at: the lines between two readings are looked at once at most.
+std::vector<Reading> JoinAcrossBars(const cv::Mat& lines, const std::vector<Hit>& hits, std::vector<Reading> readings) {
+    for (std::size_t one = 0; one < readings.size(); ++one) {
+        while (true) {
+            const Hit& bottom = hits[readings[one].bottom];
+            const auto below = std::find_if(readings.begin() + static_cast<std::ptrdiff_t>(one) + 1, readings.end(),
+                                            [&](const Reading& other) {
+                const Hit& top = hits[other.top];
+                const int overlap = std::min(bottom.High(), top.High()) - std::max(bottom.Low(), top.Low());
+                return top.format == bottom.format && top.symbol == bottom.symbol && top.line > bottom.line &&
+                       2 * overlap >= std::min(bottom.High() - bottom.Low(), top.High() - top.Low());
+            });
+            if (below == readings.end() || !AcrossBars(lines, bottom, hits[below->top])) break;
+            readings[one].hits.insert(readings[one].hits.end(), below->hits.begin(), below->hits.end());
+            readings[one].bottom = below->bottom;
+            readings.erase(below);
+        }
+    }
+    return readings;
+}
+
 // The hit whose content a reading gets: with an add-on where one was read (the add-on mode decides
 // whether any is), the content read most often, the first of those on a tie.
 const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
+    std::map<ZXing::ByteArray, int> counts;
+    for (std::size_t index : reading.hits) ++counts[hits[index].result.bytes()];
     const Hit* best = nullptr;
     int bestCount = 0;
     for (std::size_t index : reading.hits) {
         const Hit& hit = hits[index];
-        const int count = static_cast<int>(std::count_if(reading.hits.begin(), reading.hits.end(), [&](std::size_t other) {
-            return hits[other].result.bytes() == hit.result.bytes();
-        }));
+        const int count = counts[hit.result.bytes()];
         if (best == nullptr) {
             best = &hit;
             bestCount = count;
@@ -438,17 +677,45 @@ const Hit& Content(const std::vector<Hit>& hits, const Reading& reading) {
     return *best;
 }
 
-// One layer of the pyramid, with the factors that take its coordinates to the image's.
+// One layer of the pyramid: each of its pixels stands for `scale` by `scale` pixels of the image.
 struct Layer {
     cv::Mat pixels;
-    double scaleX;
-    double scaleY;
+    int scale;
 };
 
 ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
     const int x = across ? line : along;
     const int y = across ? along : line;
-    return {static_cast<int>(std::lround(x * layer.scaleX)), static_cast<int>(std::lround(y * layer.scaleY))};
+    // The middle of the block a pixel stands for.
+    const int middle = (layer.scale - 1) / 2;
+    return {x * layer.scale + middle, y * layer.scale + middle};
+}
+
+// A GS1 DataBar symbol that zxing's scan of a band of lines read and the lines on their own did
+// not: one that zxing reads only by joining rows (stacked DataBar), and on two rows at least, as
+// zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
+// reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
+// already in the same direction is not taken again this way.
+void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& result, std::vector<Found>& symbols) {
+    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
+        return;
+    }
+    Found found;
+    found.format = Find(result.format());
+    if (found.format == nullptr) return;
+    const std::string symbol = SymbolOf(found.format, result);
+    for (const Found& kept : symbols) {
+        if (kept.format == found.format && kept.across == across && SymbolOf(kept.format, kept.result) == symbol) {
+            return;
+        }
+    }
+    found.result = result;
+    found.across = across;
+    for (int corner = 0; corner < 4; ++corner) {
+        // zxing gives the corners where they lie, mirrored along with the columns it read.
+        found.corners[corner] = ToImage(layer, across, result.position()[corner].x, result.position()[corner].y);
+    }
+    Keep(std::move(found), symbols);
 }
 
 // Reads the lines of `lines`, the layer's rows or, `across`, its columns.
@@ -457,11 +724,12 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
     if (lines.cols > kLongestLine || lines.rows < 1) return;
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
+    std::vector<ZXing::Result> stacked;
+    ReadPass(lines, step / 2, step, hints, hits, stacked);
+    const auto byLine = [](const Hit& a, const Hit& b) { return a.line < b.line; };
+    std::stable_sort(hits.begin(), hits.end(), byLine);
     std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
-    for (int line = step / 2; line < lines.rows; line += step) {
-        ReadLine(lines, line, hints, hits);
-        read[static_cast<std::size_t>(line)] = true;
-    }
+    for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
     std::vector<int> more;
@@ -474,10 +742,13 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
             }
         }
     }
-    for (int line : more) ReadLine(lines, line, hints, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.line < b.line; });
+    for (int line : more) {
+        ReadLine(ZXing::ImageView(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum), line, hints,
+                 hits);
+    }
+    std::stable_sort(hits.begin(), hits.end(), byLine);
 
-    for (const Reading& reading : JoinLines(hits)) {
+    for (const Reading& reading : JoinAcrossBars(lines, hits, JoinLines(hits))) {
         if (reading.hits.size() < 2) continue;
         const Hit& first = hits[reading.top];
         const Hit& last = hits[reading.bottom];
@@ -493,34 +764,13 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         Found found;
         found.format = content.format;
         found.result = content.result;
+        found.across = across;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
         Keep(std::move(found), symbols);
     }
-}
-
-// A GS1 DataBar symbol that zxing's scan of a whole layer read and the lines did not: one that zxing
-// reads only by joining rows (stacked DataBar), and on two rows at least, as zxing wants any linear
-// symbol. zxing joins pairs of characters from anywhere in the layer, so its reading of a symbol
-// that the lines read too may span copies or lie beside it: a symbol read already is not taken
-// again this way.
-void KeepStackedDataBar(const Layer& layer, const ZXing::Result& result, std::vector<Found>& symbols) {
-    if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
-        return;
-    }
-    Found found;
-    found.format = Find(result.format());
-    if (found.format == nullptr) return;
-    const std::string symbol = SymbolOf(found.format, result);
-    for (const Found& kept : symbols) {
-        if (kept.format == found.format && SymbolOf(kept.format, kept.result) == symbol) return;
-    }
-    found.result = result;
-    for (int corner = 0; corner < 4; ++corner) {
-        found.corners[corner] = ToImage(layer, false, result.position()[corner].x, result.position()[corner].y);
-    }
-    Keep(std::move(found), symbols);
+    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, result, symbols);
 }
 
 ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
@@ -533,33 +783,25 @@ ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
 
 void ReadLinear(const cv::Mat& image, ZXing::BarcodeFormats formats, const DecodeOptions& options,
                 std::vector<Found>& symbols) {
-    ZXing::DecodeHints anyHints;
-    anyHints.setFormats(formats).setTryDownscale(false);
-    anyHints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
-    ZXing::DecodeHints lineHints = anyHints;
-    lineHints.setTryRotate(false);
-    Layer layer{image, 1.0, 1.0};
+    ZXing::DecodeHints hints;
+    hints.setFormats(formats).setTryDownscale(false).setTryRotate(false);
+    hints.setTryCode39ExtendedMode(options.code39ExtendedMode).setEanAddOnSymbol(DecoderAddOnMode(options.eanAddOn));
+    Layer layer{image, 1};
     while (true) {
-        // zxing's own scan of the layer's rows, then of its columns when no row reads: where it
-        // reads nothing, no line needs reading on its own. Its first symbol tells which of the two
-        // read, and like zxing, the columns are read when no row reads.
-        const ZXing::Result first = ReadOne(View(layer.pixels), anyHints);
-        if (first.isValid()) {
-            const double turn = first.orientation() * 3.14159265358979323846 / 180.0;
-            const bool across = std::abs(std::cos(turn)) < std::abs(std::sin(turn));
-            cv::Mat columns;
-            if (across) cv::transpose(layer.pixels, columns);
-            ReadLines(layer, across ? columns : layer.pixels, across, lineHints, symbols);
-            KeepStackedDataBar(layer, first, symbols);
-        }
+        // The layer's rows and its columns, each whatever the other reads, as zxing's rotation
+        // reads them: symbols of both orientations in one image are all found.
+        ReadLines(layer, layer.pixels, false, hints, symbols);
+        cv::Mat columns;
+        cv::transpose(layer.pixels, columns);
+        ReadLines(layer, columns, true, hints, symbols);
         const int width = layer.pixels.cols;
         const int height = layer.pixels.rows;
-        if (std::max(width, height) <= kDownscaleThreshold || std::min(width, height) < kDownscaleFactor) break;
-        Layer next;
-        cv::resize(layer.pixels, next.pixels, cv::Size(width / kDownscaleFactor, height / kDownscaleFactor), 0, 0,
-                   cv::INTER_AREA);
-        next.scaleX = static_cast<double>(image.cols) / next.pixels.cols;
-        next.scaleY = static_cast<double>(image.rows) / next.pixels.rows;
+        if (std::min(width, height) <= kDownscaleThreshold) break;
+        // Whole blocks of pixels, as zxing's own pyramid takes them (and the quick way of OpenCV).
+        const cv::Size size(width / kDownscaleFactor, height / kDownscaleFactor);
+        Layer next{cv::Mat(), layer.scale * kDownscaleFactor};
+        cv::resize(layer.pixels(cv::Rect(0, 0, size.width * kDownscaleFactor, size.height * kDownscaleFactor)),
+                   next.pixels, size, 0, 0, cv::INTER_AREA);
         layer = std::move(next);
     }
 }

@@ -201,6 +201,18 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void IgnoreJpegMessage(j_common_ptr) {}
 
+// A row of C, M, Y, K as R, G, B. Adobe's files (those with its APP14 marker) store ink inverted,
+// 255 for none; others store it as it is, 255 for full.
+void InkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width, bool inverted) {
+    // The light that an ink lets through, 255 where there is none.
+    const auto light = [inverted](JSAMPLE value) -> unsigned { return inverted ? value : 255u - value; };
+    for (JDIMENSION x = 0; x < width; ++x, ink += 4) {
+        // Cyan takes red, magenta green, yellow blue, and black a share of each.
+        const unsigned black = light(ink[3]);
+        for (int c = 0; c < 3; ++c) *rgb++ = static_cast<JSAMPLE>((light(ink[c]) * black + 127) / 255);
+    }
+}
+
 // What the decoder answers besides the pixels; kept outside the frame that longjmp returns to.
 struct JpegOutcome {
     int code = 0;
@@ -226,12 +238,6 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        outcome->code = EC_FILE_TYPE_NOT_SUPPORTED;
-        outcome->failure = "CMYK images are not supported";
-        return;
-    }
     // Refused before the decoder starts: a progressive image gets a buffer for the whole image
     // there, which a few hundred bytes of header can make as large as they claim.
     if (!SizeFits(info.image_width, info.image_height)) {
@@ -240,13 +246,17 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
         outcome->failure = "it is too large";
         return;
     }
-    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    // Ink (CMYK, and YCCK, which libjpeg turns into CMYK) is read a row at a time in four channels
+    // and converted to R, G, B.
+    const bool ink = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
     const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
     // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
     const std::uint64_t coefficients =
         info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
-    if (count > budget->pixels || count * channels + coefficients > budget->bytes) {
+    const std::uint64_t inkRow = ink ? std::uint64_t{info.image_width} * 4 : 0;
+    if (count > budget->pixels || count * channels + coefficients + inkRow > budget->bytes) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_IMAGE_READ_FAILED;
         outcome->failure = "it does not fit what is left of the budget";
@@ -262,16 +272,25 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
         return;
     }
     if (!pixels->Allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                          info.output_components)) {
+                          ink ? 3 : info.output_components)) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_NO_MEMORY;
         outcome->failure = "not enough memory";
         return;
     }
+    // Freed with the decompressor.
+    JSAMPARRAY inkRows = ink ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                         info.output_width * 4, 1)
+                             : nullptr;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels->Data() + static_cast<std::size_t>(info.output_scanline) *
                                             static_cast<std::size_t>(pixels->Stride());
-        jpeg_read_scanlines(&info, &row, 1);
+        if (!ink) {
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, inkRows, 1);
+        InkToRgb(inkRows[0], row, info.output_width, info.saw_Adobe_marker != FALSE);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -486,6 +505,8 @@ public:
         tiff = TIFFClientOpenExt("memory", "r", &file, &ReadMemory, &WriteMemory, &SeekMemory, &CloseMemory,
                                  &SizeOfMemory, &MapMemory, &UnmapMemory, options);
         TIFFOpenOptionsFree(options);
+        // Opening reads the first page's directory.
+        current = 0;
         return tiff != nullptr;
     }
 
@@ -507,11 +528,9 @@ public:
     // Reads page `index`, unless it is larger than a page may be or does not fit what is left of
     // the budget.
     Page ReadPage(int index, Budget& budget) {
-        const std::string which = "Failed to read page " + std::to_string(index) + " of the TIFF image: ";
+        const std::string which = "Failed to read page " + std::to_string(index + 1) + " of the TIFF image: ";
         error.clear();
-        if (TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) == 0) {
-            return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
-        }
+        if (!Seek(index)) return Failed(EC_IMAGE_READ_FAILED, which + TakeError("the page is damaged") + ".");
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
@@ -541,6 +560,29 @@ private:
         bool gray = false;
         bool alpha = false;
     };
+
+    // Makes page `index` the current one. A later page is reached by reading on from the current
+    // one, so that pages read in order take one pass along the chain.
+    bool Seek(int index) {
+        if (index == current) return true;
+        bool found = false;
+        if (current >= 0 && index > current) {
+            found = true;
+            while (found && current < index) {
+                found = TIFFReadDirectory(tiff) != 0;
+                ++current;
+            }
+        }
+        // An earlier page, or one past a page whose directory cannot be read, is looked for from the
+        // start of the chain.
+        if (!found) {
+            error.clear();
+            found = TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) != 0;
+        }
+        // Where a failed read leaves libtiff is not told.
+        current = found ? index : -1;
+        return found;
+    }
 
     // libtiff answers R, G, B, A packed in 32 bits; each is packed down to the page's channels,
     // from `from` to `to`, which may be the same place: a pixel is read before its own four bytes
@@ -650,14 +692,22 @@ private:
     MemoryFile file{};
     std::string error;
     TIFF* tiff = nullptr;
+    // The page whose directory libtiff holds; -1 when not known.
+    int current = -1;
 };
 
 // --- PDF: poppler renders each page ---
 
 void IgnorePopplerMessage(const std::string&, void*) {}
 
-// Copies an rgb24 image (R, G, B bytes, its rows padded) into the rows of `pixels` from `top`.
-bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
+// What rendering a page takes at most, in bytes a pixel of the page (measured): poppler's bitmap (R,
+// G, B and alpha) beside the image that it answers (R, G, B), or, while it draws an image, beside
+// that image scaled to the page (R, G, B; and alpha, for an image with a soft mask). The page's own
+// pixels, copied from the image answered, take less beside it.
+constexpr std::uint64_t kPdfRenderBytes = 8;
+
+// Copies an rgb24 image (R, G, B bytes, its rows padded) into `pixels`, of its size.
+bool CopyRendered(const poppler::image& rendered, Pixels& pixels) {
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Stride());
     if (rendered.format() != poppler::image::format_rgb24 ||
         static_cast<std::size_t>(rendered.bytes_per_row()) < rowBytes) {
@@ -665,7 +715,7 @@ bool CopyRendered(const poppler::image& rendered, Pixels& pixels, int top) {
     }
     const char* from = rendered.const_data();
     for (int y = 0; y < rendered.height(); ++y) {
-        std::memcpy(pixels.Data() + static_cast<std::size_t>(top + y) * rowBytes,
+        std::memcpy(pixels.Data() + static_cast<std::size_t>(y) * rowBytes,
                     from + static_cast<std::size_t>(y) * static_cast<std::size_t>(rendered.bytes_per_row()), rowBytes);
     }
     return true;
@@ -694,7 +744,7 @@ public:
     // Renders page `index` at `dpi`, unless it would be larger than a page may be or does not fit
     // what is left of the budget.
     Page ReadPage(int index, int dpi, Budget& budget) {
-        const std::string which = "Failed to read page " + std::to_string(index) + " of the PDF document: ";
+        const std::string which = "Failed to read page " + std::to_string(index + 1) + " of the PDF document: ";
         std::unique_ptr<poppler::page> page(document->create_page(index));
         if (page == nullptr) return Failed(EC_IMAGE_READ_FAILED, which + "the page is damaged.");
         // The rendered size, told before anything is rendered, as poppler's renderer makes it: the
@@ -711,45 +761,29 @@ public:
         }
         const int columns = std::max(1, static_cast<int>(width + 0.5));
         const int rows = std::max(1, static_cast<int>(height + 0.5));
-        // poppler renders into an image of four bytes a pixel and converts it to one of three.
         const std::uint64_t count = std::uint64_t(columns) * std::uint64_t(rows);
         Page refused;
-        if (!Admit(budget, count, 3, count * 3 + std::min(count, kBandPixels) * 7, which, refused)) return refused;
+        if (!Admit(budget, count, 3, count * kPdfRenderBytes, which, refused)) return refused;
+        // Rendered whole, in one pass. In bands poppler would draw each image of the page whole for
+        // every band, scaled to the page's resolution: as much memory and as many times the time.
         poppler::page_renderer renderer;
         renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
         renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
         renderer.set_image_format(poppler::image::format_rgb24);
-        const int bandRows =
-            static_cast<int>(std::min<std::uint64_t>(rows, std::max<std::uint64_t>(1, kBandPixels / columns)));
-        Pixels pixels;
-        if (bandRows >= rows) {
-            // Rendered whole, the page has the size poppler gives it.
-            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
-            if (!rendered.is_valid() || !SizeFits(static_cast<std::uint64_t>(rendered.width()),
-                                                  static_cast<std::uint64_t>(rendered.height())) ||
-                std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
-                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            }
-            if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
-                return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-            }
-            return CopyRendered(rendered, pixels, 0) ? pixels.ToPage()
-                                                     : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
+        poppler::image rendered = renderer.render_page(page.get(), dpi, dpi);
+        page.reset();
+        if (!rendered.is_valid() ||
+            !SizeFits(static_cast<std::uint64_t>(rendered.width()), static_cast<std::uint64_t>(rendered.height())) ||
+            std::uint64_t(rendered.width()) * std::uint64_t(rendered.height()) > count + columns + rows + 1) {
+            return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
         }
-        // A large page is rendered in bands of rows, each at its place in the page: poppler keeps
-        // two images of what it renders, of four and three bytes a pixel, besides the page's own.
-        if (!pixels.Allocate(columns, rows, 3)) {
+        // The page has the size poppler gives it.
+        Pixels pixels;
+        if (!pixels.Allocate(rendered.width(), rendered.height(), 3)) {
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
-        for (int top = 0; top < rows; top += bandRows) {
-            const int band = std::min(bandRows, rows - top);
-            poppler::image rendered = renderer.render_page(page.get(), dpi, dpi, 0, top, columns, band);
-            if (!rendered.is_valid() || rendered.width() != columns || rendered.height() != band ||
-                !CopyRendered(rendered, pixels, top)) {
-                return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            }
-        }
-        return pixels.ToPage();
+        return CopyRendered(rendered, pixels) ? pixels.ToPage()
+                                              : Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
     }
 
 private:
@@ -834,7 +868,7 @@ public:
 
     Page Read(int index, int, Budget& budget) override {
         if (index < count) return reader.ReadPage(index, budget);
-        return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count) +
+        return Failed(EC_IMAGE_READ_FAILED, "Failed to read page " + std::to_string(count + 1) +
                                                 " of the TIFF image: the file is damaged before it (" + damage + ").");
     }
 

@@ -48,8 +48,9 @@ constexpr int kMaxBmpSide = 1 << 24;
 // The resolution at which PDF pages are rendered when nobody asks for another.
 constexpr int kDefaultPdfDpi = 300;
 
-// An input opened once, whose pages are then read one at a time, in any order. The bytes are the
-// caller's and must stay while the document lives. Never throws but for running out of memory.
+// An input opened once, whose pages are then read one at a time, in any order; read in order, the
+// pages of a TIFF file take one pass along its chain. The bytes are the caller's and must stay while
+// the document lives. Never throws but for running out of memory.
 class Document {
 public:
     Document();

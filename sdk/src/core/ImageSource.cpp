@@ -94,6 +94,8 @@ CImageData* CImageSourceAdapter::GetImage() {
     images.erase(chosen);
     lock.unlock();
     buffer->roomMade.notify_all();
+    // Handed out, it is the caller's: it no longer counts in the budget of the source that read it.
+    standin::SettleImage(taken);
     return taken;
 }
 

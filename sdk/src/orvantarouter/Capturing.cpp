@@ -158,6 +158,7 @@ public:
                 if (!waitForRemainingTasks) {
                     dropRemaining = true;
                     dropped.swap(tasks);
+                    for (const auto& image : dropped) heldBytes -= BytesOf(*image);
                 }
                 changed.notify_all();
                 fetcherChanged.notify_all();
@@ -339,12 +340,11 @@ private:
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                if (!(stopRequested || (!paused && tasks.size() < maxQueued))) {
+                if (!(stopRequested || (!paused && tasks.size() < maxQueued && HeldFits()))) {
                     // A full queue is topped up once half of it has gone: waking this thread for
                     // every image taken would cost the worker that wakes it more than the image.
                     fetcherWaits = true;
-                    fetcherChanged.wait(lock,
-                                        [this] { return stopRequested || (!paused && tasks.size() <= refillAt); });
+                    fetcherChanged.wait(lock, [this] { return stopRequested || FetcherMayGo(); });
                     fetcherWaits = false;
                 }
                 if (stopRequested) break;
@@ -363,7 +363,11 @@ private:
                     ReportSource(ISS_AVAILABLE);
                 }
                 std::lock_guard<std::mutex> lock(mutex);
-                if (!dropRemaining) tasks.push_back(std::move(image));
+                lastBytes = BytesOf(*image);
+                if (!dropRemaining) {
+                    heldBytes += lastBytes;
+                    tasks.push_back(std::move(image));
+                }
                 changed.notify_all();
                 continue;
             }
@@ -389,6 +393,15 @@ private:
         Finish();
     }
 
+    static std::uint64_t BytesOf(const CImageData& image) { return image.GetBytesLength(); }
+
+    // The images taken from the input and not yet captured leave room for another, which is
+    // expected to be as large as the last.
+    bool HeldFits() const { return heldBytes == 0 || heldBytes + lastBytes <= standin::kMaxQueuedBytes; }
+
+    // Whether a fetching thread that waits for room may go on.
+    bool FetcherMayGo() const { return !paused && tasks.size() <= refillAt && HeldFits(); }
+
     static std::uint64_t PixelsOf(const CImageData& image) {
         return static_cast<std::uint64_t>(std::max(image.GetWidth(), 0)) *
                static_cast<std::uint64_t>(std::max(image.GetHeight(), 0));
@@ -403,6 +416,7 @@ private:
         for (;;) {
             std::unique_ptr<CImageData> image;
             std::uint64_t pixels = 0;
+            std::uint64_t bytes = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 changed.wait(lock, [this] {
@@ -412,8 +426,9 @@ private:
                 image = std::move(tasks.front());
                 tasks.pop_front();
                 pixels = PixelsOf(*image);
+                bytes = BytesOf(*image);
                 capturingPixels += pixels;
-                if (fetcherWaits && tasks.size() <= refillAt) fetcherChanged.notify_one();
+                if (fetcherWaits && FetcherMayGo()) fetcherChanged.notify_one();
             }
             try {
                 Process(std::move(image));
@@ -422,7 +437,9 @@ private:
             }
             std::lock_guard<std::mutex> lock(mutex);
             capturingPixels -= pixels;
+            heldBytes -= bytes;
             changed.notify_all();
+            if (fetcherWaits && FetcherMayGo()) fetcherChanged.notify_one();
         }
         Finish();
     }
@@ -450,12 +467,10 @@ private:
     }
 
     // One image through the same capture as a single-shot capture, then the filters and receivers.
-    // What the capture keeps of the image shares it; once captured, the image leaves the budget of
-    // the source that fetched it, wherever it lives on.
+    // What the capture keeps of the image shares it.
     void Process(std::shared_ptr<const CImageData> image) {
         Counted<CCapturedResult> result(capture::CaptureImage(
             image, chosen, IntermediateResultManagerAccess::ObserverOf(owner->GetIntermediateResultManager())));
-        standin::SettleImage(image.get());
         image.reset();
         if (result.get() == nullptr) return;
         if (result.get()->GetErrorCode() != EC_OK) {
@@ -561,6 +576,9 @@ private:
     std::size_t maxQueued = 0;
     // Pixels of the images the workers capture.
     std::uint64_t capturingPixels = 0;
+    // Bytes of the images taken from the input and not yet captured: queued or being captured.
+    std::uint64_t heldBytes = 0;
+    std::uint64_t lastBytes = 0;
     std::size_t refillAt = 0;
     bool fetcherWaits = false;
     std::chrono::milliseconds interval{0};

@@ -67,7 +67,7 @@ struct FileRefusal {
     std::string message;
 };
 
-FileRefusal Refusal(FileRead outcome, const char* path, const char* tooLarge, int tooLargeCode) {
+FileRefusal Refusal(FileRead outcome, const char* path, const std::string& tooLarge, int tooLargeCode) {
     if (outcome == FileRead::kNotRegular) {
         return {EC_FILE_TYPE_NOT_SUPPORTED, std::string("The file type is not supported: ") + path +
                                                 " is not a regular file."};
@@ -125,6 +125,15 @@ public:
         return true;
     }
 
+    // The text of the templates that the name selects: EC_TEMPLATE_NAME_INVALID for a name that no
+    // template has, EC_PARAMETER_VALUE_INVALID for text too long to be read back.
+    int Output(const char* name, bool includeDefaultValues, std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<const settings::Template*> selected;
+        if (!Select(name, selected)) return EC_TEMPLATE_NAME_INVALID;
+        return settings::Write(selected, includeDefaultValues, text) ? EC_OK : EC_PARAMETER_VALUE_INVALID;
+    }
+
     // A copy of the named template, or of the capturing template for a null or empty name; null
     // for a name that no template has.
     std::unique_ptr<settings::Template> Choose(const char* name) {
@@ -176,8 +185,15 @@ int COrvantaRouter::InitSettings(const char* content, char* errorMsgBuffer, int 
         settings::CopyToBuffer("The settings text is null.", errorMsgBuffer, errorMsgBufferLen);
         return EC_NULL_POINTER;
     }
+    // Measured only as far as the limit: past it, the text is neither read further nor copied.
+    const std::size_t length = strnlen(content, standin::kMaxSettingsBytes + 1);
+    if (settings::IsTooLong(length)) {
+        settings::CopyToBuffer("The settings text" + settings::TooLong(), errorMsgBuffer, errorMsgBufferLen);
+        return EC_PARAMETER_VALUE_INVALID;
+    }
+    const std::string text(content, length);
     std::lock_guard<std::mutex> lock(settings->mutex);
-    return settings->Init(content, errorMsgBuffer, errorMsgBufferLen);
+    return settings->Init(text, errorMsgBuffer, errorMsgBufferLen);
 }
 
 int COrvantaRouter::InitSettingsFromFile(const char* filePath, char* errorMsgBuffer, int errorMsgBufferLen) {
@@ -186,10 +202,9 @@ int COrvantaRouter::InitSettingsFromFile(const char* filePath, char* errorMsgBuf
         return EC_NULL_POINTER;
     }
     std::string content;
-    const FileRead read = ReadFile(filePath, standin::kMaxSettingsFileBytes, content);
+    const FileRead read = ReadFile(filePath, standin::kMaxSettingsBytes, content);
     if (read != FileRead::kRead) {
-        const FileRefusal refusal =
-            Refusal(read, filePath, " is larger than settings may be (16 MiB).", EC_PARAMETER_VALUE_INVALID);
+        const FileRefusal refusal = Refusal(read, filePath, settings::TooLong(), EC_PARAMETER_VALUE_INVALID);
         settings::CopyToBuffer(refusal.message, errorMsgBuffer, errorMsgBufferLen);
         return refusal.code;
     }
@@ -199,14 +214,10 @@ int COrvantaRouter::InitSettingsFromFile(const char* filePath, char* errorMsgBuf
 
 char* COrvantaRouter::OutputSettings(const char* templateName, bool includeDefaultValues, int* errorCode) {
     std::string text;
-    {
-        std::lock_guard<std::mutex> lock(settings->mutex);
-        std::vector<const settings::Template*> selected;
-        if (!settings->Select(templateName, selected)) {
-            if (errorCode != nullptr) *errorCode = EC_TEMPLATE_NAME_INVALID;
-            return nullptr;
-        }
-        text = settings::Write(selected, includeDefaultValues);
+    const int code = settings->Output(templateName, includeDefaultValues, text);
+    if (code != EC_OK) {
+        if (errorCode != nullptr) *errorCode = code;
+        return nullptr;
     }
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy == nullptr) {
@@ -221,12 +232,8 @@ char* COrvantaRouter::OutputSettings(const char* templateName, bool includeDefau
 int COrvantaRouter::OutputSettingsToFile(const char* templateName, const char* filePath, bool includeDefaultValues) {
     if (filePath == nullptr) return EC_NULL_POINTER;
     std::string text;
-    {
-        std::lock_guard<std::mutex> lock(settings->mutex);
-        std::vector<const settings::Template*> selected;
-        if (!settings->Select(templateName, selected)) return EC_TEMPLATE_NAME_INVALID;
-        text = settings::Write(selected, includeDefaultValues);
-    }
+    // Text that could not be read back leaves the file as it was.
+    if (const int code = settings->Output(templateName, includeDefaultValues, text)) return code;
     return WriteFile(filePath, text) ? EC_OK : EC_FILE_SAVE_FAILED;
 }
 

@@ -279,6 +279,10 @@ constexpr const char* kBuiltInText = R"({"Templates": [
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A key of the text as JSON writes it: any key may stand there, a NUL or a quote in it included,
+// and the message is read as a C string.
+std::string QuotedKey(const std::string& key) { return Json(key).dump(); }
+
 bool InRange(const Json& value, std::int64_t lowest, std::int64_t highest) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -385,8 +389,9 @@ const Json* FindParameter(const Json& parameters, const Section& section, const 
     return where != holder->end() ? &*where : nullptr;
 }
 
-// The parameters in the order they are written: the schema's, then the model names.
-Json Normalized(const Json& given) {
+// The parameters in the order they are written: the schema's, then the model names, which are
+// moved, not copied: they are as long as the text was.
+Json Normalized(Json given) {
     Json parameters = Json::object();
     for (const Section& section : Schema()) {
         Json sectionValues = Json::object();
@@ -401,7 +406,7 @@ Json Normalized(const Json& given) {
         }
         if (section.key != nullptr && !sectionValues.empty()) parameters[section.key] = std::move(sectionValues);
     }
-    if (given.contains(kModelNames)) parameters[kModelNames] = given.at(kModelNames);
+    if (given.contains(kModelNames)) parameters[kModelNames] = std::move(given.at(kModelNames));
     return parameters;
 }
 
@@ -502,10 +507,11 @@ class Reader {
 public:
     explicit Reader(const ModelLookup& isModelKept) : isModelKept(isModelKept) {}
 
-    Outcome ReadRoot(const Json& root, std::vector<Template>& templates) {
+    // Takes what it keeps out of `root`.
+    Outcome ReadRoot(Json& root, std::vector<Template>& templates) {
         if (!root.is_object()) return {EC_JSON_TYPE_INVALID, "The settings must be a JSON object."};
         bool found = false;
-        for (const auto& [key, value] : root.items()) {
+        for (auto&& [key, value] : root.items()) {
             if (key == "Templates") {
                 found = true;
                 Outcome outcome = ReadTemplates(value, templates);
@@ -513,7 +519,7 @@ public:
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
                      [&name = key] {
-                         return "Warning: the key " + Quoted(name) + " is not supported and was ignored.";
+                         return "Warning: the key " + QuotedKey(name) + " is not supported and was ignored.";
                      });
             }
         }
@@ -528,7 +534,7 @@ private:
         if (warning.code == 0) warning = {code, message()};
     }
 
-    Outcome ReadTemplates(const Json& list, std::vector<Template>& templates) {
+    Outcome ReadTemplates(Json& list, std::vector<Template>& templates) {
         if (!list.is_array()) return {EC_JSON_TYPE_INVALID, "\"Templates\" must be an array."};
         if (list.empty()) return {EC_JSON_VALUE_INVALID, "The settings define no template."};
         std::set<std::string> names;
@@ -544,7 +550,7 @@ private:
         return {};
     }
 
-    Outcome ReadTemplate(const Json& object, std::size_t index, Template& read) {
+    Outcome ReadTemplate(Json& object, std::size_t index, Template& read) {
         const std::string where = "the template at index " + std::to_string(index);
         if (!object.is_object()) return {EC_JSON_TYPE_INVALID, "The template at index " + std::to_string(index) + " must be a JSON object."};
         const auto name = object.find("Name");
@@ -552,6 +558,10 @@ private:
         if (!name->is_string()) return {EC_JSON_TYPE_INVALID, "\"Name\" must be a string in " + where + "."};
         read.name = name->get<std::string>();
         if (read.name.empty()) return {EC_TEMPLATE_NAME_INVALID, "The name is empty in " + where + "."};
+        // Names travel as C strings: one cut at a NUL would name another template, or none.
+        if (read.name.find('\0') != std::string::npos) {
+            return {EC_TEMPLATE_NAME_INVALID, "The name holds a NUL character in " + where + "."};
+        }
         // Longer names could not come back whole through a caller's name buffer.
         if (read.name.size() > static_cast<std::size_t>(standin::kMaxTemplateNameBytes)) {
             return {EC_TEMPLATE_NAME_INVALID,
@@ -561,9 +571,9 @@ private:
 
         const std::string of = " of template " + Quoted(read.name);
         Json given = Json::object();
-        for (const auto& [key, value] : object.items()) {
+        for (auto&& [key, value] : object.items()) {
             if (key == "Name") continue;
-            // A value is copied only once it proved to be what its key holds.
+            // A value is kept only once it proved to be what its key holds.
             Outcome outcome;
             if (const Field* field = FindField(nullptr, key)) {
                 outcome = Check(*field, value, Where(Schema().front(), *field, read.name), true);
@@ -574,16 +584,16 @@ private:
                 if (outcome.code == 0) given[key] = std::move(kept);
             } else if (key == kModelNames) {
                 outcome = ReadModelNames(value, of);
-                if (outcome.code == 0) given[key] = value;
+                if (outcome.code == 0) given[key] = std::move(value);
             } else {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING,
                      [&name = key, &of] {
-                         return "Warning: the key " + Quoted(name) + of + " is not supported and was ignored.";
+                         return "Warning: the key " + QuotedKey(name) + of + " is not supported and was ignored.";
                      });
             }
             if (outcome.code != 0) return outcome;
         }
-        read.parameters = Normalized(given);
+        read.parameters = Normalized(std::move(given));
         return CheckRegion(ValuesOf(read), read.name, EC_JSON_VALUE_INVALID);
     }
 
@@ -597,7 +607,7 @@ private:
             const Field* field = FindField(section.key, key);
             if (field == nullptr) {
                 Warn(EC_UNSUPPORTED_JSON_KEY_WARNING, [&name = key, &section, &templateName] {
-                    return "Warning: the key " + Quoted(name) + " of " + Quoted(section.key) + " of template " +
+                    return "Warning: the key " + QuotedKey(name) + " of " + Quoted(section.key) + " of template " +
                            Quoted(templateName) + " is not supported and was ignored.";
                 });
                 continue;
@@ -635,6 +645,12 @@ private:
                 return {EC_JSON_TYPE_INVALID, invalid};
             }
         }
+        // Model buffers are named by C strings, which a NUL would cut.
+        for (const auto& model : value) {
+            if (model.get_ref<const std::string&>().find('\0') != std::string::npos) {
+                return {EC_JSON_VALUE_INVALID, Quoted(kModelNames) + of + " holds a name with a NUL character."};
+            }
+        }
         for (const auto& model : value) {
             const auto& modelName = model.get_ref<const std::string&>();
             if (!isModelKept(modelName)) {
@@ -654,7 +670,14 @@ private:
 Outcome Read(const std::string& text, const ModelLookup& isModelKept, std::vector<Template>& templates) {
     DocumentBuilder builder;
     if (!Json::sax_parse(text, &builder)) return builder.Failure();
-    const Json root = builder.TakeRoot();
+    // nlohmann's parser takes a NUL byte for the end of the text and never reads what follows it; a
+    // NUL within a string it refuses itself.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        return {EC_JSON_PARSE_FAILED,
+                "Failed to parse JSON string at byte " + std::to_string(nul + 1) + ": it holds a NUL character."};
+    }
+    Json root = builder.TakeRoot();
     std::vector<Template> read;
     Outcome outcome = Reader(isModelKept).ReadRoot(root, read);
     if (outcome.code == 0 || outcome.code == EC_UNSUPPORTED_JSON_KEY_WARNING ||
@@ -664,41 +687,69 @@ Outcome Read(const std::string& text, const ModelLookup& isModelKept, std::vecto
     return outcome;
 }
 
-std::string Write(const std::vector<const Template*>& templates, bool includeDefaultValues) {
-    Json list = Json::array();
-    for (const Template* entry : templates) {
-        Json object = Json::object();
-        object["Name"] = entry->name;
-        for (const Section& section : Schema()) {
-            Json sectionValues = Json::object();
-            for (const Field& field : section.fields) {
-                const Json* value = FindParameter(entry->parameters, section, field);
-                Json written;
-                if (value != nullptr) {
-                    written = *value;
-                } else if (includeDefaultValues) {
-                    written = field.get(Defaults());
-                } else {
-                    continue;
-                }
-                if (section.key == nullptr) {
-                    object[field.key] = std::move(written);
-                } else {
-                    sectionValues[field.key] = std::move(written);
-                }
+namespace {
+
+// The object that the text holds for a template.
+Json Written(const Template& entry, bool includeDefaultValues) {
+    Json object = Json::object();
+    object["Name"] = entry.name;
+    for (const Section& section : Schema()) {
+        Json sectionValues = Json::object();
+        for (const Field& field : section.fields) {
+            const Json* value = FindParameter(entry.parameters, section, field);
+            Json written;
+            if (value != nullptr) {
+                written = *value;
+            } else if (includeDefaultValues) {
+                written = field.get(Defaults());
+            } else {
+                continue;
             }
-            if (section.key != nullptr && !sectionValues.empty()) object[section.key] = std::move(sectionValues);
+            if (section.key == nullptr) {
+                object[field.key] = std::move(written);
+            } else {
+                sectionValues[field.key] = std::move(written);
+            }
         }
-        if (entry->parameters.contains(kModelNames)) {
-            object[kModelNames] = entry->parameters.at(kModelNames);
-        } else if (includeDefaultValues) {
-            object[kModelNames] = Json::array();
-        }
-        list.push_back(std::move(object));
+        if (section.key != nullptr && !sectionValues.empty()) object[section.key] = std::move(sectionValues);
     }
-    Json root = Json::object();
-    root["Templates"] = std::move(list);
-    return root.dump(4);
+    if (entry.parameters.contains(kModelNames)) {
+        object[kModelNames] = entry.parameters.at(kModelNames);
+    } else if (includeDefaultValues) {
+        object[kModelNames] = Json::array();
+    }
+    return object;
+}
+
+} // namespace
+
+bool IsTooLong(unsigned long long bytes) { return bytes > standin::kMaxSettingsBytes; }
+
+std::string TooLong() {
+    return " is larger than settings may be (" + std::to_string(standin::kMaxSettingsBytes >> 20) + " MiB).";
+}
+
+bool Write(const std::vector<const Template*>& templates, bool includeDefaultValues, std::string& text) {
+    // The text of the whole document dumped at an indent of 4, made one template at a time: each
+    // template stands two levels in, and a line break in its text is always one between its lines
+    // (JSON escapes those of strings).
+    static const std::string head = "{\n    \"Templates\": [\n";
+    static const std::string tail = "\n    ]\n}";
+    static const std::string indent(8, ' ');
+    std::string written = head;
+    for (std::size_t index = 0; index < templates.size(); ++index) {
+        if (index > 0) written += ",\n";
+        const std::string object = Written(*templates[index], includeDefaultValues).dump(4);
+        if (IsTooLong(written.size() + indent.size() + object.size() + tail.size())) return false;
+        for (std::size_t line = 0; line < object.size();) {
+            const std::size_t end = std::min(object.find('\n', line), object.size() - 1) + 1;
+            written.append(indent).append(object, line, end - line);
+            line = end;
+        }
+        if (IsTooLong(written.size() + tail.size())) return false;
+    }
+    text = std::move(written) + tail;
+    return true;
 }
 
 const std::vector<Template>& BuiltInTemplates() {
@@ -739,7 +790,7 @@ Outcome Update(Template& entry, const tagSimplifiedOrvantaSettings& simplified) 
     }
     Outcome outcome = CheckRegion(values, entry.name, EC_PARAMETER_VALUE_INVALID);
     if (outcome.code != 0) return outcome;
-    entry.parameters = Normalized(parameters);
+    entry.parameters = Normalized(std::move(parameters));
     return {};
 }
 

@@ -39,11 +39,19 @@ struct Values {
 
 using ModelLookup = std::function<bool(const std::string& modelName)>;
 
+// Whether settings text of `bytes` bytes is longer than settings may be, whichever way it comes
+// or goes: the one bound of what the router reads (as a string or from a file) and writes, so that
+// it reads back whatever it writes.
+bool IsTooLong(unsigned long long bytes);
+// Why such text is refused, after what it is: " is larger than settings may be (16 MiB)."
+std::string TooLong();
+
 // Reads settings text into `templates`; on an error `templates` is left as it was.
 Outcome Read(const std::string& text, const ModelLookup& isModelKept, std::vector<Template>& templates);
 
-// The JSON text of the given templates.
-std::string Write(const std::vector<const Template*>& templates, bool includeDefaultValues);
+// The JSON text of the given templates; false, with no text, when it would be too long. The text is
+// made one template at a time, so that text which would be too long is never made whole.
+bool Write(const std::vector<const Template*>& templates, bool includeDefaultValues, std::string& text);
 
 // The built-in templates of a new router.
 const std::vector<Template>& BuiltInTemplates();

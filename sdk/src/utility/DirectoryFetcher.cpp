@@ -86,8 +86,9 @@ public:
     std::unique_ptr<pages::File> file;
     std::string path;
     int nextPage = 0;
-    // The pages handed out and still on their way.
-    const std::shared_ptr<standin::ImageBudget> fetched =
+    // The pages read ahead and kept: the one on its way into the buffer and those in it. A page
+    // leaves it once the buffer hands it out: it belongs to whoever took it.
+    const std::shared_ptr<standin::ImageBudget> kept =
         std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     bool PagesRemain() const {
@@ -189,9 +190,8 @@ CImageData* CDirectoryFetcher::FetchImage() {
                     files->Close();
                     continue;
                 }
-                pages::Read read =
-                    files->file->ReadPage(page, files->parameter.dpi, files->path.c_str(), files->fetched);
-                // The pages handed out before hold the budget: none for now, this page later.
+                pages::Read read = files->file->ReadPage(page, files->parameter.dpi, files->path.c_str(), files->kept);
+                // The buffer is full enough: this page once the buffer's pages have been taken.
                 if (read.waits) return nullptr;
                 files->nextPage = page + 1;
                 if (read.image != nullptr) return read.image.release();

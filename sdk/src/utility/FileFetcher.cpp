@@ -7,7 +7,6 @@
 #include "FilePages.h"
 #include "Pixels.h"
 #include "ZembrixCoreStandIn.h"
-#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -30,9 +29,6 @@ public:
     std::string path;
     int pageCount = 0;
     int nextPage = 0;
-    // The pages handed out and still on their way.
-    const std::shared_ptr<standin::ImageBudget> fetched =
-        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
 
     void Clear() {
         file.reset();
@@ -156,9 +152,8 @@ CImageData* CFileFetcher::GetImage() {
                 source->image->SetImageTag(&tag);
                 return source->image.release();
             }
-            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path, source->fetched);
-            // The pages handed out before hold the budget: none for now, this page later.
-            if (read.waits) break;
+            // Read on demand, none ahead: a page handed out is the caller's, whatever it keeps.
+            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path);
             source->nextPage = page + 1;
             if (read.image != nullptr) return read.image.release();
             code = read.code;

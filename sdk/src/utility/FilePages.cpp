@@ -61,10 +61,10 @@ codec::Outcome File::Open(std::string bytes) {
     return opened;
 }
 
-Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& fetched) {
+Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept) {
     Read read;
     codec::Budget budget;
-    budget.bytes = fetched->Available();
+    if (kept != nullptr) budget.bytes = kept->Available();
     codec::Page page = document.Read(index, dpi, budget);
     if (page.pastByteBudget) {
         read.waits = true;
@@ -78,7 +78,7 @@ Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<
     }
     const basic_structures::CFileImageTag tag(path, index, pageCount);
     page.image->SetImageTag(&tag);
-    read.image = standin::CountInBudget(std::move(page.image), fetched);
+    read.image = standin::CountInBudget(std::move(page.image), kept);
     return read;
 }
 

@@ -34,7 +34,7 @@ struct Read {
     int code = 0;
     std::string message;
     std::unique_ptr<basic_structures::CImageData> image;
-    // Not read now: its pixels would pass the fetcher's budget while earlier pages are out.
+    // Not read now: its pixels would pass the budget of the pages read ahead and kept.
     bool waits = false;
 };
 
@@ -44,10 +44,10 @@ public:
     // Takes the bytes over; EC_OK and the page count, or what keeps them from being read.
     codec::Outcome Open(std::string bytes);
     int PageCount() const { return pageCount; }
-    // Page `index`, tagged with `path` (may be null), its number and the page count, within what
-    // the fetcher's budget has left; a page read is counted in the budget until it is deleted or
-    // captured.
-    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& budget);
+    // Page `index`, tagged with `path` (may be null), its number and the page count. With a budget
+    // (of the pages a fetcher reads ahead and keeps), only within what it has left, and the page
+    // counts in it until it is deleted or handed out of an adapter's buffer.
+    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept = nullptr);
 
 private:
     std::string content;

@@ -13,6 +13,8 @@ import java.io.FileOutputStream;
 import java.io.FileDescriptor;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.ByteBuffer;
+import java.nio.charset.CharacterCodingException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
@@ -29,10 +31,12 @@ import java.util.Locale;
  *
  * <pre>java com.zembrix.examples.ReadBarcodes FILE_OR_FOLDER...</pre>
  *
- * <p>Each barcode is one line: its text is printed in double quotes and escaped as a JSON string
- * ({@code \"}, {@code \\}, {@code \n}, {@code \r}, {@code \t}, and {@code \}{@code uXXXX} for the
- * other control characters, U+2028, U+2029 and U+FFFD, which stands for bytes that were not
- * UTF-8), so the output splits back into barcodes; paths are escaped alike. Output is UTF-8.
+ * <p>Each barcode is one line: its text (the symbol's bytes where they are UTF-8, NUL included,
+ * else the text the reader decoded from the symbol's character set) is printed in double quotes
+ * and escaped as a JSON string ({@code \"}, {@code \\}, {@code \n}, {@code \r}, {@code \t}, and
+ * {@code \}{@code uXXXX} for the other control characters, U+0000 included, U+2028, U+2029 and
+ * U+FFFD, which stands for bytes that could not be decoded), so the output splits back into
+ * barcodes; paths are escaped alike. Output is UTF-8, each file's as soon as the file is read.
  * Errors go to standard error. Exits with 0 when every page was read, 1 when a file or page could
  * not be read, 2 without an argument.
  */
@@ -67,6 +71,8 @@ public final class ReadBarcodes {
                             failed |= !printPage(file, pages.length, page + 1, result, out, err);
                         }
                     }
+                    // Seen as each file is read, not once the last one is.
+                    out.flush();
                 }
             }
         }
@@ -118,6 +124,8 @@ public final class ReadBarcodes {
         if (code != ErrorCode.EC_OK) {
             // A file that cannot be read at all answers one result, without an image tag.
             String where = pageCount == 1 && result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
+            // What went before on standard output shows first where both reach one terminal.
+            out.flush();
             err.printf("%s: %serror %d: %s%n", escape(file), where, code, escape(result.getErrorString()));
             return false;
         }
@@ -128,12 +136,32 @@ public final class ReadBarcodes {
             for (int i = 0; i < count; i++) {
                 try (BarcodeResultItem item = barcodes.getItem(i);
                         Quadrilateral location = item.getLocation()) {
-                    out.printf("    %s \"%s\" at %s%n", item.getFormatString(), escape(item.getText()),
+                    out.printf("    %s \"%s\" at %s%n", item.getFormatString(), escape(textOf(item)),
                             corners(location));
                 }
             }
         }
         return true;
+    }
+
+    /**
+     * The symbol's text as the reader decoded it from its character set, which ends at its first
+     * NUL; where the symbol's bytes are UTF-8 that begins with that text, the whole of them, so that
+     * a NUL and what follows it are printed too.
+     */
+    private static String textOf(BarcodeResultItem item) {
+        String text = item.getText() == null ? "" : item.getText();
+        byte[] bytes = item.getBytes();
+        if (bytes == null) {
+            return text;
+        }
+        try {
+            String whole = StandardCharsets.UTF_8.newDecoder().decode(ByteBuffer.wrap(bytes)).toString();
+            return whole.startsWith(text) ? whole : text;
+        } catch (CharacterCodingException e) {
+            // Latin-1, Shift_JIS and the like: the reader's own decoding.
+            return text;
+        }
     }
 
     private static String corners(Quadrilateral location) {

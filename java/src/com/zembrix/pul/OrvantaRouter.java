@@ -675,12 +675,18 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Captures an image with the capturing template; the image is read during the call only.
+     * Captures an image with the capturing template; the image is read during the call only. An
+     * image whose array is shorter than {@code stride * height}, or whose sizes are negative, is no
+     * image to capture: it raises before anything is captured.
      *
      * @param image the image
      * @return the result, to be closed; a capture that fails gives one whose
-     *   {@link CapturedResult#getErrorCode()} tells why
+     *   {@link CapturedResult#getErrorCode()} tells why (for example
+     *   {@link ErrorCode#EC_PARAMETER_VALUE_INVALID} for a pixel format the SDK does not take)
      * @throws NullPointerException when the router is closed or the image is null
+     * @throws IllegalArgumentException when the image holds fewer bytes than its stride times its
+     *   height or a negative width, height or stride, or the file path of its tag holds U+0000 or a
+     *   lone surrogate
      */
     public CapturedResult capture(ImageData image) {
         long h = acquire();
@@ -701,6 +707,8 @@ public final class OrvantaRouter extends NativeObject {
      * @return the result, to be closed; a capture that fails gives one whose
      *   {@link CapturedResult#getErrorCode()} tells why
      * @throws NullPointerException when the router is closed, or the image or the name is null
+     * @throws IllegalArgumentException as {@link #capture(ImageData)} does, and when the name holds
+     *   U+0000 or a lone surrogate
      */
     public CapturedResult capture(ImageData image, String templateName) {
         long h = acquire();

@@ -23,6 +23,7 @@ import java.util.Collections;
 import java.util.List;
 import javax.imageio.IIOImage;
 import javax.imageio.ImageIO;
+import javax.imageio.ImageWriteParam;
 import javax.imageio.ImageWriter;
 import javax.imageio.stream.ImageOutputStream;
 
@@ -74,13 +75,38 @@ final class Fixtures {
 
     /** A TIFF of one page a text. */
     static byte[] tiff(String... texts) {
+        List<BufferedImage> pages = new ArrayList<>();
+        for (String text : texts) {
+            pages.add(buffered(text));
+        }
+        return tiff(pages, null);
+    }
+
+    /**
+     * A TIFF of {@code count} pages of one colour, {@code side} pixels a side, a byte a pixel of a
+     * palette, Deflate-compressed: a few kilobytes a page in the file, read as RGB, three bytes a
+     * pixel.
+     */
+    static byte[] wideTiff(int count, int side) {
+        BufferedImage plain = new BufferedImage(side, side, BufferedImage.TYPE_BYTE_INDEXED);
+        return tiff(Collections.nCopies(count, plain), "Deflate");
+    }
+
+    // The pages, each compressed as `compression` says (null: the writer's default).
+    private static byte[] tiff(List<BufferedImage> pages, String compression) {
         ImageWriter writer = ImageIO.getImageWritersByFormatName("tiff").next();
+        ImageWriteParam parameter = null;
+        if (compression != null) {
+            parameter = writer.getDefaultWriteParam();
+            parameter.setCompressionMode(ImageWriteParam.MODE_EXPLICIT);
+            parameter.setCompressionType(compression);
+        }
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         try (ImageOutputStream stream = ImageIO.createImageOutputStream(out)) {
             writer.setOutput(stream);
             writer.prepareWriteSequence(null);
-            for (String text : texts) {
-                writer.writeToSequence(new IIOImage(buffered(text), null, null), null);
+            for (BufferedImage page : pages) {
+                writer.writeToSequence(new IIOImage(page, null, null), parameter);
             }
             writer.endWriteSequence();
         } catch (IOException e) {
@@ -96,35 +122,57 @@ final class Fixtures {
      * uncompressed gray image.
      */
     static byte[] pdf(int points, String... texts) {
+        List<byte[]> pages = new ArrayList<>();
+        for (String text : texts) {
+            BarcodeControl.Image symbol = symbol(text);
+            ByteArrayOutputStream image = new ByteArrayOutputStream();
+            write(image, "<< /Type /XObject /Subtype /Image /Width " + symbol.width + " /Height " + symbol.height
+                    + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + symbol.pixels.length + " >>\nstream\n");
+            image.writeBytes(symbol.pixels);
+            write(image, "\nendstream");
+            pages.add(image.toByteArray());
+        }
+        return pdf(points, points, pages);
+    }
+
+    /** A PDF of {@code count} empty pages, {@code width} by {@code height} points. */
+    static byte[] blankPdf(int count, int width, int height) {
+        return pdf(width, height, Collections.nCopies(count, null));
+    }
+
+    // Pages of the sizes, each filled by its image object, or empty for null.
+    private static byte[] pdf(int width, int height, List<byte[]> images) {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         List<Integer> offsets = new ArrayList<>();
-        int objects = 2 + 3 * texts.length;
+        int objects = 2 + 3 * images.size();
         write(out, "%PDF-1.4\n");
         offsets.add(out.size());
         write(out, "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
         StringBuilder kids = new StringBuilder();
-        for (int page = 0; page < texts.length; page++) {
+        for (int page = 0; page < images.size(); page++) {
             kids.append(3 + 3 * page).append(" 0 R ");
         }
         offsets.add(out.size());
-        write(out, "2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " + texts.length + " >>\nendobj\n");
-        for (int page = 0; page < texts.length; page++) {
+        write(out, "2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " + images.size() + " >>\nendobj\n");
+        for (int page = 0; page < images.size(); page++) {
             int first = 3 + 3 * page;
-            BarcodeControl.Image symbol = symbol(texts[page]);
+            byte[] image = images.get(page);
             offsets.add(out.size());
-            write(out, first + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points + " " + points
-                    + "] /Resources << /XObject << /Im0 " + (first + 2) + " 0 R >> >> /Contents " + (first + 1)
-                    + " 0 R >>\nendobj\n");
-            String content = "q " + points + " 0 0 " + points + " 0 0 cm /Im0 Do Q";
+            String resources = image == null ? "" : " /Resources << /XObject << /Im0 " + (first + 2) + " 0 R >> >>";
+            write(out, first + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height + "]"
+                    + resources + " /Contents " + (first + 1) + " 0 R >>\nendobj\n");
+            String content = image == null ? "" : "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q";
             offsets.add(out.size());
             write(out, (first + 1) + " 0 obj\n<< /Length " + content.length() + " >>\nstream\n" + content
                     + "\nendstream\nendobj\n");
             offsets.add(out.size());
-            write(out, (first + 2) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width " + symbol.width + " /Height "
-                    + symbol.height + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + symbol.pixels.length
-                    + " >>\nstream\n");
-            out.writeBytes(symbol.pixels);
-            write(out, "\nendstream\nendobj\n");
+            write(out, (first + 2) + " 0 obj\n");
+            if (image == null) {
+                write(out, "null");
+            } else {
+                out.writeBytes(image);
+            }
+            write(out, "\nendobj\n");
         }
         int xref = out.size();
         StringBuilder table = new StringBuilder("xref\n0 " + (objects + 1) + "\n0000000000 65535 f \n");

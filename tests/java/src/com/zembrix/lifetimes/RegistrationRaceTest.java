@@ -18,6 +18,7 @@ import com.zembrix.test.Waits;
 import com.zembrix.utility.DirectoryFetcher;
 import java.lang.reflect.Field;
 import java.nio.file.Path;
+import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -313,7 +314,16 @@ class RegistrationRaceTest {
                     }
                 });
                 outsider.start();
-                Thread.sleep(200);
+                // Its registration waits queued behind the removal, which left the queue as it began.
+                Waits.eventually(() -> {
+                    try {
+                        synchronized (registrar) {
+                            return !((ArrayDeque<?>) field(registrar, registrar.getClass(), "queue")).isEmpty();
+                        }
+                    } catch (ReflectiveOperationException e) {
+                        throw new IllegalStateException(e);
+                    }
+                });
                 resume.countDown();
                 remover.join();
                 outsider.join();

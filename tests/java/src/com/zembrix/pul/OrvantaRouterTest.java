@@ -17,6 +17,7 @@ import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -122,6 +123,9 @@ class OrvantaRouterTest {
                         "\"Timeout\" of template \"A\" must be an integer."),
                 Arguments.of("{\"Templates\": [{\"Name\": \"A\", \"OutputOriginalImage\": 2}]}", -10033,
                         "\"OutputOriginalImage\" of template \"A\" is out of range."),
+                // Names that only a NUL told apart, which no C string could name again.
+                Arguments.of("{\"Templates\": [{\"Name\": \"A\\u0000x\"}, {\"Name\": \"A\\u0000y\"}]}", -10036,
+                        "The name holds a NUL character in the template at index 0."),
                 Arguments.of(null, -10002, "The settings text is null."));
     }
 
@@ -132,6 +136,43 @@ class OrvantaRouterTest {
         assertEquals(code, e.getErrorCode());
         assertEquals(message, e.getMessage());
         assertEquals(BUILT_IN, templateNames());
+    }
+
+    // The parse once ended at a NUL byte and took the settings before it.
+    @Test
+    void aSettingsFileHoldingANulByteRaisesAndChangesNothing() throws IOException {
+        byte[] settings = "{\"Templates\":[{\"Name\":\"A\"}]}\u0000}}}] this is not JSON {{{"
+                .getBytes(StandardCharsets.UTF_8);
+        Path file = Files.write(dir.resolve("nul.json"), settings);
+        OrvantaException e = assertThrows(OrvantaException.class, () -> router.initSettingsFromFile(file.toString()));
+        assertEquals(-10030, e.getErrorCode());
+        assertEquals("Failed to parse JSON string at byte 29: it holds a NUL character.", e.getMessage());
+        assertEquals(BUILT_IN, templateNames());
+    }
+
+    // Five thousand templates, written with every parameter, would be longer than settings may be:
+    // neither writer makes that text, and the text of their set parameters reads back.
+    @Test
+    void settingsTooLongToReadBackAreNotWritten() throws IOException {
+        StringBuilder settings = new StringBuilder("{\"Templates\": [");
+        for (int i = 0; i < 5000; i++) {
+            settings.append(i == 0 ? "" : ", ").append("{\"Name\": \"T").append(i).append("\"}");
+        }
+        assertSuccess(router.initSettings(settings.append("]}").toString()));
+        Path path = dir.resolve("all.json");
+        for (Executable write : List.<Executable>of(() -> router.outputSettings(null, true),
+                () -> router.outputSettingsToFile(null, path.toString(), true))) {
+            OrvantaException e = assertThrows(OrvantaException.class, write);
+            assertEquals(-10038, e.getErrorCode());
+        }
+        assertFalse(Files.exists(path));
+
+        router.outputSettingsToFile(null, path.toString());
+        try (OrvantaRouter other = new OrvantaRouter()) {
+            assertSuccess(other.initSettingsFromFile(path.toString()));
+            assertEquals(5000, other.getParameterTemplateCount());
+            assertEquals(router.outputSettings(null), other.outputSettings(null));
+        }
     }
 
     @Test

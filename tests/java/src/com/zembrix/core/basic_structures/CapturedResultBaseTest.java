@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
-import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import com.zembrix.test.StandInControl;
 import java.util.function.LongFunction;
@@ -58,18 +57,12 @@ class CapturedResultBaseTest {
         assertEquals(new VideoFrameTag(1, false, null, 640, 480), uncropped);
     }
 
+    // Crop regions cross through the rectangle converters of the core's function table.
     @Test
     void cropRegionComesBackAsARect() {
-        VideoFrameTag cropped;
-        try {
-            cropped = (VideoFrameTag) withResult(
-                    StandInControl.makeResultWithVideoFrameTag(0, true, new int[] {10, 20, 30, 40, 3}, 640, 480, 5, 1),
-                    a -> wrap(a).getOriginalImageTag());
-        } catch (UnsatisfiedLinkError notBound) {
-            // Crop regions cross through the rectangle converters of the core's function table.
-            assumeTrue(false, notBound.getMessage());
-            return;
-        }
+        VideoFrameTag cropped = (VideoFrameTag) withResult(
+                StandInControl.makeResultWithVideoFrameTag(0, true, new int[] {10, 20, 30, 40, 3}, 640, 480, 5, 1),
+                a -> wrap(a).getOriginalImageTag());
         assertTrue(cropped.isCropped);
         Rect region = cropped.cropRegion;
         assertSame(Rect.class, region.getClass());
