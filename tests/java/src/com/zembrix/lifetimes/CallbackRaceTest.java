@@ -147,6 +147,22 @@ class CallbackRaceTest {
         }
     }
 
+    /**
+     * Closes what it gets and calls none of the defaults, which a receiver that another thread
+     * closes while a call into it is under way refuses.
+     */
+    static class Quiet extends CapturedResultReceiver {
+        @Override
+        public void onCapturedResultReceived(CapturedResult result) {
+            result.close();
+        }
+
+        @Override
+        public void onOriginalImageResultReceived(OriginalImageResultItem item) {
+            item.close();
+        }
+    }
+
     /** Fetches slowly, so that stopping it waits for a fetch under way. */
     static final class Slow extends Sources.Fetching {
         @Override
@@ -565,12 +581,12 @@ class CallbackRaceTest {
         try (OrvantaRouter router = router(); Sources.Fetching adapter = new Sources.Fetching()) {
             AtomicInteger replaced = new AtomicInteger();
             AtomicReference<CapturedResultReceiver> current = new AtomicReference<>();
-            class Replacing extends CapturedResultReceiver {
+            class Replacing extends Quiet {
                 final AtomicBoolean first = new AtomicBoolean();
 
                 @Override
                 public void onCapturedResultReceived(CapturedResult result) {
-                    result.close();
+                    super.onCapturedResultReceived(result);
                     if (!first.compareAndSet(false, true) || replaced.get() >= replacements) {
                         return;
                     }
@@ -635,10 +651,10 @@ class CallbackRaceTest {
         final int cycles = 2_000;
         long before = RouterControl.liveRouterCallbacks();
         try (OrvantaRouter router = router(); Sources.Fetching adapter = new Sources.Fetching()) {
-            AtomicReference<CapturedResultReceiver> current = new AtomicReference<>(new CapturedResultReceiver() { });
+            AtomicReference<CapturedResultReceiver> current = new AtomicReference<>(new Quiet());
             CaptureStateListener swapping = state -> {
                 if (state == CaptureState.CSS_PAUSED || state == CaptureState.CSS_RESUMED) {
-                    CapturedResultReceiver fresh = new CapturedResultReceiver() { };
+                    CapturedResultReceiver fresh = new Quiet();
                     router.addResultReceiver(fresh);
                     current.getAndSet(fresh).close();
                 }
