@@ -21,25 +21,29 @@ import org.junit.jupiter.params.provider.EnumSource;
  * stuck, or twice where something is.
  */
 class ExitTimingTest {
-    static final int RUNS = Integer.getInteger("zembrix.test.exitTimingRuns", 2);
+    static final Integer RUNS = Integer.getInteger("zembrix.test.exitTimingRuns");
     static final String[] CRASHES = {
         "A fatal error has been detected", "SIGSEGV", "AddressSanitizer", "runtime error:", "WARNING in native method",
         "FATAL ERROR in native method", "Exception in thread",
     };
 
+    // Runs of each child, unless `zembrix.test.exitTimingRuns` says otherwise: an exit that waited
+    // for a router closed from a callback did so in a third of the runs or more.
     enum Exit {
-        FROM_A_CALLBACK(true, false, 3_000),
-        WHILE_A_CALLBACK_CLOSES_THE_ROUTER(false, false, 3_000),
-        WHILE_A_CALLBACK_CLOSES_THE_ROUTER_AND_ANOTHER_IS_STUCK(false, true, 8_000);
+        FROM_A_CALLBACK(true, false, 3_000, 4),
+        WHILE_A_CALLBACK_CLOSES_THE_ROUTER(false, false, 3_000, 6),
+        WHILE_A_CALLBACK_CLOSES_THE_ROUTER_AND_ANOTHER_IS_STUCK(false, true, 8_000, 1);
 
         final boolean fromCallback;
         final boolean stuck;
         final long capMillis;
+        final int runs;
 
-        Exit(boolean fromCallback, boolean stuck, long capMillis) {
+        Exit(boolean fromCallback, boolean stuck, long capMillis, int runs) {
             this.fromCallback = fromCallback;
             this.stuck = stuck;
             this.capMillis = capMillis;
+            this.runs = runs;
         }
     }
 
@@ -47,7 +51,7 @@ class ExitTimingTest {
     @EnumSource(Exit.class)
     void theJvmEndsSoonAfterTheExit(Exit how) throws Exception {
         List<String> command = ChildJvm.command(ExitFromCallback.class, how.name());
-        for (int run = 0; run < RUNS; run++) {
+        for (int run = 0; run < (RUNS != null ? RUNS : how.runs); run++) {
             Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
             StringBuilder output = new StringBuilder();
             long exiting = 0;
