@@ -4,11 +4,10 @@ namespace zembrix_jni {
 
 void ObjectArrayRelease::operator()(jobject* references, std::size_t count) const noexcept {
     for (std::size_t i = 0; i < count; ++i) {
-        if (references[i] == nullptr) continue;
         if (global) {
-            env->DeleteGlobalRef(references[i]);
+            GlobalRef<>::Adopt(references[i], GlobalRef<>::Kind::kStrong).ResetWithEnv(env);
         } else {
-            env->DeleteLocalRef(references[i]);
+            LocalRef<>(env, references[i]).reset();
         }
     }
     delete[] references;
@@ -40,13 +39,14 @@ jobject* TakeObjectElements(JNIEnv* env, jobjectArray array, std::size_t count, 
             throw JNIEnvException();
         }
         if (global && element != nullptr) {
-            jobject globalRef = env->NewGlobalRef(element);
-            env->DeleteLocalRef(element);
-            if (globalRef == nullptr) {
+            LocalRef<> local(env, element);
+            GlobalRef<> globalRef(env, local.get(), GlobalRef<>::Kind::kStrong);
+            local.reset();
+            if (globalRef.get() == nullptr) {
                 release(buffer.release(), i);
                 ThrowJNIFailure(env);
             }
-            element = globalRef;
+            element = globalRef.take();
         }
         buffer[i] = element;
     }

@@ -1,5 +1,6 @@
 #include "JNICommon.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -89,10 +90,10 @@ void JNI_CacheClassLoader(JNIEnv* env, const char* layerClass) noexcept {
     if (getClassLoader != nullptr) {
         LocalRef<> loader(env, env->CallObjectMethod(layer.get(), getClassLoader));
         if (loader.get() != nullptr && !env->ExceptionCheck()) {
-            jobject weak = env->NewWeakGlobalRef(loader.get());
-            if (weak != nullptr) {
-                if (JNI_GlobalRef::classLoader != nullptr) env->DeleteWeakGlobalRef(JNI_GlobalRef::classLoader);
-                JNI_GlobalRef::classLoader = weak;
+            GlobalRef<> weak(env, loader.get(), GlobalRef<>::Kind::kWeak);
+            if (weak.get() != nullptr) {
+                GlobalRef<>::Adopt(JNI_GlobalRef::classLoader, GlobalRef<>::Kind::kWeak).ResetWithEnv(env);
+                JNI_GlobalRef::classLoader = weak.take();
             }
         }
     }
@@ -153,13 +154,20 @@ void JNIThreadContext::TakeFrom(JNIThreadContext& other) noexcept {
     other.detachOnExit = false;
 }
 
+namespace {
+std::atomic<bool> attachingStopped{false};
+} // namespace
+
+void StopAttachingThreads() noexcept { attachingStopped.store(true); }
+
 bool JNIThreadContext::Attach() noexcept {
     if (vm == nullptr || attached) return false;
     void* raw = nullptr;
     const jint answer = vm->GetEnv(&raw, kJNIVersion);
     env = static_cast<JNIEnv*>(raw);
     if (answer == JNI_EDETACHED || env == nullptr) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        if (!attachingStopped.load() &&
+            vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
             attached = true;
             detachOnExit = true;
         } else {

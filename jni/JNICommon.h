@@ -53,6 +53,8 @@ public:
     bool Attach() noexcept;
     void Detach() noexcept;
     bool IsAttached() const noexcept { return attached; }
+    // Whether this context attached the thread: a thread the JVM did not know, as the SDK's own.
+    bool AttachedHere() const noexcept { return detachOnExit; }
     JNIEnv* GetEnv() const noexcept { return env; }
 
 private:
@@ -66,6 +68,10 @@ private:
 
 // A context on the stored VM, already asked to attach; callers test IsAttached.
 JNIThreadContext MakeJNIThreadContext() noexcept;
+
+// From the JVM's exit on, contexts attach no thread the JVM does not know: once the JVM has exited,
+// attaching would never return. Threads attached already are left alone.
+void StopAttachingThreads() noexcept;
 
 // One-time work that may call Java (class lookups, loader checks, table binders, delayed values).
 // No lock is held while the work runs, so the work may call Java, open a library, or come back
@@ -144,6 +150,71 @@ public:
 private:
     JNIEnv* env = nullptr;
     T reference = nullptr;
+};
+
+// A global or weak global reference, deleted when its holder ends unless it was taken to be handed
+// on (to a map or a tag that hands it back through Adopt to delete it). Deleting needs an
+// environment: Reset attaches the calling thread for it when it must, and leaves the reference
+// when none can be had.
+template <typename T = jobject>
+class GlobalRef {
+public:
+    enum class Kind { kWeak, kStrong };
+
+    GlobalRef() noexcept = default;
+    // A new reference to `object`; empty for null, and when the JVM made none (out of memory, with
+    // its exception pending).
+    GlobalRef(JNIEnv* env, T object, Kind kind) noexcept : kind(kind) {
+        if (object == nullptr) return;
+        reference = static_cast<T>(kind == Kind::kStrong ? env->NewGlobalRef(object) : env->NewWeakGlobalRef(object));
+    }
+    // Takes over a reference made before.
+    static GlobalRef Adopt(T reference, Kind kind) noexcept {
+        GlobalRef held;
+        held.reference = reference;
+        held.kind = kind;
+        return held;
+    }
+    GlobalRef(GlobalRef&& other) noexcept : reference(other.take()), kind(other.kind) {}
+    GlobalRef& operator=(GlobalRef&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            kind = other.kind;
+            reference = other.take();
+        }
+        return *this;
+    }
+    GlobalRef(const GlobalRef&) = delete;
+    GlobalRef& operator=(const GlobalRef&) = delete;
+    ~GlobalRef() { Reset(); }
+
+    T get() const noexcept { return reference; }
+    bool IsStrong() const noexcept { return kind == Kind::kStrong; }
+    // Hands the reference on: nothing is deleted here any more.
+    T take() noexcept {
+        T taken = reference;
+        reference = nullptr;
+        return taken;
+    }
+    // Deletes the reference with `env`; without an environment it is left as it is.
+    void ResetWithEnv(JNIEnv* env) noexcept {
+        if (reference == nullptr || env == nullptr) return;
+        if (kind == Kind::kStrong) {
+            env->DeleteGlobalRef(reference);
+        } else {
+            env->DeleteWeakGlobalRef(reference);
+        }
+        reference = nullptr;
+    }
+    void Reset() noexcept {
+        if (reference == nullptr) return;
+        JNIThreadContext context = MakeJNIThreadContext();
+        if (context.IsAttached()) ResetWithEnv(context.GetEnv());
+    }
+
+private:
+    T reference = nullptr;
+    Kind kind = Kind::kWeak;
 };
 
 } // namespace zembrix_jni

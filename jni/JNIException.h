@@ -186,8 +186,9 @@ private:
 void ThrowCurrentCxxException(JNIEnv* env) noexcept;
 
 // Set on a thread that has holds on peers to give back once it is out of every SDK callback
-// (JNIPeer); the frame below gives them back when it ends there. Every native reads it on its way
-// out: constant-initialised in the header, it needs no initialisation check.
+// (JNIPeer): its outermost callback gives them back as it returns, and the frame below does when it
+// ends with no callback below it. Every native reads it on its way out: constant-initialised in the
+// header, it needs no initialisation check.
 inline thread_local bool t_holdsDeferred = false;
 void ReleaseDeferredHolds() noexcept;
 

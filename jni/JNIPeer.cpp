@@ -13,30 +13,10 @@
 
 namespace zembrix_jni {
 
-JObjectDataInJNI::JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong) : strong(strong) {
-    if (javaObject != nullptr) object = strong ? env->NewGlobalRef(javaObject) : env->NewWeakGlobalRef(javaObject);
-}
-
-void JObjectDataInJNI::ResetWithEnv(JNIEnv* env) noexcept {
-    if (object == nullptr || env == nullptr) return;
-    if (strong) {
-        env->DeleteGlobalRef(object);
-    } else {
-        env->DeleteWeakGlobalRef(object);
-    }
-    object = nullptr;
-}
-
-void JObjectDataInJNI::Reset() noexcept {
-    if (object == nullptr) return;
-    JNIThreadContext context = MakeJNIThreadContext();
-    if (context.IsAttached()) ResetWithEnv(context.GetEnv());
-}
-
 LocalRef<> GetCallbackObject(JNIEnv* env, const JObjectDataInJNI& data) {
     // The exception belongs to whoever called the SDK on this thread: leave it to them.
     if (env->ExceptionCheck()) throw CallbackFailedException();
-    LocalRef<> local(env, data.object != nullptr ? env->NewLocalRef(data.object) : nullptr);
+    LocalRef<> local(env, data.object.get() != nullptr ? env->NewLocalRef(data.object.get()) : nullptr);
     if (local.get() == nullptr) {
         CheckCallbackException(env);  // the reference could not be made
         throw CallbackFailedException();
@@ -56,6 +36,72 @@ namespace {
 // How deep the calling thread is in peer calls.
 thread_local int callbackDepth = 0;
 
+// --- the SDK's threads at exit ---
+
+// Set by SettleForExit: an SDK thread's callbacks run the defaults; once parking too, an SDK thread
+// whose outermost callback returns stays there.
+std::atomic<bool> g_exiting{false};
+std::atomic<bool> g_parking{false};
+// How long the SDK's threads get to wind down on the defaults before the first that leaves a
+// callback stays there: long enough for a stopped router to stop its input.
+constexpr std::chrono::milliseconds kWindDown{200};
+// The SDK threads that called back once and now run outside callbacks, in SDK code.
+std::atomic<int> g_sdkThreadsOutside{0};
+
+// Whether the calling thread is an SDK thread that called back once; counted outside callbacks
+// until it ends.
+struct SdkThread {
+    bool known = false;
+    // Entered its callbacks once the exit had settled: they run the SDK's defaults, without Java,
+    // and the thread stays counted until it stays where it is as they return.
+    bool exiting = false;
+
+    ~SdkThread() {
+        if (known && callbackDepth == 0) g_sdkThreadsOutside.fetch_sub(1);
+    }
+};
+
+thread_local SdkThread sdkThread;
+
+// Where an SDK thread stays while the process exits.
+[[noreturn]] void Park() noexcept {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// The outermost callback of the thread begins. An SDK thread (one the JVM does not know) that
+// calls back once the exit settled can reach no Java: its callbacks run the defaults, which let the
+// SDK wind down (a router stopping its input), and it is counted as running SDK code meanwhile.
+void EnterCallbacks() noexcept {
+    if (g_exiting.load()) {
+        JNIEnv* env = JNI_GlobalRef::vm != nullptr ? JNI_GetEnvFromVM(JNI_GlobalRef::vm) : nullptr;
+        if (env == nullptr) {
+            if (!sdkThread.known) g_sdkThreadsOutside.fetch_add(1);
+            sdkThread.known = true;
+            sdkThread.exiting = true;
+            return;
+        }
+    }
+    if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
+}
+
+// The outermost callback of an SDK thread returns. Counted first and checked after, so that a
+// settling exit either sees the thread outside or the thread sees the exit, and stays here.
+void LeaveCallbacks() noexcept {
+    if (!sdkThread.known) return;
+    if (!sdkThread.exiting) g_sdkThreadsOutside.fetch_add(1);
+    if (g_parking.load()) {
+        g_sdkThreadsOutside.fetch_sub(1);
+        Park();
+    }
+}
+
+// Waits until no SDK thread runs outside a Java callback, or the time is up.
+void AwaitSdkThreads(std::chrono::steady_clock::time_point until) noexcept {
+    while (g_sdkThreadsOutside.load() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // --- the reaper ---
 
 // How long exit-time destruction waits for the reaper to finish what it runs: a deletion that waits
@@ -71,15 +117,24 @@ struct Reaper {
     bool ending = false;
     bool exitHookSet = false;
 
+    // The thread stays attached to the JVM while tasks follow one another, for the Java references
+    // that the deletions delete, and detaches once nothing is queued.
     void Run() {
+        JNIThreadContext attached;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
+            if (tasks.empty()) {
+                lock.unlock();
+                attached = JNIThreadContext();
+                lock.lock();
+            }
             changed.wait(lock, [this] { return !tasks.empty() || ending; });
             if (tasks.empty()) return;
             std::function<void()> task = std::move(tasks.front());
             tasks.pop_front();
             busy = true;
             lock.unlock();
+            if (!attached.IsAttached()) attached = MakeJNIThreadContext();
             try {
                 task();
             } catch (...) {
@@ -99,10 +154,18 @@ struct Reaper {
 // Never destroyed: at exit the thread may still wait on it.
 NeverDestroyed<Reaper> g_reaper;
 
+// When the JVM's exit settled: the exit-time wait ends at the deadline it had, so that what is stuck
+// delays the exit once. Nanoseconds of the steady clock; 0 while none.
+std::atomic<std::chrono::steady_clock::rep> g_exitDeadline{0};
+
 void WaitForReaperAtExit() {
     Reaper& reaper = *g_reaper;
+    const auto settled = g_exitDeadline.load();
+    const auto until = settled != 0
+                           ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(settled))
+                           : std::chrono::steady_clock::now() + kExitWait;
     std::unique_lock<std::mutex> lock(reaper.mutex);
-    reaper.changed.wait_for(lock, kExitWait, [&] { return reaper.Idle(); });
+    reaper.changed.wait_until(lock, until, [&] { return reaper.Idle(); });
 }
 
 // --- the holds ---
@@ -122,6 +185,13 @@ struct Hold {
 // Per holder, its holds; each owns one counted reference, given back by whoever erases it.
 using Holds = std::unordered_map<const void*, std::vector<Hold>>;
 NeverDestroyed<LockableWrapper<Holds, std::mutex>> g_holds;
+
+// Per holder, the replacements of its slot begun and ended, and those running.
+struct SlotState {
+    std::uint64_t version = 0;
+    int replacing = 0;
+};
+NeverDestroyed<LockableWrapper<std::unordered_map<const void*, SlotState>, std::mutex>> g_slots;
 
 // Erases the holds of `holder` that `pick` chooses, and answers their peers, to be released once
 // the lock is gone.
@@ -149,9 +219,10 @@ void ReleaseAll(const std::vector<ClassForJNIData::Data*>& peers) noexcept {
 }
 
 // Holds given back on a thread inside a callback. A removal or a replacement there returns while
-// the SDK still runs the thread's own call (a removal exempts it), and that call may go on to hand
-// the same object more: the holds wait until the thread is out of the SDK, back in a native with
-// no callback below it (ReleaseDeferredHolds) or ending.
+// the SDK still runs the thread's own call into the object (a removal exempts it): the holds wait
+// until the thread's outermost callback returns (~PeerCall), when the SDK has begun no call into the
+// object since the removal and will begin none. A native that ends with no callback below it gives
+// back what is left (ReleaseDeferredHolds), and so does the thread's end.
 struct DeferredHolds {
     std::vector<ClassForJNIData::Data*> peers;
 
@@ -185,30 +256,64 @@ void DisposeNow(ClassForJNIData::Data* data) noexcept {
     data->dispose(data->disposed);
 }
 
-} // namespace
-
-bool InsideCallback() noexcept { return callbackDepth > 0; }
-
-void ReleaseDeferredHolds() noexcept {
-    if (callbackDepth > 0) return;
+void GiveBackDeferred() noexcept {
+    if (!t_holdsDeferred) return;
     std::vector<ClassForJNIData::Data*> peers = std::move(deferredHolds.peers);
     deferredHolds.peers.clear();
     t_holdsDeferred = false;
     ReleaseAll(peers);
 }
 
-PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data) {
-    RetainPeer(data);
+} // namespace
+
+bool InsideCallback() noexcept { return callbackDepth > 0; }
+
+void ReleaseDeferredHolds() noexcept {
+    if (callbackDepth == 0) GiveBackDeferred();
+}
+
+void NoteSdkThread() noexcept { sdkThread.known = true; }
+
+PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(false) {
+    if (callbackDepth == 0) EnterCallbacks();
+    held = TryRetainPeer(data);
     ++callbackDepth;
 }
 
-// The depth still counts this call when the last reference goes here: the deletion is deferred.
+bool PeerCall::RunsDefault() const noexcept { return !held || sdkThread.exiting; }
+
+// The outermost callback of the thread gives back the holds given back inside it. The depth still
+// counts this call while the references go: a peer whose last one goes here is deleted by the reaper,
+// off the frames of the SDK that may still use it.
 PeerCall::~PeerCall() {
-    ReleasePeerReference(data);
-    --callbackDepth;
+    if (callbackDepth == 1) GiveBackDeferred();
+    if (held) ReleasePeerReference(data);
+    if (--callbackDepth == 0) LeaveCallbacks();
+}
+
+void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept {
+    g_exitDeadline.store(deadline.time_since_epoch().count());
+    Reaper& reaper = *g_reaper;
+    {
+        std::unique_lock<std::mutex> lock(reaper.mutex);
+        reaper.changed.wait_until(lock, deadline, [&] { return reaper.Idle(); });
+    }
+    StopAttachingThreads();
+    g_exiting.store(true);
+    if (waitForSdkThreads) AwaitSdkThreads(std::min(deadline, std::chrono::steady_clock::now() + kWindDown));
+    g_parking.store(true);
+    if (waitForSdkThreads) AwaitSdkThreads(deadline);
 }
 
 void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }
+
+bool TryRetainPeer(ClassForJNIData::Data& data) noexcept {
+    unsigned count = data.refs.load(std::memory_order_relaxed);
+    while (count != 0) {
+        if (data.refs.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
 
 void ReleasePeerReference(ClassForJNIData::Data& data) noexcept {
     if (data.refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
@@ -270,6 +375,13 @@ PeerHold PeerHold::Add(const void* holder, const void* key, ClassForJNIData::Dat
 PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData::Data* data) {
     PeerHold made;
     made.holder = holder;
+    {
+        auto [slots, lock] = g_slots->GetValueWithLockUnique();
+        SlotState& slot = slots[holder];
+        ++slot.version;
+        ++slot.replacing;
+        made.replacing = true;
+    }
     auto [holds, lock] = g_holds->GetValueWithLockUnique();
     std::vector<Hold>& list = holds[holder];
     for (const Hold& hold : list) {
@@ -286,12 +398,31 @@ PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData:
 }
 
 PeerHold::PeerHold(PeerHold&& other) noexcept
-    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)) {
+    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)), replacing(other.replacing) {
     other.holder = nullptr;
+    other.replacing = false;
+}
+
+std::uint64_t PeerHold::SlotVersion(const void* holder) noexcept {
+    auto [slots, lock] = g_slots->GetValueWithLockUnique();
+    auto found = slots.find(holder);
+    if (found == slots.end()) return 0;
+    return found->second.replacing > 0 ? kChanging : found->second.version;
+}
+
+void PeerHold::EndReplacement() noexcept {
+    if (!replacing) return;
+    replacing = false;
+    auto [slots, lock] = g_slots->GetValueWithLockUnique();
+    auto found = slots.find(holder);
+    if (found == slots.end()) return;
+    ++found->second.version;
+    --found->second.replacing;
 }
 
 void PeerHold::Keep() noexcept {
     if (holder == nullptr) return;
+    EndReplacement();
     std::vector<ClassForJNIData::Data*> released;
     try {
         auto [holds, lock] = g_holds->GetValueWithLockUnique();
@@ -317,7 +448,9 @@ void PeerHold::Keep() noexcept {
 }
 
 PeerHold::~PeerHold() {
-    if (holder == nullptr || id == 0) return;
+    if (holder == nullptr) return;
+    EndReplacement();
+    if (id == 0) return;
     try {
         ReleaseAll(TakeHolds(holder, [this](const Hold& hold) { return hold.id == id; }));
     } catch (...) {
@@ -353,7 +486,27 @@ PeerUnhold::~PeerUnhold() {
     if (data != nullptr) ReleasePeerReference(*data);
 }
 
+HeldPeer::HeldPeer(const void* holder, const void* key) {
+    auto [all, lock] = g_holds->GetValueWithLockUnique();
+    auto found = all.find(holder);
+    if (found == all.end()) return;
+    for (const Hold& hold : found->second) {
+        if (hold.key != key) continue;
+        data = hold.data;
+        RetainPeer(*data);
+        return;
+    }
+}
+
+HeldPeer::~HeldPeer() {
+    if (data != nullptr) ReleasePeerReference(*data);
+}
+
 TakenHolds::TakenHolds(const void* holder) noexcept {
+    {
+        auto [slots, lock] = g_slots->GetValueWithLockUnique();
+        slots.erase(holder);
+    }
     try {
         peers = TakeHolds(holder, [](const Hold&) { return true; });
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,18 +33,19 @@ public:
 // A global (strong) or weak global reference to the peer's Java object.
 class JObjectDataInJNI {
 public:
-    JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong);
+    JObjectDataInJNI(JNIEnv* env, jobject javaObject, bool strong)
+        : object(env, javaObject, strong ? GlobalRef<>::Kind::kStrong : GlobalRef<>::Kind::kWeak) {}
     JObjectDataInJNI(const JObjectDataInJNI&) = delete;
     JObjectDataInJNI& operator=(const JObjectDataInJNI&) = delete;
-    virtual ~JObjectDataInJNI() { Reset(); }
+    // The reference goes with its holder, which attaches the thread for it if it must.
+    virtual ~JObjectDataInJNI() = default;
 
-    void ResetWithEnv(JNIEnv* env) noexcept;
+    void ResetWithEnv(JNIEnv* env) noexcept { object.ResetWithEnv(env); }
     // Attaches the calling thread for the deletion if it must; without an environment the
     // reference is left as it is.
-    void Reset() noexcept;
+    void Reset() noexcept { object.Reset(); }
 
-    jobject object = nullptr;
-    bool strong = false;
+    GlobalRef<> object;
 };
 
 class ClassForJNIHead {
@@ -76,12 +78,17 @@ public:
     };
 };
 
-// One more counted reference to a live peer.
+// One more counted reference to a peer of which the caller holds one already (its owner's, while
+// the owner is open, or a hold found under the holds' lock): a count never rises from zero.
 void RetainPeer(ClassForJNIData::Data& data) noexcept;
+
+// One more counted reference, unless none is left: the peer is being deleted, and the answer is
+// false.
+bool TryRetainPeer(ClassForJNIData::Data& data) noexcept;
 
 // Gives one counted reference back. The last one deletes the peer, after the peers that it holds
 // itself (an adapter its error listener) are taken from it and before they are given back. On a
-// thread inside an SDK callback the deletion goes to the reaper instead (DeferredDeletion): a peer
+// thread inside an SDK callback the deletion goes to the reaper instead (DeferDeletion): a peer
 // deleted on a thread that it owns would join that thread, or free what the thread still uses.
 void ReleasePeerReference(ClassForJNIData::Data& data) noexcept;
 
@@ -96,7 +103,10 @@ bool InsideCallback() noexcept;
 
 // An SDK call running in a peer: the call holds its own reference, so that a Java callback may
 // close the object whose call it runs in, or release the last hold on it, and the peer still lives
-// until the call's frame is done with it. The call also counts as a callback of the thread.
+// until the call's frame is done with it. The call also counts as a callback of the thread; the
+// holds given back inside it go back when the thread's outermost callback returns. A call
+// that finds no reference left (the SDK calls an object it no longer holds) takes none: Held() is
+// false and the call runs the default, as after the owner let go.
 class PeerCall {
 public:
     explicit PeerCall(ClassForJNIData::Data& data) noexcept;
@@ -104,8 +114,14 @@ public:
     PeerCall& operator=(const PeerCall&) = delete;
     ~PeerCall();
 
+    bool Held() const noexcept { return held; }
+    // The call runs the default: it found no reference left, or it is an SDK thread's call made
+    // once the JVM's exit settled, which no Java can serve (SettleForExit).
+    bool RunsDefault() const noexcept;
+
 private:
     ClassForJNIData::Data& data;
+    bool held;
 };
 
 // Runs `task` on the bridge's one reaper thread, in the order posted: the deletions that must not
@@ -114,8 +130,19 @@ private:
 void DeferDeletion(std::function<void()> task) noexcept;
 
 // Runs what was posted and ends the reaper thread; from the library's unload. At process exit the
-// reaper gets a few seconds to finish what it runs before exit-time destruction begins.
+// reaper gets a few seconds to finish what it runs before exit-time destruction begins, counted
+// from the JVM's exit when SettleForExit ran.
 void ShutDownDeferredDeletions() noexcept;
+
+// The JVM exits (its exit hook, once the routers were asked to stop): waits, until `deadline` at
+// the most, for the reaper to finish what it runs and, with `waitForSdkThreads`, for every SDK
+// thread that called back to be inside a Java callback or gone. From then on no thread is attached
+// and an SDK thread's callbacks run the SDK's defaults, so that the SDK winds down (a stopped router
+// stops its input); shortly after, an SDK thread whose outermost callback returns stays where it is,
+// so that none runs SDK code while exit-time destruction does; a thread inside a Java callback is
+// soon blocked there by the exiting JVM. The exit-time wait for the reaper ends at the same deadline.
+void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept;
+
 
 // What the SDK objects that the bridge serves hold of peers: a router its input, receivers, filters
 // and listeners, an intermediate-result manager its receivers, an adapter (by its peer's data) its
@@ -143,12 +170,21 @@ public:
     // The SDK took the peer.
     void Keep() noexcept;
 
+    // Counts the replacements of the holder's slot that began or ended; kChanging while one runs.
+    // The same answer before and after a read of the SDK's slot means the bridge changed nothing
+    // meanwhile.
+    static constexpr std::uint64_t kChanging = ~std::uint64_t{0};
+    static std::uint64_t SlotVersion(const void* holder) noexcept;
+
 private:
     PeerHold() = default;
+    void EndReplacement() noexcept;
 
     const void* holder = nullptr;
     std::uint64_t id = 0;
     std::vector<std::uint64_t> replaced;
+    // A replacement of the slot, which ends with Keep() or the refusal.
+    bool replacing = false;
 };
 
 // A removal of `key` from the holder. While it lives the peer is held (when the holder held it),
@@ -169,6 +205,22 @@ private:
     const void* holder;
     ClassForJNIData::Data* data = nullptr;
     std::vector<std::uint64_t> holds;
+};
+
+// A counted reference, for the scope, on the peer that `holder` holds under `key` (in its slot or
+// one of its sets, kept or about to be), taken under the holds' lock: a pointer that the SDK answered
+// is read while this lives, once Get() found it held. Null when no such hold is left.
+class HeldPeer {
+public:
+    HeldPeer(const void* holder, const void* key);
+    HeldPeer(const HeldPeer&) = delete;
+    HeldPeer& operator=(const HeldPeer&) = delete;
+    ~HeldPeer();
+
+    ClassForJNIData::Data* Get() const noexcept { return data; }
+
+private:
+    ClassForJNIData::Data* data = nullptr;
 };
 
 // Every hold of a holder that goes, taken before it is destroyed (its address may serve a new
@@ -241,7 +293,7 @@ public:
     template <typename Default, typename R, typename... Params, typename... Args>
     R InvokeCallableWithDefault(Default&& fallback, R (*callback)(void*, Params...), Args&&... args) const noexcept {
         PeerCall running(*data);
-        if (data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
+        if (running.RunsDefault() || data->ownerGone.load(std::memory_order_acquire)) callback = nullptr;
         return Run(std::forward<Default>(fallback), callback, std::forward<Args>(args)...);
     }
 
@@ -287,9 +339,13 @@ private:
 // The first step of a callback: the environment (null when none can be had; the callback then
 // returns at once), the user data read as T, and the thread context, which keeps the thread
 // attached while the caller holds the triple and detaches it at the end if it attached it.
+// A thread the JVM did not know, attached for a callback: one of the SDK's.
+void NoteSdkThread() noexcept;
+
 template <typename T>
 std::tuple<JNIEnv*, T&, JNIThreadContext> GetCallbackContext(void* userData) noexcept {
     JNIThreadContext context = MakeJNIThreadContext();
+    if (context.AttachedHere()) NoteSdkThread();
     JNIEnv* env = context.IsAttached() ? context.GetEnv() : nullptr;
     return {env, *static_cast<T*>(userData), std::move(context)};
 }

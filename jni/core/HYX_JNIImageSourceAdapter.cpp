@@ -88,6 +88,9 @@ void OnErrorReceivedUpCall(void* userData, int errorCode, const char* message) {
     CheckCallbackException(env);
 }
 
+// A weak reference of the adapter map, handed back by the map to be deleted.
+GlobalRef<> MapReference(jobject weak) { return GlobalRef<>::Adopt(weak, GlobalRef<>::Kind::kWeak); }
+
 // Whether the weak reference is gone, or refers to `object`.
 bool DeadOrSame(JNIEnv* env, jobject weak, jobject object) {
     return env->IsSameObject(weak, nullptr) != JNI_FALSE ||
@@ -102,11 +105,11 @@ void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table
         // The pair of the adapter the peer stands for goes, and so does any pair left for this
         // peer's own Java object or for a Java object already collected.
         auto [map, lock] = g_imageSourceAdapterMapLW.GetValueWithLockUnique();
-        jobject own = table->data != nullptr ? table->data->object : nullptr;
+        jobject own = table->data != nullptr ? table->data->object.get() : nullptr;
         map.erase_if([&](CImageSourceAdapter* adapter, jobject weak) {
             const bool erase = (table->self != table->origin && adapter == table->origin) || adapter == table->self ||
                                DeadOrSame(env, weak, own);
-            if (erase) env->DeleteWeakGlobalRef(weak);
+            if (erase) MapReference(weak).ResetWithEnv(env);
             return erase;
         });
     }
@@ -155,7 +158,7 @@ extern "C" jobject GetJImageSourceAdapterImpl(JNIEnv* env, CImageSourceAdapter* 
     if (adapter == nullptr) return nullptr;
     return JNINativeFrame(env, [&]() -> jobject {
         if (auto* table = dynamic_cast<ImageSourceAdapterForJNITable*>(adapter)) {
-            jobject object = table->data != nullptr ? table->data->object : nullptr;
+            jobject object = table->data != nullptr ? table->data->object.get() : nullptr;
             return object != nullptr ? env->NewLocalRef(object) : nullptr;
         }
         {
@@ -171,22 +174,22 @@ extern "C" jobject GetJImageSourceAdapterImpl(JNIEnv* env, CImageSourceAdapter* 
                                                          PointerToHandle(adapter)));
         CheckPendingException(env);
         if (made.get() == nullptr) return nullptr;
-        jobject weak = env->NewWeakGlobalRef(made.get());
+        GlobalRef<> weak(env, made.get(), GlobalRef<>::Kind::kWeak);
         CheckPendingException(env);
-        if (weak == nullptr) throw std::bad_alloc();
+        if (weak.get() == nullptr) throw std::bad_alloc();
         auto [map, lock] = g_imageSourceAdapterMapLW.GetValueWithLockUnique();
         auto found = map.find(adapter);
         if (found != map.end()) {
             // Another thread made one meanwhile: the first that lives wins.
             jobject live = env->NewLocalRef(found->second);
             if (live != nullptr) {
-                env->DeleteWeakGlobalRef(weak);
+                weak.ResetWithEnv(env);
                 return live;
             }
-            env->DeleteWeakGlobalRef(found->second);
+            MapReference(found->second).ResetWithEnv(env);
             map.erase(adapter);
         }
-        map.insert({adapter, weak});
+        map.insert({adapter, weak.take()});
         return made.take();
     });
 }

@@ -54,21 +54,19 @@ RetainedPtr<CImageData> MakeImageCopy(const unsigned char* source, unsigned long
 
 // The Java twin of a tag goes when the last tag copy that shares it goes, on whatever thread that
 // is; a thread that cannot get a JVM environment leaves the reference alone.
-void ReleaseTagTwin(jclass, jobject twin) {
-    JNIThreadContext context = MakeJNIThreadContext();
-    if (context.IsAttached() && context.GetEnv() != nullptr) context.GetEnv()->DeleteGlobalRef(twin);
-}
+void ReleaseTagTwin(jclass, jobject twin) { GlobalRef<>::Adopt(twin, GlobalRef<>::Kind::kStrong).Reset(); }
 
-// Keeps the twin's global reference until SetData has taken it over.
+// The tag takes the twin's global reference over; SetData lets it go itself when it throws, and it
+// goes here when the tag has a twin already.
 template <typename Tag>
 void AttachTwin(JNIEnv* env, Tag& tag, jobject jImageTag, jclass kind) {
     LocalRef clone(env, env->CallObjectMethod(jImageTag, JNIID_ImageTag::clone));
     CheckPendingException(env);
     if (clone.get() == nullptr) throw NullPointerObjectException("jImageTag.clone()");
-    jobject twin = env->NewGlobalRef(clone.get());
-    if (twin == nullptr) throw std::bad_alloc();
-    // SetData lets the twin go itself when it fails.
-    if (!tag.SetData(kind, twin, &ReleaseTagTwin)) env->DeleteGlobalRef(twin);
+    GlobalRef<> twin(env, clone.get(), GlobalRef<>::Kind::kStrong);
+    if (twin.get() == nullptr) throw std::bad_alloc();
+    jobject handed = twin.take();
+    if (!tag.SetData(kind, handed, &ReleaseTagTwin)) GlobalRef<>::Adopt(handed, GlobalRef<>::Kind::kStrong).ResetWithEnv(env);
 }
 
 RetainedPtr<CImageTag> ConvertJavaTag(JNIEnv* env, jobject jImageTag) {

@@ -1,6 +1,10 @@
 // Continuous capturing natives of OrvantaRouter: the input, receivers, filters, state listeners,
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
-// up-calls, and the router table's entries that wrap a Java listener and find its peer.
+// up-calls, and the router table's entries that wrap a Java listener and find its peer; what the
+// JVM's exit asks of the bridge.
+#include <cstdint>
+#include <thread>
+
 #include "HYX_JNIImageSourceAdapter.h"
 #include "HYX_JNIShares.h"
 #include "JNIException.h"
@@ -10,6 +14,7 @@
 #include "PUL_JNIResultPeers.h"
 #include "PUL_JNIUtils.h"
 #include "com_zembrix_pul_CaptureStateListenerWrapper.h"
+#include "com_zembrix_pul_CapturingRouters.h"
 #include "com_zembrix_pul_ImageSourceStateListenerWrapper.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
 
@@ -117,8 +122,24 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
     });
 }
 
+// The SDK answers its input as a raw pointer, which another thread may replace and free meanwhile:
+// it is read only while the router's hold on it is held here. An input that the bridge does not hold,
+// while it changed nothing of the router's input meanwhile, was set outside the bridge (and lives as
+// long as its setter wants); otherwise the answer may be one just replaced, and the SDK is asked again.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetInput(JNIEnv* env, jobject, jlong instance) {
-    return JNINativeFrame(env, [&] { return zembrix_hyx_jni::GetJImageSourceAdapter(env, Router(instance)->GetInput()); });
+    return JNINativeFrame(env, [&]() -> jobject {
+        COrvantaRouter* router = Router(instance);
+        for (;;) {
+            const std::uint64_t before = PeerHold::SlotVersion(router);
+            zembrix::basic_structures::CImageSourceAdapter* input = router->GetInput();
+            HeldPeer held(router, input);
+            if (input == nullptr || held.Get() != nullptr ||
+                (before != PeerHold::kChanging && PeerHold::SlotVersion(router) == before)) {
+                return zembrix_hyx_jni::GetJImageSourceAdapter(env, input);
+            }
+            std::this_thread::yield();
+        }
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeAddResultReceiver(JNIEnv* env, jobject, jlong instance,
@@ -216,7 +237,8 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturin
         COrvantaRouter* router = Router(instance);
         JNIUTFString name;
         if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName, "templateName");
-        const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE;
+        // Inside a callback the threads waited for may include this one, or one waiting for it.
+        const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE && !InsideCallback();
         MessageBuffer message;
         const int errorCode = router->StartCapturing(count >= 1 ? name.data() : "", wait, message.Data(),
                                                      MessageBuffer::kSize);
@@ -236,13 +258,18 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JN
     });
 }
 
-// A zero handle does nothing.
-JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativePauseCapturing(JNIEnv*, jobject, jlong instance) {
-    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->PauseCapturing();
+// A zero handle does nothing. The frame gives back, on the way out, what the state listeners gave
+// back on this thread.
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativePauseCapturing(JNIEnv* env, jobject, jlong instance) {
+    JNINativeFrame(env, [&] {
+        if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->PauseCapturing();
+    });
 }
 
-JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResumeCapturing(JNIEnv*, jobject, jlong instance) {
-    if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->ResumeCapturing();
+JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeResumeCapturing(JNIEnv* env, jobject, jlong instance) {
+    JNINativeFrame(env, [&] {
+        if (instance != 0) HandleToPointer<COrvantaRouter>(instance)->ResumeCapturing();
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetGlobalIntraOpNumThreads(JNIEnv*, jclass,
@@ -283,4 +310,16 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nat
 JNIEXPORT void JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                                    jlong instance) {
     DestroyPeerHandle<ImageSourceStateListenerForJNI>(instance);
+}
+
+// --- the JVM's exit ---
+
+JNIEXPORT jboolean JNICALL Java_com_zembrix_pul_CapturingRouters_nativeInsideCallback(JNIEnv*, jclass) {
+    return InsideCallback() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturingRouters_nativeSettleForExit(JNIEnv*, jclass, jlong millis,
+                                                                              jboolean waitForSdkThreads) {
+    SettleForExit(std::chrono::steady_clock::now() + std::chrono::milliseconds(millis),
+                  waitForSdkThreads != JNI_FALSE);
 }

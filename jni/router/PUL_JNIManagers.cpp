@@ -25,15 +25,15 @@ NeverDestroyed<LockableWrapper<BiMap<const CBufferedItemsManager*, jobject>>> g_
 
 void ForgetBufferedItemsManager(JNIEnv* env, const CBufferedItemsManager* manager) noexcept {
     if (manager == nullptr) return;
-    jobject held = nullptr;
+    GlobalRef<> held;
     {
         auto [map, lock] = g_bufferItemsManagerMapLW->GetValueWithLockUnique();
         auto found = map.find(manager);
         if (found == map.end()) return;
-        held = found->second;
+        held = GlobalRef<>::Adopt(found->second, GlobalRef<>::Kind::kStrong);
         map.erase(manager);
     }
-    if (env != nullptr) env->DeleteGlobalRef(held);
+    held.ResetWithEnv(env);
 }
 
 extern "C" jobject MakeBufferedItemsManagerImpl(JNIEnv* env, const CBufferedItemsManager* manager) {
@@ -103,13 +103,13 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetBufferedIt
         LocalRef<> made(env, MakeBufferedItemsManager(env, manager));
         CheckPendingException(env);
         if (made.get() == nullptr) return nullptr;
-        jobject global = env->NewGlobalRef(made.get());
-        if (global == nullptr) throw std::bad_alloc();
+        GlobalRef<> global(env, made.get(), GlobalRef<>::Kind::kStrong);
+        if (global.get() == nullptr) throw std::bad_alloc();
         auto [map, lock] = g_bufferItemsManagerMapLW->GetValueWithLockUnique();
-        const auto [stored, inserted] = map.insert({manager, global});
-        if (inserted) return made.take();
-        env->DeleteGlobalRef(global);
-        return env->NewLocalRef(stored->second);
+        const auto [stored, inserted] = map.insert({manager, global.get()});
+        if (!inserted) return env->NewLocalRef(stored->second);
+        global.take();
+        return made.take();
     });
 }
 
@@ -143,6 +143,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
 }
 
 // The Java image holds a copy: the manager keeps its image only until newer captures replace it.
+// The copy is made at once, while the manager still lends the image to this thread.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeGetOriginalImage(JNIEnv* env, jobject,
                                                                                                jlong instance,
                                                                                                jstring jHashId) {

@@ -65,7 +65,8 @@ public:
     int AddResultReceiver(CIntermediateResultReceiver* receiver);
     int RemoveResultReceiver(CIntermediateResultReceiver* receiver);
     // The image, which the manager keeps owning, until newer images replace it (see above) or the
-    // router goes; null for a null or unknown hash id. Do not change it.
+    // router goes, and for the calling thread at least until it asks any manager again or ends;
+    // null for a null or unknown hash id. Do not change it.
     basic_structures::CImageData* GetOriginalImage(const char* imageHashId);
 
     class State;
@@ -253,8 +254,12 @@ public:
     // message into the buffer.
     //
     // StopCapturing drops the images not yet captured unless `waitForRemainingTasks`, and with
-    // `waitForThreadExit` waits for the router's threads to end; called from one of them, it returns
-    // at once, since they may be waiting for each other. Capture states reach the capture-state listeners from the thread that
+    // `waitForThreadExit` waits for the threads of the run it stopped to end (not for a run started
+    // meanwhile). Called from inside a callback of any SDK object, neither waits for threads, since
+    // they may be waiting for that callback: a stop returns at once, and a start that finds the run
+    // before still stopping returns EC_OK at once and is kept until that run has stopped; its last
+    // thread then starts the new run (a later stop drops a start so kept). Outside callbacks a start
+    // waits for a run that is stopping. Capture states reach the capture-state listeners from the thread that
     // changes them (CSS_STOPPED from the last of the router's threads to end), image source
     // states from the fetching thread.
     int SetInput(basic_structures::CImageSourceAdapter* adapter);

@@ -30,6 +30,11 @@ public:
     // for: it is already running.
     void WaitUntilIdle(const void* target);
 
+    // Whether the calling thread runs a call into an object registered with any gate: it is inside
+    // a callback. Such a thread must not wait for another thread to end, since that thread may be
+    // waiting for this call (a removal, or a stop joining threads, on a thread of another object).
+    static bool InsideCall();
+
     // A call into `target` for the life of the scope.
     class Call {
     public:
@@ -49,9 +54,11 @@ public:
 };
 
 // The objects of one kind registered with a stand-in object, and the calls into them: an object
-// is called only while it is registered, and once Remove returns it is not called again (except by
-// a call already running on the calling thread). Registering an object twice registers it once;
-// removing one that is not registered does nothing; null answers EC_NULL_POINTER.
+// is called only while it is registered, and once Remove returns no call into it begins on any
+// thread. Remove waits for the calls running on other threads, except on threads that wait
+// themselves (see CallGate): such a call, like one running on the calling thread, may still be
+// under way when Remove returns. Registering an object twice registers it once; removing one that
+// is not registered does nothing; null answers EC_NULL_POINTER.
 template <typename T>
 class Registered {
 public:
@@ -85,13 +92,14 @@ public:
         targets.clear();
     }
 
-    // Calls `call` with `target` unless it is not registered (any more). What the call throws is
-    // the callee's fault and goes no further.
+    // Calls `call` with `target` unless it is not registered (any more), as one call that a removal
+    // waits for; answers whether it did. What the call throws is the callee's fault and goes no
+    // further.
     template <typename F>
-    void CallIfRegistered(T* target, F&& call) {
+    bool CallIfRegistered(T* target, F&& call) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (std::find(targets.begin(), targets.end(), target) == targets.end()) return;
+            if (std::find(targets.begin(), targets.end(), target) == targets.end()) return false;
             gate.Enter(target);
         }
         CallGate::Call held(gate, target, CallGate::Call::kEntered);
@@ -99,17 +107,22 @@ public:
             call(target);
         } catch (...) {
         }
+        return true;
     }
 
     // Calls `call` with each object registered now that is still registered when its turn comes.
     template <typename F>
     void ForEach(F&& call) {
-        std::vector<T*> snapshot;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            snapshot = targets;
-        }
-        for (T* target : snapshot) CallIfRegistered(target, call);
+        for (T* target : Snapshot()) CallIfRegistered(target, call);
+    }
+
+    // The objects registered now, for a caller that calls each several times: every call goes
+    // through CallIfRegistered, so that none begins once a removal returned, even between two calls
+    // that belong together (the callbacks of one result). A removal may return before a call of a
+    // thread that waits itself has ended (see CallGate); it is the next one that does not begin.
+    std::vector<T*> Snapshot() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return targets;
     }
 
 private:
@@ -118,8 +131,9 @@ private:
     std::vector<T*> targets;
 };
 
-// Marks the calling thread as waiting for other threads (a stop joining them) while it lives, so
-// that no gate waits for the calls this thread has running meanwhile.
+// Marks the calling thread as waiting for other threads (threads joined by a destructor called
+// from inside a callback) while it lives, so that no gate waits for the calls this thread has
+// running meanwhile.
 class ZEMBRIX_API WaitingThread {
 public:
     WaitingThread();

@@ -184,10 +184,12 @@ public:
 // thread calls FetchImage, puts each image it answers into the buffer (which takes it over; while
 // the buffer is full in BOPM_BLOCK mode the thread waits for room) and waits the fetch interval; when
 // FetchImage has nothing, it asks again after the interval, or after a few milliseconds at least.
-// StopFetching ends the thread and joins it, except when FetchImage itself stops the adapter: the
-// thread then ends once FetchImage returns, and is joined by the next start or the destructor. The
-// adapter may be deleted from inside FetchImage. A subclass must stop fetching in its own destructor,
-// since the thread calls its FetchImage.
+// StopFetching ends the thread and joins it, except when called from inside a callback of the SDK
+// (FetchImage itself, or a router's call into a receiver): the thread then ends once its FetchImage
+// returns, and is joined by the next stop from outside callbacks, the next start once it has ended,
+// or the destructor. A start while it has not ended yet lets it go on: no start waits, and one thread
+// fetches at a time. The adapter may be deleted from inside FetchImage. A subclass must stop fetching
+// in its own destructor, since the thread calls its FetchImage.
 class ZEMBRIX_API CProactiveImageSourceAdapter : public basic_structures::CImageSourceAdapter {
 public:
     CProactiveImageSourceAdapter();

@@ -180,9 +180,9 @@ TEST_F(Peer, DataHoldsAWeakReferenceAndPointsTheUserDataAtItself) {
     Data* data = peer->GetData();
     EXPECT_EQ(data->userData, data);
     EXPECT_EQ(data->nativeObject, peer.get());
-    EXPECT_FALSE(data->strong);
-    EXPECT_EQ(Env()->GetObjectRefType(data->object), JNIWeakGlobalRefType);
-    EXPECT_TRUE(Env()->IsSameObject(data->object, target));
+    EXPECT_FALSE(data->object.IsStrong());
+    EXPECT_EQ(Env()->GetObjectRefType(data->object.get()), JNIWeakGlobalRefType);
+    EXPECT_TRUE(Env()->IsSameObject(data->object.get(), target));
 }
 
 TEST_F(Peer, CallbackOnAJavaThreadReachesJavaAndLeavesTheThreadAttached) {
@@ -285,13 +285,13 @@ TEST_F(Peer, CollectedJavaObjectCountsAsNoCallback) {
     target = nullptr;
     jclass system = env->FindClass("java/lang/System");
     jmethodID gc = env->GetStaticMethodID(system, "gc", "()V");
-    for (int i = 0; i < 50 && !env->IsSameObject(peer->GetData()->object, nullptr); ++i) {
+    for (int i = 0; i < 50 && !env->IsSameObject(peer->GetData()->object.get(), nullptr); ++i) {
         env->CallStaticVoidMethod(system, gc);
         ExpectNoJavaException(env);
         std::this_thread::yield();
     }
     env->DeleteLocalRef(system);
-    ASSERT_TRUE(env->IsSameObject(peer->GetData()->object, nullptr)) << "the target was not collected";
+    ASSERT_TRUE(env->IsSameObject(peer->GetData()->object.get(), nullptr)) << "the target was not collected";
 
     // No Java call is made on the cleared reference.
     EXPECT_THROW(GetCallbackObject(env, *peer->GetData()), CallbackFailedException);
@@ -334,7 +334,7 @@ TEST_F(Peer, DestroyedOnAThreadUnknownToTheJvmDeletesItsWeakReference) {
         data->Reset();
         detachedAfter = ThreadIsDetached();
     }).join();
-    EXPECT_EQ(data->object, nullptr);
+    EXPECT_EQ(data->object.get(), nullptr);
     EXPECT_TRUE(detachedAfter);
     DestroyPeerHandle<TestListenerForJNI>(0);
 }

@@ -1,7 +1,8 @@
 // Counted references on peers: in every order in which registrations, removals and replacements
 // can interleave with the SDK's own list, a peer that the SDK holds keeps a hold and every peer is
 // deleted once, after its last reference; give-backs and deletions asked for inside a callback
-// wait until they cannot free what the thread still runs in.
+// wait until its thread's outermost callback has returned, and a call never raises a count from
+// zero.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -174,42 +175,66 @@ TEST(PeerHolds, ReplacementsInAnyOrderLeaveTheSlotsPeerHeld) {
     }
 }
 
-TEST(PeerHolds, AGiveBackInsideACallbackWaitsUntilTheThreadIsOutOfTheSdk) {
+// A callback removes an object: the SDK may still run this thread's call into it, but begins no
+// other. Its hold goes back when the thread's outermost callback returns, the worker's as well as
+// a Java thread's, and the deletion that follows runs on the reaper.
+TEST(PeerHolds, AGiveBackInsideACallbackGoesBackWhenTheOutermostCallbackReturns) {
     const int holderTag = 0;
     Peer callee;
-    Peer removed;
-    PeerHold hold = PeerHold::Add(&holderTag, &removed, removed.data);
-    hold.Keep();
-    LetGo(removed);
-    {
-        // A callback removes the object: the SDK may still hand it more from this thread's frames.
-        PeerCall call(callee.data);
-        PeerUnhold unhold(&holderTag, &removed);
-        ASSERT_TRUE(unhold.Held());
-        unhold.Done();
+    for (bool worker : {false, true}) {
+        SCOPED_TRACE(worker ? "worker" : "Java thread");
+        Peer removed;
+        PeerHold hold = PeerHold::Add(&holderTag, &removed, removed.data);
+        hold.Keep();
+        LetGo(removed);
+        std::thread::id caller;
+        const auto body = [&] {
+            caller = std::this_thread::get_id();
+            {
+                PeerCall outer(callee.data);
+                {
+                    // A callback nested in another one, as when Java calls the SDK from a callback.
+                    PeerCall inner(callee.data);
+                    PeerUnhold unhold(&holderTag, &removed);
+                    ASSERT_TRUE(unhold.Held());
+                    unhold.Done();
+                }
+                ShutDownDeferredDeletions();
+                EXPECT_EQ(0, removed.deletions) << "given back below the outermost callback";
+            }
+            // The thread goes on, out of every callback: a worker waiting for its next image.
+            ShutDownDeferredDeletions();
+            EXPECT_EQ(1, removed.deletions);
+        };
+        if (worker) {
+            std::thread(body).join();
+        } else {
+            body();
+        }
+        EXPECT_NE(caller, removed.deletedOn);
     }
-    EXPECT_EQ(0, removed.deletions);
-    // Back in a native with no callback below it.
-    ReleaseDeferredHolds();
-    EXPECT_EQ(1, removed.deletions);
-
-    // A thread that ends inside the SDK hands them to the reaper.
-    Peer ended;
-    PeerHold other = PeerHold::Add(&holderTag, &ended, ended.data);
-    other.Keep();
-    LetGo(ended);
-    std::thread::id worker;
-    std::thread([&] {
-        worker = std::this_thread::get_id();
-        PeerCall call(callee.data);
-        PeerUnhold unhold(&holderTag, &ended);
-        unhold.Done();
-    }).join();
-    ShutDownDeferredDeletions();
-    EXPECT_EQ(1, ended.deletions);
-    EXPECT_NE(worker, ended.deletedOn);
     LetGo(callee);
     EXPECT_EQ(1, callee.deletions);
+}
+
+TEST(PeerHolds, ACallThatFindsNoReferenceLeftTakesNoneAndDeletesNothingAgain) {
+    Peer peer;
+    LetGo(peer);
+    ASSERT_EQ(1, peer.deletions);
+    // The SDK calls an object it no longer holds, outside and inside a callback.
+    for (int depth = 0; depth < 2; ++depth) {
+        Peer caller;
+        std::unique_ptr<PeerCall> outer;
+        if (depth > 0) outer = std::make_unique<PeerCall>(caller.data);
+        {
+            PeerCall call(peer.data);
+            EXPECT_FALSE(call.Held());
+        }
+        outer.reset();
+        ShutDownDeferredDeletions();
+        EXPECT_EQ(1, peer.deletions) << "at depth " << depth;
+        LetGo(caller);
+    }
 }
 
 TEST(PeerHolds, TheLastReferenceGoneInsideACallbackIsDeletedByTheReaperAfterTheCall) {

@@ -26,10 +26,15 @@ struct Record {
     int sleepers = 0;
 };
 
+// Never destroyed: threads still running at exit may enter and leave calls after exit-time
+// destruction.
 Record& TheRecord() {
-    static Record record;
-    return record;
+    static Record* record = new Record;
+    return *record;
 }
+
+// The calls the calling thread runs, into objects of every gate.
+thread_local int callsOfThread = 0;
 
 bool IsWaiting(const Record& record, std::thread::id thread) {
     return std::find(record.waiting.begin(), record.waiting.end(), thread) != record.waiting.end();
@@ -46,6 +51,7 @@ void CallGate::Enter(const void* target) {
     Record& record = TheRecord();
     std::lock_guard<std::mutex> lock(record.mutex);
     record.calls.push_back({this, target, std::this_thread::get_id()});
+    ++callsOfThread;
 }
 
 void CallGate::Leave(const void* target) {
@@ -56,6 +62,7 @@ void CallGate::Leave(const void* target) {
     for (auto call = record.calls.rbegin(); call != record.calls.rend(); ++call) {
         if (call->gate == this && call->target == target && call->thread == self) {
             record.calls.erase(std::next(call).base());
+            --callsOfThread;
             break;
         }
     }
@@ -79,6 +86,8 @@ void CallGate::WaitUntilIdle(const void* target) {
     --record.sleepers;
     RemoveOne(record.waiting, self);
 }
+
+bool CallGate::InsideCall() { return callsOfThread > 0; }
 
 WaitingThread::WaitingThread() {
     Record& record = TheRecord();

@@ -34,6 +34,7 @@ CapturedResult::CapturedResult(std::string hashId, const CImageTag* tag, int err
 
 CapturedResult::~CapturedResult() {
     for (CCapturedResultItem* item : items) item->Release();
+    for (CCapturedResultItem* item : removedItems) item->Release();
     --liveResults;
 }
 
@@ -68,16 +69,13 @@ const CCapturedResultItem* CapturedResult::GetItem(int index) const {
 
 int CapturedResult::RemoveItem(const CCapturedResultItem* item) {
     if (item == nullptr) return EC_NULL_POINTER;
-    CCapturedResultItem* removed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(itemsMutex);
-        const auto where = std::find(items.begin(), items.end(), item);
-        if (where == items.end()) return EC_PARAMETER_VALUE_INVALID;
-        removed = *where;
-        items.erase(where);
-    }
-    // Outside the lock: the last reference may go and run the item's destructor.
-    removed->Release();
+    std::lock_guard<std::mutex> lock(itemsMutex);
+    const auto where = std::find(items.begin(), items.end(), item);
+    if (where == items.end()) return EC_PARAMETER_VALUE_INVALID;
+    // Room first, so that a failure leaves the item held.
+    removedItems.reserve(removedItems.size() + 1);
+    removedItems.push_back(*where);
+    items.erase(where);
     return EC_OK;
 }
 
@@ -92,6 +90,13 @@ int CapturedResult::AddItem(const CCapturedResultItem* item) {
     std::lock_guard<std::mutex> lock(itemsMutex);
     if (std::find(items.begin(), items.end(), item) != items.end()) return EC_PARAMETER_VALUE_INVALID;
     items.reserve(items.size() + 1);
+    // An item removed before comes back with the reference the result kept of it.
+    const auto removed = std::find(removedItems.begin(), removedItems.end(), item);
+    if (removed != removedItems.end()) {
+        items.push_back(*removed);
+        removedItems.erase(removed);
+        return EC_OK;
+    }
     items.push_back(const_cast<CCapturedResultItem*>(item)->Retain());
     return EC_OK;
 }

@@ -48,6 +48,9 @@ private:
     mutable std::mutex itemsMutex;
     // Each holds one reference of this result.
     std::vector<CCapturedResultItem*> items;
+    // Items removed, whose references the result keeps until it goes: an item that GetItem answered
+    // stays valid while the result lives, whichever thread removes it meanwhile.
+    std::vector<CCapturedResultItem*> removedItems;
 };
 
 class CapturedResultArray final

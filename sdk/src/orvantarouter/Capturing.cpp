@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <string>
@@ -53,7 +54,7 @@ struct Counted {
 
 } // namespace
 
-class COrvantaRouter::Capturing::Engine {
+class COrvantaRouter::Capturing::Engine : public std::enable_shared_from_this<Engine> {
 public:
     explicit Engine(COrvantaRouter* owner) : owner(owner) {}
 
@@ -104,11 +105,15 @@ public:
 
     // --- the run ---
 
-    int Start(const std::shared_ptr<Engine>& self, const settings::Template& template_, bool waitForThreadExit,
-              std::string& message) {
+    // Inside a callback, where waiting for threads may wait for this one (or one waiting for it),
+    // a start that finds the run before still ending is kept, and the last thread of that run
+    // starts it; outside callbacks the start waits for that run to end.
+    int Start(const settings::Template& template_, bool waitForThreadExit, std::string& message) {
+        const bool inside = CallGate::InsideCall();
+        std::uint64_t ending = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (running && !stopRequested && !fetchDone) {
+            if (pending != nullptr || (running && !stopRequested && !fetchDone)) {
                 message = "Capturing is running already.";
                 return EC_CAPTURING_RUNNING;
             }
@@ -116,64 +121,37 @@ public:
                 message = "No image source adapter is set.";
                 return EC_NULL_POINTER;
             }
+            if (running && (inside || OwnThread())) {
+                pending = std::make_unique<settings::Template>(template_);
+                return EC_OK;
+            }
+            ending = run;
         }
-        // The threads of a run that is ending go first.
-        if (!Join()) {
-            message = "Capturing cannot restart from one of its own threads before they end.";
-            return EC_CAPTURING_RUNNING;
-        }
-        int workers = 0;
+        // Threads of runs before that are not done yet are left to later joins.
+        if (!inside) JoinRuns(ending);
+        std::uint64_t started = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (running) {
+            if (running || pending != nullptr) {
                 message = "Capturing is running already.";
                 return EC_CAPTURING_RUNNING;
             }
-            chosen = template_;
-            const tagSimplifiedOrvantaSettings simplified = settings::ValuesOf(chosen).simplified;
-            const int tasks = simplified.maxParallelTasks;
-            workers = std::min(tasks == 0 ? kDefaultParallelTasks : tasks, kMostParallelTasks);
-            interval = std::chrono::milliseconds(simplified.minImageCaptureInterval);
-            maxQueued = std::max(static_cast<std::size_t>(workers) * 2, kLeastQueued);
-            refillAt = maxQueued / 2;
-            running = true;
-            stopRequested = false;
-            dropRemaining = false;
-            paused = false;
-            fetchDone = false;
-            liveThreads = 0;
+            started = Prepare(template_);
         }
-        filters.ForEach([](CCapturedResultFilter* filter) { filter->ClearStatus(); });
-        ReportCapture(CSS_STARTED);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            try {
-                threads.push_back({std::thread([self] { self->FetchLoop(); })});
-                ++liveThreads;
-                for (int index = 0; index < workers; ++index) {
-                    threads.push_back({std::thread([self] { self->WorkLoop(); })});
-                    ++liveThreads;
-                }
-            } catch (const std::system_error&) {
-                // Fewer threads than asked for: what runs finishes the run.
-                if (liveThreads == 0) running = false;
-            }
-            if (liveThreads == 1) {
-                // Only the fetching thread: nobody would capture what it fetches.
-                stopRequested = true;
-                dropRemaining = true;
-                changed.notify_all();
-                fetcherChanged.notify_all();
-            }
-        }
-        if (waitForThreadExit) Join();
+        Launch();
+        if (waitForThreadExit && !inside) JoinRuns(started);
         return EC_OK;
     }
 
+    // Waits only for the run it stopped: a run started meanwhile is another's.
     void Stop(bool waitForRemainingTasks, bool waitForThreadExit) {
         std::deque<std::unique_ptr<CImageData>> dropped;
+        std::uint64_t stopped = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            // A start kept for later does not happen.
+            pending.reset();
+            stopped = run;
             if (running) {
                 stopRequested = true;
                 paused = false;
@@ -187,7 +165,7 @@ public:
             }
         }
         dropped.clear();
-        if (waitForThreadExit) Join();
+        if (waitForThreadExit && !CallGate::InsideCall()) JoinRuns(stopped);
     }
 
     void Pause() {
@@ -209,44 +187,6 @@ public:
         ReportCapture(CSS_RESUMED);
     }
 
-    // Joins every thread of the router, and waits for those that another caller joins. Called on
-    // one of the router's threads it joins none, since they may be waiting for each other, and
-    // answers false; they are joined later.
-    bool Join() {
-        const std::thread::id self = std::this_thread::get_id();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (std::any_of(threads.begin(), threads.end(),
-                            [self](const RouterThread& entry) { return entry.thread.get_id() == self; })) {
-                return false;
-            }
-        }
-        JoinAllBut(self);
-        return true;
-    }
-
-    // Joins every thread of the router but `spared`, and waits for those that another caller joins.
-    void JoinAllBut(std::thread::id spared) {
-        standin::WaitingThread waiting;
-        std::unique_lock<std::mutex> lock(mutex);
-        const auto other = [spared](const RouterThread& entry) { return entry.thread.get_id() != spared; };
-        for (;;) {
-            auto next = std::find_if(threads.begin(), threads.end(),
-                                     [&](const RouterThread& entry) { return !entry.claimed && other(entry); });
-            if (next != threads.end()) {
-                next->claimed = true;
-                lock.unlock();
-                next->thread.join();
-                lock.lock();
-                threads.erase(next);
-                changed.notify_all();
-                continue;
-            }
-            if (std::none_of(threads.begin(), threads.end(), other)) return;
-            changed.wait(lock);
-        }
-    }
-
     // The router goes: nothing registered is called any more, and no thread of the router is left
     // but the calling one, when it is one of them (a callback destroying the router): that one ends
     // by itself once its callback returns. The others are joined, so that nothing they hold (a
@@ -254,7 +194,12 @@ public:
     void Close() {
         Stop(false, false);
         const std::thread::id self = std::this_thread::get_id();
-        JoinAllBut(self);
+        {
+            // Called from inside a callback (by a caller of the SDK that deletes a router there), the
+            // threads joined may be waiting for this thread's call.
+            standin::WaitingThread waiting;
+            JoinRuns(std::numeric_limits<std::uint64_t>::max());
+        }
         receivers.Clear();
         filters.Clear();
         captureListeners.Clear();
@@ -287,6 +232,102 @@ public:
     standin::Registered<CImageSourceStateListener> sourceListeners;
 
 private:
+    // Whether the calling thread is one of the router's.
+    bool OwnThread() const {
+        const std::thread::id self = std::this_thread::get_id();
+        return std::any_of(threads.begin(), threads.end(),
+                           [self](const RouterThread& entry) { return entry.thread.get_id() == self; });
+    }
+
+    // Sets up the next run, under the lock while no run is: answers its number.
+    std::uint64_t Prepare(const settings::Template& template_) {
+        chosen = template_;
+        const tagSimplifiedOrvantaSettings simplified = settings::ValuesOf(chosen).simplified;
+        const int tasks = simplified.maxParallelTasks;
+        workers = std::min(tasks == 0 ? kDefaultParallelTasks : tasks, kMostParallelTasks);
+        interval = std::chrono::milliseconds(simplified.minImageCaptureInterval);
+        maxQueued = std::max(static_cast<std::size_t>(workers) * 2, kLeastQueued);
+        refillAt = maxQueued / 2;
+        running = true;
+        stopRequested = false;
+        dropRemaining = false;
+        paused = false;
+        fetchDone = false;
+        liveThreads = 0;
+        return ++run;
+    }
+
+    // Tells the listeners of the prepared run on the calling thread, then starts its threads; the
+    // threads of runs before that are done go their own way, so that no start waits for them.
+    void Launch() {
+        filters.ForEach([](CCapturedResultFilter* filter) { filter->ClearStatus(); });
+        ReportCapture(CSS_STARTED);
+        const std::shared_ptr<Engine> self = shared_from_this();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto entry = threads.begin(); entry != threads.end();) {
+            if (!entry->done || entry->claimed) {
+                ++entry;
+                continue;
+            }
+            entry->thread.detach();
+            entry = threads.erase(entry);
+        }
+        try {
+            threads.push_back({std::thread([self] { self->Runs([&] { self->FetchLoop(); }); }), run});
+            ++liveThreads;
+            for (int index = 0; index < workers; ++index) {
+                threads.push_back({std::thread([self] { self->Runs([&] { self->WorkLoop(); }); }), run});
+                ++liveThreads;
+            }
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: what runs finishes the run.
+            if (liveThreads == 0) running = false;
+        }
+        if (liveThreads == 1) {
+            // Only the fetching thread: nobody would capture what it fetches.
+            stopRequested = true;
+            dropRemaining = true;
+            changed.notify_all();
+            fetcherChanged.notify_all();
+        }
+    }
+
+    // A thread's whole life: its loop, then a mark that it is done with the router.
+    template <typename Loop>
+    void Runs(Loop&& loop) {
+        loop();
+        const std::thread::id self = std::this_thread::get_id();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (RouterThread& entry : threads) {
+            if (entry.thread.get_id() == self) entry.done = true;
+        }
+    }
+
+    // Joins every thread of the runs up to `upTo` but the calling one, and waits for those that
+    // another caller joins.
+    void JoinRuns(std::uint64_t upTo) {
+        const std::thread::id spared = std::this_thread::get_id();
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto mine = [&](const RouterThread& entry) {
+            return entry.run <= upTo && entry.thread.get_id() != spared;
+        };
+        for (;;) {
+            auto next = std::find_if(threads.begin(), threads.end(),
+                                     [&](const RouterThread& entry) { return !entry.claimed && mine(entry); });
+            if (next != threads.end()) {
+                next->claimed = true;
+                lock.unlock();
+                next->thread.join();
+                lock.lock();
+                threads.erase(next);
+                changed.notify_all();
+                continue;
+            }
+            if (std::none_of(threads.begin(), threads.end(), mine)) return;
+            changed.wait(lock);
+        }
+    }
+
     void FetchLoop() {
         CallInput(0, [](CImageSourceAdapter* adapter) {
             adapter->StartFetching();
@@ -403,6 +444,8 @@ private:
         Finish();
     }
 
+    // The last thread of a run reports it stopped, and starts the run that a callback asked for
+    // meanwhile, if any.
     void Finish() {
         bool last = false;
         {
@@ -411,9 +454,16 @@ private:
         }
         if (!last) return;
         ReportCapture(CSS_STOPPED);
-        std::lock_guard<std::mutex> lock(mutex);
-        running = false;
-        changed.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            running = false;
+            changed.notify_all();
+            if (pending == nullptr) return;
+            const std::unique_ptr<settings::Template> next = std::move(pending);
+            if (input == nullptr) return;
+            Prepare(*next);
+        }
+        Launch();
     }
 
     // One image through the same capture as a single-shot capture, then the filters and receivers.
@@ -446,27 +496,33 @@ private:
         constexpr int documentTypes = basic_structures::CRIT_DETECTED_QUAD | basic_structures::CRIT_DESKEWED_IMAGE |
                                       basic_structures::CRIT_ENHANCED_IMAGE;
 
-        // Filters and receivers name their typed callbacks alike.
-        const auto handParts = [&](auto* target, int types) {
-            if (original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0) {
-                target->OnOriginalImageResultReceived(original);
-            }
-            if (decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0) {
-                target->OnDecodedBarcodesReceived(decoded.get());
-            }
-            if (textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0) {
-                target->OnRecognizedTextLinesReceived(textLines.get());
-            }
-            if (document.get() != nullptr && (types & documentTypes) != 0) {
-                target->OnProcessedDocumentResultReceived(document.get());
-            }
-            if (parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0) {
-                target->OnParsedResultsReceived(parsed.get());
-            }
+        // Filters and receivers name their typed callbacks alike. Each callback is a call of its own:
+        // a target removed meanwhile gets none of the rest.
+        const auto handParts = [&](auto& registered, auto* target, int types) {
+            const auto part = [&](bool wanted, auto&& call) {
+                if (wanted) registered.CallIfRegistered(target, call);
+            };
+            part(original != nullptr && (types & basic_structures::CRIT_ORIGINAL_IMAGE) != 0,
+                 [&](auto* each) { each->OnOriginalImageResultReceived(original); });
+            part(decoded.get() != nullptr && (types & basic_structures::CRIT_BARCODE) != 0,
+                 [&](auto* each) { each->OnDecodedBarcodesReceived(decoded.get()); });
+            part(textLines.get() != nullptr && (types & basic_structures::CRIT_TEXT_LINE) != 0,
+                 [&](auto* each) { each->OnRecognizedTextLinesReceived(textLines.get()); });
+            part(document.get() != nullptr && (types & documentTypes) != 0,
+                 [&](auto* each) { each->OnProcessedDocumentResultReceived(document.get()); });
+            part(parsed.get() != nullptr && (types & basic_structures::CRIT_PARSED_RESULT) != 0,
+                 [&](auto* each) { each->OnParsedResultsReceived(parsed.get()); });
         };
 
-        filters.ForEach(
-            [&](CCapturedResultFilter* filter) { handParts(filter, filter->GetFilteredResultItemTypes()); });
+        for (CCapturedResultFilter* filter : filters.Snapshot()) {
+            int types = 0;
+            if (!filters.CallIfRegistered(filter, [&](CCapturedResultFilter* each) {
+                    types = each->GetFilteredResultItemTypes();
+                })) {
+                continue;
+            }
+            handParts(filters, filter, types);
+        }
         if (decoded.get() != nullptr) {
             // The result's barcodes become what the filters left: what they took out goes from the
             // result, what they added (barcodes of earlier frames) comes into it.
@@ -483,11 +539,16 @@ private:
             if (decoded.get()->GetItemsCount() == 0) decoded.reset();
         }
 
-        receivers.ForEach([&](CCapturedResultReceiver* receiver) {
-            const int types = receiver->GetObservedResultItemTypes();
-            receiver->OnCapturedResultReceived(result.get());
-            handParts(receiver, types);
-        });
+        for (CCapturedResultReceiver* receiver : receivers.Snapshot()) {
+            int types = 0;
+            if (!receivers.CallIfRegistered(receiver, [&](CCapturedResultReceiver* each) {
+                    types = each->GetObservedResultItemTypes();
+                    each->OnCapturedResultReceived(result.get());
+                })) {
+                continue;
+            }
+            handParts(receivers, receiver, types);
+        }
     }
 
     std::mutex mutex;
@@ -500,8 +561,13 @@ private:
     COrvantaRouter* owner;
     CImageSourceAdapter* input = nullptr;
 
-    // The run. `running` lasts from Start until the last thread has reported CSS_STOPPED.
+    // The run. `running` lasts from Start until the last thread has reported CSS_STOPPED; `run`
+    // numbers the runs, the latest last.
     bool running = false;
+    std::uint64_t run = 0;
+    int workers = 0;
+    // A start asked for inside a callback while a run was ending.
+    std::unique_ptr<settings::Template> pending;
     bool stopRequested = false;
     bool dropRemaining = false;
     bool paused = false;
@@ -521,8 +587,12 @@ private:
     std::deque<std::unique_ptr<CImageData>> tasks;
     struct RouterThread {
         std::thread thread;
-        // Being joined by some caller of Join.
+        // The run it serves.
+        std::uint64_t run = 0;
+        // Being joined by some caller of JoinRuns.
         bool claimed = false;
+        // Past its last call into anything: it only returns.
+        bool done = false;
     };
     std::list<RouterThread> threads;
 };
@@ -556,7 +626,7 @@ int COrvantaRouter::Capturing::Remove(CImageSourceStateListener* listener) {
     return engine->sourceListeners.Remove(listener);
 }
 int COrvantaRouter::Capturing::Start(const settings::Template& chosen, bool waitForThreadExit, std::string& message) {
-    return engine->Start(engine, chosen, waitForThreadExit, message);
+    return engine->Start(chosen, waitForThreadExit, message);
 }
 void COrvantaRouter::Capturing::Stop(bool waitForRemainingTasks, bool waitForThreadExit) {
     engine->Stop(waitForRemainingTasks, waitForThreadExit);

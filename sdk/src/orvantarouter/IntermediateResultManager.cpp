@@ -33,6 +33,10 @@ namespace kir = kex::intermediate_results;
 // How many original images the manager keeps.
 constexpr std::size_t kKeptImages = 8;
 
+// The original image last handed to the thread: it stays valid for the caller, whatever newer
+// captures replace meanwhile, until the thread asks again or ends.
+thread_local std::shared_ptr<const CImageData> lentOriginal;
+
 // Hands a unit to the receiver's callback of its type; the stand-in makes no unit of another type.
 void Deliver(CIntermediateResultReceiver& receiver, CIntermediateResultUnit* unit,
              const IntermediateResultExtraInfo* info) {
@@ -102,14 +106,20 @@ class CIntermediateResultManager::State final : public capture::IntermediateResu
 public:
     standin::Registered<CIntermediateResultReceiver> receivers;
 
+    // Lends the image to the calling thread under the lock, before a capture can drop it.
     CImageData* Find(const char* hashId) {
-        if (hashId == nullptr) return nullptr;
-        std::lock_guard<std::mutex> lock(mutex);
-        for (auto& kept : images) {
-            // Shared with the capture's results, which never change it either.
-            if (kept.first == hashId) return const_cast<CImageData*>(kept.second.get());
+        std::shared_ptr<const CImageData> found;
+        if (hashId != nullptr) {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto& kept : images) {
+                if (kept.first == hashId) found = kept.second;
+            }
         }
-        return nullptr;
+        // The image lent before goes outside the lock: it may be the last share of a large one.
+        lentOriginal.swap(found);
+        found.reset();
+        // Shared with the capture's results, which never change it either.
+        return const_cast<CImageData*>(lentOriginal.get());
     }
 
     void OnOriginalImage(const std::shared_ptr<const CImageData>& image, const char* hashId) override {

@@ -32,11 +32,16 @@ public:
         int handingOver = 0;
         // The adapter is gone.
         bool orphaned = false;
+        // Calls into FetchImage, which count as callbacks of the fetching thread.
+        standin::CallGate gate;
     };
 
-    // One run of the thread, from a start to its stop.
+    // One run of the thread, from a start to its stop. Both flags are read and written under the
+    // shared mutex.
     struct Run {
         bool stop = false;
+        // The thread has left its loop for good: joining it waits for nothing more.
+        bool ended = false;
     };
 
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
@@ -45,8 +50,9 @@ public:
     std::thread thread;
     std::shared_ptr<Run> run;
 
-    // Asks the current run to end; answers the thread to join, unless it is the calling thread,
-    // which stays to be joined later.
+    // Asks the current run to end; answers the thread to join, unless it is the calling thread or
+    // the calling thread is inside a callback, which may be what the fetching thread waits for:
+    // that thread stays to be joined later, once it has ended.
     std::thread EndRun(bool orphan) {
         std::thread ending;
         {
@@ -55,7 +61,10 @@ public:
             if (orphan) shared->orphaned = true;
         }
         shared->changed.notify_all();
-        if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) ending = std::move(thread);
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id() &&
+            (orphan || !standin::CallGate::InsideCall())) {
+            ending = std::move(thread);
+        }
         return ending;
     }
 
@@ -65,21 +74,30 @@ public:
         ending.join();
     }
 
-    // Waits `pause`; false when the run is to end meanwhile.
-    static bool Wait(Shared& shared, const Run& run, std::chrono::milliseconds pause) {
+    // Whether the run is to end, which the thread then does: it marks the run ended under the same
+    // lock, so that a start either sees the thread go on or sees it gone.
+    static bool Ending(Shared& shared, Run& run) {
+        if (!run.stop && !shared.orphaned) return false;
+        run.ended = true;
+        return true;
+    }
+
+    // Waits `pause`, or until the run is to end.
+    static void Wait(Shared& shared, const Run& run, std::chrono::milliseconds pause) {
         std::unique_lock<std::mutex> lock(shared.mutex);
-        return !shared.changed.wait_for(lock, pause, [&] { return run.stop || shared.orphaned; });
+        shared.changed.wait_for(lock, pause, [&] { return run.stop || shared.orphaned; });
     }
 
     static void Loop(CProactiveImageSourceAdapter* adapter, std::shared_ptr<Shared> shared, std::shared_ptr<Run> run) {
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(shared->mutex);
-                if (run->stop || shared->orphaned) return;
+                if (Ending(*shared, *run)) return;
                 ++shared->handingOver;
             }
             std::unique_ptr<CImageData> image;
             try {
+                standin::CallGate::Call call(shared->gate, adapter);
                 image.reset(adapter->FetchImage());
             } catch (...) {
                 // A FetchImage that throws has nothing for now.
@@ -95,20 +113,21 @@ public:
                 if (standin::TryAddImageToBuffer(adapter, image.get())) {
                     image.release();
                     handed = true;
-                } else if (!Wait(*shared, *run, kRoomPause)) {
-                    break;
+                } else {
+                    Wait(*shared, *run, kRoomPause);
                 }
             }
             int interval = 0;
             {
                 std::lock_guard<std::mutex> lock(shared->mutex);
                 --shared->handingOver;
-                if (!handed) return;
+                // Started again meanwhile, the run goes on without the image it dropped.
+                if (!handed && Ending(*shared, *run)) return;
                 interval = std::max(shared->interval, 0);
             }
             std::chrono::milliseconds pause(interval);
             if (!fetched) pause = std::max(pause, kIdlePause);
-            if (pause.count() > 0 && !Wait(*shared, *run, pause)) return;
+            if (pause.count() > 0) Wait(*shared, *run, pause);
         }
     }
 };
@@ -129,6 +148,9 @@ CProactiveImageSourceAdapter::~CProactiveImageSourceAdapter() {
 
 bool CProactiveImageSourceAdapter::HasNextImageToFetch() const { return IsFetching() || IsHandingOverImage(); }
 
+// A run stopped from inside a callback (its own FetchImage included) whose thread has not left its
+// loop yet goes on with that thread; one whose thread has left it is joined, which waits for
+// nothing more, and a new thread starts. So one thread fetches at a time, and no start waits.
 void CProactiveImageSourceAdapter::StartFetching() {
     CImageSourceAdapter::StartFetching();
     std::thread ended;
@@ -137,8 +159,7 @@ void CProactiveImageSourceAdapter::StartFetching() {
         if (fetching->run != nullptr) {
             std::lock_guard<std::mutex> shared(fetching->shared->mutex);
             if (!fetching->run->stop) return;
-            // Started again from inside FetchImage after a stop there: the same thread goes on.
-            if (fetching->thread.get_id() == std::this_thread::get_id()) {
+            if (!fetching->run->ended) {
                 fetching->run->stop = false;
                 return;
             }

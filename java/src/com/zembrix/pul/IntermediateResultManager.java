@@ -30,7 +30,7 @@ public final class IntermediateResultManager {
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(IntermediateResultReceiver receiver) {
-        router.addIntermediate(this, receiver);
+        router.registrations.addIntermediate(this, receiver);
     }
 
     /**
@@ -41,7 +41,7 @@ public final class IntermediateResultManager {
      * @throws NullPointerException when the router is closed or the receiver is null
      */
     public void removeResultReceiver(IntermediateResultReceiver receiver) {
-        router.removeIntermediate(this, receiver);
+        router.registrations.removeIntermediate(this, receiver);
     }
 
     /**

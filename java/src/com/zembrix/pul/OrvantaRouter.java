@@ -5,15 +5,6 @@ import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
-import com.zembrix.core.basic_structures.PeerHolders;
-import com.zembrix.core.basic_structures.Registrar;
-import java.util.ArrayList;
-import java.util.Collections;
-import java.util.HashSet;
-import java.util.IdentityHashMap;
-import java.util.List;
-import java.util.Map;
-import java.util.Set;
 
 /**
  * A router with its settings templates. Each router owns a native router, which {@link #close()}
@@ -50,7 +41,7 @@ public final class OrvantaRouter extends NativeObject {
         long instance = nativeCreateInstance();
         mInstance = instance;
         own(instance, OrvantaRouter::destroy, null);
-        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, new RunWatch(this));
+        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, CapturingRouters.watch(this));
     }
 
     // Owns nothing: the object through which a forgotten router's native one is destroyed, since
@@ -67,105 +58,10 @@ public final class OrvantaRouter extends NativeObject {
         Destroyer.INSTANCE.nativeDestroyInstance(instance);
     }
 
-    // Routers whose capturing threads run, kept reachable until the last of them reports the
-    // capture stopped; guarded by itself.
-    private static final Set<OrvantaRouter> CAPTURING = new HashSet<>();
-    // How long the process's exit waits for the capturing threads.
-    private static final long EXIT_WAIT_MILLIS = 5_000;
-
-    static {
-        // Capture threads still running native code during exit-time destruction would crash it.
-        try {
-            Runtime.getRuntime().addShutdownHook(new Thread(OrvantaRouter::stopAllAtExit, "zembrix-router-exit"));
-        } catch (IllegalStateException exiting) {
-            // First used while the VM exits: nothing of it captures yet.
-        }
-    }
-
-    // Tells the router's run state to the started set; registered for the router's whole life.
-    private static final class RunWatch implements CaptureStateListener {
-        private final OrvantaRouter router;
-
-        RunWatch(OrvantaRouter router) {
-            this.router = router;
-        }
-
-        @Override
-        public void onCaptureStateChanged(int state) {
-            synchronized (CAPTURING) {
-                if (state == CaptureState.CSS_STARTED) {
-                    CAPTURING.add(router);
-                } else if (state == CaptureState.CSS_STOPPED) {
-                    CAPTURING.remove(router);
-                    CAPTURING.notifyAll();
-                    // A router closed while capturing gives this listener up once it stopped.
-                    if (router.isClosed()) {
-                        router.runs.close();
-                    }
-                }
-            }
-        }
-    }
-
-    private static void stopAllAtExit() {
-        List<OrvantaRouter> running;
-        synchronized (CAPTURING) {
-            running = new ArrayList<>(CAPTURING);
-        }
-        if (running.isEmpty()) {
-            return;
-        }
-        // On a thread of its own: a capture thread that called System.exit waits for this hook,
-        // and waiting for it would never end.
-        Thread stopper = new Thread(() -> {
-            for (OrvantaRouter router : running) {
-                // A router closed meanwhile stops by itself; its threads are waited for below.
-                long h = router.acquire();
-                try {
-                    if (h != 0) {
-                        router.nativeStopCapturing(h, false, true, 2);
-                    }
-                } finally {
-                    router.release();
-                }
-            }
-            synchronized (CAPTURING) {
-                while (!Collections.disjoint(CAPTURING, running)) {
-                    try {
-                        CAPTURING.wait();
-                    } catch (InterruptedException e) {
-                        return;
-                    }
-                }
-            }
-        }, "zembrix-router-exit-stop");
-        stopper.setDaemon(true);
-        stopper.start();
-        try {
-            stopper.join(EXIT_WAIT_MILLIS);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
-    }
-
-    // The operations on what is registered, one at a time.
-    private final Registrar registrar = new Registrar();
-    // What is registered with the native router, kept reachable here; guarded by `registered`.
-    private final Object registered = new Object();
-    private ImageSourceAdapter input;
-    private final List<CapturedResultReceiver> receivers = new ArrayList<>();
-    private final List<CapturedResultFilter> filters = new ArrayList<>();
-    private final Map<CaptureStateListener, CaptureStateListenerWrapper> captureListeners = new IdentityHashMap<>();
-    private final Map<ImageSourceStateListener, ImageSourceStateListenerWrapper> sourceListeners =
-            new IdentityHashMap<>();
-    private final List<IntermediateResultReceiver> intermediateReceivers = new ArrayList<>();
-    // The view through which intermediate-result receivers were registered, to take them away again.
-    private IntermediateResultManager intermediateManager;
-    private BufferedItemsManager bufferedItems;
-    // The router's own listener, which keeps the started set.
-    private final CaptureStateListenerWrapper runs;
-    // How a closing input, receiver or filter makes this router let go of it.
-    final PeerHolders.Holder holder = this::letGo;
+    // The router's own listener, which keeps the set of capturing routers.
+    final CaptureStateListenerWrapper runs;
+    // What is registered with the native router, and the operations that change it.
+    final Registrations registrations = new Registrations(this);
 
     /**
      * Stops capturing (waiting for the router's threads, unless called from a callback) and
@@ -175,16 +71,9 @@ public final class OrvantaRouter extends NativeObject {
      */
     @Override
     public void close() {
-        long h = acquire();
-        try {
-            if (h != 0) {
-                nativeStopCapturing(h, false, true, 2);
-            }
-        } finally {
-            release();
-        }
+        stopIfOpen(true);
         super.close();
-        registrar.run(this::forgetAll);
+        registrations.forgetAll();
     }
 
     @Override
@@ -192,75 +81,21 @@ public final class OrvantaRouter extends NativeObject {
         mInstance = 0;
     }
 
-    // After close: the registered objects forget this router and the wrappers give their peers
-    // back; the native router gives its own holds back as it goes.
-    private void forgetAll() {
-        ImageSourceAdapter oldInput;
-        List<PeerHolders> holding = new ArrayList<>();
-        List<NativeObject> wrappers = new ArrayList<>();
-        BufferedItemsManager oldBufferedItems;
-        synchronized (registered) {
-            oldInput = input;
-            input = null;
-            for (CapturedResultReceiver receiver : receivers) {
-                holding.add(receiver.holders);
-            }
-            receivers.clear();
-            for (CapturedResultFilter filter : filters) {
-                holding.add(filter.holders);
-            }
-            filters.clear();
-            for (IntermediateResultReceiver receiver : intermediateReceivers) {
-                holding.add(receiver.holders);
-            }
-            intermediateReceivers.clear();
-            wrappers.addAll(captureListeners.values());
-            captureListeners.clear();
-            wrappers.addAll(sourceListeners.values());
-            sourceListeners.clear();
-            oldBufferedItems = bufferedItems;
-            bufferedItems = null;
-        }
-        if (oldInput != null) {
-            holding.add(PeerHolders.of(oldInput));
-        }
-        for (PeerHolders each : holding) {
-            each.forget(holder);
-        }
-        for (NativeObject wrapper : wrappers) {
-            wrapper.close();
-        }
-        synchronized (CAPTURING) {
-            if (!CAPTURING.contains(this)) {
-                runs.close();
-            }
-        }
-        if (oldBufferedItems != null) {
-            oldBufferedItems.destroy();
-        }
+    // Asked by the JVM's exit: stops capturing without waiting for the router's threads.
+    void stopAtExit() {
+        stopIfOpen(false);
     }
 
-    // An input, receiver or filter is closing: the native router lets go of it.
-    private void letGo(Object owner) {
-        registrar.run(() -> {
-            if (owner instanceof ImageSourceAdapter) {
-                synchronized (registered) {
-                    if (input != owner) {
-                        return;
-                    }
-                }
-                changeInput(null);
-            } else if (owner instanceof CapturedResultReceiver) {
-                CapturedResultReceiver receiver = (CapturedResultReceiver) owner;
-                removeHeld(receiver, receiver.holders, receivers, this::nativeRemoveResultReceiver);
-            } else if (owner instanceof CapturedResultFilter) {
-                CapturedResultFilter filter = (CapturedResultFilter) owner;
-                removeHeld(filter, filter.holders, filters, this::nativeRemoveResultFilter);
-            } else if (owner instanceof IntermediateResultReceiver) {
-                IntermediateResultReceiver receiver = (IntermediateResultReceiver) owner;
-                removeHeld(receiver, receiver.holders, intermediateReceivers, this::removeIntermediate);
+    // Drops the images not captured yet; a closed router stops by itself.
+    private void stopIfOpen(boolean waitForThreadExit) {
+        long h = acquire();
+        try {
+            if (h != 0) {
+                nativeStopCapturing(h, false, waitForThreadExit, 2);
             }
-        });
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -272,48 +107,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the adapter is closed
      */
     public void setInput(ImageSourceAdapter adapter) {
-        registrar.run(() -> changeInput(adapter));
-    }
-
-    // In the registrar.
-    private void changeInput(ImageSourceAdapter adapter) {
-        long h = acquire();
-        try {
-            if (h == 0) {
-                nativeSetInput(h, adapter);
-                return;
-            }
-            ImageSourceAdapter previous;
-            synchronized (registered) {
-                previous = input;
-            }
-            boolean[] set = {false};
-            if (adapter == null) {
-                registrar.waiting(() -> nativeSetInput(h, null));
-            } else if (!PeerHolders.of(adapter).hold(holder, () -> {
-                registrar.waiting(() -> nativeSetInput(h, adapter));
-                set[0] = true;
-            }, () -> registrar.waiting(() -> nativeSetInput(h, null)))) {
-                if (set[0]) {
-                    // It began closing meanwhile and was taken away again: no input is left.
-                    synchronized (registered) {
-                        input = null;
-                    }
-                    if (previous != null) {
-                        PeerHolders.of(previous).forget(holder);
-                    }
-                }
-                throw new NullPointerException("adapter is closed");
-            }
-            synchronized (registered) {
-                input = adapter;
-            }
-            if (previous != null && previous != adapter) {
-                PeerHolders.of(previous).forget(holder);
-            }
-        } finally {
-            release();
-        }
+        registrations.setInput(adapter);
     }
 
     // For the managers' views, whose natives run inside this router's guard: the handle, or 0
@@ -324,31 +118,6 @@ public final class OrvantaRouter extends NativeObject {
 
     void leave() {
         release();
-    }
-
-    // Registers an intermediate-result receiver through the manager view, kept reachable here. Every
-    // view of the router reaches the same native manager; the first one serves the removals.
-    void addIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
-        synchronized (registered) {
-            if (intermediateManager == null) {
-                intermediateManager = manager;
-            }
-        }
-        register(receiver, receiver == null ? null : receiver.holders, intermediateReceivers, manager::nativeAdd,
-                this::removeIntermediate, "receiver is closed");
-    }
-
-    void removeIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
-        unregister(receiver, receiver == null ? null : receiver.holders, intermediateReceivers,
-                manager::nativeRemove);
-    }
-
-    private void removeIntermediate(long instance, IntermediateResultReceiver receiver) {
-        IntermediateResultManager manager;
-        synchronized (registered) {
-            manager = intermediateManager;
-        }
-        manager.nativeRemove(instance, receiver);
     }
 
     /**
@@ -383,9 +152,7 @@ public final class OrvantaRouter extends NativeObject {
             BufferedItemsManager manager = nativeGetBufferedItemsManager(h);
             if (manager != null) {
                 manager.attach(this);
-                synchronized (registered) {
-                    bufferedItems = manager;
-                }
+                registrations.keepBufferedItems(manager);
             }
             return manager;
         } finally {
@@ -415,8 +182,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the receiver is null or closed
      */
     public void addResultReceiver(CapturedResultReceiver receiver) {
-        register(receiver, receiver == null ? null : receiver.holders, receivers, this::nativeAddResultReceiver,
-                this::nativeRemoveResultReceiver, "receiver is closed");
+        registrations.addResultReceiver(receiver);
     }
 
     /**
@@ -427,7 +193,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the receiver is null
      */
     public void removeResultReceiver(CapturedResultReceiver receiver) {
-        unregister(receiver, receiver == null ? null : receiver.holders, receivers, this::nativeRemoveResultReceiver);
+        registrations.removeResultReceiver(receiver);
     }
 
     /**
@@ -438,8 +204,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router or the filter is null or closed
      */
     public void addResultFilter(CapturedResultFilter filter) {
-        register(filter, filter == null ? null : filter.holders, filters, this::nativeAddResultFilter,
-                this::nativeRemoveResultFilter, "filter is closed");
+        registrations.addResultFilter(filter);
     }
 
     /**
@@ -450,72 +215,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the filter is null
      */
     public void removeResultFilter(CapturedResultFilter filter) {
-        unregister(filter, filter == null ? null : filter.holders, filters, this::nativeRemoveResultFilter);
-    }
-
-    /** A native of the router that takes a receiver or a filter. */
-    @FunctionalInterface
-    private interface Registration<T> {
-        void call(long instance, T object);
-    }
-
-    // A null object, or a closed router, goes to the native alone, which raises.
-    private <T> void register(T object, PeerHolders holders, List<T> list, Registration<T> add,
-            Registration<T> remove, String closed) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                if (h == 0 || object == null) {
-                    add.call(h, object);
-                    return;
-                }
-                if (!holders.hold(holder, () -> add.call(h, object),
-                        () -> registrar.waiting(() -> remove.call(h, object)))) {
-                    throw new NullPointerException(closed);
-                }
-                synchronized (registered) {
-                    if (!list.contains(object)) {
-                        list.add(object);
-                    }
-                }
-            } finally {
-                release();
-            }
-        });
-    }
-
-    private <T> void unregister(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                if (h == 0 || object == null) {
-                    remove.call(h, object);
-                    return;
-                }
-            } finally {
-                release();
-            }
-            removeHeld(object, holders, list, remove);
-        });
-    }
-
-    // In the registrar. Only what is registered goes to the native: its peer lives while the native
-    // router holds it, even once its owner is closed.
-    private <T> void removeHeld(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
-        synchronized (registered) {
-            if (!list.remove(object)) {
-                return;
-            }
-        }
-        long h = acquire();
-        try {
-            if (h != 0) {
-                registrar.waiting(() -> remove.call(h, object));
-            }
-        } finally {
-            release();
-        }
-        holders.forget(holder);
+        registrations.removeResultFilter(filter);
     }
 
     /**
@@ -525,8 +225,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the listener is null
      */
     public void addCaptureStateListener(CaptureStateListener listener) {
-        addListener(listener, captureListeners, CaptureStateListenerWrapper.class,
-                this::nativeAddCaptureStateListener);
+        registrations.addCaptureStateListener(listener);
     }
 
     /**
@@ -537,7 +236,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the listener is null
      */
     public void removeCaptureStateListener(CaptureStateListener listener) {
-        removeListener(listener, captureListeners, this::nativeRemoveCaptureStateListener);
+        registrations.removeCaptureStateListener(listener);
     }
 
     /**
@@ -547,8 +246,7 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the listener is null
      */
     public void addImageSourceStateListener(ImageSourceStateListener listener) {
-        addListener(listener, sourceListeners, ImageSourceStateListenerWrapper.class,
-                this::nativeAddImageSourceStateListener);
+        registrations.addImageSourceStateListener(listener);
     }
 
     /**
@@ -559,60 +257,15 @@ public final class OrvantaRouter extends NativeObject {
      * @throws NullPointerException when the router is closed or the listener is null
      */
     public void removeImageSourceStateListener(ImageSourceStateListener listener) {
-        removeListener(listener, sourceListeners, this::nativeRemoveImageSourceStateListener);
-    }
-
-    /** A native of the router that wraps a listener and registers the wrapper, which it answers. */
-    @FunctionalInterface
-    private interface Wrapping<L> {
-        L call(long instance, L listener);
-    }
-
-    // The bridge makes the wrapper, which owns the listener's peer; the router keeps it by listener.
-    private <L, W extends L> void addListener(L listener, Map<L, W> wrappers, Class<W> kind, Wrapping<L> add) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                synchronized (registered) {
-                    if (h != 0 && listener != null && wrappers.containsKey(listener)) {
-                        return;
-                    }
-                }
-                L wrapper = add.call(h, listener);
-                synchronized (registered) {
-                    wrappers.put(listener, kind.cast(wrapper));
-                }
-            } finally {
-                release();
-            }
-        });
-    }
-
-    // A listener that was never registered goes to the native as it is.
-    private <L, W extends L> void removeListener(L listener, Map<L, W> wrappers, Registration<L> remove) {
-        registrar.run(() -> {
-            long h = acquire();
-            try {
-                W wrapper;
-                synchronized (registered) {
-                    wrapper = h == 0 ? null : wrappers.remove(listener);
-                }
-                if (wrapper == null) {
-                    remove.call(h, listener);
-                    return;
-                }
-                registrar.waiting(() -> remove.call(h, wrapper));
-                // The native router held its own reference while it could call the wrapper's peer.
-                ((NativeObject) wrapper).close();
-            } finally {
-                release();
-            }
-        });
+        registrations.removeImageSourceStateListener(listener);
     }
 
     /**
      * Starts continuous capturing with the capturing template: the capture-state listeners are
-     * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once.
+     * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once. Outside
+     * callbacks it first waits for a run that is still stopping; called from a callback it waits
+     * for no thread: such a start is kept until that run has stopped, and the run's last thread
+     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it).
      *
      * @return code {@link ErrorCode#EC_OK}
      * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
@@ -639,8 +292,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Starts continuous capturing with the named template; with {@code waitForThreadExit} it
-     * returns once capturing has stopped (the input ran dry, or a callback stopped it).
+     * Starts continuous capturing with the named template, as {@link #startCapturing()}; with
+     * {@code waitForThreadExit} it returns once capturing has stopped (the input ran dry, or a
+     * callback stopped it), except when called from a callback, which waits for no thread.
      *
      * @param templateName the template; null or empty for the capturing template
      * @param waitForThreadExit true to return only once capturing has stopped
@@ -665,9 +319,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Stops capturing after the images fetched already, and waits for the router's threads. Called
-     * from a callback, it returns without waiting. Nothing happens when the router is not
-     * capturing.
+     * Stops capturing after the images fetched already, and waits for the threads of the run it
+     * stopped (not for a run that another thread starts meanwhile). Called from a callback, it
+     * returns without waiting. Nothing happens when the router is not capturing.
      *
      * @throws NullPointerException when the router is closed
      */
@@ -677,7 +331,7 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Stops capturing; the images fetched already are captured first when
-     * {@code waitForRemainingTasks}, and the call waits for the router's threads when
+     * {@code waitForRemainingTasks}, and the call waits for the threads of the run it stopped when
      * {@code waitForThreadExit}. Called from a callback, it returns without waiting.
      *
      * @param waitForRemainingTasks true to capture the images fetched already, false to drop them
@@ -1250,26 +904,26 @@ public final class OrvantaRouter extends NativeObject {
 
     private native BufferedItemsManager nativeGetBufferedItemsManager(long instance);
 
-    private native void nativeSetInput(long instance, ImageSourceAdapter adapter);
+    native void nativeSetInput(long instance, ImageSourceAdapter adapter);
 
     private native ImageSourceAdapter nativeGetInput(long instance);
 
-    private native void nativeAddResultReceiver(long instance, CapturedResultReceiver receiver);
+    native void nativeAddResultReceiver(long instance, CapturedResultReceiver receiver);
 
-    private native void nativeRemoveResultReceiver(long instance, CapturedResultReceiver receiver);
+    native void nativeRemoveResultReceiver(long instance, CapturedResultReceiver receiver);
 
-    private native void nativeAddResultFilter(long instance, CapturedResultFilter filter);
+    native void nativeAddResultFilter(long instance, CapturedResultFilter filter);
 
-    private native void nativeRemoveResultFilter(long instance, CapturedResultFilter filter);
+    native void nativeRemoveResultFilter(long instance, CapturedResultFilter filter);
 
-    private native CaptureStateListener nativeAddCaptureStateListener(long instance, CaptureStateListener listener);
+    native CaptureStateListener nativeAddCaptureStateListener(long instance, CaptureStateListener listener);
 
-    private native void nativeRemoveCaptureStateListener(long instance, CaptureStateListener listener);
+    native void nativeRemoveCaptureStateListener(long instance, CaptureStateListener listener);
 
-    private native ImageSourceStateListener nativeAddImageSourceStateListener(long instance,
+    native ImageSourceStateListener nativeAddImageSourceStateListener(long instance,
             ImageSourceStateListener listener);
 
-    private native void nativeRemoveImageSourceStateListener(long instance, ImageSourceStateListener listener);
+    native void nativeRemoveImageSourceStateListener(long instance, ImageSourceStateListener listener);
 
     private native OrvantaError nativeStartCapturing(long instance, String templateName, boolean waitForThreadExit,
             int count);

@@ -71,7 +71,11 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
         }
     }
 
-    /** Stops the SDK's fetching thread and waits for it, unless called from {@link #fetchImage()}. */
+    /**
+     * Stops the SDK's fetching thread and waits for it, unless called from a callback (this
+     * adapter's {@link #fetchImage()} included), which waits for no thread: the thread then ends
+     * once its {@code fetchImage} returns, and a start before that lets it go on.
+     */
     @Override
     public void stopFetching() {
         long h = acquire();

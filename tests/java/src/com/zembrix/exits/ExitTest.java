@@ -1,6 +1,6 @@
 package com.zembrix.exits;
 
-import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.ChildJvm;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -27,25 +27,8 @@ class ExitTest {
         "FATAL ERROR in native method",
     };
 
-    static String location(Class<?> type) throws Exception {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
-    }
-
     static List<String> command() throws Exception {
-        List<String> command = new ArrayList<>();
-        command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
-        command.add("-Xcheck:jni");
-        command.add("-XX:-CreateCoredumpOnCrash");
-        for (String property : new String[] {"com.zembrix.jni.library", "zembrix.test.control.library"}) {
-            String value = System.getProperty(property);
-            if (value != null) {
-                command.add("-D" + property + "=" + value);
-            }
-        }
-        command.add("-cp");
-        command.add(location(OrvantaRouter.class) + java.io.File.pathSeparator + location(ExitWhileCapturing.class));
-        command.add(ExitWhileCapturing.class.getName());
-        return command;
+        return ChildJvm.command(ExitWhileCapturing.class);
     }
 
     // The child's exit code and everything it printed. The output goes to a file, so that a child

@@ -76,6 +76,13 @@ class RegistrationRaceTest {
     }
 
     static Object field(Object object, Class<?> owner, String name) throws ReflectiveOperationException {
+        if (owner == OrvantaRouter.class) {
+            // The router keeps what is registered, and the operations on it, in an object of their own.
+            Field registrations = owner.getDeclaredField("registrations");
+            registrations.setAccessible(true);
+            object = registrations.get(object);
+            owner = object.getClass();
+        }
         Field field = owner.getDeclaredField(name);
         field.setAccessible(true);
         return field.get(object);
