@@ -205,10 +205,12 @@ protected:
 class ZEMBRIX_API CDecodedBarcodesResult : public basic_structures::CCapturedResultBase {
 public:
     virtual int GetItemsCount() const = 0;
-    // Null for an index out of range.
+    // Borrowed from the result, valid while the result lives; null for an index out of range.
     virtual const CBarcodeResultItem* GetItem(int index) const = 0;
     // Each answers an error code: a null item, an item that is no barcode, an item the result
-    // already holds (add) or does not hold (remove) are refused.
+    // already holds (add) or does not hold (remove) are refused. RemoveItem gives the result's
+    // reference back when the result goes (the stand-in keeps it until then, so that an item
+    // another thread got from GetItem stays valid).
     virtual int AddItem(const basic_structures::CCapturedResultItem* item) = 0;
     virtual int RemoveItem(const basic_structures::CCapturedResultItem* item) = 0;
     virtual bool HasItem(const basic_structures::CCapturedResultItem* item) const = 0;
@@ -372,11 +374,12 @@ private:
     BarcodeFormat format = BF_NULL;
 };
 
-// Units of the barcode reader. Items handed out belong to the unit. Index errors answer
-// EC_INDEX_INVALID, null items EC_NULL_POINTER, an element of another kind than the unit lists
-// EC_PARAMETER_VALUE_INVALID. Add and Set store a copy mapped into the unit's own coordinates:
-// first through `matrixToOriginalImage`, then through the unit's TMT_ORIGINAL_TO_LOCAL_IMAGE
-// matrix.
+// Units of the barcode reader. Items handed out belong to the unit and stay valid while it lives
+// (the stand-in keeps what removal, setting and replacement take away until the unit goes). Index
+// errors answer EC_INDEX_INVALID, null items EC_NULL_POINTER, an element of another kind than the
+// unit lists EC_PARAMETER_VALUE_INVALID. Add and Set store a copy mapped into the unit's own
+// coordinates: first through `matrixToOriginalImage`, then through the unit's
+// TMT_ORIGINAL_TO_LOCAL_IMAGE matrix.
 class ZEMBRIX_API CCandidateBarcodeZonesUnit : public CIntermediateResultUnit {
 public:
     virtual int GetCount() const = 0;

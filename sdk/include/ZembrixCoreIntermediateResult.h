@@ -172,7 +172,8 @@ ZEMBRIX_IMAGE_UNIT(CTextureRemovedBinaryImageUnit)
 ZEMBRIX_IMAGE_UNIT(CTextRemovedBinaryImageUnit)
 #undef ZEMBRIX_IMAGE_UNIT
 
-// List units. Items handed out belong to the unit. Index errors answer EC_INDEX_INVALID, null
+// List units. Items handed out belong to the unit and stay valid while it lives (the stand-in
+// keeps what removal, setting and replacement take away until the unit goes). Index errors answer EC_INDEX_INVALID, null
 // items EC_NULL_POINTER. Add and Set store the item mapped into the unit's own coordinates: first
 // through `matrixToOriginalImage` (from the item's coordinates to the original image), then
 // through the unit's TMT_ORIGINAL_TO_LOCAL_IMAGE matrix.
@@ -263,7 +264,8 @@ protected:
 // -1 for none.
 class ZEMBRIX_API CContoursUnit : public CIntermediateResultUnit {
 public:
-    // The count and the unit's own two arrays (null when empty).
+    // The count and the unit's own two arrays (null when empty), valid while the unit lives (the
+    // stand-in keeps the arrays that setting and replacement take away until the unit goes).
     virtual int GetContours(int* count, const basic_structures::CContour** contours,
                             const basic_structures::CVector4** hierarchies) const = 0;
     // Copies `count` contours and as many hierarchies; the points are mapped as the list units map

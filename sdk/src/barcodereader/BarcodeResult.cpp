@@ -93,6 +93,7 @@ public:
     DecodedBarcodesResultImpl& operator=(const DecodedBarcodesResultImpl&) = delete;
     ~DecodedBarcodesResultImpl() override {
         for (CBarcodeResultItem* item : items) item->Release();
+        for (CBarcodeResultItem* item : removedItems) item->Release();
         delete tag;
         --standin::liveDecodedBarcodesResults;
     }
@@ -122,26 +123,36 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         if (Find(barcode) != items.end()) return EC_PARAMETER_VALUE_INVALID;
         try {
-            items.reserve(items.size() + 1);
+            // An item removed before comes back with the reference the result kept of it.
+            const auto removed = std::find(removedItems.begin(), removedItems.end(), barcode);
+            if (removed != removedItems.end()) {
+                items.push_back(*removed);
+                removedItems.erase(removed);
+                return EC_OK;
+            }
+            // Listed before it is retained, so that a failure to list it takes no reference.
+            auto* held = const_cast<CBarcodeResultItem*>(barcode);
+            items.push_back(held);
+            held->Retain();
         } catch (const std::bad_alloc&) {
             return EC_NO_MEMORY;
         }
-        auto* held = const_cast<CBarcodeResultItem*>(barcode);
-        held->Retain();
-        items.push_back(held);
         return EC_OK;
     }
+    // The result keeps the reference of an item removed until it goes, so that an item GetItem
+    // answered stays valid while the result lives, whichever thread removes it meanwhile.
     int RemoveItem(const CCapturedResultItem* item) override {
         if (item == nullptr) return EC_NULL_POINTER;
-        CBarcodeResultItem* removed = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            const auto position = Find(item);
-            if (position == items.end()) return EC_PARAMETER_VALUE_INVALID;
-            removed = *position;
-            items.erase(position);
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto position = Find(item);
+        if (position == items.end()) return EC_PARAMETER_VALUE_INVALID;
+        try {
+            // Kept first, so that a failure leaves the item held.
+            removedItems.push_back(*position);
+        } catch (const std::bad_alloc&) {
+            return EC_NO_MEMORY;
         }
-        removed->Release();
+        items.erase(position);
         return EC_OK;
     }
     bool HasItem(const CCapturedResultItem* item) const override {
@@ -158,7 +169,9 @@ private:
     std::string hashId;
     CImageTag* tag;
     mutable std::mutex mutex;
+    // Each holds one reference of this result.
     std::vector<CBarcodeResultItem*> items;
+    std::vector<CBarcodeResultItem*> removedItems;
 };
 
 } // namespace

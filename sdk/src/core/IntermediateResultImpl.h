@@ -135,10 +135,14 @@ private:
     std::vector<std::shared_ptr<const basic_structures::CImageData>> retired;
 };
 
-// A list unit whose items are values: add and set store a mapped copy.
+// A list unit whose items are values: add and set store a mapped copy. Each item has storage of
+// its own, and what removal, setting or replacement takes away stays until the unit goes, so that
+// an item At() handed out stays valid while the unit lives, whichever thread edits the list.
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Item>
 class ValueListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
+    // Items are never changed in place, so copies of a unit share them.
+    using Held = std::shared_ptr<const Item>;
 
 public:
     ValueListUnit() = default;
@@ -153,29 +157,33 @@ public:
     }
 
     void CopyContentFrom(const Concrete& other) {
-        std::vector<Item> taken;
+        std::vector<Held> taken;
         {
             std::lock_guard<std::mutex> lock(other.mutex);
             taken = other.items;
         }
         std::lock_guard<std::mutex> lock(mutex);
-        items = std::move(taken);
+        Retire(items.begin(), items.end());
+        items.swap(taken);
     }
 
     void Add(Item item) {
+        auto held = std::make_shared<const Item>(std::move(item));
         std::lock_guard<std::mutex> lock(mutex);
-        items.push_back(std::move(item));
+        items.push_back(std::move(held));
     }
 
 protected:
     const Item* At(int index) const {
         std::lock_guard<std::mutex> lock(mutex);
-        return index >= 0 && static_cast<std::size_t>(index) < items.size() ? &items[static_cast<std::size_t>(index)]
-                                                                              : nullptr;
+        return index >= 0 && static_cast<std::size_t>(index) < items.size()
+                   ? items[static_cast<std::size_t>(index)].get()
+                   : nullptr;
     }
 
     void DoRemoveAll() {
         std::lock_guard<std::mutex> lock(mutex);
+        Retire(items.begin(), items.end());
         items.clear();
     }
 
@@ -183,7 +191,9 @@ protected:
         if (const int code = this->Injected()) return code;
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        items.erase(items.begin() + index);
+        const auto where = items.begin() + index;
+        Retire(where, where + 1);
+        items.erase(where);
         return EC_OK;
     }
 
@@ -193,14 +203,16 @@ protected:
         if (matrix == nullptr) matrix = basic_structures::IDENTITY_MATRIX;
         double local[9];
         this->OriginalToLocal(local);
-        Item mapped = static_cast<const Concrete*>(this)->Map(item, matrix, local);
+        auto mapped = std::make_shared<const Item>(static_cast<const Concrete*>(this)->Map(item, matrix, local));
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0) {
             items.push_back(std::move(mapped));
             return EC_OK;
         }
         if (static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        items[static_cast<std::size_t>(index)] = std::move(mapped);
+        const auto where = items.begin() + index;
+        Retire(where, where + 1);
+        *where = std::move(mapped);
         return EC_OK;
     }
 
@@ -209,12 +221,20 @@ protected:
         if (out == nullptr) return EC_NULL_POINTER;
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        *out = items[static_cast<std::size_t>(index)];
+        *out = *items[static_cast<std::size_t>(index)];
         return EC_OK;
     }
 
+private:
+    // Under the lock, before the list changes: a failure leaves the list as it was.
+    template <typename Iterator>
+    void Retire(Iterator first, Iterator last) {
+        retired.insert(retired.end(), first, last);
+    }
+
     mutable std::mutex mutex;
-    std::vector<Item> items;
+    std::vector<Held> items;
+    std::vector<Held> retired;
 };
 
 template <typename Interface, IntermediateResultUnitType Type>
@@ -269,7 +289,9 @@ public:
 };
 
 // A unit listing counted elements of one kind: it holds a reference on each. Add and set keep a
-// copy of an element whose real type is the unit's kind, and refuse any other.
+// copy of an element whose real type is the unit's kind, and refuse any other. The references of
+// the elements that removal, setting or replacement takes away stay until the unit goes, so that
+// an element At() handed out stays valid while the unit lives, whichever thread edits the list.
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Element>
 class ElementListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
@@ -279,6 +301,7 @@ public:
     ElementListUnit(const ElementListUnit& other) : Base(other) { elements = other.Snapshot(); }
     ~ElementListUnit() override {
         for (auto* element : elements) element->Release();
+        for (auto* element : retired) element->Release();
     }
 
     int GetCount() const override {
@@ -288,11 +311,14 @@ public:
 
     void CopyContentFrom(const Concrete& other) {
         std::vector<Element*> taken = other.Snapshot();
-        {
+        try {
             std::lock_guard<std::mutex> lock(mutex);
+            Retire(elements.begin(), elements.end());
             taken.swap(elements);
+        } catch (...) {
+            for (auto* element : taken) element->Release();
+            throw;
         }
-        for (auto* element : taken) element->Release();
     }
 
     // Takes the caller's reference over, also when it fails.
@@ -315,24 +341,18 @@ protected:
     }
 
     void DoRemoveAll() {
-        std::vector<Element*> taken;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            taken.swap(elements);
-        }
-        for (auto* element : taken) element->Release();
+        std::lock_guard<std::mutex> lock(mutex);
+        Retire(elements.begin(), elements.end());
+        elements.clear();
     }
 
     int DoRemove(int index) {
         if (const int code = this->Injected()) return code;
-        Element* taken = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return EC_INDEX_INVALID;
-            taken = elements[static_cast<std::size_t>(index)];
-            elements.erase(elements.begin() + index);
-        }
-        taken->Release();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return EC_INDEX_INVALID;
+        const auto where = elements.begin() + index;
+        Retire(where, where + 1);
+        elements.erase(where);
         return EC_OK;
     }
 
@@ -351,24 +371,24 @@ protected:
         double local[9];
         this->OriginalToLocal(local);
         copy->SetLocation(MapQuadrilateral(same->GetLocation(), matrix, local));
-        Element* replaced = nullptr;
-        {
+        try {
             std::lock_guard<std::mutex> lock(mutex);
             if (index < 0) {
                 elements.push_back(copy);
-                copy = nullptr;
-            } else if (static_cast<std::size_t>(index) < elements.size()) {
-                replaced = elements[static_cast<std::size_t>(index)];
-                elements[static_cast<std::size_t>(index)] = copy;
-                copy = nullptr;
+                return EC_OK;
             }
-        }
-        if (replaced != nullptr) replaced->Release();
-        if (copy != nullptr) {
+            if (static_cast<std::size_t>(index) < elements.size()) {
+                const auto where = elements.begin() + index;
+                Retire(where, where + 1);
+                *where = copy;
+                return EC_OK;
+            }
+        } catch (...) {
             copy->Release();
-            return EC_INDEX_INVALID;
+            throw;
         }
-        return EC_OK;
+        copy->Release();
+        return EC_INDEX_INVALID;
     }
 
 private:
@@ -380,8 +400,16 @@ private:
         return taken;
     }
 
+    // Under the lock, before the list changes: a failure leaves the list as it was.
+    template <typename Iterator>
+    void Retire(Iterator first, Iterator last) {
+        retired.insert(retired.end(), first, last);
+    }
+
     mutable std::mutex mutex;
     std::vector<Element*> elements;
+    // Each holds one reference of this unit.
+    std::vector<Element*> retired;
 };
 
 class PredetectedRegionsUnitImpl final
@@ -501,6 +529,9 @@ private:
     mutable std::mutex mutex;
     std::vector<basic_structures::CContour> contours;
     std::vector<basic_structures::CVector4> hierarchies;
+    // The arrays that setting and replacement took away stay until the unit goes, so that arrays
+    // GetContours handed out stay valid while the unit lives, whichever thread sets new ones.
+    std::vector<std::pair<std::vector<basic_structures::CContour>, std::vector<basic_structures::CVector4>>> retired;
 };
 
 class PredetectedRegionElementImpl final
@@ -555,8 +586,8 @@ public:
     // Takes a reference of its own; a null unit is skipped.
     void Add(intermediate_results::CIntermediateResultUnit* unit) {
         if (unit == nullptr) return;
-        units.reserve(units.size() + 1);
-        units.push_back(unit->Retain());
+        units.push_back(unit);
+        unit->Retain();
     }
 
 private:

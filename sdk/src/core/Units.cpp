@@ -73,6 +73,12 @@ void ContoursUnitImpl::CopyContentFrom(const ContoursUnitImpl& other) {
 
 void ContoursUnitImpl::Put(std::vector<CContour> newContours, std::vector<CVector4> newHierarchies) {
     std::lock_guard<std::mutex> lock(mutex);
+    if (!contours.empty() || !hierarchies.empty()) {
+        // An empty place first, so that a failure changes nothing; swapping keeps the arrays where they are.
+        retired.emplace_back();
+        retired.back().first.swap(contours);
+        retired.back().second.swap(hierarchies);
+    }
     contours = std::move(newContours);
     hierarchies = std::move(newHierarchies);
 }

@@ -7,9 +7,32 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.CapturedResultItemType;
+import com.zembrix.core.basic_structures.Contour;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.core.basic_structures.LineSegment;
+import com.zembrix.core.basic_structures.NativeLibrary;
+import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
+import com.zembrix.core.basic_structures.Point;
+import com.zembrix.core.basic_structures.Quadrilateral;
+import com.zembrix.core.basic_structures.Vector4;
+import com.zembrix.core.intermediate_results.ContoursUnit;
+import com.zembrix.core.intermediate_results.HandedUnits;
+import com.zembrix.core.intermediate_results.IntermediateResultUnit;
+import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
+import com.zembrix.core.intermediate_results.LineSegmentsUnit;
+import com.zembrix.core.intermediate_results.PredetectedRegionElement;
+import com.zembrix.core.intermediate_results.PredetectedRegionsUnit;
+import com.zembrix.core.intermediate_results.RegionObjectElement;
+import com.zembrix.core.intermediate_results.ShortLinesUnit;
+import com.zembrix.kex.BarcodeFormat;
+import com.zembrix.kex.BarcodeResultItem;
+import com.zembrix.kex.DecodedBarcodesResult;
+import com.zembrix.kex.intermediate_results.DecodedBarcodeElement;
+import com.zembrix.kex.intermediate_results.DecodedBarcodesUnit;
+import com.zembrix.kex.intermediate_results.LocalizedBarcodeElement;
+import com.zembrix.kex.intermediate_results.LocalizedBarcodesUnit;
 import com.zembrix.lifetimes.Sources.Alive;
 import com.zembrix.pul.CaptureState;
 import com.zembrix.pul.CaptureStateListener;
@@ -19,8 +42,15 @@ import com.zembrix.pul.IntermediateResultManager;
 import com.zembrix.pul.IntermediateResultReceiver;
 import com.zembrix.pul.OrvantaException;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.BarcodeControl;
+import com.zembrix.test.BarcodeUnitControl;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.Shapes;
+import com.zembrix.test.UnitControl;
+import com.zembrix.test.Waits;
+import java.lang.reflect.Constructor;
 import java.util.Arrays;
+import java.util.List;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.CountDownLatch;
@@ -30,8 +60,14 @@ import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicLong;
 import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.BiConsumer;
 import java.util.function.BooleanSupplier;
+import java.util.function.Consumer;
 import java.util.function.LongSupplier;
+import java.util.function.LongUnaryOperator;
+import java.util.function.ObjIntConsumer;
+import java.util.function.ToLongFunction;
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.EnumSource;
 
@@ -63,6 +99,22 @@ class CallbackRaceTest {
         GET_INPUT_WHILE_IT_IS_REPLACED_AND_CLOSED(4, round -> getInputWhileReplaced()),
         /** One thread reads a result's item while another removes it and closes its own. */
         GET_ITEM_WHILE_IT_IS_REMOVED_AND_CLOSED(1, round -> getItemWhileRemoved()),
+        /** The same with a decoded-barcodes result, whose items come from the control library. */
+        GET_BARCODE_WHILE_IT_IS_REMOVED_AND_CLOSED(1, round -> getBarcodeWhileRemoved()),
+        /** One thread reads the elements of each element unit while another removes, sets and replaces them. */
+        GET_ELEMENTS_WHILE_THEY_ARE_REMOVED(1, round -> {
+            for (Listing<?, ?> listing : Listing.ELEMENTS) {
+                readWhileEdited(listing);
+            }
+        }),
+        /** The same with the segments of the two line units. */
+        GET_LINES_WHILE_THEY_ARE_REMOVED(1, round -> {
+            for (Listing<?, ?> listing : Listing.LINES) {
+                readWhileEdited(listing);
+            }
+        }),
+        /** One thread reads a contours unit's contours while another sets new ones and replaces them. */
+        GET_CONTOURS_WHILE_THEY_ARE_REPLACED(1, round -> getContoursWhileReplaced()),
         /** Threads copy the original images that the captures keep replacing. */
         ORIGINAL_IMAGES_WHILE_CAPTURING(1, round -> originalImagesWhileCapturing()),
         /** Each of two routers' receivers stops and starts the other router. */
@@ -90,6 +142,12 @@ class CallbackRaceTest {
     @FunctionalInterface
     interface Body {
         void run(int round) throws Exception;
+    }
+
+    // What the control library makes reaches Java through classes that do not load the bridge.
+    @BeforeAll
+    static void loadBridge() {
+        NativeLibrary.load();
     }
 
     @ParameterizedTest(name = "{0}")
@@ -298,36 +356,259 @@ class CallbackRaceTest {
     // lets it go, while the reader may still be taking what the result answered.
     static void getItemWhileRemoved() throws Exception {
         try (OrvantaRouter router = router(); CapturedResult result = router.capture(Sources.blank())) {
-            AtomicBoolean replacing = new AtomicBoolean(true);
-            AtomicReference<Throwable> failure = new AtomicReference<>();
-            Thread reader = new Thread(() -> {
-                try {
-                    while (replacing.get()) {
-                        try (CapturedResultItem item = result.getItem(0)) {
-                            assertEquals(CapturedResultItemType.CRIT_ORIGINAL_IMAGE, item.getType());
-                        } catch (ArrayIndexOutOfBoundsException betweenTheTwo) {
-                            // Read while the result held no item.
-                        }
-                    }
-                } catch (Throwable e) {
-                    failure.set(e);
+            readWhile(index -> {
+                try (CapturedResultItem item = result.getItem(0)) {
+                    assertEquals(CapturedResultItemType.CRIT_ORIGINAL_IMAGE, item.getType());
+                } catch (ArrayIndexOutOfBoundsException betweenTheTwo) {
+                    // Read while the result held no item.
                 }
-            });
-            reader.start();
-            for (int index = 0; index < 5_000; index++) {
+            }, 5_000, index -> {
                 try (CapturedResult other = router.capture(Sources.blank()); CapturedResultItem fresh = other.getItem(0)) {
                     result.addItem(fresh);
                 }
                 try (CapturedResultItem old = result.getItem(0)) {
                     result.removeItem(old);
                 }
+            });
+        }
+    }
+
+    // Runs `read` on another thread again and again while this one runs `write` for each of
+    // `writes` numbers; what the reader throws fails the row.
+    static void readWhile(Body read, int writes, Body write) throws Exception {
+        AtomicBoolean writing = new AtomicBoolean(true);
+        AtomicReference<Throwable> failure = new AtomicReference<>();
+        Thread reader = new Thread(() -> {
+            try {
+                for (int index = 0; writing.get(); index++) {
+                    read.run(index);
+                }
+            } catch (Throwable e) {
+                failure.set(e);
             }
-            replacing.set(false);
+        });
+        reader.start();
+        try {
+            for (int index = 0; index < writes && failure.get() == null; index++) {
+                write.run(index);
+            }
+        } finally {
+            writing.set(false);
             reader.join();
-            if (failure.get() != null) {
-                throw new AssertionError(failure.get());
+        }
+        if (failure.get() != null) {
+            throw new AssertionError(failure.get());
+        }
+    }
+
+    /** Checks that what a row made of the objects that {@code live} counts is given back. */
+    static void givenBack(String what, long before, LongSupplier live) throws InterruptedException {
+        Waits.collectUntil(() -> live.getAsLong() == before);
+        assertEquals(before, live.getAsLong(), what + " alive");
+    }
+
+    // The result holds one item at a time, made by the control library and held by the result
+    // alone, while the reader takes what the result answers; whatever was removed goes with the
+    // result.
+    static void getBarcodeWhileRemoved() throws Exception {
+        long items = BarcodeControl.liveItems();
+        long address = BarcodeControl.makeResult("race");
+        Constructor<DecodedBarcodesResult> wrap = DecodedBarcodesResult.class.getDeclaredConstructor(long.class);
+        wrap.setAccessible(true);
+        try (DecodedBarcodesResult result = wrap.newInstance(address)) {
+            BarcodeControl.releaseResult(address);
+            readWhile(index -> {
+                try (BarcodeResultItem item = result.getItem(0)) {
+                    if (item != null) {
+                        assertEquals("race", item.getText());
+                    }
+                } catch (ArrayIndexOutOfBoundsException betweenTheTwo) {
+                    // Read while the result held no item.
+                }
+            }, 5_000, index -> {
+                long item = BarcodeControl.makeItem(BarcodeFormat.BF_QR_CODE, "QR_CODE", "race", new byte[] {'r'}, 100);
+                BarcodeControl.addItem(address, item);
+                BarcodeControl.releaseItem(item);
+                try (BarcodeResultItem old = result.getItem(0)) {
+                    result.removeItem(old);
+                }
+            });
+        }
+        givenBack("barcode items", items, BarcodeControl::liveItems);
+    }
+
+    /** What the list rows do to one kind of list unit, whose getter answers an item to close. */
+    record Listing<U extends IntermediateResultUnit, I extends NativeObject>(String name, LongUnaryOperator maker,
+            long type, Class<U> kind, Maker<I> fresh, Put<U, I> add, Put<U, I> set, Get<U, I> get, ToLongFunction<U> count,
+            Check<I> check, ObjIntConsumer<U> remove, Consumer<U> removeAll) {
+        interface Maker<I> {
+            I make() throws Exception;
+        }
+
+        interface Put<U, I> {
+            void put(U unit, int index, I item) throws Exception;
+        }
+
+        interface Get<U, I> {
+            I get(U unit, int index) throws Exception;
+        }
+
+        interface Check<I> {
+            void check(I item) throws Exception;
+        }
+
+        static final int X = 7;
+
+        static final List<Listing<?, ?>> ELEMENTS = List.of(
+                new Listing<>("pre-detected regions", UnitControl::makeUnit, IntermediateResultUnitType.IRUT_PREDETECTED_REGIONS,
+                        PredetectedRegionsUnit.class, () -> located(new PredetectedRegionElement(), PredetectedRegionElement::setLocation),
+                        (unit, index, item) -> unit.addPredetectedRegion(item),
+                        PredetectedRegionsUnit::setPredetectedRegion, PredetectedRegionsUnit::getPredetectedRegion,
+                        PredetectedRegionsUnit::getCount, Listing::atX,
+                        PredetectedRegionsUnit::removePredetectedRegion,
+                        PredetectedRegionsUnit::removeAllPredetectedRegions),
+                new Listing<>("localized barcodes", BarcodeUnitControl::makeUnit, IntermediateResultUnitType.IRUT_LOCALIZED_BARCODES,
+                        LocalizedBarcodesUnit.class, () -> located(new LocalizedBarcodeElement(), LocalizedBarcodeElement::setLocation),
+                        (unit, index, item) -> unit.addLocalizedBarcode(item),
+                        LocalizedBarcodesUnit::setLocalizedBarcode, LocalizedBarcodesUnit::getLocalizedBarcode,
+                        LocalizedBarcodesUnit::getCount, Listing::atX, LocalizedBarcodesUnit::removeLocalizedBarcode,
+                        LocalizedBarcodesUnit::removeAllLocalizedBarcodes),
+                // The unit's one way in puts the barcode after the others.
+                new Listing<>("decoded barcodes", BarcodeUnitControl::makeUnit, IntermediateResultUnitType.IRUT_DECODED_BARCODES,
+                        DecodedBarcodesUnit.class, () -> located(new DecodedBarcodeElement(), DecodedBarcodeElement::setLocation),
+                        (unit, index, item) -> unit.setDecodedBarcode(item), null,
+                        DecodedBarcodesUnit::getDecodedBarcode, DecodedBarcodesUnit::getCount, Listing::atX,
+                        DecodedBarcodesUnit::removeDecodedBarcode, DecodedBarcodesUnit::removeAllDecodedBarcodes));
+
+        static final List<Listing<?, ?>> LINES = List.of(
+                new Listing<>("line segments", UnitControl::makeUnit, IntermediateResultUnitType.IRUT_LINE_SEGMENTS, LineSegmentsUnit.class,
+                        Listing::line, (unit, index, item) -> unit.addLineSegment(item),
+                        LineSegmentsUnit::setLineSegment, LineSegmentsUnit::getLineSegment,
+                        LineSegmentsUnit::getCount, Listing::fromX, LineSegmentsUnit::removeLineSegment,
+                        LineSegmentsUnit::removeAllLineSegments),
+                new Listing<>("short lines", UnitControl::makeUnit, IntermediateResultUnitType.IRUT_SHORT_LINES, ShortLinesUnit.class,
+                        Listing::line, (unit, index, item) -> unit.addShortLine(item), ShortLinesUnit::setShortLine,
+                        ShortLinesUnit::getShortLine, ShortLinesUnit::getCount, Listing::fromX,
+                        ShortLinesUnit::removeShortLine, ShortLinesUnit::removeAllShortLines));
+
+        static <E extends RegionObjectElement> E located(E element, BiConsumer<E, Quadrilateral> setLocation) {
+            try (Quadrilateral quad = Shapes.quad(X, 1, X + 4, 1, X + 4, 5, X, 5)) {
+                setLocation.accept(element, quad);
+            }
+            return element;
+        }
+
+        static void atX(RegionObjectElement element) {
+            try (Quadrilateral location = element.getLocation()) {
+                assertEquals(X, location.points[0].getX(), "the element's first corner");
+                assertEquals(5, location.points[3].getY(), "the element's last corner");
             }
         }
+
+        static LineSegment line() {
+            return new LineSegment(new Point(X, 1), new Point(X + 9, 2));
+        }
+
+        static void fromX(LineSegment line) {
+            try (Point start = line.getStartPoint(); Point end = line.getEndPoint()) {
+                assertEquals(List.of(X, 1, X + 9, 2), List.of(start.getX(), start.getY(), end.getX(), end.getY()));
+            }
+        }
+
+        U make() {
+            return HandedUnits.wrap(maker.applyAsLong(type), kind);
+        }
+
+        @Override
+        public String toString() {
+            return name;
+        }
+    }
+
+    // The unit lists a few copies of one item, which it alone holds; the writer adds, removes, sets,
+    // clears and replaces them, each of which takes copies away, while the reader reads the first
+    // two. What was taken away goes with the unit.
+    static <U extends IntermediateResultUnit, I extends NativeObject> void readWhileEdited(Listing<U, I> listing)
+            throws Exception {
+        long units = UnitControl.liveUnits();
+        long elements = UnitControl.liveElements();
+        try (U unit = listing.make(); I item = listing.fresh().make()) {
+            readWhile(index -> {
+                try (I read = listing.get().get(unit, index % 2)) {
+                    if (read != null) {
+                        listing.check().check(read);
+                    }
+                } catch (ArrayIndexOutOfBoundsException betweenTheTwo) {
+                    // Read while the unit held fewer.
+                }
+            }, 3_000, index -> {
+                listing.add().put(unit, -1, item);
+                listing.add().put(unit, -1, item);
+                switch (index % 4) {
+                    case 0 -> listing.remove().accept(unit, 0);
+                    case 1 -> listing.removeAll().accept(unit);
+                    case 2 -> {
+                        // The unit takes the other's copies, which it alone holds once the other goes.
+                        try (U other = listing.make()) {
+                            listing.add().put(other, -1, item);
+                            listing.add().put(other, -1, item);
+                            unit.replace(other);
+                        }
+                    }
+                    default -> {
+                        if (listing.set() != null) {
+                            listing.set().put(unit, 1, item);
+                        }
+                        listing.remove().accept(unit, 0);
+                    }
+                }
+            });
+        }
+        givenBack(listing + " units", units, UnitControl::liveUnits);
+        givenBack(listing + " elements", elements, UnitControl::liveElements);
+    }
+
+    // Every setting and every replacement takes the contours held before away, with their points,
+    // while the reader copies what the unit answers.
+    static void getContoursWhileReplaced() throws Exception {
+        long units = UnitControl.liveUnits();
+        Contour[] contours = new Contour[3];
+        Vector4[] hierarchies = new Vector4[3];
+        for (int index = 0; index < contours.length; index++) {
+            contours[index] = new Contour();
+            contours[index].setPoints(new Point(Listing.X, index), new Point(Listing.X + 1, index),
+                    new Point(Listing.X + 2, index));
+            hierarchies[index] = new Vector4(index + 1, index - 1, -1, -1);
+        }
+        try (ContoursUnit unit = HandedUnits.wrap(UnitControl.makeUnit(IntermediateResultUnitType.IRUT_CONTOURS),
+                ContoursUnit.class)) {
+            readWhile(index -> {
+                Contour[] read = unit.getContours();
+                for (Contour contour : read) {
+                    try (contour) {
+                        assertEquals(3, contour.getPointsCount());
+                        try (Point last = contour.getPoint(2)) {
+                            assertEquals(Listing.X + 2, last.getX(), "the contour's last point");
+                        }
+                    }
+                }
+            }, 3_000, index -> {
+                if (index % 2 == 0) {
+                    unit.setContours(contours, hierarchies);
+                } else {
+                    try (ContoursUnit other = HandedUnits.wrap(
+                            UnitControl.makeUnit(IntermediateResultUnitType.IRUT_CONTOURS), ContoursUnit.class)) {
+                        other.setContours(contours, hierarchies);
+                        unit.replace(other);
+                    }
+                }
+            });
+        } finally {
+            for (Contour contour : contours) {
+                contour.close();
+            }
+        }
+        givenBack("contours units", units, UnitControl::liveUnits);
     }
 
     // Each image differs in its first eight bytes; a receiver learns which bytes go with which hash
