@@ -72,8 +72,7 @@ int CapturedResult::RemoveItem(const CCapturedResultItem* item) {
     std::lock_guard<std::mutex> lock(itemsMutex);
     const auto where = std::find(items.begin(), items.end(), item);
     if (where == items.end()) return EC_PARAMETER_VALUE_INVALID;
-    // Room first, so that a failure leaves the item held.
-    removedItems.reserve(removedItems.size() + 1);
+    // Kept first, so that a failure leaves the item held.
     removedItems.push_back(*where);
     items.erase(where);
     return EC_OK;
@@ -89,7 +88,6 @@ int CapturedResult::AddItem(const CCapturedResultItem* item) {
     if (item == nullptr) return EC_NULL_POINTER;
     std::lock_guard<std::mutex> lock(itemsMutex);
     if (std::find(items.begin(), items.end(), item) != items.end()) return EC_PARAMETER_VALUE_INVALID;
-    items.reserve(items.size() + 1);
     // An item removed before comes back with the reference the result kept of it.
     const auto removed = std::find(removedItems.begin(), removedItems.end(), item);
     if (removed != removedItems.end()) {
@@ -97,7 +95,10 @@ int CapturedResult::AddItem(const CCapturedResultItem* item) {
         removedItems.erase(removed);
         return EC_OK;
     }
-    items.push_back(const_cast<CCapturedResultItem*>(item)->Retain());
+    // Listed before it is retained, so that a failure to list it takes no reference.
+    auto* held = const_cast<CCapturedResultItem*>(item);
+    items.push_back(held);
+    held->Retain();
     return EC_OK;
 }
 
