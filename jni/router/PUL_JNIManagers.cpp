@@ -143,7 +143,8 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
 }
 
 // The Java image holds a copy: the manager keeps its image only until newer captures replace it.
-// The copy is made at once, while the manager still lends the image to this thread.
+// The copy is made at once, while the manager still lends the image to this thread; asking again
+// for none ends the lending, which would otherwise keep the image for as long as the thread lives.
 JNIEXPORT jobject JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeGetOriginalImage(JNIEnv* env, jobject,
                                                                                                jlong instance,
                                                                                                jstring jHashId) {
@@ -153,6 +154,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeG
         JNIUTFString hashId = MakeInplaceJNIUTFString(env, jHashId, "imageHashId");
         const CImageData* image = manager->GetOriginalImage(hashId.data());
         if (image == nullptr) return nullptr;
+        struct Lent {
+            CIntermediateResultManager* manager;
+            ~Lent() { manager->GetOriginalImage(nullptr); }
+        } lent{manager};
         RetainedPtr<CImageData> copy = zembrix_hyx_jni::CloneImageData(env, image);
         CheckPendingException(env);
         jobject result = zembrix_hyx_jni::MakeJImageDataForNative(env, SharedPtr<CImageData>(std::move(copy)), false);

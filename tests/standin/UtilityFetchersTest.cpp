@@ -104,7 +104,8 @@ bool Eventually(Done&& done) {
     return true;
 }
 
-// The buffer's count once it has not changed for a while: what the fetching thread stopped at.
+// The buffer's count once it has held pages and not changed for a while: what the fetching thread
+// stopped at. The first page may take longer than that while to decode on a busy machine.
 int SettledCount(const CDirectoryFetcher& fetcher) {
     int count = fetcher.GetImageCount();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -114,7 +115,7 @@ int SettledCount(const CDirectoryFetcher& fetcher) {
         if (now != count) {
             count = now;
             since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300)) {
+        } else if (count > 0 && std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300)) {
             break;
         }
     }

@@ -435,7 +435,9 @@ public final class OrvantaRouter extends NativeObject {
      * @param templateName the template, or null
      * @return the JSON text
      * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
-     *   name no template has
+     *   name no template has, or {@link ErrorCode#EC_PARAMETER_VALUE_INVALID} (-10038) when the
+     *   text would be longer than the 16 MiB that settings text may hold, which no router could
+     *   read back (no text is made)
      */
     public String outputSettings(String templateName) {
         long h = acquire();
@@ -453,7 +455,9 @@ public final class OrvantaRouter extends NativeObject {
      * @param includeDefaultValues true to write the parameters the template leaves at their default
      * @return the JSON text
      * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a
-     *   name no template has
+     *   name no template has, or {@link ErrorCode#EC_PARAMETER_VALUE_INVALID} (-10038) when the
+     *   text would be longer than the 16 MiB that settings text may hold, which no router could
+     *   read back (no text is made)
      */
     public String outputSettings(String templateName, boolean includeDefaultValues) {
         long h = acquire();
@@ -469,7 +473,9 @@ public final class OrvantaRouter extends NativeObject {
      *
      * @param templateName the template, or null
      * @param filePath the file, made or replaced
-     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a name no template
+     *   has, {@link ErrorCode#EC_PARAMETER_VALUE_INVALID} (-10038) when the text would be longer
+     *   than the 16 MiB that settings text may hold (the file is left as it was), or
      *   {@link ErrorCode#EC_FILE_SAVE_FAILED}
      */
     public void outputSettingsToFile(String templateName, String filePath) {
@@ -487,7 +493,9 @@ public final class OrvantaRouter extends NativeObject {
      * @param templateName the template, or null
      * @param filePath the file, made or replaced
      * @param includeDefaultValues true to write the parameters the template leaves at their default
-     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} or
+     * @throws OrvantaException {@link ErrorCode#EC_TEMPLATE_NAME_INVALID} for a name no template
+     *   has, {@link ErrorCode#EC_PARAMETER_VALUE_INVALID} (-10038) when the text would be longer
+     *   than the 16 MiB that settings text may hold (the file is left as it was), or
      *   {@link ErrorCode#EC_FILE_SAVE_FAILED}
      */
     public void outputSettingsToFile(String templateName, String filePath, boolean includeDefaultValues) {

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertNotEquals;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
@@ -58,6 +59,26 @@ class CapturedResultLifetimeTest {
         assertEquals(16, image.getWidth());
         assertEquals(before[2] + 1, RouterControl.liveOriginalImageItems());
         item.close();
+    }
+
+    // The copy that Java gets is all the manager's image leaves behind: once the router goes,
+    // nothing of it stays with the thread that asked for it.
+    @Test
+    void anOriginalImageCopiedFromTheManagerStaysNowhereOnceTheRouterGoes() {
+        IntermediateResultManager manager = router.getIntermediateResultManager();
+        // The manager keeps original images while it has receivers.
+        try (IntermediateResultReceiver keeping = new IntermediateResultReceiver() { }) {
+            manager.addResultReceiver(keeping);
+            try (CapturedResult result = router.capture(PNG)) {
+                ImageData copy = manager.getOriginalImage(result.getOriginalImageHashId());
+                try {
+                    assertEquals(16, copy.getWidth());
+                } finally {
+                    ((ImageDataForNative) copy).close();
+                }
+            }
+            manager.removeResultReceiver(keeping);
+        }
     }
 
     @Test
