@@ -35,16 +35,22 @@ public final class Waits {
     }
 
     /**
-     * Collects garbage until what {@code counts} reads stays the same over three collections, and
-     * answers it: a baseline that the objects earlier tests forgot no longer change.
+     * Collects garbage until what {@code counts} reads has stayed the same for 200 ms of collections,
+     * and answers it: a baseline that the objects earlier tests forgot no longer change. A few
+     * collections in quick succession were not enough on a loaded machine, where the cleaners'
+     * thread may wait longer than that for its turn.
      */
     public static <T> T quiet(Supplier<T> counts) throws InterruptedException {
+        final long quietNanos = 200_000_000L;
+        long until = System.nanoTime() + LIMIT_NANOS;
         T seen = counts.get();
-        for (int quiet = 0, tries = 0; quiet < 3 && tries < 100; tries++) {
+        for (long since = System.nanoTime(); System.nanoTime() - since < quietNanos && System.nanoTime() < until;) {
             System.gc();
             Thread.sleep(10);
             T next = counts.get();
-            quiet = Objects.deepEquals(next, seen) ? quiet + 1 : 0;
+            if (!Objects.deepEquals(next, seen)) {
+                since = System.nanoTime();
+            }
             seen = next;
         }
         return seen;
