@@ -431,6 +431,17 @@ struct Rows {
             hits[index].end = Along(row, hits[index].end);
         }
     }
+    // A reading of zxing's on the band of rows [from, to), its corners placed on the lines of the
+    // layer: zxing tells them in the rows of the band.
+    ZXing::Result OnLines(ZXing::Result result, int from, int to) const {
+        ZXing::Position placed = result.position();
+        for (ZXing::PointI& corner : placed) {
+            const int row = std::min(std::max(from + corner.y, from), to - 1);
+            corner = {Along(row, corner.x), lines[static_cast<std::size_t>(row)]};
+        }
+        result.setPosition(placed);
+        return result;
+    }
 };
 
 // zxing reads every row of an image of fewer rows than this, from the middle row outwards: the
@@ -449,8 +460,8 @@ struct RowHit {
 // left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
 // of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
 // one read on more than one row has each of its rows read on its own, every symbol of it, and the
-// reading is kept in `stacked`; a row that gives one on its own is read for every symbol of it at
-// once. The rows that gave another symbol are `found`.
+// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
+// every symbol of it at once. The rows that gave another symbol are `found`.
 void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
                std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
     std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
@@ -471,7 +482,7 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
         if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
             position[3].y != row) {
-            if (dataBar) stacked.push_back(result);
+            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
             for (int index = from; index < to; ++index) {
                 const std::size_t before = hits.size();
                 ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
