@@ -198,6 +198,9 @@ struct Found {
     ZXing::PointI corners[4];
     // A linear symbol read across the columns of the image rather than along its rows.
     bool across = false;
+    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for; 0 for a
+    // matrix symbol.
+    int scale = 0;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -252,17 +255,70 @@ bool HasAddOn(const FormatName* format, const ZXing::Result& result) {
     return (format->format & kAddOnFormats) != 0 && SymbolOf(format, result).size() < result.bytes().size();
 }
 
+// The stretch [low, high] that a linear reading's corners cover along its lines, or across them.
+std::pair<int, int> Extent(const Found& found, bool along) {
+    int low = 0;
+    int high = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const ZXing::PointI& point = found.corners[corner];
+        const int value = along != found.across ? point.x : point.y;
+        low = corner == 0 ? value : std::min(low, value);
+        high = corner == 0 ? value : std::max(high, value);
+    }
+    return {low, high};
+}
+
+// Two readings of a linear symbol in one direction whose lines meet: over much of one stretch, on
+// lines that overlap or follow each other on the coarser of their layers. One layer reads a
+// blurred symbol only on the lines along its edge, another only on those of its body; neither
+// reading's middle lies in the other.
+bool LinesMeet(const Found& a, const Found& b) {
+    if (a.scale == 0 || b.scale == 0 || a.across != b.across) return false;
+    const auto [aLow, aHigh] = Extent(a, true);
+    const auto [bLow, bHigh] = Extent(b, true);
+    const int overlap = std::min(aHigh, bHigh) - std::max(aLow, bLow);
+    if (2 * overlap < std::min(aHigh - aLow, bHigh - bLow)) return false;
+    const auto [aFirst, aLast] = Extent(a, false);
+    const auto [bFirst, bLast] = Extent(b, false);
+    return std::max(aFirst, bFirst) - std::min(aLast, bLast) <= std::max(a.scale, b.scale);
+}
+
 // The same symbol read twice: on another layer of the pyramid, across the rows and across the
 // columns, or in both directions; one reading's middle lies in the other, as zxing tells matrix
-// symbols apart. Copies of one symbol side by side stay apart, turned or not.
+// symbols apart, or the lines of two linear readings meet. Copies of one symbol side by side stay
+// apart, turned or not.
 bool SameSymbol(const Found& a, const Found& b) {
     if (a.format != b.format || SymbolOf(a.format, a.result) != SymbolOf(b.format, b.result)) return false;
-    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners);
+    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners) || LinesMeet(a, b);
+}
+
+// Widens `into`, a linear reading, over `other`, read in the same direction with lines that meet
+// its own: its top edge, as the symbol reads, from whichever of the two lies higher, its bottom
+// edge from whichever lies lower.
+void Widen(Found& into, const Found& other) {
+    if (!LinesMeet(into, other)) return;
+    const long long dx = into.corners[1].x - into.corners[0].x;
+    const long long dy = into.corners[1].y - into.corners[0].y;
+    if (dx * (other.corners[1].x - other.corners[0].x) + dy * (other.corners[1].y - other.corners[0].y) <= 0) return;
+    // How far down a point lies, across the symbol.
+    const auto depth = [dx, dy](const ZXing::PointI& point) { return dx * point.y - dy * point.x; };
+    const auto edge = [&depth](const Found& found, int one, int other) {
+        return depth(found.corners[one]) + depth(found.corners[other]);
+    };
+    if (edge(other, 0, 1) < edge(into, 0, 1)) {
+        into.corners[0] = other.corners[0];
+        into.corners[1] = other.corners[1];
+    }
+    if (edge(other, 2, 3) > edge(into, 2, 3)) {
+        into.corners[2] = other.corners[2];
+        into.corners[3] = other.corners[3];
+    }
 }
 
 // Adds a symbol, or merges it with every reading of the same symbol already kept, in the place of
 // the first of them. The first reading (on the finest layer) gives the merged one its content and
-// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks).
+// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks);
+// the location spans the lines of the readings in its direction whose lines meet.
 void Keep(Found found, std::vector<Found>& symbols) {
     if (found.format == nullptr) return;
     std::vector<std::size_t> same;
@@ -273,9 +329,14 @@ void Keep(Found found, std::vector<Found>& symbols) {
         symbols.push_back(std::move(found));
         return;
     }
+    const Found incoming = found;
     for (auto index = same.rbegin(); index != same.rend(); ++index) {
         const Found& kept = symbols[*index];
         if (!HasAddOn(found.format, found.result) || HasAddOn(kept.format, kept.result)) found = kept;
+    }
+    for (int round = 0; round < 2; ++round) {
+        Widen(found, incoming);
+        for (std::size_t index : same) Widen(found, symbols[index]);
     }
     symbols[same.front()] = std::move(found);
     for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
@@ -722,6 +783,7 @@ void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& re
     }
     found.result = result;
     found.across = across;
+    found.scale = layer.scale;
     for (int corner = 0; corner < 4; ++corner) {
         // zxing gives the corners where they lie, mirrored along with the columns it read.
         found.corners[corner] = ToImage(layer, across, result.position()[corner].x, result.position()[corner].y);
@@ -776,6 +838,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         found.format = content.format;
         found.result = content.result;
         found.across = across;
+        found.scale = layer.scale;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
