@@ -293,23 +293,28 @@ bool SameSymbol(const Found& a, const Found& b) {
 }
 
 // Widens `into`, a linear reading, over `other`, read in the same direction with lines that meet
-// its own: its top edge, as the symbol reads, from whichever of the two lies higher, its bottom
-// edge from whichever lies lower.
+// its own: its top edge, as the symbol reads, from the other where that lies higher by more than a
+// line of the other's layer (whose lines stand for the middle of their blocks), its bottom edge
+// likewise.
 void Widen(Found& into, const Found& other) {
     if (!LinesMeet(into, other)) return;
-    const long long dx = into.corners[1].x - into.corners[0].x;
-    const long long dy = into.corners[1].y - into.corners[0].y;
-    if (dx * (other.corners[1].x - other.corners[0].x) + dy * (other.corners[1].y - other.corners[0].y) <= 0) return;
-    // How far down a point lies, across the symbol.
-    const auto depth = [dx, dy](const ZXing::PointI& point) { return dx * point.y - dy * point.x; };
+    const double dx = into.corners[1].x - into.corners[0].x;
+    const double dy = into.corners[1].y - into.corners[0].y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0 ||
+        dx * (other.corners[1].x - other.corners[0].x) + dy * (other.corners[1].y - other.corners[0].y) <= 0) {
+        return;
+    }
+    // How far down a point lies, across the symbol, in pixels.
+    const auto depth = [dx, dy, length](const ZXing::PointI& point) { return (dx * point.y - dy * point.x) / length; };
     const auto edge = [&depth](const Found& found, int one, int other) {
-        return depth(found.corners[one]) + depth(found.corners[other]);
+        return (depth(found.corners[one]) + depth(found.corners[other])) / 2;
     };
-    if (edge(other, 0, 1) < edge(into, 0, 1)) {
+    if (edge(other, 0, 1) < edge(into, 0, 1) - other.scale) {
         into.corners[0] = other.corners[0];
         into.corners[1] = other.corners[1];
     }
-    if (edge(other, 2, 3) > edge(into, 2, 3)) {
+    if (edge(other, 2, 3) > edge(into, 2, 3) + other.scale) {
         into.corners[2] = other.corners[2];
         into.corners[3] = other.corners[3];
     }
