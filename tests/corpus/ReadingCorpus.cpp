@@ -273,6 +273,8 @@ Damage Dent(double from, double to, double depth, double period) {
 
 // A mark's x for a copy beside the mark before it, as close as their quiet zones allow.
 constexpr int kBeside = -1;
+// A mark's x or y that puts it against the far side of the case's page, its right or its bottom.
+constexpr int kFar = -2;
 
 struct Mark {
     const Code* code;
@@ -306,8 +308,10 @@ CorpusImage Make(const Case& c, unsigned seed) {
         cv::Mat symbol = Render(*mark.code, mark.module, mark.rows, mark.bare);
         static const cv::RotateFlags kTurns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180, cv::ROTATE_90_COUNTERCLOCKWISE};
         if (mark.quarterTurns % 4 != 0) cv::rotate(symbol, symbol, kTurns[mark.quarterTurns % 4 - 1]);
-        const int x = mark.x == kBeside && !places.empty() ? places.back().br().x : mark.x;
-        const cv::Rect place(x, mark.y, symbol.cols, symbol.rows);
+        int x = mark.x == kBeside && !places.empty() ? places.back().br().x : mark.x;
+        if (mark.x == kFar) x = c.width - symbol.cols;
+        const int y = mark.y == kFar ? c.height - symbol.rows : mark.y;
+        const cv::Rect place(x, y, symbol.cols, symbol.rows);
         for (const cv::Rect& other : places) {
             if ((place & other).area() != 0) throw std::logic_error(c.name + ": symbols overlap");
         }
@@ -437,6 +441,25 @@ std::vector<CorpusImage> ReadingCorpus() {
         cases.push_back({name + " touching the page's edges", 0, 0, {{linear.code, 2, 0, 0, turns, 0, true}}, {Noise(4)},
                          false, true});
         turns = (turns + 1) % 4;
+    }
+    // Blurred symbols against the far corner of a page large enough for the pyramid's layers: one
+    // layer reads such a symbol on the lines along its edge, another on those of its body.
+    const struct {
+        const char* name;
+        const Code* code;
+        double module;
+        int rows;
+        int side;
+        int quarterTurns;
+    } corners[] = {{"Codabar", &kCodabar, 8, 40, 700, 0}, {"Codabar", &kCodabar, 8, 40, 700, 1},
+                   {"Codabar", &kCodabar, 8, 40, 700, 2}, {"Codabar", &kCodabar, 8, 40, 700, 3},
+                   {"EAN-8", &kEan8, 4, 0, 700, 1},       {"EAN-8", &kEan8, 4, 0, 702, 2}};
+    for (const auto& corner : corners) {
+        cases.push_back({std::string(corner.name) + " blurred in the far corner, " +
+                             std::to_string(corner.quarterTurns) + " quarter turns",
+                         corner.side, corner.side,
+                         {{corner.code, corner.module, kFar, kFar, corner.quarterTurns, corner.rows, true}},
+                         {Blur(0.4 * corner.module)}, false, true});
     }
     std::vector<CorpusImage> images;
     unsigned seed = 1;

@@ -37,3 +37,11 @@ foreach(lane Light Heavy)
     NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 RESOURCE_LOCK standin-hostile-${lane} ${ZEMBRIX_STANDIN_ENVIRONMENT})
 endforeach()
+# Fetchers while every allocation fails: a program of its own, which replaces the global allocation
+# functions.
+add_executable(standin_allocation_tests ${CMAKE_CURRENT_SOURCE_DIR}/allocation/FailingAllocationsTest.cpp)
+target_include_directories(standin_allocation_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standin)
+target_link_libraries(standin_allocation_tests PRIVATE ZembrixOrvantaRouter ZembrixUtility ZembrixCore zembrix_warnings GTest::gtest_main
+  PNG::PNG JPEG::JPEG TIFF::TIFF)
+add_test(NAME standin.allocations COMMAND standin_allocation_tests)
+set_tests_properties(standin.allocations PROPERTIES TIMEOUT 120 ${ZEMBRIX_STANDIN_ENVIRONMENT})

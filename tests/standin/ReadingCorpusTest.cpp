@@ -162,6 +162,61 @@ TEST(ReadingCorpus, InkedInCmykEverySymbolIsReadOnceWithItsText) {
     }
 }
 
+// A stacked GS1 DataBar lies where its image was pasted, however far down or along a large page:
+// past the first band of lines read at once, and past the size at which only every other line is.
+TEST(ReadingCorpus, StackedDataBarsFarIntoALargePageAreLocatedWhereTheyLie) {
+    const struct {
+        const char* name;
+        int offset;     // pixels of paper before the image
+        bool turned;    // a quarter clockwise, so that the page's columns cross it
+    } placements[] = {{"down a page of two bands", 400, false}, {"down a page read every other line", 1000, false},
+                      {"turned, along a page of two bands", 400, true},
+                      {"turned, along a page read every other line", 1000, true}};
+    COrvantaRouter router;
+    int stacked = 0;
+    for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+        if (image.name.find("DataBar") == std::string::npos || image.name.find("stacked") == std::string::npos ||
+            image.name.find("across") != std::string::npos || image.name.find("edges") != std::string::npos) {
+            continue;
+        }
+        ++stacked;
+        for (const auto& placement : placements) {
+            const int width = placement.turned ? placement.offset + image.height : image.width;
+            const int height = placement.turned ? image.width : placement.offset + image.height;
+            std::vector<unsigned char> page(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
+            for (int y = 0; y < image.height; ++y) {
+                for (int x = 0; x < image.width; ++x) {
+                    const int column = placement.turned ? placement.offset + image.height - 1 - y : x;
+                    const int row = placement.turned ? x : placement.offset + y;
+                    page[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(column)] =
+                        image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(x)];
+                }
+            }
+            const CImageData data(static_cast<unsigned long>(page.size()), page.data(), nullptr, width, height, width,
+                                  zembrix::basic_structures::IPF_GRAYSCALED);
+            CCapturedResult* result = router.Capture(&data, "");
+            ASSERT_NE(result, nullptr);
+            zembrix::kex::CDecodedBarcodesResult* barcodes = result->GetDecodedBarcodesResult();
+            const std::string name = image.name + ", " + placement.name;
+            EXPECT_EQ(barcodes != nullptr ? barcodes->GetItemsCount() : 0, 1) << name;
+            for (int index = 0; barcodes != nullptr && index < barcodes->GetItemsCount(); ++index) {
+                const auto location = barcodes->GetItem(index)->GetLocation();
+                for (const auto& corner : location.points) {
+                    const int along = placement.turned ? corner[0] : corner[1];
+                    EXPECT_GE(along, placement.offset) << name << ": a corner at (" << corner[0] << ", " << corner[1]
+                                                       << "), before the image";
+                    EXPECT_LT(along, placement.offset + image.height) << name;
+                }
+            }
+            if (barcodes != nullptr) barcodes->Release();
+            result->Release();
+        }
+    }
+    EXPECT_EQ(stacked, 3);
+}
+
 // --- every capture path on damaged DataBars, in a child process ---
 
 void WriteTiff(const std::string& path, const std::vector<CorpusImage>& pages) {

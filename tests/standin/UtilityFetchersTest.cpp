@@ -133,7 +133,9 @@ TEST(DirectoryFetcher, ReadsAheadWithinItsBudgetAndHandsOutEveryPageHoweverManyA
     ASSERT_EQ(fetcher.SetDirectory(dir.path.c_str(), "fax.tiff"), EC_OK);
     fetcher.StartFetching();
 
-    // Nobody takes a page: the fetcher stops once its budget is full.
+    // Nobody takes a page: the fetcher stops once its budget is full. A slow build takes a while
+    // over the first page, which is not a stop.
+    ASSERT_TRUE(Eventually([&] { return fetcher.GetImageCount() >= 1; }));
     const int settled = SettledCount(fetcher);
     EXPECT_GE(settled, 1);
     EXPECT_LE(static_cast<std::uint64_t>(settled), ahead);

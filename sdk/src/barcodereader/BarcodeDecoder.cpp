@@ -198,6 +198,9 @@ struct Found {
     ZXing::PointI corners[4];
     // A linear symbol read across the columns of the image rather than along its rows.
     bool across = false;
+    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for; 0 for a
+    // matrix symbol.
+    int scale = 0;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -252,17 +255,75 @@ bool HasAddOn(const FormatName* format, const ZXing::Result& result) {
     return (format->format & kAddOnFormats) != 0 && SymbolOf(format, result).size() < result.bytes().size();
 }
 
+// The stretch [low, high] that a linear reading's corners cover along its lines, or across them.
+std::pair<int, int> Extent(const Found& found, bool along) {
+    int low = 0;
+    int high = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const ZXing::PointI& point = found.corners[corner];
+        const int value = along != found.across ? point.x : point.y;
+        low = corner == 0 ? value : std::min(low, value);
+        high = corner == 0 ? value : std::max(high, value);
+    }
+    return {low, high};
+}
+
+// Two readings of a linear symbol in one direction whose lines meet: over much of one stretch, on
+// lines that overlap or follow each other on the coarser of their layers. One layer reads a
+// blurred symbol only on the lines along its edge, another only on those of its body; neither
+// reading's middle lies in the other.
+bool LinesMeet(const Found& a, const Found& b) {
+    if (a.scale == 0 || b.scale == 0 || a.across != b.across) return false;
+    const auto [aLow, aHigh] = Extent(a, true);
+    const auto [bLow, bHigh] = Extent(b, true);
+    const int overlap = std::min(aHigh, bHigh) - std::max(aLow, bLow);
+    if (2 * overlap < std::min(aHigh - aLow, bHigh - bLow)) return false;
+    const auto [aFirst, aLast] = Extent(a, false);
+    const auto [bFirst, bLast] = Extent(b, false);
+    return std::max(aFirst, bFirst) - std::min(aLast, bLast) <= std::max(a.scale, b.scale);
+}
+
 // The same symbol read twice: on another layer of the pyramid, across the rows and across the
 // columns, or in both directions; one reading's middle lies in the other, as zxing tells matrix
-// symbols apart. Copies of one symbol side by side stay apart, turned or not.
+// symbols apart, or the lines of two linear readings meet. Copies of one symbol side by side stay
+// apart, turned or not.
 bool SameSymbol(const Found& a, const Found& b) {
     if (a.format != b.format || SymbolOf(a.format, a.result) != SymbolOf(b.format, b.result)) return false;
-    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners);
+    return MiddleInside(a.corners, b.corners) || MiddleInside(b.corners, a.corners) || LinesMeet(a, b);
+}
+
+// Widens `into`, a linear reading, over `other`, read in the same direction with lines that meet
+// its own: its top edge, as the symbol reads, from the other where that lies higher by more than a
+// line of the other's layer (whose lines stand for the middle of their blocks), its bottom edge
+// likewise.
+void Widen(Found& into, const Found& other) {
+    if (!LinesMeet(into, other)) return;
+    const double dx = into.corners[1].x - into.corners[0].x;
+    const double dy = into.corners[1].y - into.corners[0].y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0 ||
+        dx * (other.corners[1].x - other.corners[0].x) + dy * (other.corners[1].y - other.corners[0].y) <= 0) {
+        return;
+    }
+    // How far down a point lies, across the symbol, in pixels.
+    const auto depth = [dx, dy, length](const ZXing::PointI& point) { return (dx * point.y - dy * point.x) / length; };
+    const auto edge = [&depth](const Found& found, int one, int other) {
+        return (depth(found.corners[one]) + depth(found.corners[other])) / 2;
+    };
+    if (edge(other, 0, 1) < edge(into, 0, 1) - other.scale) {
+        into.corners[0] = other.corners[0];
+        into.corners[1] = other.corners[1];
+    }
+    if (edge(other, 2, 3) > edge(into, 2, 3) + other.scale) {
+        into.corners[2] = other.corners[2];
+        into.corners[3] = other.corners[3];
+    }
 }
 
 // Adds a symbol, or merges it with every reading of the same symbol already kept, in the place of
 // the first of them. The first reading (on the finest layer) gives the merged one its content and
-// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks).
+// location, unless a later one has an add-on that it lacks (read only when the add-on mode asks);
+// the location spans the lines of the readings in its direction whose lines meet.
 void Keep(Found found, std::vector<Found>& symbols) {
     if (found.format == nullptr) return;
     std::vector<std::size_t> same;
@@ -273,9 +334,14 @@ void Keep(Found found, std::vector<Found>& symbols) {
         symbols.push_back(std::move(found));
         return;
     }
+    const Found incoming = found;
     for (auto index = same.rbegin(); index != same.rend(); ++index) {
         const Found& kept = symbols[*index];
         if (!HasAddOn(found.format, found.result) || HasAddOn(kept.format, kept.result)) found = kept;
+    }
+    for (int round = 0; round < 2; ++round) {
+        Widen(found, incoming);
+        for (std::size_t index : same) Widen(found, symbols[index]);
     }
     symbols[same.front()] = std::move(found);
     for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
@@ -431,6 +497,17 @@ struct Rows {
             hits[index].end = Along(row, hits[index].end);
         }
     }
+    // A reading of zxing's on the band of rows [from, to), its corners placed on the lines of the
+    // layer: zxing tells them in the rows of the band.
+    ZXing::Result OnLines(ZXing::Result result, int from, int to) const {
+        ZXing::Position placed = result.position();
+        for (ZXing::PointI& corner : placed) {
+            const int row = std::min(std::max(from + corner.y, from), to - 1);
+            corner = {Along(row, corner.x), lines[static_cast<std::size_t>(row)]};
+        }
+        result.setPosition(placed);
+        return result;
+    }
 };
 
 // zxing reads every row of an image of fewer rows than this, from the middle row outwards: the
@@ -449,8 +526,8 @@ struct RowHit {
 // left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
 // of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
 // one read on more than one row has each of its rows read on its own, every symbol of it, and the
-// reading is kept in `stacked`; a row that gives one on its own is read for every symbol of it at
-// once. The rows that gave another symbol are `found`.
+// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
+// every symbol of it at once. The rows that gave another symbol are `found`.
 void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
                std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
     std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
@@ -471,7 +548,7 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
         if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
             position[3].y != row) {
-            if (dataBar) stacked.push_back(result);
+            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
             for (int index = from; index < to; ++index) {
                 const std::size_t before = hits.size();
                 ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
@@ -711,6 +788,7 @@ void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& re
     }
     found.result = result;
     found.across = across;
+    found.scale = layer.scale;
     for (int corner = 0; corner < 4; ++corner) {
         // zxing gives the corners where they lie, mirrored along with the columns it read.
         found.corners[corner] = ToImage(layer, across, result.position()[corner].x, result.position()[corner].y);
@@ -765,6 +843,7 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         found.format = content.format;
         found.result = content.result;
         found.across = across;
+        found.scale = layer.scale;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);

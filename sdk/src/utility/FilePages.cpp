@@ -1,6 +1,9 @@
 #include "FilePages.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "ImageDecoder.h"
 #include "ImageFile.h"
@@ -62,6 +65,24 @@ codec::Outcome File::Open(std::string bytes) {
 }
 
 Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept) {
+    // A page that fails is told as failed, never thrown: the fetchers go on past it rather than
+    // read it again for ever.
+    try {
+        return ReadPageOf(index, dpi, path, kept);
+    } catch (const std::exception& failure) {
+        Read read;
+        read.code = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr ? EC_NO_MEMORY : EC_UNKNOWN;
+        try {
+            read.message = "Failed to read page " + std::to_string(index + 1) + ": " +
+                           (read.code == EC_NO_MEMORY ? std::string("not enough memory.") : failure.what());
+        } catch (const std::exception&) {
+            // Told by its code alone.
+        }
+        return read;
+    }
+}
+
+Read File::ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept) {
     Read read;
     codec::Budget budget;
     if (kept != nullptr) budget.bytes = kept->Available();

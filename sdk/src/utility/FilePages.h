@@ -46,10 +46,13 @@ public:
     int PageCount() const { return pageCount; }
     // Page `index`, tagged with `path` (may be null), its number and the page count. With a budget
     // (of the pages a fetcher reads ahead and keeps), only within what it has left, and the page
-    // counts in it until it is deleted or handed out of an adapter's buffer.
+    // counts in it until it is deleted or handed out of an adapter's buffer. A read that throws
+    // (memory running out) answers a failure: EC_NO_MEMORY, or EC_UNKNOWN with the exception's text.
     Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept = nullptr);
 
 private:
+    Read ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept);
+
     std::string content;
     codec::Document document;
     int pageCount = 0;
