@@ -232,6 +232,20 @@ Read ThroughDirectoryFetcher(const std::string& path, const PageCheck& check) {
 
 // --- large and long documents ---
 
+// The times below are the plain builds' beside other tests; AddressSanitizer's build runs three
+// or four times slower alone and slower still on a loaded machine, where it only shows a hang.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kTimeScale = 2.5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kTimeScale = 2.5;
+#else
+constexpr double kTimeScale = 1;
+#endif
+#else
+constexpr double kTimeScale = 1;
+#endif
+
 struct DocumentCase {
     std::string name;
     // Writes the document, unmeasured, into the directory and answers its path.
@@ -317,7 +331,7 @@ TEST(Documents, AreReadWithinTheirMemoryAndTime) {
         EXPECT_EQ(read.code, 0) << read.message;
         EXPECT_EQ(read.pages, c.pages);
         EXPECT_LE(growth, c.maxGrowthMiB);
-        EXPECT_LE(seconds, c.maxSeconds);
+        EXPECT_LE(seconds, c.maxSeconds * kTimeScale);
         std::printf("%-70s %7.1f MiB %6.2f s\n", c.name.c_str(), growth, seconds);
     }
 }
