@@ -108,13 +108,14 @@ void GrayPage(TIFF* tiff, std::uint32_t side) {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
 }
 
-// `pages` pages of 4 by 4 gray pixels, page p of value p % 251; but for page `unreadable`, whose
-// directory holds no sizes and no pixels.
-std::string TinyTiffPages(const TempDir& dir, const std::string& name, int pages, int unreadable = -1) {
+// `pages` pages of 4 by 4 gray pixels, page p of value p % 251; but for the pages `unreadable`,
+// whose directories hold no sizes and no pixels.
+std::string TinyTiffPages(const TempDir& dir, const std::string& name, int pages,
+                          const std::function<bool(int)>& unreadable = nullptr) {
     const std::string file = dir.File(name);
     TIFF* tiff = TIFFOpen(file.c_str(), "w");
     for (int page = 0; page < pages; ++page) {
-        if (page == unreadable) {
+        if (unreadable && unreadable(page)) {
             TIFFSetField(tiff, TIFFTAG_SOFTWARE, "no sizes");
             TIFFWriteDirectory(tiff);
             continue;
@@ -254,6 +255,8 @@ struct DocumentCase {
     int pages;
     double maxGrowthMiB;
     double maxSeconds;
+    // The code of the first page that fails, if one does.
+    int code = 0;
 };
 
 // The colour of a page's pixel, R, G, B.
@@ -292,6 +295,9 @@ std::vector<DocumentCase> DocumentCases() {
         }
     };
     const auto longTiff = [](const TempDir& dir) { return TinyTiffPages(dir, "long.tiff", 40000); };
+    const auto everySecondUnreadable = [](const TempDir& dir) {
+        return TinyTiffPages(dir, "damaged.tiff", 40000, [](int page) { return page % 2 == 1; });
+    };
     std::vector<int> everySecond;
     for (int page = 1; page < 40000; page += 2) everySecond.push_back(page);
     const PageCheck oddPages = [](const CImageData& page) {
@@ -315,6 +321,11 @@ std::vector<DocumentCase> DocumentCases() {
          20000, 64, 15},
         {"40000 TIFF pages of 4x4 pixels through a directory fetcher", longTiff,
          [](const std::string& path) { return ThroughDirectoryFetcher(path, nullptr); }, 40000, 64, 15},
+        {"40000 TIFF pages, every second unreadable, captured as multiple pages", everySecondUnreadable,
+         [](const std::string& path) { return ThroughCapture(path, true); }, 20000, 256, 30, EC_IMAGE_READ_FAILED},
+        {"40000 TIFF pages, every second unreadable, through a file fetcher", everySecondUnreadable,
+         [](const std::string& path) { return ThroughFileFetcher(path, {}, nullptr); }, 20000, 64, 15,
+         EC_IMAGE_READ_FAILED},
     };
 }
 
@@ -328,7 +339,7 @@ TEST(Documents, AreReadWithinTheirMemoryAndTime) {
         const auto start = std::chrono::steady_clock::now();
         const double growth = PeakGrowthMiB([&] { read = c.road(path); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(read.code, 0) << read.message;
+        EXPECT_EQ(read.code, c.code) << read.message;
         EXPECT_EQ(read.pages, c.pages);
         EXPECT_LE(growth, c.maxGrowthMiB);
         EXPECT_LE(seconds, c.maxSeconds * kTimeScale);
@@ -410,7 +421,8 @@ TEST(TiffPages, AreTheirOwnWhateverTheOrderTheyAreReadIn) {
         {0, 11, 1, 10, 5, 6},                    {2, 5, 9, 1, 7, 8},                      {11, 0, 11},
     };
     for (const auto& file : files) {
-        const Bytes tiff = ReadAll(TinyTiffPages(dir, "pages.tiff", 12, file.unreadable));
+        const Bytes tiff =
+            ReadAll(TinyTiffPages(dir, "pages.tiff", 12, [&file](int page) { return page == file.unreadable; }));
         for (const std::vector<int>& order : orders) {
             zembrix::codec::Document document;
             ASSERT_EQ(document.Open(tiff.data(), tiff.size()).pageCount, 12);

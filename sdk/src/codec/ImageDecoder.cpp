@@ -507,6 +507,7 @@ public:
         TIFFOpenOptionsFree(options);
         // Opening reads the first page's directory.
         current = 0;
+        loaded = true;
         return tiff != nullptr;
     }
 
@@ -562,27 +563,30 @@ private:
     };
 
     // Makes page `index` the current one. A later page is reached by reading on from the current
-    // one, so that pages read in order take one pass along the chain.
+    // one, so that pages read in order take one pass along the chain. libtiff stands on a directory
+    // it fetched but could not make sense of, and reads on from there: a damaged page costs no walk
+    // from the start, which many of them in a long file would make quadratic.
     bool Seek(int index) {
-        if (index == current) return true;
-        bool found = false;
+        if (index == current && loaded) return true;
         if (current >= 0 && index > current) {
-            found = true;
-            while (found && current < index) {
-                found = TIFFReadDirectory(tiff) != 0;
-                ++current;
+            while (current >= 0 && current < index) {
+                // The error told is the last directory's, the one asked for.
+                error.clear();
+                loaded = TIFFReadDirectory(tiff) != 0;
+                current = StandsOn(current + 1);
             }
+            if (current == index) return loaded;
         }
-        // An earlier page, or one past a page whose directory cannot be read, is looked for from the
-        // start of the chain.
-        if (!found) {
-            error.clear();
-            found = TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) != 0;
-        }
-        // Where a failed read leaves libtiff is not told.
-        current = found ? index : -1;
-        return found;
+        // An earlier page, a page read again after it failed, or one where libtiff stands
+        // elsewhere, is looked for from the start of the chain.
+        error.clear();
+        loaded = TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) != 0;
+        current = StandsOn(index);
+        return loaded && current == index;
     }
+
+    // `index` when libtiff stands on that directory, read or not; -1 otherwise.
+    int StandsOn(int index) const { return TIFFCurrentDirectory(tiff) == static_cast<tdir_t>(index) ? index : -1; }
 
     // libtiff answers R, G, B, A packed in 32 bits; each is packed down to the page's channels,
     // from `from` to `to`, which may be the same place: a pixel is read before its own four bytes
@@ -692,8 +696,9 @@ private:
     MemoryFile file{};
     std::string error;
     TIFF* tiff = nullptr;
-    // The page whose directory libtiff holds; -1 when not known.
+    // The page whose directory libtiff stands on, -1 when not known; and whether it was read.
     int current = -1;
+    bool loaded = false;
 };
 
 // --- PDF: poppler renders each page ---
