@@ -312,7 +312,11 @@ public final class OrvantaRouter extends NativeObject {
     private OrvantaError start(String templateName, boolean waitForThreadExit, int count) {
         long h = acquire();
         try {
-            return nativeStartCapturing(h, templateName, waitForThreadExit, count);
+            OrvantaError started = nativeStartCapturing(h, templateName, waitForThreadExit, count);
+            if (CapturingRouters.exiting()) {
+                nativeStopCapturing(h, false, false, 2);
+            }
+            return started;
         } finally {
             release();
         }
