@@ -420,7 +420,9 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"settings of 20000 templates written to a file with every parameter", WrittenInFull(20000, true),
                      EC_PARAMETER_VALUE_INVALID, "not written", 64, 60});
 
-    // Documents are opened once, not once a page.
+    // Documents are opened once, not once a page. The caps allow for a machine busy with other
+    // suites, where thousands of small pages handed from thread to thread took twenty times the
+    // second or two they take alone.
     const auto pdfFile = [](int pages) {
         return [pages](const TempDir& dir) {
             const std::string text = ManyPagePdf(pages);
@@ -432,22 +434,22 @@ std::vector<HostileCase> HostileCases() {
     };
     cases.push_back({"a PDF of 10000 pages through the file fetcher",
                      [pdfFile](const TempDir& dir) { return ThroughFileFetcher(pdfFile(10000)(dir)); }, 0,
-                     "10000 images", 128, 30});
+                     "10000 images", 128, 120});
     cases.push_back({"a PDF of 10000 pages through the directory fetcher",
                      [pdfFile](const TempDir& dir) {
                          pdfFile(10000)(dir);
                          return ThroughDirectoryFetcher(dir.path, "pages.pdf");
                      },
-                     0, "10000 images", 128, 30});
+                     0, "10000 images", 128, 120});
     cases.push_back({"a TIFF of 9000 pages through the file fetcher",
                      [tiffFile](const TempDir& dir) { return ThroughFileFetcher(tiffFile(9000)(dir)); }, 0,
-                     "9000 images", 64, 15});
+                     "9000 images", 64, 60});
     cases.push_back({"a TIFF of 9000 pages through the directory fetcher",
                      [tiffFile](const TempDir& dir) {
                          tiffFile(9000)(dir);
                          return ThroughDirectoryFetcher(dir.path, "pages.tiff");
                      },
-                     0, "9000 images", 64, 15});
+                     0, "9000 images", 64, 60});
 
     // Image processing and drawing: every parameter bounded or computed without overflow.
     const auto prepared = [](Operation operation) { return [operation](const TempDir&) { return operation; }; };
