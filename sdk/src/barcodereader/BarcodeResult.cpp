@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BarcodeCounters.h"
+#include "HeldItems.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreRetainable.h"
 
@@ -92,8 +93,6 @@ public:
     DecodedBarcodesResultImpl(const DecodedBarcodesResultImpl&) = delete;
     DecodedBarcodesResultImpl& operator=(const DecodedBarcodesResultImpl&) = delete;
     ~DecodedBarcodesResultImpl() override {
-        for (CBarcodeResultItem* item : items) item->Release();
-        for (CBarcodeResultItem* item : removedItems) item->Release();
         delete tag;
         --standin::liveDecodedBarcodesResults;
     }
@@ -109,69 +108,44 @@ public:
 
     int GetItemsCount() const override {
         std::lock_guard<std::mutex> lock(mutex);
-        return static_cast<int>(items.size());
+        return static_cast<int>(items.Size());
     }
     const CBarcodeResultItem* GetItem(int index) const override {
         std::lock_guard<std::mutex> lock(mutex);
-        if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
-        return items[static_cast<std::size_t>(index)];
+        return items.At(index);
     }
     int AddItem(const CCapturedResultItem* item) override {
         if (item == nullptr) return EC_NULL_POINTER;
         const auto* barcode = dynamic_cast<const CBarcodeResultItem*>(item);
         if (barcode == nullptr || item->GetType() != CRIT_BARCODE) return EC_PARAMETER_VALUE_INVALID;
         std::lock_guard<std::mutex> lock(mutex);
-        if (Find(barcode) != items.end()) return EC_PARAMETER_VALUE_INVALID;
+        if (items.Has(barcode)) return EC_PARAMETER_VALUE_INVALID;
         try {
-            // An item removed before comes back with the reference the result kept of it.
-            const auto removed = std::find(removedItems.begin(), removedItems.end(), barcode);
-            if (removed != removedItems.end()) {
-                items.push_back(*removed);
-                removedItems.erase(removed);
-                return EC_OK;
-            }
-            // Listed before it is retained, so that a failure to list it takes no reference.
-            auto* held = const_cast<CBarcodeResultItem*>(barcode);
-            items.push_back(held);
-            held->Retain();
+            items.Add(const_cast<CBarcodeResultItem*>(barcode));
         } catch (const std::bad_alloc&) {
             return EC_NO_MEMORY;
         }
         return EC_OK;
     }
-    // The result keeps the reference of an item removed until it goes, so that an item GetItem
-    // answered stays valid while the result lives, whichever thread removes it meanwhile.
     int RemoveItem(const CCapturedResultItem* item) override {
         if (item == nullptr) return EC_NULL_POINTER;
         std::lock_guard<std::mutex> lock(mutex);
-        const auto position = Find(item);
-        if (position == items.end()) return EC_PARAMETER_VALUE_INVALID;
         try {
-            // Kept first, so that a failure leaves the item held.
-            removedItems.push_back(*position);
+            return items.Remove(item) ? EC_OK : EC_PARAMETER_VALUE_INVALID;
         } catch (const std::bad_alloc&) {
             return EC_NO_MEMORY;
         }
-        items.erase(position);
-        return EC_OK;
     }
     bool HasItem(const CCapturedResultItem* item) const override {
         std::lock_guard<std::mutex> lock(mutex);
-        return item != nullptr && Find(item) != items.end();
+        return item != nullptr && items.Has(item);
     }
 
 private:
-    std::vector<CBarcodeResultItem*>::const_iterator Find(const CCapturedResultItem* item) const {
-        return std::find_if(items.begin(), items.end(),
-                            [item](const CBarcodeResultItem* held) { return held == item; });
-    }
-
     std::string hashId;
     CImageTag* tag;
     mutable std::mutex mutex;
-    // Each holds one reference of this result.
-    std::vector<CBarcodeResultItem*> items;
-    std::vector<CBarcodeResultItem*> removedItems;
+    standin::HeldItems<CBarcodeResultItem> items;
 };
 
 } // namespace

@@ -32,11 +32,7 @@ CapturedResult::CapturedResult(std::string hashId, const CImageTag* tag, int err
     ++liveResults;
 }
 
-CapturedResult::~CapturedResult() {
-    for (CCapturedResultItem* item : items) item->Release();
-    for (CCapturedResultItem* item : removedItems) item->Release();
-    --liveResults;
-}
+CapturedResult::~CapturedResult() { --liveResults; }
 
 const char* CapturedResult::GetOriginalImageHashId() const { return hashId.c_str(); }
 
@@ -58,47 +54,31 @@ void CapturedResult::SetError(int code, std::string message) {
 
 int CapturedResult::GetItemsCount() const {
     std::lock_guard<std::mutex> lock(itemsMutex);
-    return static_cast<int>(items.size());
+    return static_cast<int>(items.Size());
 }
 
 const CCapturedResultItem* CapturedResult::GetItem(int index) const {
     std::lock_guard<std::mutex> lock(itemsMutex);
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
-    return items[static_cast<std::size_t>(index)];
+    return items.At(index);
 }
 
 int CapturedResult::RemoveItem(const CCapturedResultItem* item) {
     if (item == nullptr) return EC_NULL_POINTER;
     std::lock_guard<std::mutex> lock(itemsMutex);
-    const auto where = std::find(items.begin(), items.end(), item);
-    if (where == items.end()) return EC_PARAMETER_VALUE_INVALID;
-    // Kept first, so that a failure leaves the item held.
-    removedItems.push_back(*where);
-    items.erase(where);
-    return EC_OK;
+    return items.Remove(item) ? EC_OK : EC_PARAMETER_VALUE_INVALID;
 }
 
 bool CapturedResult::HasItem(const CCapturedResultItem* item) const {
     if (item == nullptr) return false;
     std::lock_guard<std::mutex> lock(itemsMutex);
-    return std::find(items.begin(), items.end(), item) != items.end();
+    return items.Has(item);
 }
 
 int CapturedResult::AddItem(const CCapturedResultItem* item) {
     if (item == nullptr) return EC_NULL_POINTER;
     std::lock_guard<std::mutex> lock(itemsMutex);
-    if (std::find(items.begin(), items.end(), item) != items.end()) return EC_PARAMETER_VALUE_INVALID;
-    // An item removed before comes back with the reference the result kept of it.
-    const auto removed = std::find(removedItems.begin(), removedItems.end(), item);
-    if (removed != removedItems.end()) {
-        items.push_back(*removed);
-        removedItems.erase(removed);
-        return EC_OK;
-    }
-    // Listed before it is retained, so that a failure to list it takes no reference.
-    auto* held = const_cast<CCapturedResultItem*>(item);
-    items.push_back(held);
-    held->Retain();
+    if (items.Has(item)) return EC_PARAMETER_VALUE_INVALID;
+    items.Add(const_cast<CCapturedResultItem*>(item));
     return EC_OK;
 }
 

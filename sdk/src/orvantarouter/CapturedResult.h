@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldItems.h"
 #include "ZembrixOrvantaRouterResult.h"
 
 namespace zembrix {
@@ -46,11 +47,7 @@ private:
     int errorCode;
     std::string errorString;
     mutable std::mutex itemsMutex;
-    // Each holds one reference of this result.
-    std::vector<CCapturedResultItem*> items;
-    // Items removed, whose references the result keeps until it goes: an item that GetItem answered
-    // stays valid while the result lives, whichever thread removes it meanwhile.
-    std::vector<CCapturedResultItem*> removedItems;
+    standin::HeldItems<CCapturedResultItem> items;
 };
 
 class CapturedResultArray final
