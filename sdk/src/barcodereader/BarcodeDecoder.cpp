@@ -77,7 +77,7 @@ unsigned Scale(unsigned value, unsigned maximum) { return value * 255 / maximum;
 // Grey images, and NV21 through its luminance plane, are read where they are, without a copy.
 // Binary images have one bit per pixel, the highest bit first; a set bit is white, or black when
 // inverted. Colour images hold their channels in the order of their names, 16-bit pixels in
-// little-endian order.
+// little-endian order; pixels with alpha are laid over white.
 cv::Mat Luminance(const CImageData& image) {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -131,9 +131,11 @@ cv::Mat Luminance(const CImageData& image) {
             return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
                 return static_cast<std::uint8_t>(ZXing::RGBToLum(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
             });
-        default:  // IPF_ARGB_8888
+        default:  // IPF_ARGB_8888, over white paper, as a viewer shows it
             return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
-                return static_cast<std::uint8_t>(ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+                const unsigned alpha = row[4 * x];
+                const unsigned luminance = ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
+                return static_cast<std::uint8_t>((luminance * alpha + 255 * (255 - alpha) + 127) / 255);
             });
     }
 }
