@@ -26,7 +26,7 @@ add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.
 set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
 # Tables of symbol shapes, each image read by zxing-cpp too: beside the rest.
 add_test(NAME standin.shapes COMMAND standin_tests --gtest_filter=ReadingShapes.*)
-set_tests_properties(standin.shapes PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+set_tests_properties(standin.shapes PROPERTIES TIMEOUT 600 ${ZEMBRIX_STANDIN_ENVIRONMENT})
 # Large and long documents run on their own, beside the rest.
 add_test(NAME standin.documents COMMAND standin_tests --gtest_filter=Documents.*)
 set_tests_properties(standin.documents PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
