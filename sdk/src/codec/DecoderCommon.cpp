@@ -27,6 +27,21 @@ Page Failed(int code, std::string message) {
     return page;
 }
 
+bool StopRequested(const Budget& budget) {
+    if (!budget.stopRequested) return false;
+    try {
+        return budget.stopRequested();
+    } catch (...) {
+        return true;
+    }
+}
+
+Page Stopped(const std::string& which) {
+    Page page = Failed(EC_IMAGE_READ_FAILED, which + "reading was stopped.");
+    page.cutShort = true;
+    return page;
+}
+
 bool SizeFits(std::uint64_t width, std::uint64_t height) {
     using standin::kMaxImagePixels;
     return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&

@@ -18,6 +18,13 @@ constexpr std::uint64_t kBandPixels = 1u << 22;
 
 Page Failed(int code, std::string message);
 
+// Whether the budget's stopRequested asks for reading to end; one that throws asks for it too,
+// since it is asked from within the libraries' C frames.
+bool StopRequested(const Budget& budget);
+
+// A page whose reading ended at a stop; `which` is the page's "Failed to read ...: ".
+Page Stopped(const std::string& which);
+
 // Whether an image of these sides is one that the stand-in takes.
 bool SizeFits(std::uint64_t width, std::uint64_t height);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "DecoderCommon.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -85,6 +86,7 @@ bool Document::IsSingleImage() const { return reader != nullptr && reader->IsSin
 
 Page Document::Read(int index, int pdfDpi, Budget& budget) {
     if (reader == nullptr) return Failed(EC_IMAGE_READ_FAILED, "Failed to read the page: the input is not open.");
+    if (StopRequested(budget)) return Stopped("Failed to read page " + std::to_string(index + 1) + ": ");
     return reader->Read(index, pdfDpi, budget);
 }
 
@@ -94,10 +96,11 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     if (opened.code != 0) return opened;
     Budget budget;
     budget.pixels = standin::kMaxCapturePixels;
+    budget.stopRequested = options.stopRequested;
     if (document.IsSingleImage()) {
         // An image that cannot be read leaves the input unread as a whole.
         Page page = document.Read(0, kDefaultPdfDpi, budget);
-        if (page.code != 0) return {page.code, std::move(page.message), 0};
+        if (page.code != 0) return {page.code, std::move(page.message), 0, page.cutShort};
         sink(std::move(page), 0, 1);
         return opened;
     }
@@ -111,7 +114,13 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
         }
         Page page = document.Read(index, kDefaultPdfDpi, budget);
         if (options.keepsPages && page.image != nullptr) kept += page.image->GetBytesLength();
+        const bool cutShort = page.cutShort;
         sink(std::move(page), index, opened.pageCount);
+        if (cutShort) {
+            Outcome stopped = opened;
+            stopped.cutShort = true;
+            return stopped;
+        }
     }
     return opened;
 }

@@ -22,6 +22,8 @@ struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // Left because the budget asked for a stop.
+    bool stopped = false;
 };
 
 [[noreturn]] void LeaveOnJpegError(j_common_ptr info) {
@@ -43,6 +45,22 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void IgnoreJpegMessage(j_common_ptr) {}
 
+// libjpeg reports its progress after each row read, and after each row of blocks that a scan of a
+// progressive image brings in; there the budget is asked whether to stop.
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    const Budget* budget;
+};
+
+void OnJpegProgress(j_common_ptr info) {
+    const auto* progress = reinterpret_cast<const JpegProgress*>(info->progress);
+    if (!StopRequested(*progress->budget)) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->stopped = true;
+    std::snprintf(errors->message, sizeof errors->message, "reading was stopped");
+    std::longjmp(errors->jump, 1);
+}
+
 // A row of C, M, Y, K as R, G, B. Adobe's files (those with its APP14 marker) store ink inverted,
 // 255 for none; others store it as it is, 255 for full.
 void InkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width, bool inverted) {
@@ -61,11 +79,12 @@ struct JpegOutcome {
     const char* failure = nullptr;
     // The bytes of its pixels, when they did not fit the budget.
     bool pastBudget = false;
+    bool cutShort = false;
 };
 
 // Only plain C data lives in this frame, so a longjmp out of libjpeg skips no destructor.
 void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* budget, Pixels* pixels,
-                    JpegOutcome* outcome, JpegErrors* errors) {
+                    JpegOutcome* outcome, JpegErrors* errors, JpegProgress* progress) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = &LeaveOnJpegError;
@@ -75,9 +94,13 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
         jpeg_destroy_decompress(&info);
         outcome->code = EC_IMAGE_READ_FAILED;
         outcome->failure = errors->message;
+        outcome->cutShort = errors->stopped;
         return;
     }
     jpeg_create_decompress(&info);
+    progress->manager.progress_monitor = &OnJpegProgress;
+    progress->budget = budget;
+    info.progress = &progress->manager;
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
     // Refused before the decoder starts: a progressive image gets a buffer for the whole image
@@ -147,10 +170,12 @@ Page DecodeJpeg(const unsigned char* bytes, std::size_t length, Budget& budget) 
     Pixels pixels;
     JpegOutcome outcome;
     JpegErrors errors;
-    DecodeJpegInto(bytes, static_cast<unsigned long>(length), &budget, &pixels, &outcome, &errors);
+    JpegProgress progress{};
+    DecodeJpegInto(bytes, static_cast<unsigned long>(length), &budget, &pixels, &outcome, &errors, &progress);
     if (outcome.code != 0) {
         Page failed = Failed(outcome.code, std::string("Failed to read the JPEG image: ") + outcome.failure + ".");
         failed.pastByteBudget = outcome.pastBudget;
+        failed.cutShort = outcome.cutShort;
         return failed;
     }
     return pixels.ToPage();

@@ -138,8 +138,9 @@ public:
         if (!Admit(budget, pixels, channels, transient, which, refused)) return refused;
         char refusal[1024] = {};
         if (TIFFRGBAImageOK(tiff, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, which + refusal + ".");
-        Page page = bandRows < height ? ReadBands(width, height, bandRows, channels, layout.alpha)
+        Page page = bandRows < height ? ReadBands(width, height, bandRows, channels, layout.alpha, budget)
                                       : ReadWhole(width, height, channels, layout.alpha);
+        if (page.cutShort) return Stopped(which);
         if (page.code == EC_IMAGE_READ_FAILED) page.message = which + TakeError("the page is damaged") + ".";
         return page;
     }
@@ -226,8 +227,10 @@ private:
     }
 
     // The page band by band, each through a raster of its own size: a page then takes its own
-    // pixels and a band, not four bytes a pixel. Each strip or tile is decoded once.
-    Page ReadBands(std::uint32_t width, std::uint32_t height, std::uint32_t bandRows, int channels, bool alpha) {
+    // pixels and a band, not four bytes a pixel. Each strip or tile is decoded once. Between bands
+    // the budget is asked whether to stop.
+    Page ReadBands(std::uint32_t width, std::uint32_t height, std::uint32_t bandRows, int channels, bool alpha,
+                   const Budget& budget) {
         Pixels pixels;
         if (!pixels.Allocate(static_cast<int>(width), static_cast<int>(height), channels)) {
             return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
@@ -241,7 +244,12 @@ private:
         if (TIFFRGBAImageBegin(&image, tiff, 1, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, "");
         image.req_orientation = ORIENTATION_TOPLEFT;
         bool read = true;
+        bool stopped = false;
         for (std::uint32_t row = 0; row < height && read; row += bandRows) {
+            if (row > 0 && StopRequested(budget)) {
+                stopped = true;
+                break;
+            }
             const std::uint32_t rows = std::min(bandRows, height - row);
             image.row_offset = static_cast<int>(row);
             image.col_offset = 0;
@@ -252,6 +260,7 @@ private:
             }
         }
         TIFFRGBAImageEnd(&image);
+        if (stopped) return Stopped("");
         if (!read) return Failed(EC_IMAGE_READ_FAILED, "");
         return pixels.ToPage();
     }
