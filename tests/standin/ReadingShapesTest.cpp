@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DecoderNames.h"
 #include "ReadingCorpus.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 
@@ -23,24 +24,7 @@ namespace {
 using zembrix::basic_structures::CImageData;
 using zembrix_corpus::CorpusImage;
 using zembrix_corpus::Expected;
-
-// zxing's names of the linear formats, as the stand-in gives them.
-std::string NameOf(ZXing::BarcodeFormat format) {
-    switch (format) {
-        case ZXing::BarcodeFormat::Code39: return "CODE_39";
-        case ZXing::BarcodeFormat::Code93: return "CODE_93";
-        case ZXing::BarcodeFormat::Code128: return "CODE_128";
-        case ZXing::BarcodeFormat::Codabar: return "CODABAR";
-        case ZXing::BarcodeFormat::ITF: return "ITF";
-        case ZXing::BarcodeFormat::EAN8: return "EAN_8";
-        case ZXing::BarcodeFormat::EAN13: return "EAN_13";
-        case ZXing::BarcodeFormat::UPCA: return "UPC_A";
-        case ZXing::BarcodeFormat::UPCE: return "UPC_E";
-        case ZXing::BarcodeFormat::DataBar: return "GS1_DATABAR";
-        case ZXing::BarcodeFormat::DataBarExpanded: return "GS1_DATABAR_EXPANDED";
-        default: return "OTHER";
-    }
-}
+using zembrix_corpus::NameOf;
 
 // Whether zxing's ReadBarcode, with its defaults, reads the image's symbol. It is read in a child
 // process: zxing-cpp 1.4 can end the process on a failed assertion (a GS1 DataBar seen on many
