@@ -5,6 +5,7 @@
 
 #include "HYX_JNICommon.h"
 #include "JNIException.h"
+#include "JNIExit.h"
 #include "JNIText.h"
 #include "com_zembrix_core_basic_structures_ImageSourceAdapter.h"
 #include "com_zembrix_core_basic_structures_ImageSourceAdapterInner.h"
@@ -101,6 +102,8 @@ bool DeadOrSame(JNIEnv* env, jobject weak, jobject object) {
 
 void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table) {
     if (table == nullptr) return;
+    // Its deletion joins its fetching thread, which may be the one exiting from inside a callback.
+    if (ExitingThreadMayServe({table->data})) return;
     {
         // The pair of the adapter the peer stands for goes, and so does any pair left for this
         // peer's own Java object or for a Java object already collected.
@@ -358,8 +361,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAda
             "ImageSourceErrorListener instance");
         // The adapter holds the listener until it is replaced or the adapter goes.
         PeerHold hold = PeerHold::Replace(table.data, errorListener, errorListener->GetData());
-        table.BaseCalls().BaseSetErrorListener(errorListener);
-        hold.Keep();
+        if (!hold.WaitsForExit()) {
+            table.BaseCalls().BaseSetErrorListener(errorListener);
+            hold.Keep();
+        }
         return wrapper.take();
     });
 }
