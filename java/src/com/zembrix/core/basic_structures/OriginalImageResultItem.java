@@ -7,6 +7,14 @@ package com.zembrix.core.basic_structures;
 public final class OriginalImageResultItem extends CapturedResultItem {
     OriginalImageResultItem(long nativeItem) {
         super(nativeItem);
+        long h = acquire();
+        try {
+            if (h != 0) {
+                countNativeBytes(nativeGetNativeBytes(h));
+            }
+        } finally {
+            release();
+        }
     }
 
     /**
@@ -24,4 +32,7 @@ public final class OriginalImageResultItem extends CapturedResultItem {
     }
 
     static native ImageData nativeGetImageData(long nativeItem);
+
+    // The bytes of the item's image.
+    static native long nativeGetNativeBytes(long nativeItem);
 }

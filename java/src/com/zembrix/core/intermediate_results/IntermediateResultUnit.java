@@ -24,13 +24,8 @@ public class IntermediateResultUnit extends NativeObject {
      * @param nativeResultUnit the address of the native unit
      */
     protected IntermediateResultUnit(long nativeResultUnit) {
-        this(nativeRetain(nativeResultUnit), true);
-    }
-
-    // Takes over one counted reference.
-    private IntermediateResultUnit(long counted, boolean adopt) {
-        super(counted, IntermediateResultUnit::nativeRelease, NativeLoader.GENERATION);
-        this.nativeResultUnit = counted;
+        this.nativeResultUnit =
+                own(() -> nativeRetain(nativeResultUnit), IntermediateResultUnit::nativeRelease, NativeLoader.GENERATION);
     }
 
     @Override
