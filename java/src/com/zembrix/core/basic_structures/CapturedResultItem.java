@@ -19,7 +19,8 @@ public class CapturedResultItem extends NativeObject {
      * @param nativeItem the address of the native item
      */
     protected CapturedResultItem(long nativeItem) {
-        this.nativeItem = own(() -> nativeRetain(nativeItem), CapturedResultItem::nativeRelease, NativeLoader.GENERATION);
+        this.nativeItem = own(CapturedResultItem::nativeRetain, nativeItem, CapturedResultItem::nativeRelease,
+                NativeLoader.GENERATION);
     }
 
     @Override

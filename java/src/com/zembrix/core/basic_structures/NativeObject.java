@@ -107,10 +107,10 @@ public abstract class NativeObject implements AutoCloseable {
 
     /**
      * Takes ownership of the native object that {@code taker} answers, from the constructor; once
-     * it answered a handle, later calls are refused.
-     * The entry that gives it back is made first, so that no failure to allocate can come between
-     * taking the native object and being able to give it back: the taker is the only step that may
-     * hold a native reference, and it runs last. An answer of 0 leaves the object closed.
+     * it answered a handle, later calls are refused. The entry that gives it back is made first, so
+     * that no failure to allocate can come between taking the native object and being able to give
+     * it back: the taker is the only step that may hold a native reference, and it runs last. An
+     * answer of 0 leaves the object closed.
      *
      * @param taker makes the native object, or takes a counted reference on it, and answers its
      *   handle; 0 for none
@@ -120,32 +120,63 @@ public abstract class NativeObject implements AutoCloseable {
      * @throws IllegalStateException when the object owns a handle already
      */
     protected final long own(LongSupplier taker, Releaser releaser, Generation generation) {
-        if (giveBack != null) {
-            throw new IllegalStateException("the object owns a handle already");
-        }
-        int bornNow = generation == null ? 0 : generation.value;
-        GiveBack entry = new GiveBack(releaser, generation, bornNow);
-        Cleaner.Cleanable registered = CLEANER.register(this, entry);
+        GiveBack entry = register(releaser, generation);
         long taken = 0;
         try {
             taken = taker.getAsLong();
         } finally {
-            if (taken == 0) {
-                // Nothing to give back: the entry goes now rather than with the object.
-                registered.clean();
-            }
+            adopt(entry, taken);
         }
+        return taken;
+    }
+
+    /**
+     * {@link #own(LongSupplier, Releaser, Generation)} with a taker of one argument, such as the
+     * address of the native object that a reference is taken on: a static method needs no object
+     * made for the call.
+     *
+     * @param taker makes the native object from {@code argument}, or takes a counted reference on
+     *   it, and answers its handle; 0 for none
+     * @param argument what the taker is given
+     * @param releaser gives the handle back
+     * @param generation the generation of the module that counts the object, or null
+     * @return the handle, or 0
+     * @throws IllegalStateException when the object owns a handle already
+     */
+    protected final long own(LongUnaryOperator taker, long argument, Releaser releaser, Generation generation) {
+        GiveBack entry = register(releaser, generation);
+        long taken = 0;
+        try {
+            taken = taker.applyAsLong(argument);
+        } finally {
+            adopt(entry, taken);
+        }
+        return taken;
+    }
+
+    private GiveBack register(Releaser releaser, Generation generation) {
+        if (giveBack != null) {
+            throw new IllegalStateException("the object owns a handle already");
+        }
+        GiveBack entry = new GiveBack(releaser, generation, generation == null ? 0 : generation.value);
+        entry.cleanable = CLEANER.register(this, entry);
+        return entry;
+    }
+
+    // Allocates nothing: runs once the native object is taken, or the taker failed.
+    private void adopt(GiveBack entry, long taken) {
         if (taken == 0) {
-            return 0;
+            // Nothing to give back: the entry goes now rather than with the object.
+            entry.cleanable.clean();
+            return;
         }
         entry.handle = taken;
         giveBack = entry;
-        cleanable = registered;
+        cleanable = entry.cleanable;
         this.handle = taken;
-        this.generation = generation;
-        this.born = bornNow;
+        this.generation = entry.generation;
+        this.born = entry.born;
         state = 0;
-        return taken;
     }
 
     /**
@@ -401,6 +432,7 @@ public abstract class NativeObject implements AutoCloseable {
         private final Releaser releaser;
         private final Generation generation;
         private final int born;
+        Cleaner.Cleanable cleanable;
         volatile long handle;
         volatile long bytes;
 

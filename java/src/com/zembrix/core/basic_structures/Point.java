@@ -43,7 +43,7 @@ public class Point extends NativeObject {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Point(long nativeValue) {
-        this(() -> nativeCreateInstance(nativeValue, 0, 0, 1), true);
+        this.nativeValue = own(Point::copyNative, nativeValue, Point::nativeDestroyInstance, null);
     }
 
     private Point(LongSupplier maker, boolean marker) {
@@ -53,6 +53,10 @@ public class Point extends NativeObject {
     private static long create(long nativeValue, int x, int y, int count) {
         NativeLibrary.load();
         return nativeCreateInstance(nativeValue, x, y, count);
+    }
+
+    private static long copyNative(long nativeValue) {
+        return nativeCreateInstance(nativeValue, 0, 0, 1);
     }
 
     private static long copyOf(Point other) {

@@ -25,7 +25,8 @@ public class IntermediateResultUnit extends NativeObject {
      */
     protected IntermediateResultUnit(long nativeResultUnit) {
         this.nativeResultUnit =
-                own(() -> nativeRetain(nativeResultUnit), IntermediateResultUnit::nativeRelease, NativeLoader.GENERATION);
+                own(IntermediateResultUnit::nativeRetain, nativeResultUnit, IntermediateResultUnit::nativeRelease,
+                        NativeLoader.GENERATION);
     }
 
     @Override

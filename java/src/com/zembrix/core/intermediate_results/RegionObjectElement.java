@@ -26,7 +26,8 @@ public class RegionObjectElement extends NativeObject {
      * @param nativeElement the address of the native element
      */
     protected RegionObjectElement(long nativeElement) {
-        this(() -> nativeRetain(nativeElement));
+        this.nativeElement = own(RegionObjectElement::nativeRetain, nativeElement, RegionObjectElement::nativeRelease,
+                NativeLoader.GENERATION);
     }
 
     /**
