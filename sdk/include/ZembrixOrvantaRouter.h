@@ -120,7 +120,7 @@ public:
 //   "MinImageCaptureInterval"  integer >= 0, default 0: milliseconds between two images that
 //                              continuous capturing takes from its source
 //   "RegionOfInterest"         where barcodes are read, an object of
-//       "Points"               8 integers, x and y of four corners, default the whole image
+//       "Points"               8 integers (no fewer), x and y of four corners, default the whole image
 //                              [0, 0, 100, 0, 100, 100, 0, 100]
 //       "MeasuredInPercentage" 0 or 1, default 1: the points are percent of the width and height
 //                              (0 to 100) or pixels (>= 0)
