@@ -26,9 +26,17 @@ int ReadFile(const char* path, std::string& content, const char** reason) {
         code = EC_IMAGE_READ_FAILED;
         why = "it is too large";
         break;
+    case codec::FileRead::kDenied:
+        code = EC_FILE_NOT_FOUND;
+        why = "it may not be read";
+        break;
+    case codec::FileRead::kMissing:
+        code = EC_FILE_NOT_FOUND;
+        why = "it is not found";
+        break;
     default:
         code = EC_FILE_NOT_FOUND;
-        why = "it cannot be opened";
+        why = "it cannot be read";
         break;
     }
     if (reason != nullptr) *reason = why;
