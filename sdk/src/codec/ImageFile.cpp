@@ -12,7 +12,8 @@ namespace codec {
 namespace {
 
 FileRead Failure(int error) {
-    if (error == ENOENT || error == ENOTDIR) return FileRead::kMissing;
+    // No file could have such a path: too long a name, a loop of links.
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP) return FileRead::kMissing;
     if (error == EACCES || error == EPERM) return FileRead::kDenied;
     return FileRead::kFailed;
 }

@@ -6,8 +6,8 @@
 namespace zembrix {
 namespace codec {
 
-// kMissing: no such file; kDenied: it may not be read (its permissions, or a folder's on the way);
-// kFailed: it could not be opened or read otherwise (an I/O error, a name too long, a loop of links).
+// kMissing: the path names no file; kDenied: it may not be read (its permissions, or a folder's on
+// the way); kFailed: it could not be opened or read otherwise (an I/O error, no descriptor left).
 enum class FileRead { kRead, kMissing, kDenied, kFailed, kNotRegular, kTooLarge };
 
 // Reads a regular file of at most `limit` bytes into `content`. It is opened without blocking, so
