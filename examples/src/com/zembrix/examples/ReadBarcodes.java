@@ -146,7 +146,8 @@ public final class ReadBarcodes {
             entries.add(new Entry(argument, path));
             return true;
         }
-        boolean slash = argument.length > 0 && argument[argument.length - 1] == '/';
+        // The names inside "" (the working folder) stand alone.
+        boolean slash = argument.length == 0 || argument[argument.length - 1] == '/';
         try (DirectoryStream<Path> listed = Files.newDirectoryStream(path)) {
             for (Path entry : listed) {
                 if (Files.isRegularFile(entry) && isImageName(entry.getFileName().toString())) {
