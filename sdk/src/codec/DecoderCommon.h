@@ -56,6 +56,8 @@ public:
     std::size_t Length() const { return static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height); }
 
     Page ToPage() { return MakePage(bytes.release(), width, height, channels); }
+    // The bytes, from malloc, which the caller frees.
+    unsigned char* Release() { return bytes.release(); }
 
 private:
     struct Free {
