@@ -1,4 +1,6 @@
-// JPEG: libjpeg, whose errors leave through longjmp.
+// JPEG: libjpeg, whose errors leave through longjmp. An image is refused from its header when it
+// is larger than a page may be or, with the coefficients a progressive one keeps, does not fit the
+// budget; its scans are bounded (below); a file that ends before its image does is refused.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>

@@ -1,4 +1,6 @@
-// BMP and GIF (its first frame): stb's reader.
+// BMP and GIF (its first frame): stb's reader. The header is checked before stb reads it: the
+// sides and, for a BMP, the pixel data it claims, for a GIF a screen of at most kMaxGifPixels; a
+// page is admitted by the 8 bytes a pixel that stb's buffer and its copy take.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>

@@ -1,4 +1,7 @@
-// TIFF: libtiff over the bytes in memory, a page at a time.
+// TIFF: libtiff over the bytes in memory, a page at a time. A page is refused from its directory
+// when it is larger than a page may be or does not fit the budget; libtiff's own buffers stay
+// within what the largest page takes; a large page is read in bands where its strips or tiles allow
+// it, and held twice while it is turned when it is stored across.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -21,6 +24,9 @@ namespace codec {
 namespace {
 
 using standin::kMaxImagePixels;
+
+// Pixels that a large page is read by at a time.
+constexpr std::uint64_t kBandPixels = 1u << 22;
 
 struct MemoryFile {
     const unsigned char* data;
