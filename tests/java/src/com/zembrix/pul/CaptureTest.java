@@ -288,13 +288,8 @@ class CaptureTest {
 
     static Stream<Arguments> picturesStoredOtherwise() {
         BufferedImage picture = ImageFixtures.colourImage(19, 11, 5);
-        List<Arguments> cases = new ArrayList<>();
-        cases.add(Arguments.of("bmp stored top down", StoredPictures.topDownBmp(picture), picture));
-        for (int orientation = 1; orientation <= 8; orientation++) {
-            cases.add(Arguments.of("tiff in orientation " + orientation,
-                    StoredPictures.tiffInOrientation(picture, orientation), picture));
-        }
-        return cases.stream();
+        return StoredPictures.storedEveryWay(picture).entrySet().stream()
+                .map(file -> Arguments.of(file.getKey(), file.getValue(), picture));
     }
 
     // As a viewer shows them, from a file, from bytes and as every page.

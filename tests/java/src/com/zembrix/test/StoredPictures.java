@@ -5,6 +5,8 @@ import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.UncheckedIOException;
 import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.Map;
 import javax.imageio.IIOImage;
 import javax.imageio.ImageIO;
 import javax.imageio.ImageTypeSpecifier;
@@ -38,6 +40,19 @@ public final class StoredPictures {
             writer.dispose();
         }
         return out.toByteArray();
+    }
+
+    /**
+     * The picture in each way this class stores it but as a JPEG, by name: a BMP stored top down
+     * and a TIFF page in each orientation, in order.
+     */
+    public static Map<String, byte[]> storedEveryWay(BufferedImage shown) {
+        Map<String, byte[]> files = new LinkedHashMap<>();
+        files.put("bmp stored top down", topDownBmp(shown));
+        for (int orientation = 1; orientation <= 8; orientation++) {
+            files.put("tiff in orientation " + orientation, tiffInOrientation(shown, orientation));
+        }
+        return files;
     }
 
     /** The picture as a BMP whose rows are stored from the top down (a negative height). */

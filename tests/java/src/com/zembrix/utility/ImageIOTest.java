@@ -125,13 +125,8 @@ class ImageIOTest {
                 picture.setRGB(x, y, random.nextInt(1 << 24));
             }
         }
-        List<Arguments> cases = new ArrayList<>();
-        cases.add(Arguments.of("bmp stored top down", StoredPictures.topDownBmp(picture), picture));
-        for (int orientation = 2; orientation <= 8; orientation++) {
-            cases.add(Arguments.of("tiff in orientation " + orientation,
-                    StoredPictures.tiffInOrientation(picture, orientation), picture));
-        }
-        return cases.stream();
+        return StoredPictures.storedEveryWay(picture).entrySet().stream()
+                .map(file -> Arguments.of(file.getKey(), file.getValue(), picture));
     }
 
     // Read as a viewer shows it, and saved so in each lossless format: never mirrored or turned.
