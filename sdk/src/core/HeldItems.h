@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
 #include <vector>
 
 #include "LentAnswers.h"
@@ -29,12 +28,7 @@ public:
     Item* At(int index) const {
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
         Item* item = items[static_cast<std::size_t>(index)];
-        try {
-            lent.Lend(CountedHold<Item>(item));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        return item;
+        return lent.Lend(CountedHold<Item>(item)) ? item : nullptr;
     }
     template <typename Other>
     bool Has(const Other* item) const {

@@ -193,12 +193,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
         const Held& held = items[static_cast<std::size_t>(index)];
-        try {
-            lent.Lend(held);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        return &held->value;
+        return lent.Lend(held) ? &held->value : nullptr;
     }
 
     void DoRemoveAll() {
@@ -343,12 +338,7 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return nullptr;
         Element* element = elements[static_cast<std::size_t>(index)];
-        try {
-            lent.Lend(CountedHold<Element>(element));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        return element;
+        return lent.Lend(CountedHold<Element>(element)) ? element : nullptr;
     }
 
     void DoRemoveAll() {

@@ -5,6 +5,7 @@
 // One entry a thread that asked; the caller locks.
 #pragma once
 
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,17 +16,22 @@ namespace standin {
 template <typename Hold>
 class LentAnswers {
 public:
-    // Holds `answer` for the calling thread in place of what it held before; may throw
-    // std::bad_alloc for a thread's first answer, having changed nothing.
-    void Lend(Hold answer) {
+    // Holds `answer` for the calling thread in place of what it held before; false, having changed
+    // nothing, when memory runs out for a thread's first answer: the getter then answers nothing.
+    bool Lend(Hold answer) noexcept {
         const std::thread::id self = std::this_thread::get_id();
         for (auto& entry : entries) {
             if (entry.first == self) {
                 entry.second = std::move(answer);
-                return;
+                return true;
             }
         }
-        entries.emplace_back(self, std::move(answer));
+        try {
+            entries.emplace_back(self, std::move(answer));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
     }
 
 private:

@@ -44,11 +44,7 @@ int ContoursUnitImpl::GetContours(int* count, const CContour** contoursOut, cons
         *hierarchiesOut = nullptr;
         return EC_OK;
     }
-    try {
-        lent.Lend(arrays);
-    } catch (const std::bad_alloc&) {
-        return EC_NO_MEMORY;
-    }
+    if (!lent.Lend(arrays)) return EC_NO_MEMORY;
     const Arrays& held = arrays->value;
     *count = static_cast<int>(held.contours.size());
     *contoursOut = held.contours.empty() ? nullptr : held.contours.data();

@@ -21,14 +21,7 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
     /** Called by the bridge with the address of a native result that the caller lends. */
     CapturedResult(long nativeResult) {
         super(() -> nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
-        long h = acquire();
-        try {
-            if (h != 0) {
-                countNativeBytes(nativeGetNativeBytes(h));
-            }
-        } finally {
-            release();
-        }
+        countNativeBytes(CapturedResult::nativeGetNativeBytes);
     }
 
     /**

@@ -156,7 +156,7 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
             if (instance == 0) {
                 return false;
             }
-            countNativeBytes(nativeGetBytesLength(instance));
+            countNativeBytes(ImageDataForNative::nativeGetBytesLength);
             return true;
         }
 

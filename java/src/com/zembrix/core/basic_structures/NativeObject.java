@@ -180,20 +180,24 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     /**
-     * Counts {@code bytes} of native memory that this object keeps alive, until it is closed or
-     * cleaned; once from the constructor, after {@link #own}. When the native memory of the live
-     * objects passes a limit, this asks for a collection and waits a little for the cleaner first,
-     * so that forgotten objects give their memory back before more is made.
+     * Counts the native memory that this object keeps alive, as {@code sizer} tells it from the
+     * handle, until the object is closed or cleaned; once from the constructor, after a successful
+     * {@link #own}. When the native memory of the live objects passes a limit, this asks for a
+     * collection and waits a little for the cleaner first, so that forgotten objects give their
+     * memory back before more is made.
      *
-     * @param bytes the native bytes the object holds
+     * @param sizer answers the native bytes that the object of a handle holds
      */
-    protected final void countNativeBytes(long bytes) {
+    protected final void countNativeBytes(LongUnaryOperator sizer) {
         GiveBack entry = giveBack;
-        if (bytes <= 0 || entry == null || entry.handle == 0 || entry.bytes != 0) {
+        if (entry == null || entry.bytes != 0) {
             return;
         }
-        entry.bytes = bytes;
-        NativeMemory.reserve(bytes);
+        long bytes = sizer.applyAsLong(entry.handle);
+        if (bytes > 0) {
+            entry.bytes = bytes;
+            NativeMemory.reserve(bytes);
+        }
     }
 
     /**

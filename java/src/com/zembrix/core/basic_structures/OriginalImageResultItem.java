@@ -7,14 +7,7 @@ package com.zembrix.core.basic_structures;
 public final class OriginalImageResultItem extends CapturedResultItem {
     OriginalImageResultItem(long nativeItem) {
         super(nativeItem);
-        long h = acquire();
-        try {
-            if (h != 0) {
-                countNativeBytes(nativeGetNativeBytes(h));
-            }
-        } finally {
-            release();
-        }
+        countNativeBytes(OriginalImageResultItem::nativeGetNativeBytes);
     }
 
     /**
