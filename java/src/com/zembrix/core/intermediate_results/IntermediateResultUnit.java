@@ -27,6 +27,7 @@ public class IntermediateResultUnit extends NativeObject {
         this.nativeResultUnit =
                 own(IntermediateResultUnit::nativeRetain, nativeResultUnit, IntermediateResultUnit::nativeRelease,
                         NativeLoader.GENERATION);
+        countNativeBytes(IntermediateResultUnit::nativeGetNativeBytes);
     }
 
     @Override
@@ -260,6 +261,9 @@ public class IntermediateResultUnit extends NativeObject {
     static native long nativeRetain(long nativeResultUnit);
 
     static native void nativeRelease(long nativeResultUnit);
+
+    // The bytes of the image that a unit of the core's image types holds.
+    static native long nativeGetNativeBytes(long nativeResultUnit);
 
     static native void nativeReplace(long nativeResultUnit, long jOtherResultUnit);
 

@@ -1,7 +1,11 @@
 package com.zembrix.memory;
 
+import com.zembrix.core.IntermediateResultExtraInfo;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImagePixelFormat;
+import com.zembrix.core.intermediate_results.ColourImageUnit;
+import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
+import com.zembrix.pul.IntermediateResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.utility.ImageIO;
 import com.zembrix.utility.ImageProcessor;
@@ -29,6 +33,8 @@ public final class ForgottenObjects {
         READ_IMAGES,
         /** An image that the image processor makes, whose pixels stay native. */
         PROCESSED_IMAGES,
+        /** The colour image unit that an intermediate-result receiver gets at each capture. */
+        COLOUR_IMAGE_UNITS,
     }
 
     private ForgottenObjects() {
@@ -63,6 +69,21 @@ public final class ForgottenObjects {
                 ImageProcessor processor = new ImageProcessor();
                 for (int round = 0; round < rounds; round++) {
                     processor.adjustBrightness(page, 10);
+                }
+            }
+            case COLOUR_IMAGE_UNITS -> {
+                OrvantaRouter router = new OrvantaRouter();
+                IntermediateResultReceiver forgetting = new IntermediateResultReceiver() {
+                    @Override
+                    public void onColourImageUnitReceived(ColourImageUnit unit, IntermediateResultExtraInfo info) {
+                        // Forgotten.
+                    }
+                };
+                forgetting.getObservationParameters().setObservedResultUnitTypes(IntermediateResultUnitType.IRUT_COLOUR_IMAGE);
+                forgetting.getObservationParameters().addObservedTask("task-Default");
+                router.getIntermediateResultManager().addResultReceiver(forgetting);
+                for (int round = 0; round < rounds; round++) {
+                    router.capture(page, "Default").close();
                 }
             }
             default -> throw new IllegalArgumentException(kind.name());
