@@ -21,6 +21,9 @@ struct Page {
     std::unique_ptr<basic_structures::CImageData> image;
     // Refused before it was decoded because its pixels would not fit the bytes left of the budget.
     bool pastByteBudget = false;
+    // Its reading ended because the budget's stopRequested answered true (code EC_IMAGE_READ_FAILED):
+    // whoever asked for the stop drops it.
+    bool cutShort = false;
 };
 
 // The code and message of an input that could not be read at all; code 0 when it could, and then
@@ -29,6 +32,8 @@ struct Outcome {
     int code = 0;
     std::string message;
     int pageCount = 0;
+    // A page's reading was stopped by DecodeOptions::stopRequested, and no page was read after it.
+    bool cutShort = false;
 };
 
 // What a page may still take: pixels decoded (each page read takes its own off), and bytes of
@@ -37,6 +42,9 @@ struct Outcome {
 struct Budget {
     std::uint64_t pixels = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t bytes = std::numeric_limits<std::uint64_t>::max();
+    // Asked before a page and now and then while it is decoded (empty: never); once it answers true,
+    // the page ends promptly, cut short. It is called on the decoding thread and must not throw.
+    std::function<bool()> stopRequested;
 };
 
 // The longest side that the readers of these formats take (libjpeg's, libpng's and stb's own
@@ -79,6 +87,8 @@ struct DecodeOptions {
     // The pages are kept together after they are read: once one is kept, a next page is read only
     // while it fits beside them within the capture's byte budget.
     bool keepsPages = false;
+    // Asked as Budget::stopRequested is; a page cut short is the last one handed to the sink.
+    std::function<bool()> stopRequested;
 };
 
 // Receives each page as soon as it is decoded: its index and the number of pages the input holds.
@@ -88,7 +98,9 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 // `sink` in page order before the next is decoded. An input that cannot be read at all gives a
 // code and no page. A page larger than the stand-in's pixel limit, past the pixel budget of a
 // capture, or, when pages are kept, past its byte budget, is refused from its header; a multi-page
-// input damaged after some pages ends with a page carrying the damage. The images carry no tag.
+// input damaged after some pages ends with a page carrying the damage. Once `stopRequested` answers
+// true, the page being read ends cut short and no page follows it (a single image cut short answers
+// its code and message, with `cutShort` set, instead of a page). The images carry no tag.
 // Never throws but for running out of memory or what `sink` throws.
 Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptions& options, const PageSink& sink);
 Outcome Decode(const unsigned char* bytes, std::size_t length, bool allPages, const PageSink& sink);
