@@ -265,7 +265,10 @@ public final class OrvantaRouter extends NativeObject {
      * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once. Outside
      * callbacks it first waits for a run that is still stopping; called from a callback it waits
      * for no thread: such a start is kept until that run has stopped, and the run's last thread
-     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it).
+     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it). A kept
+     * start that can no longer run, since the input was taken away meanwhile, fails there: the
+     * receivers get a {@link CapturedResult} whose error code and message are those that this
+     * method throws without input ({@link ErrorCode#EC_NULL_POINTER}), and no run starts.
      *
      * @return code {@link ErrorCode#EC_OK}
      * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
