@@ -360,6 +360,56 @@ std::function<std::unique_ptr<CImageSourceAdapter>()> DirectorySource(std::strin
     };
 }
 
+// --- image files through every road ---
+
+enum class Road { CaptureBytes, CaptureFile, CaptureMultiPages, ImageIOFile, ImageIOMemory, FileFetcher, DirectoryFetcher };
+
+const std::pair<Road, const char*> kRoads[] = {
+    {Road::CaptureBytes, "capture from memory"},
+    {Road::CaptureFile, "capture from the file"},
+    {Road::CaptureMultiPages, "every page captured"},
+    {Road::ImageIOFile, "the file read by ImageIO"},
+    {Road::ImageIOMemory, "read by ImageIO from memory"},
+    {Road::FileFetcher, "through the file fetcher"},
+    {Road::DirectoryFetcher, "through the directory fetcher"},
+};
+
+// The file `name` of the bytes `make` makes, read along `road`: the first failure, or what was read.
+std::function<Operation(const TempDir&)> Along(Road road, std::string name, std::function<Bytes()> make) {
+    return [road, name, make](const TempDir& dir) -> Operation {
+        const Bytes bytes = make();
+        const std::string path = dir.Write(name, bytes);
+        switch (road) {
+        case Road::CaptureBytes: return Capture(bytes, false);
+        case Road::FileFetcher: return ThroughFileFetcher(path);
+        case Road::DirectoryFetcher: return ThroughDirectoryFetcher(dir.path, name);
+        default: break;
+        }
+        return [road, path, bytes] {
+            if (road == Road::ImageIOFile || road == Road::ImageIOMemory) {
+                const zembrix::utility::CImageIO io;
+                int code = 0;
+                std::unique_ptr<CImageData> image(road == Road::ImageIOFile
+                                                      ? io.ReadFromFile(path.c_str(), &code)
+                                                      : io.ReadFromMemory(bytes.data(), static_cast<int>(bytes.size()), &code));
+                return Answer{code, image == nullptr ? "no image" : "an image"};
+            }
+            COrvantaRouter router;
+            Patient(router);
+            if (road == Road::CaptureFile) {
+                CCapturedResult* result = router.Capture(path.c_str());
+                const Answer answer = Outcome(result);
+                result->Release();
+                return answer;
+            }
+            CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
+            const Answer answer = Outcome(results->GetResult(0));
+            results->Release();
+            return answer;
+        };
+    };
+}
+
 // --- the table ---
 
 std::vector<HostileCase> HostileCases() {
@@ -494,6 +544,48 @@ std::vector<HostileCase> HostileCases() {
                      EC_PARAMETER_VALUE_INVALID, "refused", 32, 10});
     cases.push_back({"a TIFF of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_TIFF)), 0,
                      "1x16777217 read back", 512, 60});
+
+    // JPEGs of many scans are refused once their scans pass the number or the blocks an image may
+    // have, before the work of the scans beyond: a scan of a few bytes walks all its blocks again.
+    const std::string manyScans = "JPEG image: it has more than the 500 scans";
+    const std::string manyBlocks = "JPEG image: its scans would decode more than the";
+    const struct {
+        int side;
+        int components;
+        bool smallLast;
+        int scans;
+        int code;
+        std::string inText;
+    } jpegs[] = {
+        {256, 3, true, 500, 0, ""},
+        {256, 3, true, 501, EC_IMAGE_READ_FAILED, manyScans},
+        {64, 3, true, 20000, EC_IMAGE_READ_FAILED, manyScans},
+        {64, 1, false, 20000, EC_IMAGE_READ_FAILED, manyBlocks},
+        {256, 3, false, 60, 0, ""},
+        {256, 3, false, 200, EC_IMAGE_READ_FAILED, manyBlocks},
+        {2048, 3, false, 60, 0, ""},
+        {2048, 3, false, 400, EC_IMAGE_READ_FAILED, manyBlocks},
+        {4096, 1, false, 20000, EC_IMAGE_READ_FAILED, manyBlocks},
+        {8192, 1, false, 2000, EC_IMAGE_READ_FAILED, manyBlocks},
+    };
+    for (const auto& jpeg : jpegs) {
+        const std::string name = "a progressive JPEG of " + std::to_string(jpeg.side) + "x" + std::to_string(jpeg.side) +
+                                 (jpeg.components == 1 ? " gray" : jpeg.smallLast ? " colour, a colour scan" : " colour") +
+                                 " in " + std::to_string(jpeg.scans) + " scans";
+        cases.push_back({name,
+                         [side = jpeg.side, components = jpeg.components, smallLast = jpeg.smallLast,
+                          scans = jpeg.scans](const TempDir&) {
+                             return Capture(JpegOfScans(side, side, components, scans, smallLast), false);
+                         },
+                         jpeg.code, jpeg.inText, 256, 30});
+    }
+    // The file of minutes found first, along every road that reads a file; ImageIO tells only the code.
+    for (const auto& [road, along] : kRoads) {
+        const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
+        cases.push_back({std::string("a progressive JPEG of 4096x4096 white in 20000 scans, ") + along,
+                         Along(road, "scans.jpg", [] { return JpegOfScans(4096, 4096, 1, 20000); }), EC_IMAGE_READ_FAILED,
+                         io ? "no image" : manyBlocks, 256, 30});
+    }
 
     // Pages of the most pixels: captures and routers stay within a gigabyte.
     const std::string passes = "it would pass the " + std::to_string(kMaxCaptureBytes) + " bytes";
