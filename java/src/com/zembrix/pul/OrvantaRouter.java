@@ -399,7 +399,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON text; on an error the templates
-     * stay as they were.
+     * stay as they were. The text, the built-in templates and every parameter with its type and
+     * default are described with the package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param content the JSON text
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -418,7 +419,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON file; on an error the
-     * templates stay as they were.
+     * templates stay as they were. The text is that of {@link #initSettings}, described with the
+     * package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param filePath the file
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -437,7 +439,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The settings of one template as JSON text, or of all templates for a null or empty name;
-     * only the parameters that the template sets are written.
+     * only the parameters that the template sets are written (the package's
+     * <a href="package-summary.html#settings-templates">settings templates</a> list them).
      *
      * @param templateName the template, or null
      * @return the JSON text
@@ -516,7 +519,7 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The simplified settings of the named template, or of the capturing template for a null or
-     * empty name.
+     * empty name: most of its parameters (the package's <a href="package-summary.html#settings-templates">settings templates</a> tell which).
      *
      * @param templateName the template, or null
      * @return a copy of the settings, to change and give to {@link #updateSettings}
@@ -553,7 +556,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Restores the built-in templates.
+     * Restores the built-in templates ({@code Default}, {@code ReadBarcodes}, {@code ReadTextLines}
+     * and {@code NormalizeDocument}, described with the package's <a href="package-summary.html#settings-templates">settings templates</a>) and makes
+     * {@code Default} the capturing template.
      *
      * @throws NullPointerException when the router is closed
      */
