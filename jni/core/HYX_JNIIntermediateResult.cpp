@@ -213,10 +213,12 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_Intermediate
 
 namespace {
 
-// The bytes of the image that a unit of the core's image types holds; 0 for other units.
+// The bytes of the image that a unit of the core's image types holds; 0 for other units, also for
+// one that answers an image type without being of its class.
 template <typename Typed>
 jlong ImageBytes(const CIntermediateResultUnit* unit) {
-    const auto* image = static_cast<const Typed*>(unit)->GetImageData();
+    const auto* typed = dynamic_cast<const Typed*>(unit);
+    const auto* image = typed != nullptr ? typed->GetImageData() : nullptr;
     return image != nullptr ? static_cast<jlong>(image->GetBytesLength()) : 0;
 }
 
