@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "DecoderNames.h"
 #include "ReadingCorpus.h"
 #include "ZembrixBarcodeReader.h"
 #include "ZembrixOrvantaRouter.h"
@@ -32,34 +33,11 @@ using zembrix::pul::CCapturedResult;
 using zembrix::pul::COrvantaRouter;
 using zembrix_corpus::CorpusImage;
 using zembrix_corpus::Expected;
+using zembrix_corpus::NameOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTemplates = R"({"Templates": [{"Name": "Default"},
     {"Name": "AddOns", "BarcodeReaderSettings": {"EanUpcAddOn": "Read"}}]})";
-
-// zxing's formats by the names the stand-in gives them.
-std::string NameOf(ZXing::BarcodeFormat format) {
-    switch (format) {
-        case ZXing::BarcodeFormat::Code39: return "CODE_39";
-        case ZXing::BarcodeFormat::Code93: return "CODE_93";
-        case ZXing::BarcodeFormat::Code128: return "CODE_128";
-        case ZXing::BarcodeFormat::Codabar: return "CODABAR";
-        case ZXing::BarcodeFormat::ITF: return "ITF";
-        case ZXing::BarcodeFormat::EAN8: return "EAN_8";
-        case ZXing::BarcodeFormat::EAN13: return "EAN_13";
-        case ZXing::BarcodeFormat::UPCA: return "UPC_A";
-        case ZXing::BarcodeFormat::UPCE: return "UPC_E";
-        case ZXing::BarcodeFormat::DataBar: return "GS1_DATABAR";
-        case ZXing::BarcodeFormat::DataBarExpanded: return "GS1_DATABAR_EXPANDED";
-        case ZXing::BarcodeFormat::PDF417: return "PDF417";
-        case ZXing::BarcodeFormat::QRCode: return "QR_CODE";
-        case ZXing::BarcodeFormat::MicroQRCode: return "MICRO_QR";
-        case ZXing::BarcodeFormat::DataMatrix: return "DATAMATRIX";
-        case ZXing::BarcodeFormat::Aztec: return "AZTEC";
-        case ZXing::BarcodeFormat::MaxiCode: return "MAXICODE";
-        default: return "OTHER";
-    }
-}
 
 ZXing::DecodeHints DirectHints(const CorpusImage& image) {
     ZXing::DecodeHints hints;

@@ -76,7 +76,9 @@ ZEMBRIX_API void FreeIntermediateResult(CIntermediateResult* result);
 //   colour image          the image (a copy of it, or the one shared)
 //   scaled colour image   the image halved until its longer side is at most 1280 pixels
 //   grayscale image       the luminance of the image: (4899 R + 9617 G + 1868 B + 8192) >> 14, the
-//                         grey value itself for grayscale images, 255 for set bits of binary ones
+//                         grey value itself for grayscale images, 255 for set bits of binary ones;
+//                         a pixel with alpha laid over white, as a viewer shows it (its luminance
+//                         times A / 255, plus 255 - A)
 //   transformed grayscale the grayscale image (no transform is needed)
 //   enhanced grayscale    the grayscale image stretched to the full range 0..255
 //   binary image          the grayscale image thresholded by Otsu's method: IPF_BINARY, one bit

@@ -120,7 +120,7 @@ public:
 //   "MinImageCaptureInterval"  integer >= 0, default 0: milliseconds between two images that
 //                              continuous capturing takes from its source
 //   "RegionOfInterest"         where barcodes are read, an object of
-//       "Points"               8 integers, x and y of four corners, default the whole image
+//       "Points"               8 integers (no fewer), x and y of four corners, default the whole image
 //                              [0, 0, 100, 0, 100, 100, 0, 100]
 //       "MeasuredInPercentage" 0 or 1, default 1: the points are percent of the width and height
 //                              (0 to 100) or pixels (>= 0)
@@ -214,7 +214,8 @@ public:
     // has the image's tag, an identity rotation matrix and a hash id of the pixels.
     //
     // Errors: EC_NULL_POINTER (no path, no bytes, no image), EC_FILE_NOT_FOUND (a file that
-    // cannot be read), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above, or a path that is no
+    // cannot be read; the message tells one that is not found from one that may not be read and
+    // one whose read failed), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above, or a path that is no
     // regular file), EC_IMAGE_READ_FAILED (a damaged or truncated image, one of more pixels than
     // the stand-in takes, a file over 1 GiB), EC_PARAMETER_VALUE_INVALID (an image whose sizes do
     // not fit its bytes), EC_TEMPLATE_NAME_INVALID (no template of that name).
@@ -258,8 +259,9 @@ public:
     // meanwhile). Called from inside a callback of any SDK object, neither waits for threads, since
     // they may be waiting for that callback: a stop returns at once, and a start that finds the run
     // before still stopping returns EC_OK at once and is kept until that run has stopped; its last
-    // thread then starts the new run (a later stop drops a start so kept). Outside callbacks a start
-    // waits for a run that is stopping. Capture states reach the capture-state listeners from the thread that
+    // thread then starts the new run (a later stop drops a start so kept; one that finds no input
+    // then fails, and the receivers get a result carrying what the start would have answered:
+    // EC_NULL_POINTER and its message). Outside callbacks a start waits for a run that is stopping. Capture states reach the capture-state listeners from the thread that
     // changes them (CSS_STOPPED from the last of the router's threads to end), image source
     // states from the fetching thread.
     int SetInput(basic_structures::CImageSourceAdapter* adapter);

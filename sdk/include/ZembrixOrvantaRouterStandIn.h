@@ -10,7 +10,8 @@ namespace standin {
 
 // What the stand-in router reads, and the budgets that keep each operation (a capture, a
 // multi-page capture, a fetcher's pages read ahead, continuous capturing, the units its receivers
-// observe) within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
+// observe) within about a gigabyte, whatever an input of a megabyte claims; a router reading a
+// directory fetcher takes the page that the fetcher reads ahead besides (kMaxFetchedBytes). A file is read only when it is a
 // regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
 // before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
@@ -64,11 +65,16 @@ constexpr int kMaxPdfPageSeconds = 20;
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer
 // belongs to whoever took it and leaves the budget, however long it is kept; the fetcher never waits
 // for the pages it handed out. A file fetcher reads no page ahead: GetImage reads the page it answers.
+// So a router reading a directory fetcher holds one page more than one reading a file fetcher: the
+// page read ahead, which may be larger than this budget when it is the only one.
 constexpr unsigned long long kMaxFetchedBytes = 1ull << 27;
 // Bytes of pixels of the images that continuous capturing has taken from its input and not yet
 // captured (in its queue, and those its workers capture): its fetching thread takes a next image
 // only while one more of the size of the last would fit beside them, or none is held. With the
-// workers' pixels below, a router's images and their intermediate results stay within a gigabyte.
+// workers' pixels below, a router's images and what their captures make stay within about a
+// gigabyte, measured as the process's peak resident memory: 0.95 GB for a router reading a file
+// fetcher of images of the most pixels with alpha, with every unit observed. A directory fetcher
+// adds the page it reads ahead (above): 1.5 GB for such images, 1.2 GB with no unit observed.
 constexpr unsigned long long kMaxQueuedBytes = 1ull << 28;
 // Pixels of the images that the workers of continuous capturing capture at once: a worker takes
 // the next image only while it fits beside those (or no other is being captured), so that workers

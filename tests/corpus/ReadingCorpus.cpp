@@ -496,4 +496,38 @@ std::vector<CorpusImage> DamagedDataBars(int count, unsigned seed) {
     return images;
 }
 
+CorpusImage LinearShape(const std::string& format, const std::string& data, double pixels, int rows, double degrees,
+                        int width, int height, int x, int y) {
+    static const Code* const kCodes[] = {&kCode128, &kCode39, &kCode93, &kCodabar, &kItf, &kEan8, &kEan13,
+                                         &kUpcA, &kUpcE, &kDataBar, &kDataBarExpanded};
+    const auto found = std::find_if(std::begin(kCodes), std::end(kCodes),
+                                    [&format](const Code* code) { return format == code->format; });
+    if (found == std::end(kCodes)) throw std::invalid_argument("no linear symbol of format " + format);
+    Code code = **found;
+    if (!data.empty()) {
+        if (code.symbology != BARCODE_CODE128 && code.symbology != BARCODE_C25INTER) {
+            throw std::invalid_argument(format + " holds the corpus's own data");
+        }
+        code.data = code.text = data.c_str();
+    }
+    cv::Mat symbol = Render(code, pixels, rows);
+    std::mt19937 unused;
+    if (degrees != 0) Turn(degrees)(symbol, unused);
+    const cv::Rect place(x - symbol.cols / 2, y - symbol.rows / 2, symbol.cols, symbol.rows);
+    if ((place & cv::Rect(0, 0, width, height)) != place) throw std::invalid_argument("the symbol leaves the page");
+    cv::Mat page(height, width, CV_8UC1, cv::Scalar(255));
+    symbol.copyTo(page(place));
+    CorpusImage image;
+    char module[16];
+    std::snprintf(module, sizeof module, "%g", pixels);
+    image.name = format + " at " + module + " px a module, turned " + std::to_string(static_cast<int>(degrees)) +
+                 " degrees, at (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(width) + " x " +
+                 std::to_string(height) + " px";
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(page.datastart, page.dataend);
+    image.expected.push_back({code.format, code.text});
+    return image;
+}
+
 } // namespace zembrix_corpus

@@ -44,4 +44,11 @@ std::vector<CorpusImage> ReadingCorpus();
 // that reading them ends.
 std::vector<CorpusImage> DamagedDataBars(int count, unsigned seed);
 
+// A linear symbol on its own, for tables of shapes: the corpus's symbol of the format named as
+// the decoder names it (ITF and Code 128 holding `data` where that is not empty), at `module`
+// pixels a module and `rows` modules high (0: its usual height), turned clockwise by `degrees`,
+// with its middle at (x, y) of a page of `width` by `height` pixels of paper.
+CorpusImage LinearShape(const std::string& format, const std::string& data, double module, int rows, double degrees,
+                        int width, int height, int x, int y);
+
 } // namespace zembrix_corpus

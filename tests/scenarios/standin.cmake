@@ -13,14 +13,20 @@ find_package(ZLIB REQUIRED)
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
   zembrix_reading_corpus zembrix_image_codec zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF
   ZLIB::ZLIB)
+# Shapes of symbols are measured against zxing-cpp read directly.
+target_link_libraries(standin_tests PRIVATE ZXing::ZXing)
+target_compile_definitions(standin_tests PRIVATE ZX_USE_UTF8)
 set(ZEMBRIX_STANDIN_ENVIRONMENT)
 if(ZEMBRIX_SANITIZE)
   # Freed memory waits in AddressSanitizer's quarantine, still resident: kept small, so that the
   # peak memory the tests measure is what the code holds.
   set(ZEMBRIX_STANDIN_ENVIRONMENT ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
 endif()
-add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*:Documents.*)
+add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*:Documents.*:ReadingShapes.*)
 set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# Tables of symbol shapes, each image read by zxing-cpp too: beside the rest.
+add_test(NAME standin.shapes COMMAND standin_tests --gtest_filter=ReadingShapes.*)
+set_tests_properties(standin.shapes PROPERTIES TIMEOUT 600 ${ZEMBRIX_STANDIN_ENVIRONMENT})
 # Large and long documents run on their own, beside the rest.
 add_test(NAME standin.documents COMMAND standin_tests --gtest_filter=Documents.*)
 set_tests_properties(standin.documents PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})

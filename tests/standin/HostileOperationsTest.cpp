@@ -437,80 +437,6 @@ std::string SmallImage() {
 
 Operation CaptureText(std::string pdf) { return Capture(Bytes(pdf.begin(), pdf.end()), false); }
 
-// A road a document takes to its first page, or every page; ImageIO tells a failure by its code.
-struct Road {
-    std::string name;
-    std::function<Operation(const TempDir&, const std::string&)> prepare;
-    bool tellsMessage;
-};
-
-std::vector<Road> Roads() {
-    const auto written = [](const TempDir& dir, const std::string& pdf) {
-        return dir.Write("page.pdf", Bytes(pdf.begin(), pdf.end()));
-    };
-    const auto imageIo = [](int code, const CImageData* image) {
-        std::unique_ptr<const CImageData> held(image);
-        return Answer{code, image != nullptr ? "image" : "no image"};
-    };
-    return {
-        {"captured from memory", [](const TempDir&, const std::string& pdf) { return CaptureText(pdf); }, true},
-        {"captured from its file",
-         [written](const TempDir& dir, const std::string& pdf) -> Operation {
-             const std::string path = written(dir, pdf);
-             return [path] {
-                 COrvantaRouter router;
-                 Patient(router);
-                 CCapturedResult* result = router.Capture(path.c_str());
-                 const Answer answer = Outcome(result);
-                 result->Release();
-                 return answer;
-             };
-         },
-         true},
-        {"captured as multiple pages",
-         [written](const TempDir& dir, const std::string& pdf) -> Operation {
-             const std::string path = written(dir, pdf);
-             return [path] {
-                 COrvantaRouter router;
-                 Patient(router);
-                 CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
-                 const Answer answer = Outcome(results->GetResult(0));
-                 results->Release();
-                 return answer;
-             };
-         },
-         true},
-        {"read by ImageIO from its file",
-         [written, imageIo](const TempDir& dir, const std::string& pdf) -> Operation {
-             const std::string path = written(dir, pdf);
-             return [path, imageIo] {
-                 int code = 0;
-                 CImageData* image = zembrix::utility::CImageIO().ReadFromFile(path.c_str(), &code);
-                 return imageIo(code, image);
-             };
-         },
-         false},
-        {"read by ImageIO from memory",
-         [imageIo](const TempDir&, const std::string& pdf) -> Operation {
-             return [pdf, imageIo] {
-                 int code = 0;
-                 CImageData* image = zembrix::utility::CImageIO().ReadFromMemory(
-                     reinterpret_cast<const unsigned char*>(pdf.data()), static_cast<int>(pdf.size()), &code);
-                 return imageIo(code, image);
-             };
-         },
-         false},
-        {"through a file fetcher",
-         [written](const TempDir& dir, const std::string& pdf) { return ThroughFileFetcher(written(dir, pdf)); }, true},
-        {"through a directory fetcher",
-         [written](const TempDir& dir, const std::string& pdf) {
-             written(dir, pdf);
-             return ThroughDirectoryFetcher(dir.path, "page.pdf");
-         },
-         true},
-    };
-}
-
 // Captures of one document on `threads` threads at once: the first failure heard.
 Operation CapturedOnThreads(std::string pdf, int threads) {
     return [pdf, threads] {
@@ -525,6 +451,53 @@ Operation CapturedOnThreads(std::string pdf, int threads) {
             if (answer.code != 0) return answer;
         }
         return answers.front();
+// --- image files through every road ---
+
+enum class Road { CaptureBytes, CaptureFile, CaptureMultiPages, ImageIOFile, ImageIOMemory, FileFetcher, DirectoryFetcher };
+
+const std::pair<Road, const char*> kRoads[] = {
+    {Road::CaptureBytes, "capture from memory"},
+    {Road::CaptureFile, "capture from the file"},
+    {Road::CaptureMultiPages, "every page captured"},
+    {Road::ImageIOFile, "the file read by ImageIO"},
+    {Road::ImageIOMemory, "read by ImageIO from memory"},
+    {Road::FileFetcher, "through the file fetcher"},
+    {Road::DirectoryFetcher, "through the directory fetcher"},
+};
+
+// The file `name` of the bytes `make` makes, read along `road`: the first failure, or what was read.
+std::function<Operation(const TempDir&)> Along(Road road, std::string name, std::function<Bytes()> make) {
+    return [road, name, make](const TempDir& dir) -> Operation {
+        const Bytes bytes = make();
+        const std::string path = dir.Write(name, bytes);
+        switch (road) {
+        case Road::CaptureBytes: return Capture(bytes, false);
+        case Road::FileFetcher: return ThroughFileFetcher(path);
+        case Road::DirectoryFetcher: return ThroughDirectoryFetcher(dir.path, name);
+        default: break;
+        }
+        return [road, path, bytes] {
+            if (road == Road::ImageIOFile || road == Road::ImageIOMemory) {
+                const zembrix::utility::CImageIO io;
+                int code = 0;
+                std::unique_ptr<CImageData> image(road == Road::ImageIOFile
+                                                      ? io.ReadFromFile(path.c_str(), &code)
+                                                      : io.ReadFromMemory(bytes.data(), static_cast<int>(bytes.size()), &code));
+                return Answer{code, image == nullptr ? "no image" : "an image"};
+            }
+            COrvantaRouter router;
+            Patient(router);
+            if (road == Road::CaptureFile) {
+                CCapturedResult* result = router.Capture(path.c_str());
+                const Answer answer = Outcome(result);
+                result->Release();
+                return answer;
+            }
+            CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
+            const Answer answer = Outcome(results->GetResult(0));
+            results->Release();
+            return answer;
+        };
     };
 }
 
@@ -663,6 +636,48 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"a TIFF of 16777217 rows", prepared(WriteAndRead(1, (1 << 24) + 1, IFF_TIFF)), 0,
                      "1x16777217 read back", 512, 60});
 
+    // JPEGs of many scans are refused once their scans pass the number or the blocks an image may
+    // have, before the work of the scans beyond: a scan of a few bytes walks all its blocks again.
+    const std::string manyScans = "JPEG image: it has more than the 500 scans";
+    const std::string manyBlocks = "JPEG image: its scans would decode more than the";
+    const struct {
+        int side;
+        int components;
+        bool smallLast;
+        int scans;
+        int code;
+        std::string inText;
+    } jpegs[] = {
+        {256, 3, true, 500, 0, ""},
+        {256, 3, true, 501, EC_IMAGE_READ_FAILED, manyScans},
+        {64, 3, true, 20000, EC_IMAGE_READ_FAILED, manyScans},
+        {64, 1, false, 20000, EC_IMAGE_READ_FAILED, manyBlocks},
+        {256, 3, false, 60, 0, ""},
+        {256, 3, false, 200, EC_IMAGE_READ_FAILED, manyBlocks},
+        {2048, 3, false, 60, 0, ""},
+        {2048, 3, false, 400, EC_IMAGE_READ_FAILED, manyBlocks},
+        {4096, 1, false, 20000, EC_IMAGE_READ_FAILED, manyBlocks},
+        {8192, 1, false, 2000, EC_IMAGE_READ_FAILED, manyBlocks},
+    };
+    for (const auto& jpeg : jpegs) {
+        const std::string name = "a progressive JPEG of " + std::to_string(jpeg.side) + "x" + std::to_string(jpeg.side) +
+                                 (jpeg.components == 1 ? " gray" : jpeg.smallLast ? " colour, a colour scan" : " colour") +
+                                 " in " + std::to_string(jpeg.scans) + " scans";
+        cases.push_back({name,
+                         [side = jpeg.side, components = jpeg.components, smallLast = jpeg.smallLast,
+                          scans = jpeg.scans](const TempDir&) {
+                             return Capture(JpegOfScans(side, side, components, scans, smallLast), false);
+                         },
+                         jpeg.code, jpeg.inText, 256, 30});
+    }
+    // The file of minutes found first, along every road that reads a file; ImageIO tells only the code.
+    for (const auto& [road, along] : kRoads) {
+        const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
+        cases.push_back({std::string("a progressive JPEG of 4096x4096 white in 20000 scans, ") + along,
+                         Along(road, "scans.jpg", [] { return JpegOfScans(4096, 4096, 1, 20000); }), EC_IMAGE_READ_FAILED,
+                         io ? "no image" : manyBlocks, 256, 30});
+    }
+
     // Pages of the most pixels: captures and routers stay within a gigabyte.
     const std::string passes = "it would pass the " + std::to_string(kMaxCaptureBytes) + " bytes";
     cases.push_back({"a page of the most pixels with alpha",
@@ -756,10 +771,15 @@ std::vector<HostileCase> HostileCases() {
                      pdf(PageOfImage("/Width 300 /Height 300 /Filter [/FlateDecode /DCTDecode]",
                                      Deflated(JpegClaiming(40000)))),
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
-    for (const Road& road : Roads()) {
-        cases.push_back({"a PDF page of forms drawing forms twice, 34 deep, " + road.name,
-                         [road, leaf](const TempDir& dir) { return road.prepare(dir, FormsFanningOut(34, leaf)); },
-                         EC_IMAGE_READ_FAILED, road.tellsMessage ? operations : "", 128, 60});
+    for (const auto& [road, along] : kRoads) {
+        const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
+        cases.push_back({"a PDF page of forms drawing forms twice, 34 deep, " + std::string(along),
+                         Along(road, "forms.pdf",
+                               [leaf] {
+                                   const std::string text = FormsFanningOut(34, leaf);
+                                   return Bytes(text.begin(), text.end());
+                               }),
+                         EC_IMAGE_READ_FAILED, io ? "no image" : operations, 128, 60});
     }
     return cases;
 }

@@ -77,7 +77,7 @@ unsigned Scale(unsigned value, unsigned maximum) { return value * 255 / maximum;
 // Grey images, and NV21 through its luminance plane, are read where they are, without a copy.
 // Binary images have one bit per pixel, the highest bit first; a set bit is white, or black when
 // inverted. Colour images hold their channels in the order of their names, 16-bit pixels in
-// little-endian order.
+// little-endian order; pixels with alpha are laid over white.
 cv::Mat Luminance(const CImageData& image) {
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -131,9 +131,11 @@ cv::Mat Luminance(const CImageData& image) {
             return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
                 return static_cast<std::uint8_t>(ZXing::RGBToLum(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
             });
-        default:  // IPF_ARGB_8888
+        default:  // IPF_ARGB_8888, over white paper, as a viewer shows it
             return Convert(bytes, width, height, stride, [](const unsigned char* row, int x) {
-                return static_cast<std::uint8_t>(ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+                const unsigned alpha = row[4 * x];
+                const unsigned luminance = ZXing::RGBToLum(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
+                return static_cast<std::uint8_t>((luminance * alpha + 255 * (255 - alpha) + 127) / 255);
             });
     }
 }
@@ -389,7 +391,7 @@ constexpr int kDownscaleThreshold = 500;
 constexpr int kDownscaleFactor = 3;
 // Rows read per pass and layer, evenly spread; zxing reads as many when it tries hard.
 constexpr int kLinesPerPass = 512;
-// zxing's run lengths are 16 bits: a longer line is left to the smaller layers.
+// zxing's run lengths are 16 bits: no line it reads is longer.
 constexpr int kLongestLine = 65535;
 // A stretch too short for any linear symbol is not read; a row yields at most this many symbols.
 constexpr int kShortestStretch = 24;
@@ -772,8 +774,10 @@ ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
 // not: one that zxing reads only by joining rows (stacked DataBar), and on two rows at least, as
 // zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
 // reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
-// already in the same direction is not taken again this way.
-void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& result, std::vector<Found>& symbols) {
+// already in the same direction is not taken again this way. `offset` is where the lines read
+// start along the layer's.
+void KeepStackedDataBar(const Layer& layer, bool across, int offset, const ZXing::Result& result,
+                        std::vector<Found>& symbols) {
     if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
         return;
     }
@@ -791,19 +795,30 @@ void KeepStackedDataBar(const Layer& layer, bool across, const ZXing::Result& re
     found.scale = layer.scale;
     for (int corner = 0; corner < 4; ++corner) {
         // zxing gives the corners where they lie, mirrored along with the columns it read.
-        found.corners[corner] = ToImage(layer, across, result.position()[corner].x, result.position()[corner].y);
+        found.corners[corner] =
+            ToImage(layer, across, offset + result.position()[corner].x, result.position()[corner].y);
     }
     Keep(std::move(found), symbols);
 }
 
-// Reads the lines of `lines`, the layer's rows or, `across`, its columns.
-void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXing::DecodeHints& hints,
-               std::vector<Found>& symbols) {
+// Reads the lines of `lines`, the layer's rows or, `across`, its columns, or a stretch of them
+// that starts `offset` pixels along them.
+void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offset, const ZXing::DecodeHints& hints,
+                std::vector<Found>& symbols) {
     if (lines.cols > kLongestLine || lines.rows < 1) return;
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
     ReadPass(lines, step / 2, step, hints, hits, stacked);
+    const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
+    if (lines.rows >= kEveryRowBelow && !dataBars.empty()) {
+        // The bands of the pass keep apart the pairs of a GS1 DataBar that no line crosses whole
+        // (turned, or stacked) where it spans two of them: all the lines at once as well, as zxing
+        // reads a page, every few lines.
+        ZXing::DecodeHints dataBarHints = hints;
+        const ZXing::Result result = ReadOne(View(lines), dataBarHints.setFormats(dataBars));
+        if (result.isValid() && result.lineCount() > 1) stacked.push_back(result);
+    }
     const auto byLine = [](const Hit& a, const Hit& b) { return a.line < b.line; };
     std::stable_sort(hits.begin(), hits.end(), byLine);
     std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
@@ -830,10 +845,10 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         if (reading.hits.size() < 2) continue;
         const Hit& first = hits[reading.top];
         const Hit& last = hits[reading.bottom];
-        const ZXing::PointI a = ToImage(layer, across, first.start, first.line);
-        const ZXing::PointI b = ToImage(layer, across, first.end, first.line);
-        const ZXing::PointI c = ToImage(layer, across, last.end, last.line);
-        const ZXing::PointI d = ToImage(layer, across, last.start, last.line);
+        const ZXing::PointI a = ToImage(layer, across, offset + first.start, first.line);
+        const ZXing::PointI b = ToImage(layer, across, offset + first.end, first.line);
+        const ZXing::PointI c = ToImage(layer, across, offset + last.end, last.line);
+        const ZXing::PointI d = ToImage(layer, across, offset + last.start, last.line);
         // The symbol's top edge is the one on its left as it reads.
         const long long normalX = b.y - a.y;
         const long long normalY = -(b.x - a.x);
@@ -849,7 +864,19 @@ void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXin
         std::copy(std::begin(corners), std::end(corners), found.corners);
         Keep(std::move(found), symbols);
     }
-    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, result, symbols);
+    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, offset, result, symbols);
+}
+
+// Reads the lines of `lines`, the layer's rows or, `across`, its columns. Lines longer than zxing's
+// runs can span are read in windows that overlap by half of one: a symbol up to half a window
+// long lies whole in one of them, and one read in two is one symbol to Keep.
+void ReadLines(const Layer& layer, const cv::Mat& lines, bool across, const ZXing::DecodeHints& hints,
+               std::vector<Found>& symbols) {
+    for (int from = 0;; from += kLongestLine / 2) {
+        const int to = std::min(lines.cols, from + kLongestLine);
+        ReadWindow(layer, lines.colRange(from, to), across, from, hints, symbols);
+        if (to == lines.cols) break;
+    }
 }
 
 ZXing::EanAddOnSymbol DecoderAddOnMode(AddOnMode mode) {
@@ -898,6 +925,52 @@ void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
     }
 }
 
+// Whether `part` is a reading of a part of `whole`, both linear: the same format, a shorter text
+// that the other's holds, and every corner on the bars of the other. A line across some of the
+// bars of a turned symbol, in through its top or bottom edge, can read as a shorter symbol (ITF
+// above all, whose stretches read alike); such lines lie beyond the lines that cross the whole
+// symbol, between its start and end edges drawn on along its bars, less than its length away.
+bool PartOf(const Found& part, const Found& whole) {
+    if (part.format != whole.format || part.scale == 0 || whole.scale == 0) return false;
+    const std::string text = part.result.text();
+    const std::string wholeText = whole.result.text();
+    if (text.size() >= wholeText.size() || wholeText.find(text) == std::string::npos) return false;
+    const ZXing::PointI (&c)[4] = whole.corners;
+    if (c[0] == c[3] || c[1] == c[2]) return false;
+    const double length = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
+    // How far `point` lies on the side of the line from `from` to `to` that `inner` is on.
+    const auto inside = [](const ZXing::PointI& from, const ZXing::PointI& to, const ZXing::PointI& inner,
+                           const ZXing::PointI& point) {
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        const double norm = std::hypot(dx, dy);
+        const auto side = [&](const ZXing::PointI& p) { return (dx * (p.y - from.y) - dy * (p.x - from.x)) / norm; };
+        return side(inner) < 0 ? -side(point) : side(point);
+    };
+    std::vector<cv::Point> quadrilateral;
+    for (const ZXing::PointI& corner : c) quadrilateral.emplace_back(corner.x, corner.y);
+    // Corners lie on the lines read, or the middles of their blocks.
+    const double slack = std::max({1, part.scale, whole.scale});
+    return std::all_of(std::begin(part.corners), std::end(part.corners), [&](const ZXing::PointI& point) {
+        const cv::Point2f at(static_cast<float>(point.x), static_cast<float>(point.y));
+        return inside(c[0], c[3], c[1], point) >= -slack && inside(c[1], c[2], c[0], point) >= -slack &&
+               cv::pointPolygonTest(quadrilateral, at, true) >= -length;
+    });
+}
+
+// The symbols without the readings of parts of others.
+void DropParts(std::vector<Found>& symbols) {
+    std::vector<bool> part(symbols.size(), false);
+    for (std::size_t one = 0; one < symbols.size(); ++one) {
+        for (std::size_t other = 0; other < symbols.size() && !part[one]; ++other) {
+            part[one] = other != one && PartOf(symbols[one], symbols[other]);
+        }
+    }
+    std::size_t index = 0;
+    symbols.erase(std::remove_if(symbols.begin(), symbols.end(), [&](const Found&) { return part[index++]; }),
+                  symbols.end());
+}
+
 } // namespace
 
 cv::Mat BarcodeLuminance(const CImageData& image) { return Luminance(image); }
@@ -935,6 +1008,7 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
             if (!area.Empty()) {
                 if (!(wanted & kMatrix).empty()) ReadMatrix(area.Pixels(), wanted & kMatrix, symbols);
                 if (!(wanted & kLinear).empty()) ReadLinear(area.Pixels(), wanted & kLinear, options, symbols);
+                DropParts(symbols);
                 for (Found& found : symbols) {
                     for (ZXing::PointI& corner : found.corners) corner = area.ToImage(corner);
                 }

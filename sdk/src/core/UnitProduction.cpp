@@ -112,11 +112,16 @@ void Luminance(const CImageData& image, cv::Mat& gray) {
         bands(CV_8UC3, [](const cv::Mat& from, cv::Mat& to) { cv::cvtColor(from, to, cv::COLOR_RGB2GRAY); });
         break;
     case basic_structures::IPF_ARGB_8888:
+        // Over white paper, as a viewer shows it: gray * alpha / 255 + 255 - alpha.
         bands(CV_8UC4, [](const cv::Mat& from, cv::Mat& to) {
             cv::Mat rgb(from.rows, from.cols, CV_8UC3);
-            const int pairs[] = {1, 0, 2, 1, 3, 2};
-            cv::mixChannels(&from, 1, &rgb, 1, pairs, 3);
+            cv::Mat alpha(from.rows, from.cols, CV_8UC1);
+            cv::Mat parts[] = {alpha, rgb};
+            const int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
+            cv::mixChannels(&from, 1, parts, 2, pairs, 4);
             cv::cvtColor(rgb, to, cv::COLOR_RGB2GRAY);
+            cv::multiply(to, alpha, to, 1.0 / 255);
+            cv::add(to, cv::Scalar(255) - alpha, to);
         });
         break;
     case basic_structures::IPF_RGB_565:

@@ -33,8 +33,13 @@ constexpr int kDefaultParallelTasks = 4;
 constexpr int kMostParallelTasks = 64;
 // The fewest images fetched ahead of the workers, however few they are.
 constexpr std::size_t kLeastQueued = 16;
-// How long the fetching thread waits before it asks an empty source again.
-constexpr std::chrono::milliseconds kEmptySourcePause{2};
+constexpr char kRunningMessage[] = "Capturing is running already.";
+constexpr char kNoInputMessage[] = "No image source adapter is set.";
+// How long the fetching thread waits before it asks an empty source again: the first time, and at
+// most, the wait doubling in between. An image added to the source's buffer ends the wait at once;
+// the longest wait bounds how late an image that comes by another road is taken.
+constexpr std::chrono::milliseconds kFirstEmptySourcePause{2};
+constexpr std::chrono::milliseconds kLongestEmptySourcePause{50};
 
 // Gives back the reference a getter answered, whatever the counted type.
 template <typename T>
@@ -67,6 +72,8 @@ public:
             replaced = input;
             input = adapter;
         }
+        // A fetching thread waiting on the old input asks the new one at once.
+        doorbell->Ring();
         if (replaced != nullptr && replaced != adapter) gate.WaitUntilIdle(replaced);
         return EC_OK;
     }
@@ -113,17 +120,17 @@ public:
         std::uint64_t ending = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (pending != nullptr || (running && !stopRequested && !fetchDone)) {
-                message = "Capturing is running already.";
+            switch (AskStart(template_, inside || OwnThread())) {
+            case StartStep::kRunningAlready:
+                message = kRunningMessage;
                 return EC_CAPTURING_RUNNING;
-            }
-            if (input == nullptr) {
-                message = "No image source adapter is set.";
+            case StartStep::kNoInput:
+                message = kNoInputMessage;
                 return EC_NULL_POINTER;
-            }
-            if (running && (inside || OwnThread())) {
-                pending = std::make_unique<settings::Template>(template_);
+            case StartStep::kKept:
                 return EC_OK;
+            case StartStep::kLaunch:
+                break;
             }
             ending = run;
         }
@@ -132,11 +139,11 @@ public:
         std::uint64_t started = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (running || pending != nullptr) {
-                message = "Capturing is running already.";
+            if (!StartRun(template_)) {
+                message = kRunningMessage;
                 return EC_CAPTURING_RUNNING;
             }
-            started = Prepare(template_);
+            started = run;
         }
         Launch();
         if (waitForThreadExit && !inside) JoinRuns(started);
@@ -149,20 +156,8 @@ public:
         std::uint64_t stopped = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            // A start kept for later does not happen.
-            pending.reset();
+            StopRun(waitForRemainingTasks, dropped);
             stopped = run;
-            if (running) {
-                stopRequested = true;
-                paused = false;
-                if (!waitForRemainingTasks) {
-                    dropRemaining = true;
-                    dropped.swap(tasks);
-                    for (const auto& image : dropped) heldBytes -= BytesOf(*image);
-                }
-                changed.notify_all();
-                fetcherChanged.notify_all();
-            }
         }
         dropped.clear();
         if (waitForThreadExit && !CallGate::InsideCall()) JoinRuns(stopped);
@@ -171,7 +166,7 @@ public:
     void Pause() {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (!running || stopRequested || fetchDone || paused) return;
+            if ((life != Life::kStarting && life != Life::kRunning) || paused) return;
             paused = true;
         }
         ReportCapture(CSS_PAUSED);
@@ -180,7 +175,7 @@ public:
     void Resume() {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (!running || !paused) return;
+            if (life == Life::kStopped || !paused) return;
             paused = false;
             fetcherChanged.notify_all();
         }
@@ -239,8 +234,93 @@ private:
                            [self](const RouterThread& entry) { return entry.thread.get_id() == self; });
     }
 
-    // Sets up the next run, under the lock while no run is: answers its number.
-    std::uint64_t Prepare(const settings::Template& template_) {
+    // --- the run's life: `life` changes only in the functions of this block, under the mutex ---
+    //
+    // kStopped: no run; the threads of runs before may still be returning. kStarting: a start has
+    // set the run up and tells CSS_STARTED while it launches the threads. kRunning: the threads fetch
+    // and capture. kStopping: asked to stop, or its input ran dry; the threads wind down and the last
+    // one tells CSS_STOPPED. kStartKept: stopping, with a start kept for later (asked for inside a
+    // callback), which the last thread carries out once it has told CSS_STOPPED, or tells as failed.
+    enum class Life { kStopped, kStarting, kRunning, kStopping, kStartKept };
+    enum class StartStep { kRunningAlready, kNoInput, kKept, kLaunch };
+
+    // A start asked for: refused while a run goes on or a start is kept already, kept while the run
+    // before stops when the caller may not wait for its threads, launched otherwise (StartRun, after
+    // the caller waited for the run before).
+    StartStep AskStart(const settings::Template& template_, bool mayNotWait) {
+        if (life == Life::kStarting || life == Life::kRunning || life == Life::kStartKept) {
+            return StartStep::kRunningAlready;
+        }
+        if (input == nullptr) return StartStep::kNoInput;
+        if (life == Life::kStopping && mayNotWait) {
+            kept = std::make_unique<settings::Template>(template_);
+            life = Life::kStartKept;
+            return StartStep::kKept;
+        }
+        return StartStep::kLaunch;
+    }
+
+    // Sets up the next run unless another start came first: kStopped to kStarting.
+    bool StartRun(const settings::Template& template_) {
+        if (life != Life::kStopped) return false;
+        Prepare(template_);
+        life = Life::kStarting;
+        return true;
+    }
+
+    // The threads are launched: kStarting to kRunning, unless a stop came meanwhile (a listener of
+    // CSS_STARTED stopping it). Answers false when no thread could be made: the run is over.
+    bool Launched() {
+        if (liveThreads == 0) return false;
+        if (life == Life::kStarting) life = Life::kRunning;
+        if (liveThreads == 1) {
+            // Only the fetching thread: nobody would capture what it fetches.
+            std::deque<std::unique_ptr<CImageData>> none;
+            StopRun(false, none);
+        }
+        return true;
+    }
+
+    // A stop drops the start kept for later, and asks a run that goes on to wind down; the images
+    // not captured yet go to `dropped` unless `waitForRemainingTasks`.
+    void StopRun(bool waitForRemainingTasks, std::deque<std::unique_ptr<CImageData>>& dropped) {
+        kept.reset();
+        if (life == Life::kStopped) return;
+        life = Life::kStopping;
+        stopRequested = true;
+        paused = false;
+        if (!waitForRemainingTasks) {
+            dropRemaining = true;
+            dropped.swap(tasks);
+            for (const auto& image : dropped) heldBytes -= BytesOf(*image);
+        }
+        changed.notify_all();
+        fetcherChanged.notify_all();
+        doorbell->Ring();
+    }
+
+    // The fetching thread is done: the input ran dry, or the run was asked to stop.
+    void FetcherDone() {
+        fetchDone = true;
+        if (life == Life::kRunning) life = Life::kStopping;
+        changed.notify_all();
+    }
+
+    // The last thread has told CSS_STOPPED: the run is over, and a start kept for later launches
+    // now (kStarting) or, without an input to run on, is answered to be told as failed.
+    enum class Ended { kStopped, kKeptStarts, kKeptFails };
+    Ended RunEnded() {
+        changed.notify_all();
+        std::unique_ptr<settings::Template> next = std::move(kept);
+        life = Life::kStopped;
+        if (next == nullptr) return Ended::kStopped;
+        if (input == nullptr) return Ended::kKeptFails;
+        StartRun(*next);
+        return Ended::kKeptStarts;
+    }
+
+    // Sets up the next run's parameters, while no thread of a run reads them.
+    void Prepare(const settings::Template& template_) {
         chosen = template_;
         const tagSimplifiedOrvantaSettings simplified = settings::ValuesOf(chosen).simplified;
         const int tasks = simplified.maxParallelTasks;
@@ -248,14 +328,15 @@ private:
         interval = std::chrono::milliseconds(simplified.minImageCaptureInterval);
         maxQueued = std::max(static_cast<std::size_t>(workers) * 2, kLeastQueued);
         refillAt = maxQueued / 2;
-        running = true;
         stopRequested = false;
         dropRemaining = false;
         paused = false;
         fetchDone = false;
         liveThreads = 0;
-        return ++run;
+        ++run;
     }
+
+    // --- the threads ---
 
     // Tells the listeners of the prepared run on the calling thread, then starts its threads; the
     // threads of runs before that are done go their own way, so that no start waits for them.
@@ -263,33 +344,30 @@ private:
         filters.ForEach([](CCapturedResultFilter* filter) { filter->ClearStatus(); });
         ReportCapture(CSS_STARTED);
         const std::shared_ptr<Engine> self = shared_from_this();
-        std::lock_guard<std::mutex> lock(mutex);
-        for (auto entry = threads.begin(); entry != threads.end();) {
-            if (!entry->done || entry->claimed) {
-                ++entry;
-                continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (auto entry = threads.begin(); entry != threads.end();) {
+                if (!entry->done || entry->claimed) {
+                    ++entry;
+                    continue;
+                }
+                entry->thread.detach();
+                entry = threads.erase(entry);
             }
-            entry->thread.detach();
-            entry = threads.erase(entry);
-        }
-        try {
-            threads.push_back({std::thread([self] { self->Runs([&] { self->FetchLoop(); }); }), run});
-            ++liveThreads;
-            for (int index = 0; index < workers; ++index) {
-                threads.push_back({std::thread([self] { self->Runs([&] { self->WorkLoop(); }); }), run});
+            try {
+                threads.push_back({std::thread([self] { self->Runs([&] { self->FetchLoop(); }); }), run});
                 ++liveThreads;
+                for (int index = 0; index < workers; ++index) {
+                    threads.push_back({std::thread([self] { self->Runs([&] { self->WorkLoop(); }); }), run});
+                    ++liveThreads;
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads than asked for: what runs finishes the run.
             }
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for: what runs finishes the run.
-            if (liveThreads == 0) running = false;
+            if (Launched()) return;
         }
-        if (liveThreads == 1) {
-            // Only the fetching thread: nobody would capture what it fetches.
-            stopRequested = true;
-            dropRemaining = true;
-            changed.notify_all();
-            fetcherChanged.notify_all();
-        }
+        // No thread could be made: the run ends here.
+        End();
     }
 
     // A thread's whole life: its loop, then a mark that it is done with the router.
@@ -336,6 +414,7 @@ private:
         bool available = false;
         bool exhausted = false;
         bool fetchedOnce = false;
+        std::chrono::milliseconds emptyPause = kFirstEmptySourcePause;
         std::chrono::steady_clock::time_point lastFetch;
         for (;;) {
             {
@@ -353,10 +432,14 @@ private:
                     break;
                 }
             }
-            std::unique_ptr<CImageData> image(
-                CallInput<CImageData*>(nullptr, [](CImageSourceAdapter* adapter) { return adapter->GetImage(); }));
+            const unsigned long long rings = doorbell->Rings();
+            std::unique_ptr<CImageData> image(CallInput<CImageData*>(nullptr, [this](CImageSourceAdapter* adapter) {
+                standin::RingOnImageAdded(adapter, doorbell);
+                return adapter->GetImage();
+            }));
             if (image != nullptr) {
                 fetchedOnce = true;
+                emptyPause = kFirstEmptySourcePause;
                 lastFetch = std::chrono::steady_clock::now();
                 if (!available) {
                     available = true;
@@ -377,8 +460,13 @@ private:
                 break;
             }
             available = false;
-            std::unique_lock<std::mutex> lock(mutex);
-            if (fetcherChanged.wait_for(lock, kEmptySourcePause, [this] { return stopRequested; })) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopRequested) break;
+            }
+            // Rung by an image added since the rings were read, or by a stop.
+            doorbell->WaitPast(rings, emptyPause);
+            emptyPause = std::min(emptyPause * 2, kLongestEmptySourcePause);
         }
         if (exhausted) ReportSource(ISS_EXHAUSTED);
         CallInput(0, [](CImageSourceAdapter* adapter) {
@@ -387,8 +475,7 @@ private:
         });
         {
             std::lock_guard<std::mutex> lock(mutex);
-            fetchDone = true;
-            changed.notify_all();
+            FetcherDone();
         }
         Finish();
     }
@@ -444,26 +531,38 @@ private:
         Finish();
     }
 
-    // The last thread of a run reports it stopped, and starts the run that a callback asked for
-    // meanwhile, if any.
     void Finish() {
-        bool last = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            last = --liveThreads == 0;
+            if (--liveThreads != 0) return;
         }
-        if (!last) return;
+        End();
+    }
+
+    // The run ends on its last thread (or on the starting one, when no thread could be made): it
+    // tells CSS_STOPPED, then carries out the start kept for later, or tells the receivers that it
+    // failed, with the code and message that the start would have answered.
+    void End() {
         ReportCapture(CSS_STOPPED);
+        Ended ended = Ended::kStopped;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            running = false;
-            changed.notify_all();
-            if (pending == nullptr) return;
-            const std::unique_ptr<settings::Template> next = std::move(pending);
-            if (input == nullptr) return;
-            Prepare(*next);
+            ended = RunEnded();
         }
-        Launch();
+        if (ended == Ended::kKeptStarts) {
+            Launch();
+        } else if (ended == Ended::kKeptFails) {
+            TellFailedStart(EC_NULL_POINTER, kNoInputMessage);
+        }
+    }
+
+    void TellFailedStart(int code, const char* message) {
+        try {
+            Counted<CCapturedResult> failed(capture::MakeErrorResult(code, message));
+            receivers.ForEach([&](CCapturedResultReceiver* receiver) { receiver->OnCapturedResultReceived(failed.get()); });
+        } catch (...) {
+            // No memory for the result: nothing can be told.
+        }
     }
 
     // One image through the same capture as a single-shot capture, then the filters and receivers.
@@ -558,16 +657,20 @@ private:
     std::condition_variable fetcherChanged;
     // Calls into the input.
     CallGate gate;
+    // Rung by the input's buffer when an image is added, and by whatever the fetching thread must
+    // not sleep through while its input has none.
+    const std::shared_ptr<standin::Doorbell> doorbell = std::make_shared<standin::Doorbell>();
     COrvantaRouter* owner;
     CImageSourceAdapter* input = nullptr;
 
-    // The run. `running` lasts from Start until the last thread has reported CSS_STOPPED; `run`
-    // numbers the runs, the latest last.
-    bool running = false;
+    Life life = Life::kStopped;
+    // Numbers the runs, the latest last.
     std::uint64_t run = 0;
     int workers = 0;
-    // A start asked for inside a callback while a run was ending.
-    std::unique_ptr<settings::Template> pending;
+    // The template of the start kept for later, in kStartKept.
+    std::unique_ptr<settings::Template> kept;
+    // What the threads of the run go by: asked to stop, dropping what is not captured yet, paused,
+    // the fetching thread done.
     bool stopRequested = false;
     bool dropRemaining = false;
     bool paused = false;

@@ -265,7 +265,10 @@ public final class OrvantaRouter extends NativeObject {
      * told {@link CaptureState#CSS_STARTED} on this thread, and it returns at once. Outside
      * callbacks it first waits for a run that is still stopping; called from a callback it waits
      * for no thread: such a start is kept until that run has stopped, and the run's last thread
-     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it).
+     * then starts capturing and tells the listeners (a stop asked for meanwhile drops it). A kept
+     * start that can no longer run, since the input was taken away meanwhile, fails there: the
+     * receivers get a {@link CapturedResult} whose error code and message are those that this
+     * method throws without input ({@link ErrorCode#EC_NULL_POINTER}), and no run starts.
      *
      * @return code {@link ErrorCode#EC_OK}
      * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
@@ -396,7 +399,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON text; on an error the templates
-     * stay as they were.
+     * stay as they were. The text, the built-in templates and every parameter with its type and
+     * default are described with the package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param content the JSON text
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -415,7 +419,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON file; on an error the
-     * templates stay as they were.
+     * templates stay as they were. The text is that of {@link #initSettings}, described with the
+     * package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param filePath the file
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -434,7 +439,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The settings of one template as JSON text, or of all templates for a null or empty name;
-     * only the parameters that the template sets are written.
+     * only the parameters that the template sets are written (the package's
+     * <a href="package-summary.html#settings-templates">settings templates</a> list them).
      *
      * @param templateName the template, or null
      * @return the JSON text
@@ -513,7 +519,7 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The simplified settings of the named template, or of the capturing template for a null or
-     * empty name.
+     * empty name: most of its parameters (the package's <a href="package-summary.html#settings-templates">settings templates</a> tell which).
      *
      * @param templateName the template, or null
      * @return a copy of the settings, to change and give to {@link #updateSettings}
@@ -550,7 +556,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Restores the built-in templates.
+     * Restores the built-in templates ({@code Default}, {@code ReadBarcodes}, {@code ReadTextLines}
+     * and {@code NormalizeDocument}, described with the package's <a href="package-summary.html#settings-templates">settings templates</a>) and makes
+     * {@code Default} the capturing template.
      *
      * @throws NullPointerException when the router is closed
      */

@@ -341,6 +341,20 @@ public abstract class ImageSourceAdapter extends NativeObject {
         });
     }
 
+    /**
+     * Called by the bridge when it makes an adapter's peer: whether the adapter's class has a
+     * {@link #getImage()} of its own. Without one, a router takes the buffer's images itself, with
+     * no call into Java and no Java image made for each (which would hold the pixels until the
+     * collector found it).
+     */
+    static boolean overridesGetImage(ImageSourceAdapter adapter) {
+        try {
+            return adapter.getClass().getMethod("getImage").getDeclaringClass() != ImageSourceAdapter.class;
+        } catch (NoSuchMethodException | SecurityException e) {
+            return true;
+        }
+    }
+
     /** Called by the bridge to give a native adapter made elsewhere a Java object. */
     static ImageSourceAdapter createImageSourceAdapterFromInstance(long instance) {
         return new ImageSourceAdapterInner(instance);

@@ -99,7 +99,11 @@ public final class ExitFromCallback {
             });
         }
         for (OrvantaRouter router : routers) {
-            router.startCapturing(Sources.TEMPLATE);
+            try {
+                router.startCapturing(Sources.TEMPLATE);
+            } catch (OrvantaException running) {
+                // The first router's callbacks started this one already.
+            }
         }
         restarted.await();
         if (!how.fromCallback) {

@@ -7,10 +7,14 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.lifetimes.Sources.Alive;
+import com.zembrix.pul.CaptureState;
+import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaException;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.RouterControl;
@@ -18,19 +22,26 @@ import com.zembrix.test.Waits;
 import com.zembrix.utility.ImageProcessor;
 import java.lang.ref.WeakReference;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 import java.util.concurrent.ArrayBlockingQueue;
 import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.LinkedBlockingQueue;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.function.Consumer;
 import java.util.stream.Stream;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.EnumSource;
 import org.junit.jupiter.params.provider.MethodSource;
 import org.junit.jupiter.api.Test;
 
 /**
- * Starts that fail hold nothing; a producer waiting for room returns when its adapter is closed or
+ * Starts that fail hold nothing, and a start kept for later that can no longer run is told as
+ * failed; a producer waiting for room returns when its adapter is closed or
  * cleared; a native image closed on another thread while an adapter takes it is never read freed.
  */
 class StartsAndImagesTest {
@@ -64,6 +75,63 @@ class StartsAndImagesTest {
         Waits.collectUntil(() -> sampled.stream().allMatch(ref -> ref.get() == null) && Alive.now().equals(before));
         assertEquals(0, sampled.stream().filter(ref -> ref.get() != null).count(), "sampled routers alive");
         assertEquals(before, Alive.now());
+    }
+
+    enum TakenAway { IN_THE_SAME_CALLBACK, FROM_ANOTHER_THREAD }
+
+    // A receiver stops its router and starts it again, which is kept until the run has stopped; the
+    // input goes meanwhile, so the kept start cannot run: the receivers are told so with the code
+    // and message of a start without input, and no run starts.
+    @ParameterizedTest(name = "input taken away {0}")
+    @EnumSource(TakenAway.class)
+    void aStartKeptForLaterThatCannotRunIsToldToTheReceivers(TakenAway where) throws Exception {
+        Sources.leavesNothingAlive(() -> {
+            try (OrvantaRouter router = new OrvantaRouter(); Sources.Fetching adapter = new Sources.Fetching()) {
+                router.initSettings(Sources.SETTINGS);
+                router.setInput(adapter);
+                List<Integer> states = Collections.synchronizedList(new ArrayList<>());
+                router.addCaptureStateListener(states::add);
+                AtomicBoolean first = new AtomicBoolean();
+                AtomicInteger keptCode = new AtomicInteger(-1);
+                CountDownLatch kept = new CountDownLatch(1);
+                CountDownLatch takenAway = new CountDownLatch(1);
+                BlockingQueue<String> told = new LinkedBlockingQueue<>();
+                router.addResultReceiver(new CapturedResultReceiver() {
+                    @Override
+                    public void onCapturedResultReceived(CapturedResult result) {
+                        try (result) {
+                            if (result.getErrorCode() != ErrorCode.EC_OK) {
+                                told.add(result.getErrorCode() + " " + result.getErrorString());
+                                return;
+                            }
+                            if (!first.compareAndSet(false, true)) {
+                                return;
+                            }
+                            router.stopCapturing(false, false);
+                            keptCode.set(router.startCapturing(Sources.TEMPLATE).getErrorCode());
+                            if (where == TakenAway.IN_THE_SAME_CALLBACK) {
+                                router.setInput(null);
+                                return;
+                            }
+                            kept.countDown();
+                            takenAway.await();
+                        } catch (InterruptedException e) {
+                            Thread.currentThread().interrupt();
+                        }
+                    }
+                });
+                router.startCapturing(Sources.TEMPLATE);
+                if (where == TakenAway.FROM_ANOTHER_THREAD) {
+                    kept.await();
+                    router.setInput(null);
+                    takenAway.countDown();
+                }
+                assertEquals(ErrorCode.EC_NULL_POINTER + " No image source adapter is set.",
+                        told.poll(30, TimeUnit.SECONDS));
+                assertEquals(ErrorCode.EC_OK, keptCode.get(), "the start in the callback was kept");
+                assertEquals(List.of(CaptureState.CSS_STARTED, CaptureState.CSS_STOPPED), states);
+            }
+        });
     }
 
     static Stream<Arguments> wakings() {
