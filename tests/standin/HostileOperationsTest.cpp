@@ -376,31 +376,42 @@ std::string Deflated(const std::string& raw) {
     return packed;
 }
 
-// A progressive JPEG of 16 by 16 gray pixels whose frame claims `side` by `side`.
-std::string JpegClaiming(int side) {
+// A sequential scan of each component on its own, in turn.
+const jpeg_scan_info kScanEach[] = {
+    {1, {0, 0, 0, 0}, 0, 63, 0, 0}, {1, {1, 0, 0, 0}, 0, 63, 0, 0}, {1, {2, 0, 0, 0}, 0, 63, 0, 0}};
+
+// A JPEG of 16 by 16 pixels in several scans (progressive and gray, or colour in a sequential scan
+// for each component) whose frame claims `side` by `side`.
+std::string JpegClaiming(int side, bool scanEach = false) {
     Bytes jpeg = JpegOf(
-        16, 16, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+        16, 16, scanEach ? 3 : 1, scanEach ? JCS_RGB : JCS_GRAYSCALE,
+        [scanEach](jpeg_compress_struct& info) {
+            if (!scanEach) {
+                jpeg_simple_progression(&info);
+                return;
+            }
+            info.scan_info = kScanEach;
+            info.num_scans = 3;
+        },
         [](int y, Bytes& row) {
             for (std::size_t x = 0; x < row.size(); ++x) row[x] = (x + y) % 2 != 0 ? 255 : 0;
         });
-    // The progressive frame's marker, its length, its precision, then its height and width.
+    // The frame's marker, its length, its precision, then its height and width.
     for (std::size_t at = 2; at + 8 < jpeg.size(); ++at) {
-        if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xC2) continue;
-        for (std::size_t side_at : {at + 5, at + 7}) {
-            jpeg[side_at] = static_cast<unsigned char>(side >> 8);
-            jpeg[side_at + 1] = static_cast<unsigned char>(side);
+        if (jpeg[at] != 0xFF || (jpeg[at + 1] != 0xC0 && jpeg[at + 1] != 0xC2)) continue;
+        for (std::size_t sideAt : {at + 5, at + 7}) {
+            jpeg[sideAt] = static_cast<unsigned char>(side >> 8);
+            jpeg[sideAt + 1] = static_cast<unsigned char>(side);
         }
         break;
     }
     return Text(jpeg);
 }
 
-// A page of 300 by 300 pixels covered by a gray image of `dictionary` and `data`.
+// A page of 300 by 300 pixels covered by an image of `dictionary` and `data`.
 std::string PageOfImage(const std::string& dictionary, const std::string& data) {
     return OnePagePdf(72, 72, "q 72 0 0 72 0 0 cm /I Do Q", "/XObject << /I 5 0 R >>",
-                      {PdfStream("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8 " +
-                                     dictionary,
-                                 data)});
+                      {PdfStream("/Type /XObject /Subtype /Image /BitsPerComponent 8 " + dictionary, data)});
 }
 
 // A Letter page that draws `operation`, `count` times, with `resources`.
@@ -451,6 +462,9 @@ Operation CapturedOnThreads(std::string pdf, int threads) {
             if (answer.code != 0) return answer;
         }
         return answers.front();
+    };
+}
+
 // --- image files through every road ---
 
 enum class Road { CaptureBytes, CaptureFile, CaptureMultiPages, ImageIOFile, ImageIOMemory, FileFetcher, DirectoryFetcher };
@@ -755,20 +769,25 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"a Letter PDF page of transparency groups 20 deep on six threads at once",
                      [](const TempDir&) { return CapturedOnThreads(NestedGroups(612, 20), 6); }, EC_IMAGE_READ_FAILED,
                      memory, 1024, 120});
-    // A small page drawing a progressive JPEG whose frame claims what its data never holds, its
-    // dictionary claiming as much or what the page shows, the JPEG as it is or deflated.
+    // A small page drawing a JPEG of several scans whose frame claims what its data never holds,
+    // its dictionary claiming as much or what the page shows, the JPEG as it is or deflated.
+    const std::string gray = " /ColorSpace /DeviceGray /Filter ";
     for (int claimed : {16000, 40000, 65500}) {
         const std::string sizes = "/Width " + std::to_string(claimed) + " /Height " + std::to_string(claimed);
         cases.push_back({"a PDF page of a progressive JPEG claiming " + std::to_string(claimed) + " pixels a side",
-                         pdf(PageOfImage(sizes + " /Filter /DCTDecode", JpegClaiming(claimed))), EC_IMAGE_READ_FAILED,
+                         pdf(PageOfImage(sizes + gray + "/DCTDecode", JpegClaiming(claimed))), EC_IMAGE_READ_FAILED,
                          claimed * static_cast<double>(claimed) > (1ull << 30) ? decoded : memory, 128, 60});
     }
+    cases.push_back({"a PDF page of a JPEG of a sequential scan for each component claiming 16000 pixels a side",
+                     pdf(PageOfImage("/Width 16000 /Height 16000 /ColorSpace /DeviceRGB /Filter /DCTDecode",
+                                     JpegClaiming(16000, true))),
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
     cases.push_back({"a PDF page of 300x300 pixels of a progressive JPEG whose frame alone claims 40000 pixels a side",
-                     pdf(PageOfImage("/Width 300 /Height 300 /Filter /DCTDecode", JpegClaiming(40000))),
+                     pdf(PageOfImage("/Width 300 /Height 300" + gray + "/DCTDecode", JpegClaiming(40000))),
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
     cases.push_back({"a PDF page of 300x300 pixels of a deflated progressive JPEG whose frame alone claims 40000 "
                      "pixels a side",
-                     pdf(PageOfImage("/Width 300 /Height 300 /Filter [/FlateDecode /DCTDecode]",
+                     pdf(PageOfImage("/Width 300 /Height 300" + gray + "[/FlateDecode /DCTDecode]",
                                      Deflated(JpegClaiming(40000)))),
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
     for (const auto& [road, along] : kRoads) {

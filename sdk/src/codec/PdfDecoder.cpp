@@ -113,8 +113,9 @@ void* LedgerReallocate(void* opaque, void* pointer, std::size_t size) {
 
 void IgnoreMessage(void*, const char*) {}
 
-// The bytes that libjpeg holds, outside the ledger, to decode a progressive JPEG: the coefficients
-// of the whole image, two bytes each; 0 for any other image, or one whose header cannot be read.
+// The bytes that libjpeg holds, outside the ledger, to decode a JPEG of several scans (progressive,
+// or sequential with a scan for each component): the coefficients of the whole image, two bytes
+// each; 0 for a JPEG of one scan, or one whose header cannot be read.
 struct JpegHeaderErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -127,7 +128,7 @@ struct JpegHeaderErrors {
 void IgnoreJpegMessage(j_common_ptr, int) {}
 
 // Only plain C data lives in this frame, so a longjmp out of libjpeg skips no destructor.
-std::uint64_t ProgressiveJpegBytes(const unsigned char* bytes, std::size_t length) {
+std::uint64_t JpegScansBytes(const unsigned char* bytes, std::size_t length) {
     jpeg_decompress_struct info;
     JpegHeaderErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -141,7 +142,7 @@ std::uint64_t ProgressiveJpegBytes(const unsigned char* bytes, std::size_t lengt
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(std::min<std::size_t>(length, ULONG_MAX)));
     jpeg_read_header(&info, TRUE);
     std::uint64_t coefficients = 0;
-    if (info.progressive_mode) {
+    if (jpeg_has_multiple_scans(&info)) {
         for (int c = 0; c < info.num_components; ++c) {
             const jpeg_component_info& component = info.comp_info[c];
             const auto up = [](std::uint64_t value, std::uint64_t step) { return (value + step - 1) / step * step; };
@@ -279,7 +280,7 @@ void ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, 
         if (compressed != nullptr && compressed->params.type == FZ_IMAGE_JPEG && compressed->buffer != nullptr) {
             unsigned char* data = nullptr;
             const std::size_t length = fz_buffer_storage(ctx, compressed->buffer, &data);
-            jpeg += ProgressiveJpegBytes(data, length);
+            jpeg += JpegScansBytes(data, length);
         }
     }
     if (work.imagePixels > kMaxPdfPageImagePixels) End(ctx, work, Ending::ImagePixels);
