@@ -23,11 +23,13 @@ image that the build makes.
 Each barcode is one line. Its text (the symbol's bytes where they are UTF-8, NUL included, else
 the text decoded from the symbol's character set) is escaped as a JSON string: \\" \\\\ \\n \\r
 \\t, and \\uXXXX for the other control characters (U+0000-U+001F, U+007F-U+009F), U+2028, U+2029
-and U+FFFD, which stands for bytes that could not be decoded. File names are escaped alike.
-Output is UTF-8, each file's as soon as the file is read.
+and U+FFFD, which stands for bytes that could not be decoded. File names are escaped alike, and
+each byte of a name that is not UTF-8 is printed as \\uDCXX, XX being the byte. Output is UTF-8,
+each file's as soon as the file is read.
 
 Errors go to standard error. Exit status: 0 every page was read; 1 some file or page could not be
-read; 2 usage error; 3 the build could not be made.
+read; 2 usage error; 3 the build could not be made; 4 standard output could not be written (the
+command ends at once).
 USAGE
 }
 
@@ -81,7 +83,8 @@ done
 if [ ${#files[@]} -eq 0 ]; then
   files=("$build/examples/sample.png")
 fi
-# Java reads its arguments in the locale's charset: keep non-ASCII paths whole.
+# Java decodes its arguments and encodes paths in the locale's charset: UTF-8 keeps non-ASCII paths
+# whole (the program reads the bytes of those that are not UTF-8 itself).
 if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
   export LC_ALL=C.UTF-8
 fi

@@ -170,6 +170,9 @@ struct JNIID_ImageSourceAdapter {
     static inline zembrix_jni::JClassSub<jmethodID> getInstanceFromImageSourceErrorListener{
         clazz, zembrix_jni::MemberKind::StaticMethod, "getInstanceFromImageSourceErrorListener",
         "(Lcom/zembrix/core/basic_structures/ImageSourceErrorListener;)J"};
+    static inline zembrix_jni::JClassSub<jmethodID> overridesGetImage{
+        clazz, zembrix_jni::MemberKind::StaticMethod, "overridesGetImage",
+        "(Lcom/zembrix/core/basic_structures/ImageSourceAdapter;)Z"};
 };
 
 struct JNIID_PDFReadingParameter {

@@ -100,6 +100,13 @@ bool DeadOrSame(JNIEnv* env, jobject weak, jobject object) {
 
 } // namespace
 
+void SkipInheritedGetImage(JNIEnv* env, jobject adapter, ImageSourceAdapterForJNI_CallbackParams* params) {
+    const jboolean overrides = env->CallStaticBooleanMethod(JNIID_ImageSourceAdapter::clazz,
+                                                            JNIID_ImageSourceAdapter::overridesGetImage, adapter);
+    CheckPendingException(env);
+    if (overrides == JNI_FALSE) params->getImage = nullptr;
+}
+
 void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table) {
     if (table == nullptr) return;
     // Its deletion joins its fetching thread, which may be the one exiting from inside a callback.
@@ -222,8 +229,9 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAdapt
             CheckPendingException(env);
             return 0;
         }
-        auto peer = MakePeer<ImageSourceAdapterForJNI>(env, thiz, nullptr, [](JNIEnv* e, auto* params) {
+        auto peer = MakePeer<ImageSourceAdapterForJNI>(env, thiz, nullptr, [thiz](JNIEnv* e, auto* params) {
             InitImageSourceAdapterCallbackParams(e, params);
+            SkipInheritedGetImage(e, thiz, params);
         });
         CheckPendingException(env);
         ImageSourceAdapterForJNITable* table = peer.release();

@@ -190,6 +190,12 @@ extern zembrix_jni::CheckAbility g_checkToCreateCImageSourceAdapterAbility;
 // references, which a peer's deletion and a new lookup clear up when their object is gone.
 extern zembrix_jni::LockableWrapper<zembrix_jni::BiMap<CImageSourceAdapter*, jobject>> g_imageSourceAdapterMapLW;
 
+// Empties the get-image slot of a peer's callback table when the Java adapter's class keeps
+// ImageSourceAdapter's own getImage, which only hands out the buffer's next image: the peer then
+// does that itself, with no thread attached for the call and no Java image made for each image,
+// which would hold its pixels until the collector found it. Raises what the Java check raised.
+void SkipInheritedGetImage(JNIEnv* env, jobject adapter, ImageSourceAdapterForJNI_CallbackParams* params);
+
 // Lets go of an adapter peer given its record: forgets the map entries that it leaves behind, then
 // deletes it (once no SDK call runs in it).
 void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table);

@@ -233,8 +233,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_utility_ProactiveImageSourceAdapter_nat
                                                                                                   jobject thiz) {
     return JNINativeFrame(env, [&]() -> jlong {
         if (!MakesPeer(env, thiz, HL_Ability::checkIfAbleToCreateCProactiveImageSourceAdapter)) return 0;
-        auto peer = MakePeer<ProactiveImageSourceAdapterForJNI>(
-            env, thiz, nullptr, [](JNIEnv* e, auto* params) { InitProactiveImageSourceAdapterCallbackParams(e, params); });
+        auto peer = MakePeer<ProactiveImageSourceAdapterForJNI>(env, thiz, nullptr, [thiz](JNIEnv* e, auto* params) {
+            InitProactiveImageSourceAdapterCallbackParams(e, params);
+            zembrix_hyx_jni::SkipInheritedGetImage(e, thiz, params);
+        });
         CheckPendingException(env);
         return HandOver(std::move(peer));
     });
@@ -289,8 +291,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_utility_DirectoryFetcher_nativeCreateIn
                                                                                        jobject thiz) {
     return JNINativeFrame(env, [&]() -> jlong {
         if (!MakesPeer(env, thiz, HL_Ability::checkIfAbleToCreateCDirectoryFetcher)) return 0;
-        auto peer = MakePeer<DirectoryFetcherForJNI>(
-            env, thiz, nullptr, [](JNIEnv* e, auto* params) { InitProactiveImageSourceAdapterCallbackParams(e, params); });
+        auto peer = MakePeer<DirectoryFetcherForJNI>(env, thiz, nullptr, [thiz](JNIEnv* e, auto* params) {
+            InitProactiveImageSourceAdapterCallbackParams(e, params);
+            zembrix_hyx_jni::SkipInheritedGetImage(e, thiz, params);
+        });
         CheckPendingException(env);
         return HandOver(std::move(peer));
     });
@@ -357,7 +361,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_utility_FileFetcher_nativeCreateInstanc
                                                                                   jobject parameter) {
     return JNINativeFrame(env, [&]() -> jlong {
         if (!MakesPeer(env, thiz, HL_Ability::checkIfAbleToCreateCFileFetcher)) return 0;
-        const auto fill = [](JNIEnv* e, auto* params) { zembrix_hyx_jni::InitImageSourceAdapterCallbackParams(e, params); };
+        const auto fill = [thiz](JNIEnv* e, auto* params) {
+            zembrix_hyx_jni::InitImageSourceAdapterCallbackParams(e, params);
+            zembrix_hyx_jni::SkipInheritedGetImage(e, thiz, params);
+        };
         std::unique_ptr<FileFetcherForJNI> peer;
         if (parameter != nullptr) {
             const CPDFReadingParameter converted = zembrix_hyx_jni::MakeCPDFReadingParameter(env, parameter);

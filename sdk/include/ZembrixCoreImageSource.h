@@ -2,6 +2,11 @@
 // image buffer, and the listener that an adapter reports its errors to.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "ZembrixCommon.h"
 #include "ZembrixCoreImage.h"
 
@@ -54,6 +59,29 @@ ZEMBRIX_API void ReportImageSourceError(basic_structures::CImageSourceAdapter* a
 // what they fetch without waiting where a stop could not reach them; not part of the SDK's interface.
 ZEMBRIX_API bool TryAddImageToBuffer(basic_structures::CImageSourceAdapter* adapter,
                                      basic_structures::CImageData* image);
+
+// A count of rings that a waiter sleeps on until it changes: an adapter's buffer rings it for every
+// image added, so that a router whose source has no image yet waits for one instead of asking the
+// source again and again. Safe to use from several threads.
+class ZEMBRIX_API Doorbell {
+public:
+    // Raises the count and wakes every waiter.
+    void Ring();
+    unsigned long long Rings() const;
+    // Returns once the count differs from `seen`, or after `longest`.
+    void WaitPast(unsigned long long seen, std::chrono::milliseconds longest) const;
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable rung;
+    unsigned long long rings = 0;
+};
+
+// From now on the adapter rings the doorbell whenever an image enters its buffer, for as long as
+// the doorbell lives: the adapter holds it weakly. Giving the same doorbell again changes nothing.
+// Never throws: one that cannot be held for want of memory is not rung.
+ZEMBRIX_API void RingOnImageAdded(basic_structures::CImageSourceAdapter* adapter,
+                                  const std::shared_ptr<Doorbell>& doorbell);
 
 // Live image source adapters, subclasses included.
 ZEMBRIX_API long LiveImageSourceAdapterCount();
@@ -108,6 +136,7 @@ public:
 private:
     friend void standin::ReportImageSourceError(CImageSourceAdapter*, int, const char*);
     friend bool standin::TryAddImageToBuffer(CImageSourceAdapter*, basic_structures::CImageData*);
+    friend void standin::RingOnImageAdded(CImageSourceAdapter*, const std::shared_ptr<standin::Doorbell>&);
     class Buffer;
     Buffer* buffer;
 };

@@ -120,7 +120,7 @@ public:
 //   "MinImageCaptureInterval"  integer >= 0, default 0: milliseconds between two images that
 //                              continuous capturing takes from its source
 //   "RegionOfInterest"         where barcodes are read, an object of
-//       "Points"               8 integers, x and y of four corners, default the whole image
+//       "Points"               8 integers (no fewer), x and y of four corners, default the whole image
 //                              [0, 0, 100, 0, 100, 100, 0, 100]
 //       "MeasuredInPercentage" 0 or 1, default 1: the points are percent of the width and height
 //                              (0 to 100) or pixels (>= 0)
@@ -214,7 +214,8 @@ public:
     // has the image's tag, an identity rotation matrix and a hash id of the pixels.
     //
     // Errors: EC_NULL_POINTER (no path, no bytes, no image), EC_FILE_NOT_FOUND (a file that
-    // cannot be read), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above, or a path that is no
+    // cannot be read; the message tells one that is not found from one that may not be read and
+    // one whose read failed), EC_FILE_TYPE_NOT_SUPPORTED (bytes of no format above, or a path that is no
     // regular file), EC_IMAGE_READ_FAILED (a damaged or truncated image, one of more pixels than
     // the stand-in takes, a file over 1 GiB), EC_PARAMETER_VALUE_INVALID (an image whose sizes do
     // not fit its bytes), EC_TEMPLATE_NAME_INVALID (no template of that name).

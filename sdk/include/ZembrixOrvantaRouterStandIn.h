@@ -10,7 +10,8 @@ namespace standin {
 
 // What the stand-in router reads, and the budgets that keep each operation (a capture, a
 // multi-page capture, a fetcher's pages read ahead, continuous capturing, the units its receivers
-// observe) within about a gigabyte, whatever an input of a megabyte claims. A file is read only when it is a
+// observe) within about a gigabyte, whatever an input of a megabyte claims; a router reading a
+// directory fetcher takes the page that the fetcher reads ahead besides (kMaxFetchedBytes). A file is read only when it is a
 // regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
 // before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
@@ -30,6 +31,10 @@ constexpr unsigned long long kMaxImagePixels = 1ull << 27;
 // Pixels of a GIF's logical screen (16,777,216, 4096 by 4096): its reader fills buffers of that
 // size before the first pixel is read, so a few bytes of header cost them all.
 constexpr unsigned long long kMaxGifPixels = 1ull << 24;
+// A JPEG's scans (a progressive file's above all, each of which decodes its blocks again) are
+// bounded by its reader (sdk/src/codec/JpegDecoder.cpp): a file of more than 500 scans, or whose
+// scans would decode more than 64 times its blocks of 8 by 8 pixels (2^26 at most, a few seconds),
+// is refused (EC_IMAGE_READ_FAILED) before the scans beyond are decoded.
 // Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
 // pages past it are refused in their results (EC_IMAGE_READ_FAILED), from their headers. Pages are
 // decoded one at a time.
@@ -38,19 +43,42 @@ constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result
 // (EC_IMAGE_READ_FAILED), from its header. A page read while none is kept may take more while it is
-// decoded: a PDF page takes 8 bytes a pixel while poppler renders it whole (1 GiB for a page of the
-// most pixels), then the 3 of its own.
+// decoded: a PDF page, what its rendering takes (below), then the 3 bytes a pixel of its own.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
+// What rendering one PDF page may hold at once, its own pixels (3 bytes each) included: 16 bytes a
+// pixel of the page, at least 64 MiB (fonts, and images drawn small, are drawn from their own
+// pixels) and at most 1 GiB (8 bytes a pixel of a page of the most pixels), with what is left of
+// the budgets above when less. Whatever the page asks for (nested transparency groups, images that
+// claim more pixels than they hold), rendering it stops there: past what the page may take it is
+// refused (EC_IMAGE_READ_FAILED), past what the budgets have left it waits as any page does.
+constexpr unsigned long long kPdfRenderBytesPerPixel = 16;
+constexpr unsigned long long kMinPdfRenderBytes = 1ull << 26;
+constexpr unsigned long long kMaxPdfRenderBytes = 1ull << 30;
+// The work of rendering one PDF page, whatever its file says; a page that would pass one is refused
+// (EC_IMAGE_READ_FAILED) with a message naming it, within seconds. Drawing operations: a path, a
+// text, an image, a form drawn (each time it is drawn), a group, a mask, a cell of a pattern.
+constexpr unsigned long long kMaxPdfPageOperations = 1ull << 21;
+// Pixels painted: what each operation covers of the page.
+constexpr unsigned long long kMaxPdfPagePaintedPixels = 1ull << 32;
+// Pixels that the images drawn claim, each time one is drawn.
+constexpr unsigned long long kMaxPdfPageImagePixels = 1ull << 30;
+// Seconds of a processor: the work that no drawing shows (operators that draw nothing).
+constexpr int kMaxPdfPageSeconds = 20;
 // Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
 // thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer
 // belongs to whoever took it and leaves the budget, however long it is kept; the fetcher never waits
 // for the pages it handed out. A file fetcher reads no page ahead: GetImage reads the page it answers.
+// So a router reading a directory fetcher holds one page more than one reading a file fetcher: the
+// page read ahead, which may be larger than this budget when it is the only one.
 constexpr unsigned long long kMaxFetchedBytes = 1ull << 27;
 // Bytes of pixels of the images that continuous capturing has taken from its input and not yet
 // captured (in its queue, and those its workers capture): its fetching thread takes a next image
 // only while one more of the size of the last would fit beside them, or none is held. With the
-// workers' pixels below, a router's images and their intermediate results stay within a gigabyte.
+// workers' pixels below, a router's images and what their captures make stay within about a
+// gigabyte, measured as the process's peak resident memory: 0.95 GB for a router reading a file
+// fetcher of images of the most pixels with alpha, with every unit observed. A directory fetcher
+// adds the page it reads ahead (above): 1.5 GB for such images, 1.2 GB with no unit observed.
 constexpr unsigned long long kMaxQueuedBytes = 1ull << 28;
 // Pixels of the images that the workers of continuous capturing capture at once: a worker takes
 // the next image only while it fits beside those (or no other is being captured), so that workers

@@ -223,7 +223,8 @@ private:
 // below it), the page number from 0 and the number of pages of the file. The files are read as the
 // router's captures read them (PNG, JPEG, BMP, TIFF, GIF and PDF, told by their leading bytes); PDF
 // pages are rendered at the PDF reading parameter's dpi. A file or page that cannot be read is
-// reported to the error listener and skipped. HasNextImageToFetch answers whether pages remain, a
+// reported to the error listener and skipped; for a file, the message says whether it is not found,
+// may not be read or could not be read. HasNextImageToFetch answers whether pages remain, a
 // fetched image is on its way, or the buffer holds images.
 //
 // Each file is opened once for all its pages. The pages read ahead and kept (the one on its way into

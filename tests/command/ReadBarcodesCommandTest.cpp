@@ -12,14 +12,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../standin/PdfText.h"
@@ -57,6 +60,37 @@ const char kBinaryEscaped[] = "\\u0085\\u009F\xc3\xbf\xc3\xa9|bin";
 const std::string kNul("nul\0byte\0caf\xc3\xa9 \xf0\x9f\x98\x80", 19);
 const char kNulEscaped[] = "nul\\u0000byte\\u0000caf\xc3\xa9 \xf0\x9f\x98\x80";
 
+// File names as bytes and as the command prints them: UTF-8 as it is (escaped as texts are), and
+// each byte of a name that is no UTF-8 as \uDCXX.
+struct Name {
+    std::string bytes;
+    std::string printed;
+};
+
+const std::vector<Name>& Names() {
+    static const std::vector<Name> names = {
+        {"lat\xe9.png", "lat\\uDCE9.png"},
+        {"cont\x80.png", "cont\\uDC80.png"},
+        {"cut\xc3.png", "cut\\uDCC3.png"},
+        {"over\xc0\xaf.png", "over\\uDCC0\\uDCAF.png"},
+        {"sur\xed\xa0\x80.png", "sur\\uDCED\\uDCA0\\uDC80.png"},
+        {"\xff\xfe.png", "\\uDCFF\\uDCFE.png"},
+        {"mixed\xc3\xa9\xe9.png", "mixed\xc3\xa9\\uDCE9.png"},
+        {"caf\xc3\xa9.png", "caf\xc3\xa9.png"},
+        {"\xf0\x9f\x98\x80.png", "\xf0\x9f\x98\x80.png"},
+        {"rep\xef\xbf\xbd.png", "rep\\uFFFD.png"},
+        {"c\x01\x1b\x7f\t.png", "c\\u0001\\u001B\\u007F\\t.png"},
+        {"c1\xc2\x85 \xe2\x80\xa8.png", "c1\\u0085 \\u2028.png"},
+        {"q\"b\\.png", "q\\\"b\\\\.png"},
+    };
+    return names;
+}
+
+// What the QR code of the file of each name holds.
+std::string NameText(std::size_t index) { return "name " + std::to_string(index); }
+
+constexpr int kMany = 200;
+
 class Fixtures {
 public:
     Fixtures() {
@@ -84,12 +118,36 @@ public:
             objects.push_back(std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + side + " " + side + "] >>");
         }
         dir.Write("pages.pdf", Bytes(PdfText(objects)));
+        // A page of forms that each draw the next twice, 34 deep: billions of squares.
+        dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
+
+        Mkdir("names");
+        for (std::size_t index = 0; index < Names().size(); ++index) {
+            dir.Write("names/" + Names()[index].bytes, Png({{BarcodeFormat::QRCode, NameText(index)}}));
+        }
+        Mkdir("fold\xe9r");
+        dir.Write("fold\xe9r/in\xe9.png", Png({{BarcodeFormat::QRCode, "inside"}}));
+
+        // Names long enough that a pipe of one page holds a few dozen of them.
+        Mkdir("many");
+        for (int index = 0; index < kMany; ++index) {
+            dir.Write("many/" + std::string(100, 'p') + std::to_string(1000 + index) + ".png", cut);
+        }
+
+        // Files that an ordinary user may not read, beside one that it may.
+        Mkdir("locked");
+        dir.Write("locked/open.png", Png({{BarcodeFormat::QRCode, "open"}}));
+        for (const char* name : {"locked/locked.png", "locked/locked\xe9.png"}) {
+            EXPECT_EQ(::chmod(dir.Write(name, Png({{BarcodeFormat::QRCode, "locked"}})).c_str(), 0), 0);
+        }
+        // An ordinary user goes through to them.
+        EXPECT_EQ(::chmod(dir.path.c_str(), 0755), 0);
     }
 
     std::string Path(const std::string& name) const { return dir.File(name); }
 
 private:
-    void Mkdir(const std::string& name) const { EXPECT_EQ(::mkdir(dir.File(name).c_str(), 0700), 0); }
+    void Mkdir(const std::string& name) const { EXPECT_EQ(::mkdir(dir.File(name).c_str(), 0755), 0); }
     static std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
     TempDir dir;
@@ -125,17 +183,26 @@ std::string WithoutLauncherNote(const std::string& text) {
     return std::regex_replace(text, std::regex("NOTE: Picked up JDK_JAVA_OPTIONS:[^\n]*\n"), "");
 }
 
-Outcome RunCommand(const std::vector<std::string>& arguments) {
+// Where the command runs, who runs it and where its standard output goes: by default the test's
+// own folder and user, and a file that is read back.
+struct Setting {
+    std::string folder;
+    std::string user;
+    std::string out;
+};
+
+Outcome RunCommand(const std::vector<std::string>& arguments, const Setting& setting = {}) {
     const std::string script = std::getenv("ZEMBRIX_READ_BARCODES");
-    const std::string out = Files().Path("stdout");
+    const std::string out = setting.out.empty() ? Files().Path("stdout") : setting.out;
     const std::string err = Files().Path("stderr");
-    std::string command = "bash " + Quote(script);
+    std::string command = setting.folder.empty() ? "" : "cd " + Quote(setting.folder) + " && ";
+    command += setting.user + "bash " + Quote(script);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
     const int status = std::system(command.c_str());
     Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(out);
+    run.out = setting.out.empty() ? ReadFile(out) : "";
     run.err = WithoutLauncherNote(ReadFile(err));
     // Shown in the test's log, where ctest looks for JNI warnings.
     std::cout << "$ " << command << "\n" << run.out << run.err << "exit " << run.status << "\n";
@@ -205,6 +272,9 @@ const std::vector<Case>& Cases() {
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
+        {"PageAskingForMoreThanAPageMayTake", {"@forms.pdf|"}, 1, "@forms.pdf|\n",
+         "@forms.pdf|: page 1: error -10012: Failed to read page 1 of the PDF document: drawing it would pass the "
+         "2097152 drawing operations that a page may take."},
         {"GoodFilesAroundABadOne", {"@folder/b.png|", "@bad.png|", "@two.png|"}, 1,
          "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n@bad.png|\n"
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n",
@@ -322,6 +392,133 @@ TEST(ReadBarcodesCommandOrder, PrintsEachFilesResultsBeforeItReadsTheNext) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_NE(WithoutCorners(output).find(Fill("@two.png|\n  page 1: 2 barcodes\n")), std::string::npos) << output;
     EXPECT_NE(errors.find("m59.png: error -10005: "), std::string::npos) << errors;
+}
+
+// What the command prints for a file of each name, under the given folder as printed.
+std::string NamesOutput(const std::string& folder, const std::vector<std::size_t>& order) {
+    std::string out;
+    for (std::size_t index : order) {
+        out += folder + "/" + Names()[index].printed + "\n  page 1: 1 barcode\n    QR_CODE \"" + NameText(index) +
+               "\" at CORNERS\n";
+    }
+    return out;
+}
+
+// The file opened is the one the folder lists or the argument names, whatever bytes its name holds,
+// and its name is printed so that no two names print alike: from a folder (in the order of the
+// names' bytes), as arguments, and relative to the working folder, from a folder whose name is no
+// UTF-8 too.
+TEST(ReadBarcodesCommandNames, AreBytesFromAFolderAndAsArguments) {
+    std::vector<std::size_t> given(Names().size());
+    std::iota(given.begin(), given.end(), 0);
+    std::vector<std::size_t> sorted = given;
+    std::sort(sorted.begin(), sorted.end(),
+              [](std::size_t a, std::size_t b) { return Names()[a].bytes < Names()[b].bytes; });
+    std::vector<std::string> paths;
+    for (const Name& name : Names()) paths.push_back(Files().Path("names/" + name.bytes));
+    const std::string inside = "\n  page 1: 1 barcode\n    QR_CODE \"inside\" at CORNERS\n";
+    struct Run {
+        const char* what;
+        std::vector<std::string> arguments;
+        Setting setting;
+        std::string out;
+    };
+    const Run runs[] = {
+        {"a folder", {Files().Path("names")}, {}, NamesOutput(Files().Path("names"), sorted)},
+        {"arguments", paths, {}, NamesOutput(Files().Path("names"), given)},
+        {"relative folders", {"names/", "fold\xe9r", "./fold\xe9r/in\xe9.png"}, {Files().Path(""), "", ""},
+         NamesOutput("names", sorted) + "fold\\uDCE9r/in\\uDCE9.png" + inside + "./fold\\uDCE9r/in\\uDCE9.png" + inside},
+    };
+    for (const Run& run : runs) {
+        const Outcome outcome = RunCommand(run.arguments, run.setting);
+        EXPECT_EQ(outcome.status, 0) << run.what;
+        EXPECT_EQ(WithoutCorners(outcome.out), run.out) << run.what;
+        EXPECT_EQ(outcome.err, "") << run.what;
+    }
+}
+
+// Output that cannot be written ends the command with an error and a status of its own, at once:
+// the file after the one whose output failed is not read.
+TEST(ReadBarcodesCommandOutput, AFailedWriteEndsTheCommandAtOnce) {
+    const Outcome run = RunCommand({Files().Path("two.png"), Files().Path("bad.png")}, {"", "", "/dev/full"});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("cannot write to standard output: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("bad.png"), std::string::npos) << run.err;
+}
+
+// A reader that goes after the first line ends the command at its next write, not once it has
+// read the whole folder. Each file of the folder is damaged, so standard error (a file) counts the
+// files read; standard output is a pipe of one page, which a few dozen names fill.
+TEST(ReadBarcodesCommandOutput, AClosedPipeEndsTheCommandAtTheNextWrite) {
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    ASSERT_GE(::fcntl(out[1], F_SETPIPE_SZ, 4096), 0);
+    const std::string errPath = Files().Path("pipe-stderr");
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    const pid_t pid = Start({Files().Path("many")}, out[1], err);
+    ::close(out[1]);
+    ::close(err);
+    ASSERT_GT(pid, 0);
+
+    // The first line, a byte at a time, so that the pipe keeps what follows it; then the reader goes.
+    std::string first;
+    char byte = 0;
+    while (first.find('\n') == std::string::npos && ::read(out[0], &byte, 1) == 1) first += byte;
+    ::close(out[0]);
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string errors = WithoutLauncherNote(ReadFile(errPath));
+    std::size_t read = 0;
+    for (std::size_t at = errors.find(": error "); at != std::string::npos; at = errors.find(": error ", at + 1)) ++read;
+    std::cout << first << errors;
+
+    EXPECT_EQ(first, Files().Path("many") + "/" + std::string(100, 'p') + "1000.png\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+    EXPECT_NE(errors.find("cannot write to standard output: "), std::string::npos) << errors;
+    EXPECT_LT(read, static_cast<std::size_t>(kMany / 2)) << "files read after the reader went";
+}
+
+// A file that an ordinary user may not read says so, apart from a missing one: named as an
+// argument or listed in a folder, by the router (a UTF-8 name) or by the command (another name).
+// The command runs as an ordinary user: as root, through setpriv.
+TEST(ReadBarcodesCommandAccess, AFileItMayNotReadSaysSo) {
+    Setting setting;
+    if (::geteuid() == 0) {
+        setting.user = "setpriv --reuid=65534 --regid=65534 --clear-groups -- ";
+        const std::string build = std::getenv("ZEMBRIX_BUILD_DIR");
+        const std::string reach = setting.user + "test -r " + Quote(std::getenv("ZEMBRIX_READ_BARCODES")) + " -a -r " +
+                                  Quote(build + "/java/zembrix.jar") + " -a -r " +
+                                  Quote(build + "/lib/libZembrixBarcodeReaderJni.so");
+        if (std::system(reach.c_str()) != 0) GTEST_SKIP() << "no ordinary user can reach the build: " << reach;
+    } else {
+        const int descriptor = ::open(Files().Path("locked/locked.png").c_str(), O_RDONLY);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            GTEST_SKIP() << "this user may read a file of mode 000";
+        }
+    }
+    const std::string locked = "@locked/locked.png|";
+    const std::string latin = "@locked/locked|\\uDCE9.png";
+    const Outcome run = RunCommand({Fill(locked), Files().Path("locked/missing.png"), Files().Path("locked/locked\xe9.png"),
+                                    Files().Path("locked/missing\xe9.png"), Files().Path("locked")},
+                                   setting);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(WithoutCorners(run.out), Fill(locked + "\n@locked/missing.png|\n" + latin + "\n@locked/missing|\\uDCE9.png\n" +
+                                            locked + "\n" + latin + "\n@locked/open.png|\n  page 1: 1 barcode\n"
+                                            "    QR_CODE \"open\" at CORNERS\n"));
+    const std::string mayNot = locked + ": error -10005: The file may not be read: " + locked + "\n";
+    EXPECT_EQ(run.err, Fill(mayNot + "@locked/missing.png|: error -10005: The file is not found: @locked/missing.png|\n" +
+                            latin + ": the file may not be read\n@locked/missing|\\uDCE9.png: the file is not found\n" +
+                            mayNot + latin + ": the file may not be read\n"));
 }
 
 } // namespace

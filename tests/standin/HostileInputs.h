@@ -174,3 +174,37 @@ inline Bytes JpegOf(int width, int height, int components, J_COLOR_SPACE space,
     std::free(out);
     return bytes;
 }
+
+// A progressive JPEG of `width` by `height` white pixels in `components` (1, gray, or 3, colour),
+// whose last scan is repeated until it holds `scans` scans: each repeat a few bytes, which the
+// decoder takes as a scan that walks every block of its component again. With `smallLast`, a
+// colour image's luminance is sampled four times as finely as its colour both ways and the scan
+// repeated is one of colour, whose blocks are few.
+inline Bytes JpegOfScans(int width, int height, int components, int scans, bool smallLast = false) {
+    // The DC, then the AC, of each component on its own (luminance sampled so finely takes no scan
+    // with the others), the blue difference last.
+    static const jpeg_scan_info kColourLast[] = {
+        {1, {0, 0, 0, 0}, 0, 0, 0, 0},  {1, {1, 0, 0, 0}, 0, 0, 0, 0},  {1, {2, 0, 0, 0}, 0, 0, 0, 0},
+        {1, {0, 0, 0, 0}, 1, 63, 0, 0}, {1, {2, 0, 0, 0}, 1, 63, 0, 0}, {1, {1, 0, 0, 0}, 1, 63, 0, 0}};
+    const Bytes written = JpegOf(
+        width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+        [smallLast](jpeg_compress_struct& info) {
+            jpeg_simple_progression(&info);
+            if (!smallLast) return;
+            info.comp_info[0].h_samp_factor = 4;
+            info.comp_info[0].v_samp_factor = 4;
+            info.scan_info = kColourLast;
+            info.num_scans = 6;
+        },
+        [](int, Bytes& row) { std::fill(row.begin(), row.end(), 255); });
+    // Stuffed data never holds 0xFF 0xDA: the last one starts the last scan, which runs to the end marker.
+    std::size_t last = written.size() - 2;
+    while (!(written[last] == 0xFF && written[last + 1] == 0xDA)) --last;
+    int held = 0;
+    for (std::size_t at = 0; at + 1 < written.size(); ++at) held += written[at] == 0xFF && written[at + 1] == 0xDA;
+    Bytes bytes(written.begin(), written.end() - 2);
+    for (; held < scans; ++held) bytes.insert(bytes.end(), written.begin() + last, written.end() - 2);
+    bytes.push_back(0xFF);
+    bytes.push_back(0xD9);
+    return bytes;
+}

@@ -212,3 +212,50 @@ TEST(SettingsText, WhatARouterWritesItReadsBackAndWhatItCouldNotItDoesNotWrite) 
     EXPECT_EQ(set.code, EC_OK);
     EXPECT_LT(set.text.size(), kLimit);
 }
+
+// A region is four points: any other shape of "Points" is refused when the settings load, from a
+// string and from a file alike, naming the parameter and its template, and the settings stay as
+// they were. Counts from 0 to 9 of well-placed coordinates, and eight values of which one is of
+// another type, or points written as objects.
+TEST(SettingsText, ARegionOfOtherThanFourPointsIsRefused) {
+    std::vector<std::pair<std::string, std::string>> shapes;
+    const char* const coordinates[] = {"10", "20", "90", "20", "90", "80", "10", "80", "50"};
+    for (std::size_t count = 0; count <= 9; ++count) {
+        std::string points = "[";
+        for (std::size_t index = 0; index < count; ++index) points += (index > 0 ? ", " : "") + std::string(coordinates[index]);
+        shapes.emplace_back(std::to_string(count) + " values", points + "]");
+    }
+    for (const char* odd : {"\"20\"", "20.0", "2e1", "null", "true", "[20]", "{\"y\": 20}"}) {
+        shapes.emplace_back(std::string("a coordinate of ") + odd,
+                            std::string("[10, ") + odd + ", 90, 20, 90, 80, 10, 80]");
+    }
+    shapes.emplace_back("points as objects",
+                        R"([{"x": 10, "y": 20}, {"x": 90, "y": 20}, {"x": 90, "y": 80}, {"x": 10, "y": 80}])");
+    shapes.emplace_back("points as pairs", "[[10, 20], [90, 20], [90, 80], [10, 80]]");
+    shapes.emplace_back("an object", R"({"x": 10, "y": 20})");
+    shapes.emplace_back("a number", "8");
+    shapes.emplace_back("a string", "\"10, 20, 90, 20, 90, 80, 10, 80\"");
+
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    for (const auto& [what, points] : shapes) {
+        const std::string text = R"({"Templates": [{"Name": "A"}, {"Name": "B", "RegionOfInterest": {"Points": )" +
+                                 points + R"(, "MeasuredInPercentage": 1}}]})";
+        const bool fourPoints = what == "8 values";
+        for (const bool file : {false, true}) {
+            COrvantaRouter router;
+            const Answer answer = file ? FromFile(router, WriteText(dir, "region.json", text)) : FromString(router, text);
+            const std::string where = what + (file ? " from a file" : " from a string");
+            if (fourPoints) {
+                EXPECT_EQ(answer.code, EC_OK) << where << ": " << answer.message;
+                EXPECT_EQ(Names(router), (std::vector<std::string>{"A", "B"})) << where;
+                continue;
+            }
+            EXPECT_EQ(answer.code, EC_JSON_TYPE_INVALID) << where;
+            EXPECT_EQ(answer.message, "\"Points\" of \"RegionOfInterest\" of template \"B\" must be an array of 8 "
+                                      "integers, x and y of each point.")
+                << where;
+            EXPECT_EQ(Names(router), kBuiltIn) << where;
+        }
+    }
+}

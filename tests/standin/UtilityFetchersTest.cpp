@@ -1,8 +1,13 @@
 // The stand-in utility library's image sources on their own: PDF pages as rendered, the pages a
 // directory fetcher reads ahead, what continuous capturing takes from a source ahead of its
 // workers, and the fetching thread of a proactive adapter, which every stop must end without
-// waiting for itself.
+// waiting for itself; and what the readers of files say of one they may not read.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,17 +39,19 @@ using zembrix::utility::CDirectoryFetcher;
 using zembrix::utility::CFileFetcher;
 using zembrix::utility::CProactiveImageSourceAdapter;
 
+// The last failure an image source reported.
+class ErrorsHeard : public zembrix::basic_structures::CImageSourceErrorListener {
+public:
+    void OnErrorReceived(int errorCode, const char* errorMessage) override {
+        code = errorCode;
+        message = errorMessage;
+    }
+    int code = 0;
+    std::string message;
+};
+
 // A PDF of one page of `points` a side that draws `content`.
-std::string Pdf(int points, const std::string& content) {
-    const std::string box = "0 0 " + std::to_string(points) + " " + std::to_string(points);
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
-    return PdfText(objects);
-}
+std::string Pdf(int points, const std::string& content) { return OnePagePdf(points, points, content, ""); }
 
 std::vector<unsigned char> Pixel(const CImageData& image, int x, int y) {
     const unsigned char* at = image.GetBytes() + static_cast<std::size_t>(y) * image.GetStride() + x * 3;
@@ -270,6 +277,70 @@ TEST(ProactiveAdapter, FetchImageMayStopRestartAndDeleteItsOwnAdapter) {
     };
     doomed->StartFetching();
     EXPECT_TRUE(Eventually([&] { return deleted.load(); }));
+}
+
+// Runs `check` on a thread of its own whose credentials are those of an ordinary user when the
+// process runs as root (a thread's own: the raw calls change only the calling thread), so that a
+// file of mode 000 may not be read there.
+void AsOrdinaryUser(const std::function<void()>& check) {
+    std::thread([&] {
+        if (::geteuid() == 0 &&
+            (::syscall(SYS_setresgid, 65534, 65534, -1) != 0 || ::syscall(SYS_setresuid, 65534, 65534, -1) != 0)) {
+            ADD_FAILURE() << "cannot take the credentials of an ordinary user";
+            return;
+        }
+        check();
+    }).join();
+}
+
+// What each reader of a file says of one that it may not read, and of one that is not there: one
+// code for both, and a message that tells them apart.
+TEST(FileReaders, TellAFileThatMayNotBeReadFromAMissingOne) {
+    const TempDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const std::string locked = dir.Write("locked.png", PlainPng(8, 8, 1));
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    const std::string missing = dir.File("missing.png");
+    struct Said {
+        const char* reader;
+        std::string path;
+        int code = 0;
+        std::string message;
+    };
+    std::vector<Said> said;
+    bool readable = false;
+    AsOrdinaryUser([&] {
+        const int descriptor = ::open(locked.c_str(), O_RDONLY);
+        readable = descriptor >= 0;
+        if (readable) ::close(descriptor);
+        for (const std::string& path : {locked, missing}) {
+            COrvantaRouter router;
+            std::unique_ptr<CCapturedResult, void (*)(CCapturedResult*)> result(
+                router.Capture(path.c_str()), [](CCapturedResult* held) { held->Release(); });
+            said.push_back({"capture", path, result->GetErrorCode(), result->GetErrorString()});
+            char message[1024] = {};
+            const int code = router.InitSettingsFromFile(path.c_str(), message, sizeof message);
+            said.push_back({"settings", path, code, message});
+        }
+        // A folder lists the file it then may not read; its fetcher reports it and goes on.
+        CDirectoryFetcher fetcher;
+        ErrorsHeard errors;
+        fetcher.SetErrorListener(&errors);
+        EXPECT_EQ(fetcher.SetDirectory(dir.path.c_str()), EC_OK);
+        EXPECT_EQ(fetcher.FetchImage(), nullptr);
+        said.push_back({"folder", locked, errors.code, errors.message});
+    });
+    if (readable) GTEST_SKIP() << "a file of mode 000 is readable here: the process may read any file";
+    const std::vector<std::string> expected = {
+        "The file may not be read: " + locked, "The file may not be read: " + locked,
+        "The file is not found: " + missing,  "The file is not found: " + missing,
+        "Failed to read the file " + locked + ": it may not be read.",
+    };
+    ASSERT_EQ(said.size(), expected.size());
+    for (std::size_t index = 0; index < said.size(); ++index) {
+        EXPECT_EQ(said[index].code, EC_FILE_NOT_FOUND) << said[index].reader << " " << said[index].path;
+        EXPECT_EQ(said[index].message, expected[index]) << said[index].reader;
+    }
 }
 
 } // namespace

@@ -287,7 +287,7 @@ TEST(SimplifiedSettingsText, RefusesWhatTheTemplateCannotHold) {
         {R"("RegionOfInterest": {"Points": [0, 0, 200, 0, 200, 100, 0, 100]})", EC_JSON_VALUE_INVALID,
          "\"Points\" of \"RegionOfInterest\" of template \"A\" is out of range for its unit."},
         {R"("RegionOfInterest": {"Points": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", EC_JSON_TYPE_INVALID,
-         "\"Points\" of \"RegionOfInterest\" of template \"A\" must be an array of at most 8 integers."},
+         "\"Points\" of \"RegionOfInterest\" of template \"A\" must be an array of 8 integers, x and y of each point."},
         {R"("BarcodeReaderSettings": {"BarcodeFormatIds": ["BF_QR"]})", EC_JSON_VALUE_INVALID,
          "\"BarcodeFormatIds\" of \"BarcodeReaderSettings\" of template \"A\" names an unknown format: \"BF_QR\"."},
         {R"("BarcodeReaderSettings": {"BarcodeFormatIds": -1})", EC_JSON_TYPE_INVALID,

@@ -13,9 +13,6 @@
 namespace zembrix {
 namespace codec {
 
-// Pixels that a large page is read by at a time, where its format allows it.
-constexpr std::uint64_t kBandPixels = 1u << 22;
-
 Page Failed(int code, std::string message);
 
 // Whether the budget's stopRequested asks for reading to end; one that throws asks for it too,
@@ -56,6 +53,8 @@ public:
     std::size_t Length() const { return static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height); }
 
     Page ToPage() { return MakePage(bytes.release(), width, height, channels); }
+    // The bytes, from malloc, which the caller frees.
+    unsigned char* Release() { return bytes.release(); }
 
 private:
     struct Free {

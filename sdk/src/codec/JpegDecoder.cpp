@@ -1,4 +1,7 @@
-// JPEG: libjpeg, whose errors leave through longjmp.
+// JPEG: libjpeg, whose errors leave through longjmp. An image is refused from its header when it
+// is larger than a page may be or, with the coefficients one of several scans keeps, does not fit the
+// budget; its scans are bounded (below); a file that ends before its image does is refused.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -45,17 +48,52 @@ void OnJpegMessage(j_common_ptr info, int level) {
 
 void IgnoreJpegMessage(j_common_ptr) {}
 
-// libjpeg reports its progress after each row read, and after each row of blocks that a scan of a
-// progressive image brings in; there the budget is asked whether to stop.
+// A file of many scans (a progressive one, above all) is read whole before its first row comes
+// out, and each scan walks every block of its components again, however few bytes it holds: a
+// scan repeated thousands of times costs minutes. The scans are bounded in number, as libjpeg-
+// turbo's own tools bound them, and in the blocks they walk together: 64 times the image's blocks
+// (a scan for each coefficient of each component), and at most some 67 million, a few seconds,
+// twice what the usual scans of a colour image of the most pixels take.
+constexpr int kMaxJpegScans = 500;
+constexpr std::uint64_t kMaxJpegScanWalks = 64;
+constexpr std::uint64_t kMaxJpegScanBlocks = std::uint64_t{1} << 26;
+
+// libjpeg reports its progress after each row read, and after each row of blocks that a scan brings
+// in; there the scans are counted and the budget is asked whether to stop.
 struct JpegProgress {
     jpeg_progress_mgr manager;
     const Budget* budget;
+    // The last scan counted, the blocks of the scans so far, and how many they may reach.
+    int scan;
+    std::uint64_t blocks;
+    std::uint64_t maxBlocks;
 };
 
-void OnJpegProgress(j_common_ptr info) {
-    const auto* progress = reinterpret_cast<const JpegProgress*>(info->progress);
+// Only plain C data lives in these frames, so the longjmp skips no destructor.
+void OnJpegProgress(j_common_ptr common) {
+    auto* progress = reinterpret_cast<JpegProgress*>(common->progress);
+    auto* errors = reinterpret_cast<JpegErrors*>(common->err);
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number != progress->scan) {
+        progress->scan = info->input_scan_number;
+        if (progress->scan > kMaxJpegScans) {
+            std::snprintf(errors->message, sizeof errors->message,
+                          "it has more than the %d scans that an image may have", kMaxJpegScans);
+            std::longjmp(errors->jump, 1);
+        }
+        for (int index = 0; index < info->comps_in_scan; ++index) {
+            const jpeg_component_info* component = info->cur_comp_info[index];
+            progress->blocks += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
+        }
+        if (progress->blocks > progress->maxBlocks) {
+            std::snprintf(errors->message, sizeof errors->message,
+                          "its scans would decode more than the %llu blocks of 8x8 pixels that the scans of this image "
+                          "may decode together",
+                          static_cast<unsigned long long>(progress->maxBlocks));
+            std::longjmp(errors->jump, 1);
+        }
+    }
     if (!StopRequested(*progress->budget)) return;
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     errors->stopped = true;
     std::snprintf(errors->message, sizeof errors->message, "reading was stopped");
     std::longjmp(errors->jump, 1);
@@ -103,6 +141,11 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     info.progress = &progress->manager;
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
+    std::uint64_t imageBlocks = 0;
+    for (int index = 0; index < info.num_components; ++index) {
+        imageBlocks += std::uint64_t{info.comp_info[index].width_in_blocks} * info.comp_info[index].height_in_blocks;
+    }
+    progress->maxBlocks = std::min(kMaxJpegScanBlocks, kMaxJpegScanWalks * imageBlocks);
     // Refused before the decoder starts: a progressive image gets a buffer for the whole image
     // there, which a few hundred bytes of header can make as large as they claim.
     if (!SizeFits(info.image_width, info.image_height)) {
@@ -117,9 +160,10 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
     const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
-    // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
+    // An image of several scans (a progressive one, or one of a scan for each component) keeps the
+    // coefficients of the whole image, two bytes each, besides.
     const std::uint64_t coefficients =
-        info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
+        jpeg_has_multiple_scans(&info) ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
     const std::uint64_t inkRow = ink ? std::uint64_t{info.image_width} * 4 : 0;
     if (count > budget->pixels || count * channels + coefficients + inkRow > budget->bytes) {
         jpeg_destroy_decompress(&info);

@@ -1,4 +1,5 @@
-// PNG: libpng's simplified reader.
+// PNG: libpng's simplified reader. An image is refused from its header when it is larger than a
+// page may be or does not fit the budget; libpng takes sides up to kMaxPngSide.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,8 @@
-// BMP and GIF (its first frame): stb's reader.
+// BMP and GIF (its first frame): stb's reader. The header is checked before stb reads it: the
+// sides and, for a BMP, the pixel data it claims, for a GIF a screen of at most kMaxGifPixels; a
+// page is admitted by the 8 bytes a pixel that stb's buffer and its copy take.
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -124,8 +127,10 @@ Page DecodeStb(const unsigned char* bytes, std::size_t length, const char* forma
     // The sizes the header claims, with the most channels stb may answer.
     if (stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) != 0) {
         Page refused;
-        // stb decodes into a buffer of its own, which a change of the channels' order copies.
-        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        // stb decodes into a buffer of its own, which a change of the channels' order copies. It
+        // answers a BMP's height as stored: negative for rows stored top down, which the header's
+        // check has bounded.
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(std::abs(height));
         if (!Admit(budget, pixels, 4, pixels * 8, failed, refused)) {
             return refused;
         }

@@ -1,4 +1,7 @@
-// TIFF: libtiff over the bytes in memory, a page at a time.
+// TIFF: libtiff over the bytes in memory, a page at a time. A page is refused from its directory
+// when it is larger than a page may be or does not fit the budget; libtiff's own buffers stay
+// within what the largest page takes; a large page is read in bands where its strips or tiles allow
+// it, and held twice while it is turned when it is stored across.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
 #include <tiffio.h>
 
 #include "DecoderCommon.h"
@@ -20,6 +24,9 @@ namespace codec {
 namespace {
 
 using standin::kMaxImagePixels;
+
+// Pixels that a large page is read by at a time.
+constexpr std::uint64_t kBandPixels = 1u << 22;
 
 struct MemoryFile {
     const unsigned char* data;
@@ -76,6 +83,32 @@ int KeepTiffError(TIFF*, void* userData, const char*, const char* format, va_lis
 
 int IgnoreTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// Stored pixels (from malloc, freed here) as the page's orientation (1 to 8) shows them. The rows
+// or columns of 2 to 4 are reversed in place; a stored row of 5 to 8 is a column shown, so those
+// are transposed into bytes of their own, then reversed.
+Page Shown(unsigned char* stored, std::uint32_t width, std::uint32_t height, int channels, std::uint16_t orientation) {
+    std::unique_ptr<unsigned char, void (*)(void*)> held(stored, &std::free);
+    // OpenCV's flips: 1 reverses the columns, 0 the rows, -1 both; 2 for none.
+    constexpr int kNone = 2;
+    constexpr int kFlips[] = {kNone, kNone, 1, -1, 0, kNone, 1, -1, 0};
+    const int flip = kFlips[orientation];
+    const int type = CV_8UC(channels);
+    cv::Mat from(static_cast<int>(height), static_cast<int>(width), type, stored);
+    if (orientation < ORIENTATION_LEFTTOP) {
+        if (flip != kNone) cv::flip(from, from, flip);
+        return MakePage(held.release(), static_cast<int>(width), static_cast<int>(height), channels);
+    }
+    Pixels turned;
+    if (!turned.Allocate(static_cast<int>(height), static_cast<int>(width), channels)) {
+        return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
+    }
+    cv::Mat to(static_cast<int>(width), static_cast<int>(height), type, turned.Data());
+    cv::transpose(from, to);
+    held.reset();
+    if (flip != kNone) cv::flip(to, to, flip);
+    return turned.ToPage();
+}
+
 class TiffReader {
 public:
     ~TiffReader() {
@@ -125,15 +158,22 @@ public:
         TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         if (!SizeFits(width, height)) return Failed(EC_IMAGE_READ_FAILED, which + "it is too large.");
+        // libtiff reads the rows as stored, which are then turned as the page is shown.
+        orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+        if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
         // Decided before the read, which may change the page's extra-sample type below.
         const Layout layout = PageLayout();
         const int channels = layout.alpha ? 4 : layout.gray ? 1 : 3;
         const std::uint32_t bandRows = BandRows(width, height);
-        // Read whole, a page takes a raster of four bytes a pixel first.
+        // Read whole, a page takes a raster of four bytes a pixel first. A page stored across is
+        // then held twice while it is turned.
         const std::uint64_t pixels = std::uint64_t{width} * height;
-        const std::uint64_t transient = bandRows < height ? pixels * static_cast<std::uint64_t>(channels) +
-                                                                std::uint64_t{width} * bandRows * 4
-                                                          : pixels * 4;
+        const std::uint64_t read = bandRows < height ? pixels * static_cast<std::uint64_t>(channels) +
+                                                           std::uint64_t{width} * bandRows * 4
+                                                     : pixels * 4;
+        const std::uint64_t turned = orientation >= ORIENTATION_LEFTTOP ? 2 * pixels * static_cast<std::uint64_t>(channels) : 0;
+        const std::uint64_t transient = std::max(read, turned);
         Page refused;
         if (!Admit(budget, pixels, channels, transient, which, refused)) return refused;
         char refusal[1024] = {};
@@ -193,40 +233,38 @@ private:
 
     // The rows a band holds when the page is read in bands: whole strips or rows of tiles, enough
     // for about kBandPixels; the page's height when it is read whole (a strip or a tile row as
-    // large as the page, or rows stored other than top down, which bands would reverse).
+    // large as the page).
     std::uint32_t BandRows(std::uint32_t width, std::uint32_t height) {
-        std::uint16_t orientation = ORIENTATION_TOPLEFT;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
         std::uint32_t unit = height;
         if (TIFFIsTiled(tiff) != 0) {
             TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
         } else {
             TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
         }
-        if (orientation != ORIENTATION_TOPLEFT || unit == 0 || unit >= height) return height;
+        if (unit == 0 || unit >= height) return height;
         const std::uint64_t units = std::max<std::uint64_t>(1, kBandPixels / (std::uint64_t{unit} * width));
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(height, units * unit));
     }
 
-    // The whole page through libtiff's reader into a raster of four bytes a pixel, then packed in
-    // place down to the page's channels.
+    // The whole page, as stored, through libtiff's reader into a raster of four bytes a pixel, then
+    // packed in place down to the page's channels.
     Page ReadWhole(std::uint32_t width, std::uint32_t height, int channels, bool alpha) {
         const std::size_t pixels = std::size_t{width} * height;
         std::unique_ptr<std::uint32_t, void (*)(void*)> raster(
             static_cast<std::uint32_t*>(std::malloc(pixels * 4)), &std::free);
         if (raster == nullptr) return Failed(EC_NO_MEMORY, "Not enough memory to read the TIFF image.");
         // Stopping at the first damaged strip: going on would leave the rest of the page blank.
-        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1) == 0) {
+        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), orientation, 1) == 0) {
             return Failed(EC_IMAGE_READ_FAILED, "");
         }
         Pack(raster.get(), reinterpret_cast<unsigned char*>(raster.get()), pixels, channels, alpha);
         void* packed = std::realloc(raster.get(), pixels * static_cast<std::size_t>(channels));
         unsigned char* bytes = static_cast<unsigned char*>(packed != nullptr ? packed : raster.get());
         raster.release();
-        return MakePage(bytes, static_cast<int>(width), static_cast<int>(height), channels);
+        return Shown(bytes, width, height, channels, orientation);
     }
 
-    // The page band by band, each through a raster of its own size: a page then takes its own
+    // The page as stored, band by band, each through a raster of its own size: a page then takes its own
     // pixels and a band, not four bytes a pixel. Each strip or tile is decoded once. Between bands
     // the budget is asked whether to stop.
     Page ReadBands(std::uint32_t width, std::uint32_t height, std::uint32_t bandRows, int channels, bool alpha,
@@ -242,7 +280,8 @@ private:
         char refusal[1024] = {};
         // Stopping at the first damaged strip, as for a whole page.
         if (TIFFRGBAImageBegin(&image, tiff, 1, refusal) == 0) return Failed(EC_IMAGE_READ_FAILED, "");
-        image.req_orientation = ORIENTATION_TOPLEFT;
+        // Asked for as stored, libtiff reverses nothing, so that the bands come in the stored order.
+        image.req_orientation = orientation;
         bool read = true;
         bool stopped = false;
         for (std::uint32_t row = 0; row < height && read; row += bandRows) {
@@ -262,7 +301,8 @@ private:
         TIFFRGBAImageEnd(&image);
         if (stopped) return Stopped("");
         if (!read) return Failed(EC_IMAGE_READ_FAILED, "");
-        return pixels.ToPage();
+        raster.reset();
+        return Shown(pixels.Release(), width, height, channels, orientation);
     }
 
     // Which channels the page has, as libtiff's own reader decides it. libtiff premultiplies an
@@ -296,6 +336,8 @@ private:
     // The page whose directory libtiff stands on, -1 when not known; and whether it was read.
     int current = -1;
     bool loaded = false;
+    // The orientation of the page being read.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
 };
 
 class TiffDocument final : public Document::Reader {

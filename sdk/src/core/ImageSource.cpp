@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "ZembrixCoreStandIn.h"
 #include "ZembrixStandInCallGate.h"
@@ -45,6 +46,21 @@ public:
 
     CImageSourceErrorListener* errorListener = nullptr;
     standin::CallGate listenerGate;
+    // Rung for every image added; held weakly, so that a router that went leaves nothing behind.
+    std::vector<std::weak_ptr<standin::Doorbell>> doorbells;
+
+    // Under the lock, which the doorbells never call out of; allocates nothing, so that an image
+    // taken over is never reported as refused.
+    void RingDoorbells() {
+        for (auto next = doorbells.begin(); next != doorbells.end();) {
+            if (const auto doorbell = next->lock()) {
+                doorbell->Ring();
+                ++next;
+            } else {
+                next = doorbells.erase(next);
+            }
+        }
+    }
 
     void DropOldestOverMaximum() {
         while (static_cast<int>(images.size()) > maxCount) {
@@ -115,6 +131,7 @@ void CImageSourceAdapter::AddImageToBuffer(const CImageData* image, bool copyIma
     }
     buffer->images.push_back(std::move(held));
     buffer->DropOldestOverMaximum();
+    buffer->RingDoorbells();
 }
 
 void CImageSourceAdapter::SetMaxImageCount(int count) {
@@ -234,8 +251,41 @@ bool TryAddImageToBuffer(basic_structures::CImageSourceAdapter* adapter, basic_s
         buffer->images.emplace_back();
         buffer->images.back().reset(image);
         buffer->DropOldestOverMaximum();
+        buffer->RingDoorbells();
     }
     return true;
+}
+
+void Doorbell::Ring() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++rings;
+    }
+    rung.notify_all();
+}
+
+unsigned long long Doorbell::Rings() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return rings;
+}
+
+void Doorbell::WaitPast(unsigned long long seen, std::chrono::milliseconds longest) const {
+    std::unique_lock<std::mutex> lock(mutex);
+    rung.wait_for(lock, longest, [&] { return rings != seen; });
+}
+
+void RingOnImageAdded(basic_structures::CImageSourceAdapter* adapter, const std::shared_ptr<Doorbell>& doorbell) {
+    if (adapter == nullptr || doorbell == nullptr) return;
+    auto* buffer = adapter->buffer;
+    std::lock_guard<std::mutex> lock(buffer->mutex);
+    for (const auto& held : buffer->doorbells) {
+        if (!held.owner_before(doorbell) && !doorbell.owner_before(held)) return;
+    }
+    try {
+        buffer->doorbells.push_back(doorbell);
+    } catch (const std::bad_alloc&) {
+        // Not rung: the waiter's own limit on its wait stands.
+    }
 }
 
 } // namespace standin

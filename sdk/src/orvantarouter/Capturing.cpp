@@ -35,8 +35,11 @@ constexpr int kMostParallelTasks = 64;
 constexpr std::size_t kLeastQueued = 16;
 constexpr char kRunningMessage[] = "Capturing is running already.";
 constexpr char kNoInputMessage[] = "No image source adapter is set.";
-// How long the fetching thread waits before it asks an empty source again.
-constexpr std::chrono::milliseconds kEmptySourcePause{2};
+// How long the fetching thread waits before it asks an empty source again: the first time, and at
+// most, the wait doubling in between. An image added to the source's buffer ends the wait at once;
+// the longest wait bounds how late an image that comes by another road is taken.
+constexpr std::chrono::milliseconds kFirstEmptySourcePause{2};
+constexpr std::chrono::milliseconds kLongestEmptySourcePause{50};
 
 // Gives back the reference a getter answered, whatever the counted type.
 template <typename T>
@@ -69,6 +72,8 @@ public:
             replaced = input;
             input = adapter;
         }
+        // A fetching thread waiting on the old input asks the new one at once.
+        doorbell->Ring();
         if (replaced != nullptr && replaced != adapter) gate.WaitUntilIdle(replaced);
         return EC_OK;
     }
@@ -291,6 +296,7 @@ private:
         }
         changed.notify_all();
         fetcherChanged.notify_all();
+        doorbell->Ring();
     }
 
     // The fetching thread is done: the input ran dry, or the run was asked to stop.
@@ -408,6 +414,7 @@ private:
         bool available = false;
         bool exhausted = false;
         bool fetchedOnce = false;
+        std::chrono::milliseconds emptyPause = kFirstEmptySourcePause;
         std::chrono::steady_clock::time_point lastFetch;
         for (;;) {
             {
@@ -425,10 +432,14 @@ private:
                     break;
                 }
             }
-            std::unique_ptr<CImageData> image(
-                CallInput<CImageData*>(nullptr, [](CImageSourceAdapter* adapter) { return adapter->GetImage(); }));
+            const unsigned long long rings = doorbell->Rings();
+            std::unique_ptr<CImageData> image(CallInput<CImageData*>(nullptr, [this](CImageSourceAdapter* adapter) {
+                standin::RingOnImageAdded(adapter, doorbell);
+                return adapter->GetImage();
+            }));
             if (image != nullptr) {
                 fetchedOnce = true;
+                emptyPause = kFirstEmptySourcePause;
                 lastFetch = std::chrono::steady_clock::now();
                 if (!available) {
                     available = true;
@@ -449,8 +460,13 @@ private:
                 break;
             }
             available = false;
-            std::unique_lock<std::mutex> lock(mutex);
-            if (fetcherChanged.wait_for(lock, kEmptySourcePause, [this] { return stopRequested; })) break;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stopRequested) break;
+            }
+            // Rung by an image added since the rings were read, or by a stop.
+            doorbell->WaitPast(rings, emptyPause);
+            emptyPause = std::min(emptyPause * 2, kLongestEmptySourcePause);
         }
         if (exhausted) ReportSource(ISS_EXHAUSTED);
         CallInput(0, [](CImageSourceAdapter* adapter) {
@@ -641,6 +657,9 @@ private:
     std::condition_variable fetcherChanged;
     // Calls into the input.
     CallGate gate;
+    // Rung by the input's buffer when an image is added, and by whatever the fetching thread must
+    // not sleep through while its input has none.
+    const std::shared_ptr<standin::Doorbell> doorbell = std::make_shared<standin::Doorbell>();
     COrvantaRouter* owner;
     CImageSourceAdapter* input = nullptr;
 

@@ -73,6 +73,9 @@ FileRefusal Refusal(FileRead outcome, const char* path, const std::string& tooLa
                                                 " is not a regular file."};
     }
     if (outcome == FileRead::kTooLarge) return {tooLargeCode, std::string("The file ") + path + tooLarge};
+    // One code for a file that cannot be read; the message tells why.
+    if (outcome == FileRead::kDenied) return {EC_FILE_NOT_FOUND, std::string("The file may not be read: ") + path};
+    if (outcome == FileRead::kFailed) return {EC_FILE_NOT_FOUND, std::string("The file cannot be read: ") + path};
     return {EC_FILE_NOT_FOUND, std::string("The file is not found: ") + path};
 }
 

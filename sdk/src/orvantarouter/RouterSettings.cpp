@@ -25,16 +25,17 @@ constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr const char* kModelNames = "ModelNames";
 
-enum class Kind { Int, IntArray, Text, Formats, AddOn };
+enum class Kind { Int, IntArray, Points, Text, Formats, AddOn };
 
 // One parameter: how it is checked and where it sits in the typed view.
 struct Field {
     const char* key;
     Kind kind;
-    // Int, and each element of IntArray.
+    // Int, and each element of IntArray and Points.
     std::int64_t lowest;
     std::int64_t highest;
-    // IntArray: the most elements; Text: the bytes of its field, NUL included.
+    // IntArray: the most elements; Points: the elements, x and y of each point; Text: the bytes of
+    // its field, NUL included.
     std::size_t size;
     // Held by the simplified settings (and so written by an update).
     bool simplified;
@@ -158,7 +159,7 @@ const std::vector<Section>& Schema() {
         {"RegionOfInterest",
          {
              // Their range depends on the unit, checked with the whole region.
-             Field{"Points", Kind::IntArray, kIntMin, kIntMax, 8, true,
+             Field{"Points", Kind::Points, kIntMin, kIntMax, 8, true,
                    [](const Values& v) {
                        Json points = Json::array();
                        for (const auto& point : v.simplified.roi.points) {
@@ -168,11 +169,9 @@ const std::vector<Section>& Schema() {
                        return points;
                    },
                    [](Values& v, const Json& j) {
-                       int coordinates[8] = {};
-                       std::size_t index = 0;
-                       for (const Json& element : j) coordinates[index++] = element.get<int>();
-                       for (int corner = 0; corner < 4; ++corner) {
-                           v.simplified.roi.points[corner].Set(coordinates[2 * corner], coordinates[2 * corner + 1]);
+                       auto& points = v.simplified.roi.points;
+                       for (std::size_t corner = 0; corner < 4; ++corner) {
+                           points[corner].Set(j.at(2 * corner).get<int>(), j.at(2 * corner + 1).get<int>());
                        }
                    },
                    nullptr},
@@ -319,14 +318,20 @@ Outcome Check(const Field& field, const Json& value, const std::string& where, b
             if (!InRange(value, field.lowest, field.highest)) return {valueCode, where + " is out of range."};
             return {};
         case Kind::IntArray:
-            if (!value.is_array() || value.size() > field.size ||
+        case Kind::Points: {
+            // A region missing a coordinate would take 0 for it and cover another part of the image.
+            const bool exact = field.kind == Kind::Points;
+            if (!value.is_array() || (exact ? value.size() != field.size : value.size() > field.size) ||
                 !std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_number_integer(); })) {
-                return {typeCode, where + " must be an array of at most " + std::to_string(field.size) + " integers."};
+                const std::string count = std::to_string(field.size);
+                return {typeCode, where + (exact ? " must be an array of " + count + " integers, x and y of each point."
+                                                 : " must be an array of at most " + count + " integers.")};
             }
             for (const Json& element : value) {
                 if (!InRange(element, field.lowest, field.highest)) return {valueCode, where + " is out of range."};
             }
             return {};
+        }
         case Kind::Text: {
             if (!value.is_string()) return {typeCode, where + " must be a string."};
             const auto& text = value.get_ref<const std::string&>();

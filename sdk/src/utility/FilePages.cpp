@@ -15,9 +15,9 @@ namespace pages {
 
 int ReadFile(const char* path, std::string& content, const char** reason) {
     const char* why = nullptr;
-    int code = EC_OK;
+    int code = EC_FILE_NOT_FOUND;
     switch (codec::ReadFile(path, standin::kMaxCaptureFileBytes, content)) {
-    case codec::FileRead::kRead: break;
+    case codec::FileRead::kRead: code = EC_OK; break;
     case codec::FileRead::kNotRegular:
         code = EC_FILE_TYPE_NOT_SUPPORTED;
         why = "it is not a regular file";
@@ -26,10 +26,10 @@ int ReadFile(const char* path, std::string& content, const char** reason) {
         code = EC_IMAGE_READ_FAILED;
         why = "it is too large";
         break;
-    default:
-        code = EC_FILE_NOT_FOUND;
-        why = "it cannot be opened";
-        break;
+    // One code for a file that cannot be read; the reason tells why.
+    case codec::FileRead::kMissing: why = "it is not found"; break;
+    case codec::FileRead::kDenied: why = "it may not be read"; break;
+    case codec::FileRead::kFailed: why = "it cannot be read"; break;
     }
     if (reason != nullptr) *reason = why;
     return code;

@@ -16,7 +16,8 @@ namespace pages {
 
 // Reads a regular file whole, as the router's captures read it: EC_OK, or EC_FILE_TYPE_NOT_SUPPORTED
 // for anything but a regular file, EC_IMAGE_READ_FAILED for one too large and EC_FILE_NOT_FOUND for
-// one that cannot be opened, with the reason ("it is too large") in `reason` when asked.
+// one that is missing, may not be read or cannot be read, with the reason ("it is too large", "it
+// may not be read") in `reason` when asked.
 int ReadFile(const char* path, std::string& content, const char** reason = nullptr);
 
 // The pages of SetPages, ascending and without repeats; an error code for a bad array.

@@ -9,18 +9,29 @@ import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.utility.DirectoryFetcher;
 import java.io.BufferedOutputStream;
-import java.io.FileOutputStream;
+import java.io.ByteArrayOutputStream;
 import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.FilterOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.net.URI;
+import java.net.URISyntaxException;
 import java.nio.ByteBuffer;
+import java.nio.CharBuffer;
 import java.nio.charset.CharacterCodingException;
+import java.nio.charset.Charset;
+import java.nio.charset.CharsetDecoder;
+import java.nio.charset.CoderResult;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.Locale;
 
@@ -37,10 +48,23 @@ import java.util.Locale;
  * {@code \}{@code uXXXX} for the other control characters, U+0000 included, U+2028, U+2029 and
  * U+FFFD, which stands for bytes that could not be decoded), so the output splits back into
  * barcodes; paths are escaped alike. Output is UTF-8, each file's as soon as the file is read.
- * Errors go to standard error. Exits with 0 when every page was read, 1 when a file or page could
- * not be read, 2 without an argument.
+ *
+ * <p>File names are bytes: the file opened is the one that the argument or the folder names, also
+ * where its name is no UTF-8, and a byte of a name that is no UTF-8 is printed as
+ * {@code \}{@code uDCXX}, XX being the byte in hexadecimal (U+DC80 to U+DCFF are no characters, so
+ * no name holds them). On Linux the arguments' bytes are read from {@code /proc/self/cmdline},
+ * since the Java launcher decodes them. A file whose path is UTF-8 is read by the router; one whose
+ * path is not cannot be named by a Java string, which the router takes as UTF-8, so it is read here
+ * and captured from memory.
+ *
+ * <p>Errors go to standard error. Exits with 0 when every page was read, 1 when a file or page could
+ * not be read, 2 without an argument and 4 when standard output cannot be written (a full disk, a
+ * pipe whose reader has gone): then at once, reading nothing further.
  */
 public final class ReadBarcodes {
+    // The most the router reads of a file by its path; a file read here is held to it too.
+    private static final long MAX_FILE_BYTES = 1L << 30;
+
     private ReadBarcodes() {
     }
 
@@ -54,56 +78,132 @@ public final class ReadBarcodes {
             System.err.println("usage: ReadBarcodes FILE_OR_FOLDER...");
             System.exit(2);
         }
-        PrintStream out = utf8(FileDescriptor.out, false);
+        Output output = new Output();
         PrintStream err = utf8(FileDescriptor.err, true);
-        boolean failed = false;
+        int status;
         try (OrvantaRouter router = new OrvantaRouter()) {
-            for (String arg : args) {
-                for (String file : imageFiles(arg, err)) {
-                    if (file == null) {
-                        failed = true;
-                        continue;
+            status = readAll(router, argumentBytes(args), output, err);
+        }
+        err.flush();
+        System.exit(status);
+    }
+
+    // 0, 1 or 4, as the exit status.
+    private static int readAll(OrvantaRouter router, List<byte[]> arguments, Output output, PrintStream err) {
+        PrintStream out = output.printer;
+        boolean failed = false;
+        for (byte[] argument : arguments) {
+            List<Entry> entries = new ArrayList<>();
+            failed |= !list(argument, entries, err);
+            for (Entry entry : entries) {
+                String where = escape(nameText(entry.name));
+                out.println(where);
+                // The name shows before the file is read; nothing is read for a reader that has gone.
+                if (!output.flush(err)) {
+                    return 4;
+                }
+                CapturedResult[] pages = capture(router, entry, where, err);
+                if (pages == null) {
+                    failed = true;
+                    continue;
+                }
+                for (int page = 0; page < pages.length; page++) {
+                    try (CapturedResult result = pages[page]) {
+                        failed |= !printPage(where, pages.length, page + 1, result, out, err);
                     }
-                    out.println(escape(file));
-                    CapturedResult[] pages = router.captureMultiPages(file);
-                    for (int page = 0; page < pages.length; page++) {
-                        try (CapturedResult result = pages[page]) {
-                            failed |= !printPage(file, pages.length, page + 1, result, out, err);
-                        }
-                    }
-                    // Seen as each file is read, not once the last one is.
-                    out.flush();
+                }
+                // Seen as each file is read, not once the last one is.
+                if (!output.flush(err)) {
+                    return 4;
                 }
             }
         }
-        out.flush();
-        err.flush();
-        System.exit(failed ? 1 : 0);
+        return failed ? 1 : 0;
     }
 
-    // The path itself, or the image files inside a folder in name order; null stands for a folder
-    // that could not be listed.
-    private static List<String> imageFiles(String arg, PrintStream err) {
-        List<String> files = new ArrayList<>();
-        Path path = Paths.get(arg);
-        if (!Files.isDirectory(path)) {
-            files.add(arg);
-            return files;
+    /** A file to read: its name as printed (the bytes given or listed) and its path. */
+    private static final class Entry {
+        final byte[] name;
+        final Path path;
+
+        Entry(byte[] name, Path path) {
+            this.name = name;
+            this.path = path;
         }
-        try (DirectoryStream<Path> entries = Files.newDirectoryStream(path)) {
-            for (Path entry : entries) {
+    }
+
+    // The argument itself, or the image files inside a folder in name order; false, having said so,
+    // when the folder could not be listed.
+    private static boolean list(byte[] argument, List<Entry> entries, PrintStream err) {
+        Path path;
+        try {
+            path = pathOf(argument);
+        } catch (IllegalArgumentException | URISyntaxException e) {
+            err.println(escape(nameText(argument)) + ": no path: " + e.getMessage());
+            return false;
+        }
+        if (!Files.isDirectory(path)) {
+            entries.add(new Entry(argument, path));
+            return true;
+        }
+        // The names inside "" (the working folder) stand alone.
+        boolean slash = argument.length == 0 || argument[argument.length - 1] == '/';
+        try (DirectoryStream<Path> listed = Files.newDirectoryStream(path)) {
+            for (Path entry : listed) {
                 if (Files.isRegularFile(entry) && isImageName(entry.getFileName().toString())) {
-                    files.add(entry.toString());
+                    byte[] name = nameBytes(entry);
+                    ByteArrayOutputStream joined = new ByteArrayOutputStream();
+                    joined.writeBytes(argument);
+                    if (!slash) {
+                        joined.write('/');
+                    }
+                    joined.writeBytes(name);
+                    entries.add(new Entry(joined.toByteArray(), entry));
                 }
             }
         } catch (IOException | RuntimeException e) {
-            err.println(escape(arg) + ": cannot list the folder: " + e.getMessage());
-            files.clear();
-            files.add(null);
-            return files;
+            err.println(escape(nameText(argument)) + ": " + reason(e, "folder"));
+            entries.clear();
+            return false;
         }
-        files.sort(null);
-        return files;
+        entries.sort((a, b) -> Arrays.compareUnsigned(a.name, b.name));
+        return true;
+    }
+
+    // The pages of a file, or null, having said why, when a file read here could not be read.
+    private static CapturedResult[] capture(OrvantaRouter router, Entry entry, String where, PrintStream err) {
+        if (isUtf8(entry.name)) {
+            return router.captureMultiPages(new String(entry.name, StandardCharsets.UTF_8));
+        }
+        try {
+            if (!Files.isRegularFile(entry.path)) {
+                err.println(where + ": " + (Files.exists(entry.path) ? "the file is not a regular file"
+                        : "the file is not found"));
+                return null;
+            }
+            if (Files.size(entry.path) > MAX_FILE_BYTES) {
+                err.println(where + ": the file is larger than an image file may be (1 GiB)");
+                return null;
+            }
+            return router.captureMultiPages(Files.readAllBytes(entry.path));
+        } catch (IOException | RuntimeException e) {
+            err.println(where + ": " + reason(e, "file"));
+            return null;
+        }
+    }
+
+    // Why a file or folder could not be read: Java's message of these two is the path alone.
+    private static String reason(Exception e, String what) {
+        if (e instanceof NoSuchFileException) {
+            return "the " + what + " is not found";
+        }
+        if (e instanceof AccessDeniedException) {
+            return "the " + what + " may not be read";
+        }
+        if (e.getCause() instanceof IOException) {
+            return reason((IOException) e.getCause(), what);
+        }
+        return "cannot read the " + what + ": " + (e.getMessage() != null ? e.getMessage() : e.toString());
     }
 
     // The names that a directory fetcher reads by default: "*.png", "*.jpg", ... in either case.
@@ -126,7 +226,7 @@ public final class ReadBarcodes {
             String where = pageCount == 1 && result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
             // What went before on standard output shows first where both reach one terminal.
             out.flush();
-            err.printf("%s: %serror %d: %s%n", escape(file), where, code, escape(result.getErrorString()));
+            err.printf("%s: %serror %d: %s%n", file, where, code, escape(result.getErrorString()));
             return false;
         }
         try (DecodedBarcodesResult barcodes = result.getDecodedBarcodesResult()) {
@@ -226,6 +326,163 @@ public final class ReadBarcodes {
             return i + 1 >= text.length() || !Character.isLowSurrogate(text.charAt(i + 1));
         }
         return Character.isLowSurrogate(c) && (i == 0 || !Character.isHighSurrogate(text.charAt(i - 1)));
+    }
+
+    // --- file names as bytes ---
+
+    /**
+     * The arguments' own bytes. The launcher decoded them into {@code args} in the platform's
+     * charset, which turns bytes that are no UTF-8 into U+FFFD; Linux shows the bytes given in
+     * {@code /proc/self/cmdline}, whose last words are the arguments. Where it does not, or the words
+     * do not decode to the arguments, their UTF-8.
+     */
+    static List<byte[]> argumentBytes(String[] args) {
+        List<byte[]> given = new ArrayList<>();
+        for (String arg : args) {
+            given.add(arg.getBytes(StandardCharsets.UTF_8));
+        }
+        List<byte[]> words = new ArrayList<>();
+        try {
+            byte[] line = Files.readAllBytes(Paths.get("/proc/self/cmdline"));
+            int start = 0;
+            for (int i = 0; i < line.length; i++) {
+                if (line[i] == 0) {
+                    words.add(Arrays.copyOfRange(line, start, i));
+                    start = i + 1;
+                }
+            }
+        } catch (IOException | RuntimeException e) {
+            return given;
+        }
+        if (words.size() < args.length) {
+            return given;
+        }
+        Charset charset;
+        try {
+            charset = Charset.forName(System.getProperty("sun.jnu.encoding", "UTF-8"));
+        } catch (IllegalArgumentException e) {
+            return given;
+        }
+        List<byte[]> last = words.subList(words.size() - args.length, words.size());
+        for (int i = 0; i < args.length; i++) {
+            if (!new String(last.get(i), charset).equals(args[i])) {
+                return given;
+            }
+        }
+        return new ArrayList<>(last);
+    }
+
+    static boolean isUtf8(byte[] bytes) {
+        try {
+            StandardCharsets.UTF_8.newDecoder().decode(ByteBuffer.wrap(bytes));
+            return true;
+        } catch (CharacterCodingException e) {
+            return false;
+        }
+    }
+
+    /**
+     * A file name as text: its UTF-8, with each byte that is no UTF-8 as the unpaired surrogate
+     * U+DC00 plus the byte, which {@link #escape} prints as {@code \}{@code uDCXX}.
+     *
+     * @param name the name's bytes
+     * @return the text
+     */
+    static String nameText(byte[] name) {
+        CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder();
+        ByteBuffer in = ByteBuffer.wrap(name);
+        CharBuffer text = CharBuffer.allocate(name.length);
+        for (CoderResult result = decoder.decode(in, text, true); result.isError();
+                result = decoder.decode(in, text, true)) {
+            for (int i = 0; i < result.length(); i++) {
+                text.put((char) (0xDC00 | (in.get() & 0xFF)));
+            }
+        }
+        decoder.flush(text);
+        return text.flip().toString();
+    }
+
+    // The path of a name's bytes: from its text where that is UTF-8, else through a file URI, whose
+    // escapes Java turns back into the bytes (made absolute against the working folder).
+    private static Path pathOf(byte[] name) throws URISyntaxException {
+        if (isUtf8(name)) {
+            return Paths.get(new String(name, StandardCharsets.UTF_8));
+        }
+        StringBuilder uri = new StringBuilder("file://");
+        if (name.length == 0 || name[0] != '/') {
+            uri.append(Paths.get("").toAbsolutePath().toUri().getRawPath());
+        }
+        for (byte b : name) {
+            int c = b & 0xFF;
+            if (c < 0x80 && (Character.isLetterOrDigit(c) || "/._-~".indexOf(c) >= 0)) {
+                uri.append((char) c);
+            } else {
+                uri.append(String.format("%%%02X", c));
+            }
+        }
+        return Path.of(new URI(uri.toString()));
+    }
+
+    // The bytes of a listed entry's name, which its text has lost where they are no UTF-8; its file
+    // URI keeps them, escaped.
+    private static byte[] nameBytes(Path entry) {
+        Path name = entry.getFileName();
+        String text = name.toString();
+        if (Paths.get(text).equals(name)) {
+            return text.getBytes(StandardCharsets.UTF_8);
+        }
+        String uri = entry.toUri().getRawPath();
+        // A folder's URI ends with a slash.
+        int end = uri.endsWith("/") ? uri.length() - 1 : uri.length();
+        String escaped = uri.substring(uri.lastIndexOf('/', end - 1) + 1, end);
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        for (int i = 0; i < escaped.length(); i++) {
+            char c = escaped.charAt(i);
+            if (c == '%') {
+                bytes.write(Integer.parseInt(escaped.substring(i + 1, i + 3), 16));
+                i += 2;
+            } else {
+                bytes.write(c);
+            }
+        }
+        return bytes.toByteArray();
+    }
+
+    /** Standard output, in UTF-8, and the first reason that a write to it failed. */
+    private static final class Output extends FilterOutputStream {
+        final PrintStream printer = new PrintStream(new BufferedOutputStream(this), false, StandardCharsets.UTF_8);
+        private IOException failure;
+
+        Output() {
+            super(new FileOutputStream(FileDescriptor.out));
+        }
+
+        @Override
+        public void write(byte[] bytes, int offset, int length) throws IOException {
+            try {
+                out.write(bytes, offset, length);
+            } catch (IOException e) {
+                failure = failure == null ? e : failure;
+                throw e;
+            }
+        }
+
+        @Override
+        public void write(int b) throws IOException {
+            write(new byte[] {(byte) b}, 0, 1);
+        }
+
+        // Flushes what was printed; false, having said why, when it could not be written. A print
+        // stream only tells that a write failed, once and for good.
+        boolean flush(PrintStream err) {
+            printer.flush();
+            if (!printer.checkError()) {
+                return true;
+            }
+            String why = failure != null && failure.getMessage() != null ? failure.getMessage() : "a write failed";
+            err.println("cannot write to standard output: " + why);
+            return false;
+        }
     }
 
     // UTF-8 whatever the locale, which would print "?" for every character outside its charset.

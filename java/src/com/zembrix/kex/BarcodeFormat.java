@@ -45,7 +45,10 @@ public final class BarcodeFormat {
     public static final long BF_MAXICODE = 0x20000000L;
     /** Micro QR Code. */
     public static final long BF_MICRO_QR = 0x40000000L;
-    /** As a mask: the linear formats from {@link #BF_CODE_39} to {@link #BF_UPC_E}. */
+    /**
+     * As a mask: the linear formats from {@link #BF_CODE_39} to {@link #BF_UPC_E}. GS1 DataBar is
+     * not among them: add {@link #BF_GS1_DATABAR} and {@link #BF_GS1_DATABAR_EXPANDED} to read it.
+     */
     public static final long BF_ONED = 0x1FFL;
     /** As a mask: every format. */
     public static final long BF_ALL = -1L;

@@ -39,9 +39,8 @@ public final class OrvantaRouter extends NativeObject {
     /** A router with the built-in templates, capturing nothing yet. */
     public OrvantaRouter() {
         NativeLibrary.load();
-        long instance = nativeCreateInstance();
+        long instance = own(this::nativeCreateInstance, OrvantaRouter::destroy, null);
         mInstance = instance;
-        own(instance, OrvantaRouter::destroy, null);
     }
 
     // Owns nothing: the object through which a forgotten router's native one is destroyed, since
@@ -396,7 +395,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON text; on an error the templates
-     * stay as they were.
+     * stay as they were. The text, the built-in templates and every parameter with its type and
+     * default are described with the package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param content the JSON text
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -415,7 +415,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Replaces the settings templates with those of the given JSON file; on an error the
-     * templates stay as they were.
+     * templates stay as they were. The text is that of {@link #initSettings}, described with the
+     * package's <a href="package-summary.html#settings-templates">settings templates</a>.
      *
      * @param filePath the file
      * @return code {@link ErrorCode#EC_OK}, or a {@code _WARNING} code with its message
@@ -434,7 +435,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The settings of one template as JSON text, or of all templates for a null or empty name;
-     * only the parameters that the template sets are written.
+     * only the parameters that the template sets are written (the package's
+     * <a href="package-summary.html#settings-templates">settings templates</a> list them).
      *
      * @param templateName the template, or null
      * @return the JSON text
@@ -513,7 +515,7 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * The simplified settings of the named template, or of the capturing template for a null or
-     * empty name.
+     * empty name: most of its parameters (the package's <a href="package-summary.html#settings-templates">settings templates</a> tell which).
      *
      * @param templateName the template, or null
      * @return a copy of the settings, to change and give to {@link #updateSettings}
@@ -550,7 +552,9 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     /**
-     * Restores the built-in templates.
+     * Restores the built-in templates ({@code Default}, {@code ReadBarcodes}, {@code ReadTextLines}
+     * and {@code NormalizeDocument}, described with the package's <a href="package-summary.html#settings-templates">settings templates</a>) and makes
+     * {@code Default} the capturing template.
      *
      * @throws NullPointerException when the router is closed
      */

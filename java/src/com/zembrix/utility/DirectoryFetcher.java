@@ -9,7 +9,10 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * An image source that feeds the pages of the image files and PDF documents of a directory, one
  * page an image, in the order of their paths. Each image carries a
  * {@link com.zembrix.core.basic_structures.FileImageTag} with the file's path, the page number and
- * the number of pages. A file or page that cannot be read is reported to the error listener, on
+ * the number of pages. Every file listed is read, whatever bytes its name holds; the tag's path of
+ * a name that is no UTF-8 holds U+FFFD for the bytes that are not, and names no file (to open
+ * such a file from Java, list the folder with {@link java.nio.file.Files#newDirectoryStream}). A
+ * file or page that cannot be read is reported to the error listener, on
  * the fetching thread, and skipped. Give it to a router with
  * {@link com.zembrix.pul.OrvantaRouter#setInput}; once every page was fetched the router's input
  * is exhausted ({@link com.zembrix.pul.ImageSourceState#ISS_EXHAUSTED}) and capturing stops by
@@ -22,10 +25,9 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /** A fetcher of no directory yet. */
     public DirectoryFetcher() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), DirectoryFetcher::stopAndDestroy, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, DirectoryFetcher::stopAndDestroy, null);
         }
     }
 

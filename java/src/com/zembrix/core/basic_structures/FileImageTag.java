@@ -7,7 +7,11 @@ import java.util.Objects;
  * fields: not safe to change while another thread reads them.
  */
 public final class FileImageTag extends ImageTag {
-    /** The file's path, or null for an image read from bytes. */
+    /**
+     * The file's path, or null for an image read from bytes. A path that the SDK made from bytes
+     * that are no UTF-8 (a Linux file name may hold any bytes) holds U+FFFD where they were, and
+     * so names no file: no Java string does where Java's file calls encode paths as UTF-8 (a UTF-8 locale).
+     */
     public String filePath;
     /** The page the image is, counted from 0. */
     public int pageNumber;

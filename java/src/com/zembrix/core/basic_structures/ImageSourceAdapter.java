@@ -39,10 +39,9 @@ public abstract class ImageSourceAdapter extends NativeObject {
     /** An adapter with an empty buffer and its native peer. */
     protected ImageSourceAdapter() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), ImageSourceAdapter::nativeDestroyInstance, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, ImageSourceAdapter::nativeDestroyInstance, null);
         }
     }
 
@@ -339,6 +338,20 @@ public abstract class ImageSourceAdapter extends NativeObject {
                 ((ImageSourceErrorListenerWrapper) replaced).close();
             }
         });
+    }
+
+    /**
+     * Called by the bridge when it makes an adapter's peer: whether the adapter's class has a
+     * {@link #getImage()} of its own. Without one, a router takes the buffer's images itself, with
+     * no call into Java and no Java image made for each (which would hold the pixels until the
+     * collector found it).
+     */
+    static boolean overridesGetImage(ImageSourceAdapter adapter) {
+        try {
+            return adapter.getClass().getMethod("getImage").getDeclaringClass() != ImageSourceAdapter.class;
+        } catch (NoSuchMethodException | SecurityException e) {
+            return true;
+        }
     }
 
     /** Called by the bridge to give a native adapter made elsewhere a Java object. */

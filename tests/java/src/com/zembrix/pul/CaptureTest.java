@@ -17,6 +17,7 @@ import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageTag;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
+import com.zembrix.test.StoredPictures;
 import java.awt.image.BufferedImage;
 import java.io.IOException;
 import java.lang.reflect.Field;
@@ -227,6 +228,10 @@ class CaptureTest {
         // A few hundred bytes claiming more pixels than a capture takes; refused before decoding.
         byte[] hugeJpeg = ImageFixtures.progressiveJpegClaiming(ImageFixtures.colourImage(16, 16, 1), 20000, 14000);
         byte[] brokenTiff = {'I', 'I', 42, 0, (byte) 0xFF, (byte) 0xFF, 0, 0};
+        // A few hundred kilobytes that took seconds a scan: refused before the scans past the bound.
+        BufferedImage white = new BufferedImage(1024, 1024, BufferedImage.TYPE_INT_RGB);
+        white.getGraphics().fillRect(0, 0, 1024, 1024);
+        byte[] manyScans = StoredPictures.progressiveJpegOfScans(white, 20000);
         String missing = "/nonexistent/\uD83D\uDCF7.png";
         return Stream.of(
                 Arguments.of("missing file", -10005, missing,
@@ -255,6 +260,9 @@ class CaptureTest {
                 Arguments.of("jpeg claiming a huge size", -10012, "JPEG image: it is too large",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(hugeJpeg),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(hugeJpeg)),
+                Arguments.of("jpeg of 20000 scans", -10012, "JPEG image: its scans would decode more than",
+                        (Function<OrvantaRouter, CapturedResult>) r -> r.capture(manyScans),
+                        (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(manyScans)),
                 Arguments.of("broken tiff", -10012, "TIFF",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(brokenTiff),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(brokenTiff)),
@@ -274,6 +282,30 @@ class CaptureTest {
                 assertEquals(code, result.getErrorCode());
                 assertTrue(result.getErrorString().contains(inMessage), result.getErrorString());
                 assertEquals(0, result.getItemsCount());
+            }
+        }
+    }
+
+    static Stream<Arguments> picturesStoredOtherwise() {
+        BufferedImage picture = ImageFixtures.colourImage(19, 11, 5);
+        return StoredPictures.storedEveryWay(picture).entrySet().stream()
+                .map(file -> Arguments.of(file.getKey(), file.getValue(), picture));
+    }
+
+    // As a viewer shows them, from a file, from bytes and as every page.
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("picturesStoredOtherwise")
+    void picturesStoredOtherwiseAreCapturedAsShown(String name, byte[] encoded, BufferedImage shown)
+            throws IOException {
+        Path path = write(name.replace(' ', '-'), encoded);
+        ImageData expected = ImageFixtures.pixels(shown, RGB_888, null);
+        List<CapturedResult> results = new ArrayList<>(List.of(router.capture(path.toString()),
+                router.capture(encoded)));
+        results.addAll(Arrays.asList(router.captureMultiPages(path.toString())));
+        for (CapturedResult result : results) {
+            try (result) {
+                assertEquals(0, result.getErrorCode(), result.getErrorString());
+                assertSameImage(expected, originalImage(result));
             }
         }
     }

@@ -25,6 +25,7 @@ import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicLong;
 import java.util.function.Consumer;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
@@ -233,6 +234,70 @@ class ContinuousCaptureTest {
         Collections.sort(expected);
         assertEquals(expected, texts);
         assertFalse(receiver.threads.contains(Thread.currentThread()));
+    }
+
+    /** Waits for images that come late: more are always coming, and it counts how often it is asked. */
+    static class WaitingAdapter extends ImageSourceAdapter {
+        final AtomicInteger asked = new AtomicInteger();
+        final ConcurrentLinkedQueue<ImageData> own;
+
+        WaitingAdapter(boolean ownGetImage) {
+            own = ownGetImage ? new ConcurrentLinkedQueue<>() : null;
+        }
+
+        @Override
+        public boolean hasNextImageToFetch() {
+            asked.incrementAndGet();
+            return true;
+        }
+
+        @Override
+        public ImageData getImage() {
+            return own != null ? own.poll() : super.getImage();
+        }
+
+        void arrive(ImageData image) {
+            if (own != null) {
+                own.add(image);
+            } else {
+                addImageToBuffer(image);
+            }
+        }
+    }
+
+    @ParameterizedTest(name = "images through {0}")
+    @MethodSource("feeds")
+    void anIdleRouterSeldomAsksItsSourceAndStillTakesALateImageSoon(String feed, Consumer<List<ImageData>> overridden)
+            throws Exception {
+        WaitingAdapter adapter = closeLater(new WaitingAdapter(overridden != null));
+        AtomicLong received = new AtomicLong();
+        CapturedResultReceiver receiver = closeLater(new CapturedResultReceiver() {
+            @Override
+            public void onCapturedResultReceived(CapturedResult result) {
+                try (result) {
+                    received.compareAndSet(0, System.nanoTime());
+                }
+            }
+        });
+        router.setInput(adapter);
+        router.addResultReceiver(receiver);
+        assertEquals(0, router.startCapturing("", false).getErrorCode());
+        Thread.sleep(500);
+        int before = adapter.asked.get();
+        long start = System.nanoTime();
+        Thread.sleep(2000);
+        double askedPerSecond = (adapter.asked.get() - before) / ((System.nanoTime() - start) / 1e9);
+
+        long arrived = System.nanoTime();
+        adapter.arrive(blank());
+        Waits.eventually(() -> received.get() != 0);
+        double lateMillis = (received.get() - arrived) / 1e6;
+        router.stopCapturing(false, true);
+
+        // Loose bounds, for a loaded machine: an idle source asked every few milliseconds took a
+        // tenth of a core in attaching threads and calling Java.
+        assertTrue(askedPerSecond < 60, "asked " + askedPerSecond + " times a second while idle");
+        assertTrue(lateMillis < 1000, "a late image taken after " + lateMillis + " ms");
     }
 
     static class DroppingFilter extends CapturedResultFilter {

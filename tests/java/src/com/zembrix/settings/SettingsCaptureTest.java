@@ -3,8 +3,10 @@ package com.zembrix.settings;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertInstanceOf;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
@@ -14,20 +16,26 @@ import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.OneDCodeDetails;
 import com.zembrix.pul.CapturedResult;
+import com.zembrix.pul.OrvantaException;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.pul.SimplifiedOrvantaSettings;
 import com.zembrix.test.BarcodeControl;
 import com.zembrix.test.Shapes;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.function.Consumer;
 import java.util.stream.Collectors;
+import java.util.stream.IntStream;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -204,6 +212,44 @@ class SettingsCaptureTest {
             assertTrue(barcode.left() >= 20 && barcode.right() < 260, barcode.toString());
             assertTrue(barcode.top() >= 10 && barcode.bottom() < 250, barcode.toString());
         }
+    }
+
+    static Stream<Arguments> regionsOfOtherThanFourPoints() {
+        List<Arguments> cases = new ArrayList<>();
+        for (int count = 0; count <= 9; count++) {
+            if (count != 8) {
+                String points = IntStream.range(0, count).mapToObj(i -> i % 2 == 0 ? "0" : "60")
+                        .collect(Collectors.joining(", ", "[", "]"));
+                for (boolean fromFile : new boolean[] {false, true}) {
+                    cases.add(Arguments.of(points, fromFile));
+                }
+            }
+        }
+        return cases.stream();
+    }
+
+    // A region missing coordinates would read where they fall as 0, finding nothing in any capture:
+    // the settings are refused as they load, naming the region, and the templates stay.
+    @ParameterizedTest(name = "{0}, from a file: {1}")
+    @MethodSource("regionsOfOtherThanFourPoints")
+    void aRegionOfOtherThanFourPointsIsRefusedAsTheSettingsLoad(String points, boolean fromFile, @TempDir Path dir)
+            throws IOException {
+        String text = "{\"Templates\": [{\"Name\": \"Default\", \"RegionOfInterest\": {\"Points\": " + points
+                + "}}]}";
+        Path file = Files.writeString(dir.resolve("region.json"), text);
+        String before = router.outputSettings(null, true);
+        OrvantaException e = assertThrows(OrvantaException.class, () -> {
+            if (fromFile) {
+                router.initSettingsFromFile(file.toString());
+            } else {
+                router.initSettings(text);
+            }
+        });
+        assertEquals(ErrorCode.EC_JSON_TYPE_INVALID, e.getErrorCode());
+        assertEquals("\"Points\" of \"RegionOfInterest\" of template \"Default\" must be an array of 8 integers, "
+                + "x and y of each point.", e.getMessage());
+        assertEquals(before, router.outputSettings(null, true));
+        assertEquals(Set.of(QR_TEXT, CODE_128_TEXT), texts(capture(qrAbove128())));
     }
 
     @Test

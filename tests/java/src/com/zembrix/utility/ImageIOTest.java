@@ -14,6 +14,7 @@ import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.test.RouterControl;
+import com.zembrix.test.StoredPictures;
 import com.zembrix.test.UtilityControl;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
@@ -113,6 +114,59 @@ class ImageIOTest {
             assertEquals(new FileImageTag(path.toString(), 0, 1), fromFile.getImageTag());
             assertEquals(null, fromBytes.getImageTag());
             assertArrayEquals(Images.rows(fromFile), Images.rows(fromBytes));
+        }
+    }
+
+    static Stream<Arguments> picturesStoredOtherwise() {
+        BufferedImage picture = new BufferedImage(19, 11, BufferedImage.TYPE_INT_RGB);
+        java.util.Random random = new java.util.Random(3);
+        for (int y = 0; y < picture.getHeight(); y++) {
+            for (int x = 0; x < picture.getWidth(); x++) {
+                picture.setRGB(x, y, random.nextInt(1 << 24));
+            }
+        }
+        return StoredPictures.storedEveryWay(picture).entrySet().stream()
+                .map(file -> Arguments.of(file.getKey(), file.getValue(), picture));
+    }
+
+    // Read as a viewer shows it, and saved so in each lossless format: never mirrored or turned.
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("picturesStoredOtherwise")
+    void picturesStoredOtherwiseAreReadAndSavedAsShown(String name, byte[] encoded, BufferedImage shown) {
+        byte[] expected = new byte[shown.getWidth() * shown.getHeight() * 3];
+        for (int y = 0, i = 0; y < shown.getHeight(); y++) {
+            for (int x = 0; x < shown.getWidth(); x++) {
+                int rgb = shown.getRGB(x, y);
+                expected[i++] = (byte) (rgb >> 16);
+                expected[i++] = (byte) (rgb >> 8);
+                expected[i++] = (byte) rgb;
+            }
+        }
+        try (ImageDataForNative read = Images.madeBySdk(io.readFromMemory(encoded))) {
+            assertEquals(shown.getWidth(), read.getWidth());
+            assertEquals(shown.getHeight(), read.getHeight());
+            assertArrayEquals(expected, Images.rows(read));
+            for (int format : new int[] {ImageIO.FORMAT_PNG, ImageIO.FORMAT_TIFF, ImageIO.FORMAT_BMP}) {
+                try (ImageDataForNative saved = Images.madeBySdk(io.readFromMemory(io.saveToMemory(read, format)))) {
+                    assertArrayEquals(expected, Images.rows(saved), "saved in format " + format);
+                }
+            }
+        }
+    }
+
+    // A few hundred kilobytes that took seconds a scan are refused on every road, before the scans
+    // past the bound are read.
+    @Test
+    void aJpegOfThousandsOfScansIsRefused() throws IOException {
+        BufferedImage white = new BufferedImage(1024, 1024, BufferedImage.TYPE_INT_RGB);
+        white.getGraphics().fillRect(0, 0, 1024, 1024);
+        byte[] jpeg = StoredPictures.progressiveJpegOfScans(white, 20000);
+        String path = Files.write(dir.resolve("scans.jpg"), jpeg).toString();
+        String base64 = Base64.getEncoder().encodeToString(jpeg);
+        for (Runnable read : List.<Runnable>of(() -> io.readFromFile(path), () -> io.readFromMemory(jpeg),
+                () -> io.readFromBase64String(base64))) {
+            UtilityException raised = assertThrows(UtilityException.class, read::run);
+            assertEquals(IMAGE_READ_FAILED, raised.getErrorCode(), raised.getMessage());
         }
     }
 
