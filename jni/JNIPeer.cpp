@@ -493,9 +493,10 @@ TakenHolds::~TakenHolds() { ReleaseAll(peers); }
 bool HoldsAnyOf(const void* holder, const std::vector<const void*>& peers) {
     const auto among = [&](const void* data) { return std::find(peers.begin(), peers.end(), data) != peers.end(); };
     auto [all, lock] = g_holds->GetValueWithLockUnique();
-    const auto holdsOf = [&](const void* of) -> const std::vector<Hold>* {
-        auto found = all.find(of);
-        return found == all.end() ? nullptr : &found->second;
+    const Holds& holds = all;
+    const auto holdsOf = [&holds](const void* of) -> const std::vector<Hold>* {
+        auto found = holds.find(of);
+        return found == holds.end() ? nullptr : &found->second;
     };
     const std::vector<Hold>* direct = holdsOf(holder);
     if (direct == nullptr) return false;
