@@ -1,6 +1,5 @@
 // Natives of com/zembrix/pul: router creation, settings, templates and model buffers.
 #include <memory>
-#include <utility>
 
 #include "JNIArray.h"
 #include "JNIException.h"
@@ -36,13 +35,13 @@ namespace {
 void DestroyRouter(JNIEnv* env, COrvantaRouter* router) {
     if (ExitMayRunOn(router)) return;
     ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
-    std::shared_ptr<RouterRuns> runs = UnwatchRuns(router);
+    RouterRuns* runs = UnwatchRuns(router);
     {
         TakenHolds held(router);
         TakenHolds heldResults(router->GetIntermediateResultManager());
         delete router;
     }
-    LetGoOfRuns(env, std::move(runs));
+    LetGoOfRuns(env, runs);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "PUL_JNIRuns.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,10 @@ struct Registry {
     std::mutex mutex;
     // Told when a run stops and when an exit's stop is done with a router.
     std::condition_variable changed;
-    std::unordered_map<COrvantaRouter*, std::shared_ptr<RouterRuns>> routers;
+    std::unordered_map<COrvantaRouter*, RouterRuns*> routers;
+    // Every watch alive, watched still or its router being deleted: what the reaper is asked to do
+    // for one is done only while it lives.
+    std::unordered_set<RouterRuns*> alive;
     // The JVM's exit has asked the runs to stop.
     bool exiting = false;
 };
@@ -67,7 +72,7 @@ public:
             later = !Pin(env);
         }
         if (stop) router->StopCapturing(false, false);
-        if (later) PinLater(kNow);
+        if (later) PinLater(this, std::chrono::milliseconds(0));
     }
 
     // Under the registry's lock: the Java router is held strongly while a run goes on, and not once
@@ -87,29 +92,25 @@ public:
     }
 
     // On the reaper, which has an environment unless attaching failed; then again a little later.
-    void PinLater(std::chrono::milliseconds delay) {
-        std::shared_ptr<RouterRuns> self = weakSelf.lock();
-        if (self == nullptr) return;
+    static void PinLater(RouterRuns* runs, std::chrono::milliseconds delay) {
         {
             std::lock_guard<std::mutex> lock(g_runs->mutex);
-            if (pinQueued) return;
-            pinQueued = true;
+            if (g_runs->alive.count(runs) == 0 || runs->pinQueued) return;
+            runs->pinQueued = true;
         }
-        zembrix_jni::DeferDeletionAfter(delay, [self] {
+        zembrix_jni::DeferDeletionAfter(delay, [runs] {
             bool again = false;
             {
                 std::lock_guard<std::mutex> lock(g_runs->mutex);
-                self->pinQueued = false;
-                again = !self->Pin(OwnEnv());
+                if (g_runs->alive.count(runs) == 0) return;
+                runs->pinQueued = false;
+                again = !runs->Pin(OwnEnv());
             }
-            if (again) self->PinLater(kRetry);
+            if (again) PinLater(runs, kRetry);
         });
     }
 
-    static constexpr std::chrono::milliseconds kNow{0};
-
     COrvantaRouter* const router;
-    std::weak_ptr<RouterRuns> weakSelf;
     // The rest under the registry's lock.
     GlobalRef<> java;
     GlobalRef<> pin;
@@ -123,40 +124,53 @@ public:
 };
 
 void WatchRuns(JNIEnv* env, jobject javaRouter, COrvantaRouter* router) {
-    auto runs = std::make_shared<RouterRuns>(env, javaRouter, router);
+    auto runs = std::make_unique<RouterRuns>(env, javaRouter, router);
     zembrix_jni::CheckPendingException(env);
-    runs->weakSelf = runs;
     {
         std::lock_guard<std::mutex> lock(g_runs->mutex);
-        g_runs->routers[router] = runs;
+        g_runs->alive.insert(runs.get());
+        try {
+            g_runs->routers[router] = runs.get();
+        } catch (...) {
+            g_runs->alive.erase(runs.get());
+            throw;
+        }
     }
-    const int code = router->AddCaptureStateListener(runs.get());
+    RouterRuns* watched = runs.release();
+    const int code = router->AddCaptureStateListener(watched);
     if (code != EC_OK) {
-        UnwatchRuns(router);
+        LetGoOfRuns(env, UnwatchRuns(router));
         CheckRouterCode(code);
     }
 }
 
-std::shared_ptr<RouterRuns> UnwatchRuns(COrvantaRouter* router) noexcept {
+RouterRuns* UnwatchRuns(COrvantaRouter* router) noexcept {
     std::unique_lock<std::mutex> lock(g_runs->mutex);
     auto found = g_runs->routers.find(router);
     if (found == g_runs->routers.end()) return nullptr;
-    std::shared_ptr<RouterRuns> runs = std::move(found->second);
+    RouterRuns* runs = found->second;
     g_runs->routers.erase(found);
     g_runs->changed.wait(lock, [&] { return runs->stopping == 0; });
     g_runs->changed.notify_all();
     return runs;
 }
 
-void LetGoOfRuns(JNIEnv* env, std::shared_ptr<RouterRuns> runs) noexcept {
+void LetGoOfRuns(JNIEnv* env, RouterRuns* watch) noexcept {
+    std::unique_ptr<RouterRuns> runs(watch);
     if (runs == nullptr) return;
-    bool later = false;
+    if (env != nullptr && env->ExceptionCheck()) env = nullptr;
+    GlobalRef<> pin;
+    GlobalRef<> java;
     {
         std::lock_guard<std::mutex> lock(g_runs->mutex);
+        g_runs->alive.erase(runs.get());
         runs->gone = true;
-        later = !runs->Pin(env != nullptr && !env->ExceptionCheck() ? env : nullptr);
+        pin = std::move(runs->pin);
+        java = std::move(runs->java);
+        pin.ResetWithEnv(env);
+        java.ResetWithEnv(env);
     }
-    if (later) runs->PinLater(RouterRuns::kNow);
+    // Without an environment here the references go as GlobalRef lets them, attaching this thread.
 }
 
 bool ExitMayRunOn(COrvantaRouter* router) noexcept {
@@ -165,7 +179,7 @@ bool ExitMayRunOn(COrvantaRouter* router) noexcept {
 
 void StopRunsAtExit(std::chrono::steady_clock::time_point deadline) noexcept {
     Registry& registry = *g_runs;
-    std::vector<std::shared_ptr<RouterRuns>> running;
+    std::vector<RouterRuns*> running;
     try {
         std::lock_guard<std::mutex> lock(registry.mutex);
         registry.exiting = true;

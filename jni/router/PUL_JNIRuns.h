@@ -6,7 +6,6 @@
 #include <jni.h>
 
 #include <chrono>
-#include <memory>
 
 #include "ZembrixOrvantaRouter.h"
 
@@ -20,10 +19,11 @@ class RouterRuns;
 // stopped at once. Raises, and watches nothing, when it cannot.
 void WatchRuns(JNIEnv* env, jobject javaRouter, zembrix::pul::COrvantaRouter* router);
 
-// The router is about to be deleted: from now on the exit does not stop it. Keep the answer until
-// the router is deleted, then hand it to LetGoOfRuns, which lets the Java router go.
-std::shared_ptr<RouterRuns> UnwatchRuns(zembrix::pul::COrvantaRouter* router) noexcept;
-void LetGoOfRuns(JNIEnv* env, std::shared_ptr<RouterRuns> runs) noexcept;
+// The router is about to be deleted: from now on the exit does not stop it. The watch answered (null
+// for a router not watched) is the caller's until the router is deleted; LetGoOfRuns then lets the
+// Java router go and deletes the watch.
+RouterRuns* UnwatchRuns(zembrix::pul::COrvantaRouter* router) noexcept;
+void LetGoOfRuns(JNIEnv* env, RouterRuns* runs) noexcept;
 
 // Whether an exit that began inside a callback may be running on one of the router's threads
 // (ExitingThreadMayServe): a stop or close of it must not wait for its threads.
