@@ -5,6 +5,7 @@
 // that catch a runaway, not measures of speed.
 #include <gtest/gtest.h>
 
+#include <openjpeg.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -408,6 +409,42 @@ std::string JpegClaiming(int side, bool scanEach = false) {
     return Text(jpeg);
 }
 
+// A JPEG 2000 codestream of `side` by `side` gray pixels of one value, in tiles of 1024: a few
+// kilobytes.
+std::string FlatJpeg2000(std::uint32_t side) {
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = 0;
+    parameters.cp_disto_alloc = 1;
+    parameters.cp_tdx = parameters.cp_tdy = 1024;
+    parameters.tile_size_on = OPJ_TRUE;
+    opj_image_cmptparm_t component = {};
+    component.dx = component.dy = 1;
+    component.w = component.h = side;
+    component.prec = 8;
+    opj_image_t* image = opj_image_create(1, &component, OPJ_CLRSPC_GRAY);
+    image->x1 = image->y1 = side;
+    std::fill(image->comps[0].data, image->comps[0].data + std::size_t{side} * side, 200);
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    opj_setup_encoder(codec, &parameters, image);
+    std::string written;
+    opj_stream_t* stream = opj_stream_default_create(OPJ_FALSE);
+    opj_stream_set_user_data(stream, &written, nullptr);
+    opj_stream_set_write_function(stream, [](void* bytes, OPJ_SIZE_T count, void* into) -> OPJ_SIZE_T {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), count);
+        return count;
+    });
+    opj_stream_set_skip_function(stream, [](OPJ_OFF_T count, void*) -> OPJ_OFF_T { return count; });
+    opj_stream_set_seek_function(stream, [](OPJ_OFF_T, void*) -> OPJ_BOOL { return OPJ_TRUE; });
+    EXPECT_TRUE(opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                opj_end_compress(codec, stream));
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return written;
+}
+
 // A page of 300 by 300 pixels covered by an image of `dictionary` and `data`.
 std::string PageOfImage(const std::string& dictionary, const std::string& data) {
     return OnePagePdf(72, 72, "q 72 0 0 72 0 0 cm /I Do Q", "/XObject << /I 5 0 R >>",
@@ -789,6 +826,14 @@ std::vector<HostileCase> HostileCases() {
                      "pixels a side",
                      pdf(PageOfImage("/Width 300 /Height 300" + gray + "[/FlateDecode /DCTDecode]",
                                      Deflated(JpegClaiming(40000)))),
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
+    // A JPEG 2000 image is decoded whole as the page is read, whatever it is drawn as.
+    cases.push_back({"a PDF page of 300x300 pixels of a JPEG 2000 image of 8000x8000 pixels of one grey",
+                     [](const TempDir&) {
+                         return CaptureText(PageOfImage(
+                             "/Width 8000 /Height 8000" + std::string(" /ColorSpace /DeviceGray /Filter /JPXDecode"),
+                             FlatJpeg2000(8000)));
+                     },
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
     for (const auto& [road, along] : kRoads) {
         const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
