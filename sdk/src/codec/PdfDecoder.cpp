@@ -222,8 +222,9 @@ std::uint64_t JpxBytes(const unsigned char* head, std::size_t length) {
         opj_set_default_decoder_parameters(&parameters);
         opj_image_t* image = nullptr;
         if (opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) && image != nullptr) {
-            const std::uint64_t samples =
-                std::uint64_t{image->x1 - std::min(image->x0, image->x1)} * (image->y1 - std::min(image->y0, image->y1));
+            const std::uint64_t width = image->x1 - std::min(image->x0, image->x1);
+            const std::uint64_t height = image->y1 - std::min(image->y0, image->y1);
+            const std::uint64_t samples = width * height;
             bytes = samples * image->numcomps * 4;
         }
         opj_image_destroy(image);
@@ -290,7 +291,9 @@ void FindJpxImages(fz_context* ctx, pdf_document* document, int index, PageImage
             images.largestJpx = std::max(images.largestJpx, JpxBytes(head.data(), read));
         }
         if (pdf_is_array(ctx, object)) {
-            for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) images.pending.push_back(pdf_array_get(ctx, object, i));
+            for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) {
+                images.pending.push_back(pdf_array_get(ctx, object, i));
+            }
         } else if (pdf_is_dict(ctx, object)) {
             for (int i = 0, n = pdf_dict_len(ctx, object); i < n; ++i) {
                 pdf_obj* key = pdf_dict_get_key(ctx, object, i);
