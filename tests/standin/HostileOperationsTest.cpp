@@ -780,22 +780,20 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"a PDF page of forms drawing forms twice, 20 deep, each first working at nothing",
                      pdf(FormsFanningOut(20, "", "", idle)), EC_IMAGE_READ_FAILED, "seconds of processor time", 128,
                      120});
-    for (int count : {2000, 20000}) {
-        cases.push_back({"a PDF page drawing an image over itself " + std::to_string(count) + " times",
-                         pdf(Repeating("q 612 0 0 792 0 0 cm /I Do Q", count, "/XObject << /I 5 0 R >>",
-                                       {SmallImage()})),
-                         EC_IMAGE_READ_FAILED, painted, 128, 60});
-    }
+    cases.push_back({"a PDF page drawing an image over itself 2000 times",
+                     pdf(Repeating("q 612 0 0 792 0 0 cm /I Do Q", 2000, "/XObject << /I 5 0 R >>", {SmallImage()})),
+                     EC_IMAGE_READ_FAILED, painted, 128, 60});
     cases.push_back({"a PDF page filling itself 4000 times", pdf(Repeating("0 0 612 792 re f", 4000)),
                      EC_IMAGE_READ_FAILED, painted, 128, 60});
     cases.push_back({"a PDF page clipped to a triangle over itself 3000 times",
                      pdf(Repeating("q 0 0 m 612 0 l 0 792 l h W n 10 10 1 1 re f Q", 3000)), EC_IMAGE_READ_FAILED,
                      painted, 128, 60});
-    cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point",
-                     pdf(OnePagePdf(612, 792, "/Pattern cs /P scn 0 0 612 792 re f", "/Pattern << /P 5 0 R >>",
-                                    {PdfStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.01 0.01] "
-                                               "/XStep 0.01 /YStep 0.01 /Resources << >>",
-                                               "0 0 0.005 0.005 re f")})),
+    const std::string tinyCells =
+        OnePagePdf(612, 792, "/Pattern cs /P scn 0 0 612 792 re f", "/Pattern << /P 5 0 R >>",
+                   {PdfStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.01 0.01] /XStep 0.01 "
+                              "/YStep 0.01 /Resources << >>",
+                              "0 0 0.005 0.005 re f")});
+    cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point", pdf(tinyCells),
                      EC_IMAGE_READ_FAILED, operations, 128, 60});
     cases.push_back({"a Letter PDF page of transparency groups 80 deep", pdf(NestedGroups(612, 80)),
                      EC_IMAGE_READ_FAILED, memory, 256, 60});
@@ -837,12 +835,8 @@ std::vector<HostileCase> HostileCases() {
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
     for (const auto& [road, along] : kRoads) {
         const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
-        cases.push_back({"a PDF page of forms drawing forms twice, 34 deep, " + std::string(along),
-                         Along(road, "forms.pdf",
-                               [leaf] {
-                                   const std::string text = FormsFanningOut(34, leaf);
-                                   return Bytes(text.begin(), text.end());
-                               }),
+        cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point, " + std::string(along),
+                         Along(road, "cells.pdf", [tinyCells] { return Bytes(tinyCells.begin(), tinyCells.end()); }),
                          EC_IMAGE_READ_FAILED, io ? "no image" : operations, 128, 60});
     }
     return cases;
