@@ -254,6 +254,7 @@ std::size_t ReadHead(fz_context* ctx, pdf_obj* image, unsigned char* head) {
     fz_stream* stream = nullptr;
     std::size_t read = 0;
     fz_var(stream);
+    fz_var(read);
     fz_try(ctx) {
         stream = pdf_open_stream(ctx, image);
         read = fz_read(ctx, stream, head, kJpxHeadBytes);
@@ -265,6 +266,7 @@ std::size_t ReadHead(fz_context* ctx, pdf_obj* image, unsigned char* head) {
 
 pdf_obj* PageObject(fz_context* ctx, pdf_document* document, int index) {
     pdf_obj* page = nullptr;
+    fz_var(page);
     fz_try(ctx) page = pdf_lookup_page_obj(ctx, document, index);
     fz_catch(ctx) page = nullptr;
     return page;
@@ -963,6 +965,7 @@ private:
     // Plain C data only, as in Draw.
     bool OpenDocument(const unsigned char* bytes, std::size_t length, int& count, int& locked) {
         int opened = 0;
+        fz_var(opened);
         fz_try(ctx) {
             buffer = fz_new_buffer_from_shared_data(ctx, bytes, length);
             stream = fz_open_buffer(ctx, buffer);
@@ -977,6 +980,7 @@ private:
 
     bool LoadPage(int index, int dpi, Loaded& loaded) {
         int read = 0;
+        fz_var(read);
         fz_try(ctx) {
             loaded.page = fz_load_page(ctx, &document->super, index);
             loaded.ctm = fz_scale(static_cast<float>(dpi) / 72.0f, static_cast<float>(dpi) / 72.0f);
