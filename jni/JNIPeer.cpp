@@ -205,7 +205,7 @@ void GiveBack(std::vector<ClassForJNIData::Data*> peers) noexcept {
 
 // Deletes the peer; what it held itself is given back after it.
 void DisposeNow(ClassForJNIData::Data* data) noexcept {
-    zembrix_jni::TakenHolds held(data);
+    zembrix_jni::HoldsOfGoneHolder held(data);
     data->dispose(data->disposed);
 }
 
@@ -324,8 +324,8 @@ void ShutDownDeferredDeletions() noexcept {
     ending.join();
 }
 
-PeerHold PeerHold::Add(const void* holder, const void* key, ClassForJNIData::Data& data) {
-    PeerHold made;
+RegistrationHold RegistrationHold::Add(const void* holder, const void* key, ClassForJNIData::Data& data) {
+    RegistrationHold made;
     made.holder = holder;
     made.id = g_nextHold.fetch_add(1, std::memory_order_relaxed);
     auto [holds, lock] = g_holds->GetValueWithLockUnique();
@@ -334,8 +334,8 @@ PeerHold PeerHold::Add(const void* holder, const void* key, ClassForJNIData::Dat
     return made;
 }
 
-PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData::Data* data) {
-    PeerHold made;
+RegistrationHold RegistrationHold::Replace(const void* holder, const void* key, ClassForJNIData::Data* data) {
+    RegistrationHold made;
     made.holder = holder;
     {
         auto [slots, lock] = g_slots->GetValueWithLockUnique();
@@ -361,7 +361,7 @@ PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData:
     return made;
 }
 
-PeerHold::PeerHold(PeerHold&& other) noexcept
+RegistrationHold::RegistrationHold(RegistrationHold&& other) noexcept
     : holder(other.holder),
       id(other.id),
       replaced(std::move(other.replaced)),
@@ -371,14 +371,14 @@ PeerHold::PeerHold(PeerHold&& other) noexcept
     other.replacing = false;
 }
 
-std::uint64_t PeerHold::SlotVersion(const void* holder) noexcept {
+std::uint64_t RegistrationHold::SlotVersion(const void* holder) noexcept {
     auto [slots, lock] = g_slots->GetValueWithLockUnique();
     auto found = slots.find(holder);
     if (found == slots.end()) return 0;
     return found->second.replacing > 0 ? kChanging : found->second.version;
 }
 
-void PeerHold::EndReplacement() noexcept {
+void RegistrationHold::EndReplacement() noexcept {
     if (!replacing) return;
     replacing = false;
     auto [slots, lock] = g_slots->GetValueWithLockUnique();
@@ -388,7 +388,7 @@ void PeerHold::EndReplacement() noexcept {
     --found->second.replacing;
 }
 
-void PeerHold::Keep() noexcept {
+void RegistrationHold::Keep() noexcept {
     if (holder == nullptr) return;
     EndReplacement();
     std::vector<ClassForJNIData::Data*> released;
@@ -415,7 +415,7 @@ void PeerHold::Keep() noexcept {
     GiveBack(std::move(released));
 }
 
-PeerHold::~PeerHold() {
+RegistrationHold::~RegistrationHold() {
     if (holder == nullptr) return;
     EndReplacement();
     if (id == 0) return;
@@ -426,7 +426,7 @@ PeerHold::~PeerHold() {
     }
 }
 
-PeerUnhold::PeerUnhold(const void* holder, const void* key) : holder(holder) {
+RemovalHold::RemovalHold(const void* holder, const void* key) : holder(holder) {
     auto [all, lock] = g_holds->GetValueWithLockUnique();
     auto found = all.find(holder);
     if (found == all.end()) return;
@@ -445,7 +445,7 @@ PeerUnhold::PeerUnhold(const void* holder, const void* key) : holder(holder) {
     if (data != nullptr) RetainPeer(*data);
 }
 
-void PeerUnhold::Done() noexcept {
+void RemovalHold::Done() noexcept {
     try {
         GiveBack(TakeHolds(holder, [this](const Hold& hold) {
             return std::find(holds.begin(), holds.end(), hold.id) != holds.end();
@@ -456,11 +456,11 @@ void PeerUnhold::Done() noexcept {
     holds.clear();
 }
 
-PeerUnhold::~PeerUnhold() {
+RemovalHold::~RemovalHold() {
     if (data != nullptr) ReleasePeerReference(*data);
 }
 
-HeldPeer::HeldPeer(const void* holder, const void* key) {
+ReadingHold::ReadingHold(const void* holder, const void* key) {
     auto [all, lock] = g_holds->GetValueWithLockUnique();
     auto found = all.find(holder);
     if (found == all.end()) return;
@@ -472,11 +472,11 @@ HeldPeer::HeldPeer(const void* holder, const void* key) {
     }
 }
 
-HeldPeer::~HeldPeer() {
+ReadingHold::~ReadingHold() {
     if (data != nullptr) ReleasePeerReference(*data);
 }
 
-TakenHolds::TakenHolds(const void* holder) noexcept {
+HoldsOfGoneHolder::HoldsOfGoneHolder(const void* holder) noexcept {
     {
         auto [slots, lock] = g_slots->GetValueWithLockUnique();
         slots.erase(holder);
@@ -488,7 +488,7 @@ TakenHolds::TakenHolds(const void* holder) noexcept {
     }
 }
 
-TakenHolds::~TakenHolds() { ReleaseAll(peers); }
+HoldsOfGoneHolder::~HoldsOfGoneHolder() { ReleaseAll(peers); }
 
 bool HoldsAnyOf(const void* holder, const std::vector<const void*>& peers) {
     const auto among = [&](const void* data) { return std::find(peers.begin(), peers.end(), data) != peers.end(); };

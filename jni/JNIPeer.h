@@ -1,6 +1,18 @@
 // Native peers: implementations of the SDK's callback interfaces that forward each call to a
 // Java object. The SDK calls them on its own threads and lets nothing escape them, so a peer's
 // virtual function never throws: a callback that cannot complete runs the default instead.
+//
+// A peer is counted; who holds a reference on it, and for whom:
+//  - its Java owner, until it closes (ReleasePeer);
+//  - PeerCall: an SDK call running in the peer, for the length of the call;
+//  - RegistrationHold: an SDK object that the peer is registered with (its holder: a router, an
+//    intermediate-result manager, an adapter), for as long as the SDK may call the peer;
+//  - RemovalHold: a removal from a holder, for the length of the removal; it then gives back the
+//    holder's RegistrationHolds on the peer;
+//  - ReadingHold: a native that reads a pointer the SDK answered, while it reads it;
+//  - HoldsOfGoneHolder: every RegistrationHold of a holder being destroyed, given back once it is.
+// On the Java side, PeerRegistrations lists the registries (a router's registrations) that an
+// owner's peer is registered with, to ask each to let go when the owner closes.
 #pragma once
 
 #include <jni.h>
@@ -68,7 +80,7 @@ public:
         void* nativeObject = nullptr;
 
         // The counted references to the peer: one of its owner until the owner lets go, one per
-        // SDK object that holds the peer (PeerHold), one per SDK call running in it (PeerCall).
+        // SDK object that holds the peer (RegistrationHold), one per SDK call running in it (PeerCall).
         std::atomic<unsigned> refs{1};
         // The owner let go: calls that the SDK still makes run the default, not the Java object.
         std::atomic<bool> ownerGone{false};
@@ -155,21 +167,21 @@ bool AwaitDeferredDeletions(std::chrono::steady_clock::time_point until) noexcep
 // returned (which waits for the calls running on other threads), or after the holder itself is
 // destroyed. A removal gives back only the holds that were complete when it began, so whatever the
 // order in which threads register and remove, a peer that the SDK holds has a hold here.
-class PeerHold {
+class RegistrationHold {
 public:
     // A set registration (receivers, filters, listeners): `key` is the pointer the holder knows
     // the peer by.
-    static PeerHold Add(const void* holder, const void* key, ClassForJNIData::Data& data);
+    static RegistrationHold Add(const void* holder, const void* key, ClassForJNIData::Data& data);
     // The holder's one slot (a router's input, an adapter's error listener) gets `key`, or is
     // emptied for a null key: the peers in the slot before are given back once Keep() ran.
-    static PeerHold Replace(const void* holder, const void* key, ClassForJNIData::Data* data);
+    static RegistrationHold Replace(const void* holder, const void* key, ClassForJNIData::Data* data);
 
-    PeerHold(PeerHold&& other) noexcept;
-    PeerHold(const PeerHold&) = delete;
-    PeerHold& operator=(const PeerHold&) = delete;
-    PeerHold& operator=(PeerHold&&) = delete;
+    RegistrationHold(RegistrationHold&& other) noexcept;
+    RegistrationHold(const RegistrationHold&) = delete;
+    RegistrationHold& operator=(const RegistrationHold&) = delete;
+    RegistrationHold& operator=(RegistrationHold&&) = delete;
     // Without Keep(), the SDK refused: the new hold goes back and the slot's holds stay.
-    ~PeerHold();
+    ~RegistrationHold();
 
     // The SDK took the peer.
     void Keep() noexcept;
@@ -185,7 +197,7 @@ public:
     static std::uint64_t SlotVersion(const void* holder) noexcept;
 
 private:
-    PeerHold() = default;
+    RegistrationHold() = default;
     void EndReplacement() noexcept;
 
     const void* holder = nullptr;
@@ -199,14 +211,16 @@ private:
 // A removal of `key` from the holder. While it lives the peer is held (when the holder held it),
 // so the caller may read through `key`; Done() once the SDK's removal returned gives back the holds
 // complete when it began.
-class PeerUnhold {
+class RemovalHold {
 public:
-    PeerUnhold(const void* holder, const void* key);
-    PeerUnhold(const PeerUnhold&) = delete;
-    PeerUnhold& operator=(const PeerUnhold&) = delete;
-    ~PeerUnhold();
+    RemovalHold(const void* holder, const void* key);
+    RemovalHold(const RemovalHold&) = delete;
+    RemovalHold& operator=(const RemovalHold&) = delete;
+    ~RemovalHold();
 
-    // Whether the holder holds the peer; when not, the SDK does not hold it either.
+    // Whether the holder holds the peer; when not, the SDK does not hold it either. False as well
+    // when the SDK's removal would wait for the thread exiting from inside a call into the peer:
+    // the peer then stays registered, and held.
     bool Held() const noexcept { return data != nullptr; }
     void Done() noexcept;
 
@@ -219,12 +233,12 @@ private:
 // A counted reference, for the scope, on the peer that `holder` holds under `key` (in its slot or
 // one of its sets, kept or about to be), taken under the holds' lock: a pointer that the SDK answered
 // is read while this lives, once Get() found it held. Null when no such hold is left.
-class HeldPeer {
+class ReadingHold {
 public:
-    HeldPeer(const void* holder, const void* key);
-    HeldPeer(const HeldPeer&) = delete;
-    HeldPeer& operator=(const HeldPeer&) = delete;
-    ~HeldPeer();
+    ReadingHold(const void* holder, const void* key);
+    ReadingHold(const ReadingHold&) = delete;
+    ReadingHold& operator=(const ReadingHold&) = delete;
+    ~ReadingHold();
 
     ClassForJNIData::Data* Get() const noexcept { return data; }
 
@@ -235,12 +249,12 @@ private:
 // Every hold of a holder that goes, taken before it is destroyed (its address may serve a new
 // holder afterwards) and given back when this goes: after the SDK object was destroyed and its
 // threads joined.
-class TakenHolds {
+class HoldsOfGoneHolder {
 public:
-    explicit TakenHolds(const void* holder) noexcept;
-    TakenHolds(const TakenHolds&) = delete;
-    TakenHolds& operator=(const TakenHolds&) = delete;
-    ~TakenHolds();
+    explicit HoldsOfGoneHolder(const void* holder) noexcept;
+    HoldsOfGoneHolder(const HoldsOfGoneHolder&) = delete;
+    HoldsOfGoneHolder& operator=(const HoldsOfGoneHolder&) = delete;
+    ~HoldsOfGoneHolder();
 
 private:
     std::vector<ClassForJNIData::Data*> peers;

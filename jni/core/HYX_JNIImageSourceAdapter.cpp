@@ -368,7 +368,7 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAda
             [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceErrorListener(e, w); },
             "ImageSourceErrorListener instance");
         // The adapter holds the listener until it is replaced or the adapter goes.
-        PeerHold hold = PeerHold::Replace(table.data, errorListener, errorListener->GetData());
+        RegistrationHold hold = RegistrationHold::Replace(table.data, errorListener, errorListener->GetData());
         if (!hold.WaitsForExit()) {
             table.BaseCalls().BaseSetErrorListener(errorListener);
             hold.Keep();

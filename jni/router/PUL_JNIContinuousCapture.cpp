@@ -44,7 +44,7 @@ CapturedResultFilterForJNITable* FilterRecord(JNIEnv* env, jobject filter) {
 // Registers `peer` with the router through `add`, holding it from then on.
 template <typename Add>
 void AddHeld(const void* holder, const void* key, PeerData& data, Add&& add) {
-    PeerHold hold = PeerHold::Add(holder, key, data);
+    RegistrationHold hold = RegistrationHold::Add(holder, key, data);
     CheckRouterCode(add());
     hold.Keep();
 }
@@ -53,7 +53,7 @@ void AddHeld(const void* holder, const void* key, PeerData& data, Add&& add) {
 // never registered there is not registered, and may be gone); its holds go once the SDK let go.
 template <typename Remove>
 void RemoveHeld(const void* holder, const void* key, Remove&& remove) {
-    PeerUnhold held(holder, key);
+    RemovalHold held(holder, key);
     if (!held.Held()) return;
     CheckRouterCode(remove());
     held.Done();
@@ -115,7 +115,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
         CheckPendingException(env);
         // An adapter made elsewhere has no peer of the bridge to hold.
         auto* table = dynamic_cast<zembrix_hyx_jni::ImageSourceAdapterForJNITable*>(native);
-        PeerHold hold = PeerHold::Replace(router, native, table != nullptr ? table->data : nullptr);
+        RegistrationHold hold = RegistrationHold::Replace(router, native, table != nullptr ? table->data : nullptr);
         if (hold.WaitsForExit()) return;
         CheckRouterCode(router->SetInput(native));
         hold.Keep();
@@ -130,11 +130,11 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeGetInput(JNIE
     return JNINativeFrame(env, [&]() -> jobject {
         COrvantaRouter* router = Router(instance);
         for (;;) {
-            const std::uint64_t before = PeerHold::SlotVersion(router);
+            const std::uint64_t before = RegistrationHold::SlotVersion(router);
             zembrix::basic_structures::CImageSourceAdapter* input = router->GetInput();
-            HeldPeer held(router, input);
+            ReadingHold held(router, input);
             if (input == nullptr || held.Get() != nullptr ||
-                (before != PeerHold::kChanging && PeerHold::SlotVersion(router) == before)) {
+                (before != RegistrationHold::kChanging && RegistrationHold::SlotVersion(router) == before)) {
                 return zembrix_hyx_jni::GetJImageSourceAdapter(env, input);
             }
             std::this_thread::yield();

@@ -37,8 +37,8 @@ void DestroyRouter(JNIEnv* env, COrvantaRouter* router) {
     ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
     RouterRuns* runs = UnwatchRuns(router);
     {
-        TakenHolds held(router);
-        TakenHolds heldResults(router->GetIntermediateResultManager());
+        HoldsOfGoneHolder held(router);
+        HoldsOfGoneHolder heldResults(router->GetIntermediateResultManager());
         delete router;
     }
     LetGoOfRuns(env, runs);

@@ -122,7 +122,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeAddR
         CIntermediateResultManager* manager = Manager(instance);
         auto* record = RecordOf(env, jReceiver);
         CIntermediateResultReceiver* receiver = ReceiverOf(record);
-        PeerHold hold = PeerHold::Add(manager, record, *record->data);
+        RegistrationHold hold = RegistrationHold::Add(manager, record, *record->data);
         manager->AddResultReceiver(receiver);
         hold.Keep();
     });
@@ -135,7 +135,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
         CIntermediateResultManager* manager = Manager(instance);
         auto* record = RecordOf(env, jReceiver);
         // A receiver the manager does not hold is not registered, and its record may be gone.
-        PeerUnhold held(manager, record);
+        RemovalHold held(manager, record);
         if (!held.Held()) return;
         manager->RemoveResultReceiver(ReceiverOf(record));
         held.Done();

@@ -75,15 +75,15 @@ void EveryInterleaving(std::size_t count, const std::function<std::vector<Operat
 
 // The bridge's registration: hold, the SDK adds, keep.
 Operation Add(const void* holder, Peer& peer, std::set<const void*>& sdk) {
-    auto hold = std::make_shared<std::unique_ptr<PeerHold>>();
-    return {"add", {[=, &peer] { *hold = std::make_unique<PeerHold>(PeerHold::Add(holder, &peer, peer.data)); },
+    auto hold = std::make_shared<std::unique_ptr<RegistrationHold>>();
+    return {"add", {[=, &peer] { *hold = std::make_unique<RegistrationHold>(RegistrationHold::Add(holder, &peer, peer.data)); },
                     [&sdk, &peer] { sdk.insert(&peer); }, [hold] { (*hold)->Keep(), hold->reset(); }}};
 }
 
 // The bridge's removal: find the hold, the SDK removes only what is held, give back.
 Operation Remove(const void* holder, Peer& peer, std::set<const void*>& sdk) {
-    auto unhold = std::make_shared<std::unique_ptr<PeerUnhold>>();
-    return {"remove", {[=, &peer] { *unhold = std::make_unique<PeerUnhold>(holder, &peer); },
+    auto unhold = std::make_shared<std::unique_ptr<RemovalHold>>();
+    return {"remove", {[=, &peer] { *unhold = std::make_unique<RemovalHold>(holder, &peer); },
                        [unhold, &sdk, &peer] {
                            if ((*unhold)->Held()) sdk.erase(&peer);
                        },
@@ -92,11 +92,11 @@ Operation Remove(const void* holder, Peer& peer, std::set<const void*>& sdk) {
 
 // The bridge's replacement of a slot: hold the new one, the SDK replaces, keep.
 Operation Replace(const void* holder, Peer* peer, const void*& slot) {
-    auto hold = std::make_shared<std::unique_ptr<PeerHold>>();
+    auto hold = std::make_shared<std::unique_ptr<RegistrationHold>>();
     return {peer == nullptr ? "empty" : "set",
             {[=] {
-                 *hold = std::make_unique<PeerHold>(
-                     PeerHold::Replace(holder, peer, peer != nullptr ? &peer->data : nullptr));
+                 *hold = std::make_unique<RegistrationHold>(
+                     RegistrationHold::Replace(holder, peer, peer != nullptr ? &peer->data : nullptr));
              },
              [peer, &slot] { slot = peer; }, [hold] { (*hold)->Keep(), hold->reset(); }}};
 }
@@ -119,7 +119,7 @@ TEST(PeerHolds, RegistrationsAndRemovalsInAnyOrderLeaveWhatTheSdkHoldsHeld) {
                 sdk.clear();
                 peer = std::make_unique<Peer>();
                 if (registered) {
-                    PeerHold hold = PeerHold::Add(holder, peer.get(), peer->data);
+                    RegistrationHold hold = RegistrationHold::Add(holder, peer.get(), peer->data);
                     sdk.insert(peer.get());
                     hold.Keep();
                 }
@@ -135,7 +135,7 @@ TEST(PeerHolds, RegistrationsAndRemovalsInAnyOrderLeaveWhatTheSdkHoldsHeld) {
                 if (held) {
                     EXPECT_EQ(0, peer->deletions) << ops << ": the SDK holds a freed peer after " << trace;
                 }
-                { TakenHolds gone(holder); }
+                { HoldsOfGoneHolder gone(holder); }
                 EXPECT_EQ(1, peer->deletions) << ops << " after " << trace;
             });
     }
@@ -168,7 +168,7 @@ TEST(PeerHolds, ReplacementsInAnyOrderLeaveTheSlotsPeerHeld) {
                         EXPECT_EQ(0, peer->deletions) << ops << ": the SDK holds a freed input after " << trace;
                     }
                 }
-                { TakenHolds gone(holder); }
+                { HoldsOfGoneHolder gone(holder); }
                 EXPECT_EQ(1, a->deletions) << ops << " after " << trace;
                 EXPECT_EQ(1, b->deletions) << ops << " after " << trace;
             });
@@ -184,7 +184,7 @@ TEST(PeerHolds, AGiveBackInsideACallbackGoesBackWhenTheOutermostCallbackReturns)
     for (bool worker : {false, true}) {
         SCOPED_TRACE(worker ? "worker" : "Java thread");
         Peer removed;
-        PeerHold hold = PeerHold::Add(&holderTag, &removed, removed.data);
+        RegistrationHold hold = RegistrationHold::Add(&holderTag, &removed, removed.data);
         hold.Keep();
         LetGo(removed);
         std::thread::id caller;
@@ -195,7 +195,7 @@ TEST(PeerHolds, AGiveBackInsideACallbackGoesBackWhenTheOutermostCallbackReturns)
                 {
                     // A callback nested in another one, as when Java calls the SDK from a callback.
                     PeerCall inner(callee.data);
-                    PeerUnhold unhold(&holderTag, &removed);
+                    RemovalHold unhold(&holderTag, &removed);
                     ASSERT_TRUE(unhold.Held());
                     unhold.Done();
                 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "BarcodeCounters.h"
-#include "HeldItems.h"
+#include "ResultItems.h"
 #include "ZembrixBarcodeReaderStandIn.h"
 #include "ZembrixCoreRetainable.h"
 
@@ -145,7 +145,7 @@ private:
     std::string hashId;
     CImageTag* tag;
     mutable std::mutex mutex;
-    standin::HeldItems<CBarcodeResultItem> items;
+    standin::ResultItems<CBarcodeResultItem> items;
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeldItems.h"
+#include "ResultItems.h"
 #include "ZembrixOrvantaRouterResult.h"
 
 namespace zembrix {
@@ -47,7 +47,7 @@ private:
     int errorCode;
     std::string errorString;
     mutable std::mutex itemsMutex;
-    standin::HeldItems<CCapturedResultItem> items;
+    standin::ResultItems<CCapturedResultItem> items;
 };
 
 class CapturedResultArray final

@@ -3,7 +3,7 @@ package com.zembrix.pul;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
-import com.zembrix.core.basic_structures.PeerHolders;
+import com.zembrix.core.basic_structures.PeerRegistrations;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.mav.ParsedResult;
 import com.zembrix.nio.RecognizedTextLinesResult;
@@ -35,7 +35,7 @@ public abstract class CapturedResultFilter extends NativeObject {
     /** Address of the native peer's record, read by the bridge; 0 when this class level made none. */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this);
+    final PeerRegistrations registeredWith = new PeerRegistrations(this);
 
     /** A filter with its native peer, registered nowhere yet. */
     protected CapturedResultFilter() {
@@ -49,7 +49,7 @@ public abstract class CapturedResultFilter extends NativeObject {
     /** Takes this object away from the routers that hold it, then destroys its peer. */
     @Override
     public void close() {
-        holders.letGoAll();
+        registeredWith.letGoAll();
         super.close();
     }
 

@@ -2,7 +2,7 @@ package com.zembrix.pul;
 
 import com.zembrix.core.IntermediateResultExtraInfo;
 import com.zembrix.core.basic_structures.NativeLibrary;
-import com.zembrix.core.basic_structures.PeerHolders;
+import com.zembrix.core.basic_structures.PeerRegistrations;
 import com.zembrix.core.intermediate_results.AbstractIntermediateResultReceiver;
 import com.zembrix.core.intermediate_results.BinaryImageUnit;
 import com.zembrix.core.intermediate_results.ColourImageUnit;
@@ -67,7 +67,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
     /** Address of the native peer's record, read by the bridge; kept until the peer goes. */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this);
+    final PeerRegistrations registeredWith = new PeerRegistrations(this);
 
     /** A receiver with its native peer, registered nowhere yet. */
     protected IntermediateResultReceiver() {
@@ -78,7 +78,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
     /** Takes this receiver away from the managers that hold it, then destroys its peer. */
     @Override
     public void close() {
-        holders.letGoAll();
+        registeredWith.letGoAll();
         super.close();
     }
 

@@ -2,7 +2,7 @@ package com.zembrix.pul;
 
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.NativeObject;
-import com.zembrix.core.basic_structures.PeerHolders;
+import com.zembrix.core.basic_structures.PeerRegistrations;
 import com.zembrix.core.basic_structures.Registrar;
 import java.util.ArrayList;
 import java.util.IdentityHashMap;
@@ -13,7 +13,8 @@ import java.util.Map;
  * What a router has registered with its native router (its input, receivers, filters, listeners and
  * intermediate-result receivers), kept reachable here while the native router holds it, and the
  * operations that change it, run one at a time in the order asked for. Each registration holds its
- * object's peer through the object's {@link PeerHolders}, so that closing the object takes it away.
+ * object's peer through the object's {@link PeerRegistrations}, so that closing the object takes it
+ * away.
  */
 final class Registrations {
     private final OrvantaRouter router;
@@ -32,7 +33,7 @@ final class Registrations {
     private IntermediateResultManager intermediateManager;
     private BufferedItemsManager bufferedItems;
     // How a closing input, receiver or filter makes the router let go of it.
-    private final PeerHolders.Holder holder = this::letGo;
+    private final PeerRegistrations.Registry registry = this::letGo;
 
     Registrations(OrvantaRouter router) {
         this.router = router;
@@ -43,22 +44,23 @@ final class Registrations {
     }
 
     void addResultReceiver(CapturedResultReceiver receiver) {
-        register(receiver, receiver == null ? null : receiver.holders, receivers, router::nativeAddResultReceiver,
-                router::nativeRemoveResultReceiver, "receiver is closed");
+        register(receiver, receiver == null ? null : receiver.registeredWith, receivers,
+                router::nativeAddResultReceiver, router::nativeRemoveResultReceiver, "receiver is closed");
     }
 
     void removeResultReceiver(CapturedResultReceiver receiver) {
-        unregister(receiver, receiver == null ? null : receiver.holders, receivers,
+        unregister(receiver, receiver == null ? null : receiver.registeredWith, receivers,
                 router::nativeRemoveResultReceiver);
     }
 
     void addResultFilter(CapturedResultFilter filter) {
-        register(filter, filter == null ? null : filter.holders, filters, router::nativeAddResultFilter,
-                router::nativeRemoveResultFilter, "filter is closed");
+        register(filter, filter == null ? null : filter.registeredWith, filters,
+                router::nativeAddResultFilter, router::nativeRemoveResultFilter, "filter is closed");
     }
 
     void removeResultFilter(CapturedResultFilter filter) {
-        unregister(filter, filter == null ? null : filter.holders, filters, router::nativeRemoveResultFilter);
+        unregister(filter, filter == null ? null : filter.registeredWith, filters,
+                router::nativeRemoveResultFilter);
     }
 
     void addCaptureStateListener(CaptureStateListener listener) {
@@ -94,22 +96,22 @@ final class Registrations {
 
     private void forgetHeld() {
         ImageSourceAdapter oldInput;
-        List<PeerHolders> holding = new ArrayList<>();
+        List<PeerRegistrations> holding = new ArrayList<>();
         List<NativeObject> wrappers = new ArrayList<>();
         BufferedItemsManager oldBufferedItems;
         synchronized (registered) {
             oldInput = input;
             input = null;
             for (CapturedResultReceiver receiver : receivers) {
-                holding.add(receiver.holders);
+                holding.add(receiver.registeredWith);
             }
             receivers.clear();
             for (CapturedResultFilter filter : filters) {
-                holding.add(filter.holders);
+                holding.add(filter.registeredWith);
             }
             filters.clear();
             for (IntermediateResultReceiver receiver : intermediateReceivers) {
-                holding.add(receiver.holders);
+                holding.add(receiver.registeredWith);
             }
             intermediateReceivers.clear();
             wrappers.addAll(captureListeners.values());
@@ -120,10 +122,10 @@ final class Registrations {
             bufferedItems = null;
         }
         if (oldInput != null) {
-            holding.add(PeerHolders.of(oldInput));
+            holding.add(PeerRegistrations.of(oldInput));
         }
-        for (PeerHolders each : holding) {
-            each.forget(holder);
+        for (PeerRegistrations each : holding) {
+            each.forget(registry);
         }
         for (NativeObject wrapper : wrappers) {
             wrapper.close();
@@ -145,13 +147,13 @@ final class Registrations {
                 changeInput(null);
             } else if (owner instanceof CapturedResultReceiver) {
                 CapturedResultReceiver receiver = (CapturedResultReceiver) owner;
-                removeHeld(receiver, receiver.holders, receivers, router::nativeRemoveResultReceiver);
+                removeHeld(receiver, receiver.registeredWith, receivers, router::nativeRemoveResultReceiver);
             } else if (owner instanceof CapturedResultFilter) {
                 CapturedResultFilter filter = (CapturedResultFilter) owner;
-                removeHeld(filter, filter.holders, filters, router::nativeRemoveResultFilter);
+                removeHeld(filter, filter.registeredWith, filters, router::nativeRemoveResultFilter);
             } else if (owner instanceof IntermediateResultReceiver) {
                 IntermediateResultReceiver receiver = (IntermediateResultReceiver) owner;
-                removeHeld(receiver, receiver.holders, intermediateReceivers, this::removeIntermediate);
+                removeHeld(receiver, receiver.registeredWith, intermediateReceivers, this::removeIntermediate);
             }
         });
     }
@@ -168,29 +170,30 @@ final class Registrations {
             synchronized (registered) {
                 previous = input;
             }
-            boolean[] set = {false};
             if (adapter == null) {
                 registrar.waiting(() -> router.nativeSetInput(h, null));
-            } else if (!PeerHolders.of(adapter).hold(holder, () -> {
-                registrar.waiting(() -> router.nativeSetInput(h, adapter));
-                set[0] = true;
-            }, () -> registrar.waiting(() -> router.nativeSetInput(h, null)))) {
-                if (set[0]) {
+            } else {
+                PeerRegistrations.Held held = PeerRegistrations.of(adapter).hold(registry,
+                        () -> registrar.waiting(() -> router.nativeSetInput(h, adapter)),
+                        () -> registrar.waiting(() -> router.nativeSetInput(h, null)));
+                if (held == PeerRegistrations.Held.TAKEN_BACK) {
                     // It began closing meanwhile and was taken away again: no input is left.
                     synchronized (registered) {
                         input = null;
                     }
                     if (previous != null) {
-                        PeerHolders.of(previous).forget(holder);
+                        PeerRegistrations.of(previous).forget(registry);
                     }
                 }
-                throw new NullPointerException("adapter is closed");
+                if (held != PeerRegistrations.Held.KEPT) {
+                    throw new NullPointerException("adapter is closed");
+                }
             }
             synchronized (registered) {
                 input = adapter;
             }
             if (previous != null && previous != adapter) {
-                PeerHolders.of(previous).forget(holder);
+                PeerRegistrations.of(previous).forget(registry);
             }
         } finally {
             router.leave();
@@ -205,12 +208,12 @@ final class Registrations {
                 intermediateManager = manager;
             }
         }
-        register(receiver, receiver == null ? null : receiver.holders, intermediateReceivers, manager::nativeAdd,
+        register(receiver, receiver == null ? null : receiver.registeredWith, intermediateReceivers, manager::nativeAdd,
                 this::removeIntermediate, "receiver is closed");
     }
 
     void removeIntermediate(IntermediateResultManager manager, IntermediateResultReceiver receiver) {
-        unregister(receiver, receiver == null ? null : receiver.holders, intermediateReceivers,
+        unregister(receiver, receiver == null ? null : receiver.registeredWith, intermediateReceivers,
                 manager::nativeRemove);
     }
 
@@ -229,7 +232,7 @@ final class Registrations {
     }
 
     // A null object, or a closed router, goes to the native alone, which raises.
-    private <T> void register(T object, PeerHolders holders, List<T> list, Registration<T> add,
+    private <T> void register(T object, PeerRegistrations registeredWith, List<T> list, Registration<T> add,
             Registration<T> remove, String closed) {
         registrar.run(() -> {
             long h = router.enter();
@@ -238,8 +241,8 @@ final class Registrations {
                     add.call(h, object);
                     return;
                 }
-                if (!holders.hold(holder, () -> add.call(h, object),
-                        () -> registrar.waiting(() -> remove.call(h, object)))) {
+                if (registeredWith.hold(registry, () -> add.call(h, object),
+                        () -> registrar.waiting(() -> remove.call(h, object))) != PeerRegistrations.Held.KEPT) {
                     throw new NullPointerException(closed);
                 }
                 synchronized (registered) {
@@ -253,7 +256,7 @@ final class Registrations {
         });
     }
 
-    private <T> void unregister(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
+    private <T> void unregister(T object, PeerRegistrations registeredWith, List<T> list, Registration<T> remove) {
         registrar.run(() -> {
             long h = router.enter();
             try {
@@ -264,13 +267,13 @@ final class Registrations {
             } finally {
                 router.leave();
             }
-            removeHeld(object, holders, list, remove);
+            removeHeld(object, registeredWith, list, remove);
         });
     }
 
     // In the registrar. Only what is registered goes to the native: its peer lives while the native
     // router holds it, even once its owner is closed.
-    private <T> void removeHeld(T object, PeerHolders holders, List<T> list, Registration<T> remove) {
+    private <T> void removeHeld(T object, PeerRegistrations registeredWith, List<T> list, Registration<T> remove) {
         synchronized (registered) {
             if (!list.remove(object)) {
                 return;
@@ -284,7 +287,7 @@ final class Registrations {
         } finally {
             router.leave();
         }
-        holders.forget(holder);
+        registeredWith.forget(registry);
     }
 
     /** A native of the router that wraps a listener and registers the wrapper, which it answers. */

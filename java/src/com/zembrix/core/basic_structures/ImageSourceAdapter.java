@@ -30,7 +30,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
      */
     protected long mInstance;
 
-    final PeerHolders holders = new PeerHolders(this);
+    final PeerRegistrations registeredWith = new PeerRegistrations(this);
     private final Object listenerLock = new Object();
     // Replacements of the error listener, one at a time.
     private final Registrar registrar = new Registrar();
@@ -60,7 +60,7 @@ public abstract class ImageSourceAdapter extends NativeObject {
         } finally {
             release();
         }
-        holders.letGoAll();
+        registeredWith.letGoAll();
         super.close();
     }
 

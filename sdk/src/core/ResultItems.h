@@ -13,12 +13,12 @@ namespace zembrix {
 namespace standin {
 
 template <typename Item>
-class HeldItems {
+class ResultItems {
 public:
-    HeldItems() = default;
-    HeldItems(const HeldItems&) = delete;
-    HeldItems& operator=(const HeldItems&) = delete;
-    ~HeldItems() {
+    ResultItems() = default;
+    ResultItems(const ResultItems&) = delete;
+    ResultItems& operator=(const ResultItems&) = delete;
+    ~ResultItems() {
         for (Item* item : items) item->Release();
     }
 
