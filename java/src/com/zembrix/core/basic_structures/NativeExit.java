@@ -16,6 +16,8 @@ public final class NativeExit {
     private static final Object LOCK = new Object();
     // Set, under LOCK, once the bridge has noted how the exit began.
     private static volatile boolean begun;
+    // The hook is installed: without it, nothing notes the exit's beginning.
+    private static volatile boolean installed;
     // Never registered: removing it tells whether the JVM's hooks have started.
     private static final Thread PROBE = new Thread(() -> { }, "zembrix-exit-probe");
     // How long a thread of another hook waits for the bridge's hook to start, at the most.
@@ -27,6 +29,7 @@ public final class NativeExit {
     static void install() {
         try {
             Runtime.getRuntime().addShutdownHook(new Hook());
+            installed = true;
         } catch (IllegalStateException exiting) {
             // Loaded while the JVM exits: nothing of it runs yet.
         }
@@ -38,7 +41,7 @@ public final class NativeExit {
      * of them is the thread that exits.
      */
     public static void awaitBeginning() {
-        if (begun || !shuttingDown()) {
+        if (begun || !installed || !shuttingDown()) {
             return;
         }
         synchronized (LOCK) {
