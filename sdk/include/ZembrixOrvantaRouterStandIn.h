@@ -31,10 +31,6 @@ constexpr unsigned long long kMaxImagePixels = 1ull << 27;
 // Pixels of a GIF's logical screen (16,777,216, 4096 by 4096): its reader fills buffers of that
 // size before the first pixel is read, so a few bytes of header cost them all.
 constexpr unsigned long long kMaxGifPixels = 1ull << 24;
-// Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
-// pages past it are refused in their results (EC_IMAGE_READ_FAILED), from their headers. Pages are
-// decoded one at a time.
-constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result

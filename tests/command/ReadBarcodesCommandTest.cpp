@@ -91,6 +91,18 @@ std::string NameText(std::size_t index) { return "name " + std::to_string(index)
 
 constexpr int kMany = 200;
 
+constexpr int kLetterPages = 60;
+
+// Each page of the letter document with its barcode.
+std::string LetterPages() {
+    std::string pages;
+    for (int page = 1; page <= kLetterPages; ++page) {
+        const std::string number = std::to_string(page);
+        pages += "  page " + number + ": 1 barcode\n    QR_CODE \"page " + number + "\" at CORNERS\n";
+    }
+    return pages;
+}
+
 class Fixtures {
 public:
     Fixtures() {
@@ -118,6 +130,11 @@ public:
             objects.push_back(std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + side + " " + side + "] >>");
         }
         dir.Write("pages.pdf", Bytes(PdfText(objects)));
+        // Letter pages at 300 dpi, a QR code of "page N" on each: together they take longer than the
+        // time one page may take.
+        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, [](int index) {
+            return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
+        });
 
         Mkdir("names");
         for (std::size_t index = 0; index < Names().size(); ++index) {
@@ -270,6 +287,7 @@ const std::vector<Case>& Cases() {
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
+        {"EveryPageOfALongDocument", {"@letter.pdf|"}, 0, "@letter.pdf|\n" + LetterPages(), ""},
         {"GoodFilesAroundABadOne", {"@folder/b.png|", "@bad.png|", "@two.png|"}, 1,
          "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n@bad.png|\n"
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n",

@@ -13,6 +13,8 @@ find_package(ZLIB REQUIRED)
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
   zembrix_reading_corpus zembrix_image_codec zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF
   ZLIB::ZLIB)
+# Long documents of a symbol a page are written with the benchmarks' document writers.
+target_link_libraries(standin_tests PRIVATE zembrix_barcode_images)
 # Shapes of symbols are measured against zxing-cpp read directly.
 target_link_libraries(standin_tests PRIVATE ZXing::ZXing)
 target_compile_definitions(standin_tests PRIVATE ZX_USE_UTF8)
