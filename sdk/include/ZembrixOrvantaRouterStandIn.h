@@ -31,6 +31,10 @@ constexpr unsigned long long kMaxImagePixels = 1ull << 27;
 // Pixels of a GIF's logical screen (16,777,216, 4096 by 4096): its reader fills buffers of that
 // size before the first pixel is read, so a few bytes of header cost them all.
 constexpr unsigned long long kMaxGifPixels = 1ull << 24;
+// A JPEG's scans (a progressive file's above all, each of which decodes its blocks again) are
+// bounded by its reader (sdk/src/codec/JpegDecoder.cpp): a file of more than 500 scans, or whose
+// scans would decode more than 64 times its blocks of 8 by 8 pixels (2^26 at most, a few seconds),
+// is refused (EC_IMAGE_READ_FAILED) before the scans beyond are decoded.
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result
