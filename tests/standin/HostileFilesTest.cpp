@@ -196,8 +196,8 @@ std::vector<HostileFile> HostileFiles() {
     // The largest square page a capture takes, and more of them than a gigabyte of pixels: each is
     // read on its own, whatever the pages before it took.
     const auto side = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(kMaxImagePixels)));
-    const int largestPages = 9;
-    const std::vector<Expected> largestWithoutStrips(largestPages, {EC_IMAGE_READ_FAILED, "of the TIFF"});
+    constexpr int kLargestPages = 9;
+    const std::vector<Expected> largestWithoutStrips(kLargestPages, {EC_IMAGE_READ_FAILED, "of the TIFF"});
     const std::vector<Expected> tooLarge(4, {EC_IMAGE_READ_FAILED, "it is too large"});
     const std::vector<Expected> notRegular{{EC_FILE_TYPE_NOT_SUPPORTED, "is not a regular file"}};
 
@@ -222,8 +222,8 @@ std::vector<HostileFile> HostileFiles() {
         {"four fax pages of 16384x16384", Written([](const TempDir& dir) { return FaxPages(dir, 4, 16384); }), true,
          tooLarge, 16},
         {"pages of the most pixels without their strips",
-         Written([side, largestPages](const TempDir&) {
-             std::vector<RawPage> pages(static_cast<std::size_t>(largestPages), RawPage{side, side, 0, true});
+         Written([side](const TempDir&) {
+             std::vector<RawPage> pages(static_cast<std::size_t>(kLargestPages), RawPage{side, side, 0, true});
              return RawTiff(pages);
          }),
          // Each page's buffer is allocated before its strip is found missing: never touched, but
