@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang openjdk-17-jdk-headless libgtest-dev libgmock-dev junit5 binutils nlohmann-json3-dev libzxing-dev libzint-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libstb-dev libopencv-imgproc-dev libre2-dev libpoppler-cpp-dev pkgconf)
+packages=(cmake ninja-build g++ clang openjdk-17-jdk-headless libgtest-dev libgmock-dev junit5 binutils nlohmann-json3-dev libzxing-dev libzint-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libstb-dev libopencv-imgproc-dev libre2-dev libmupdf-dev libmujs-dev libgumbo-dev libjbig2dec0-dev libopenjp2-7-dev libfreetype-dev pkgconf)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

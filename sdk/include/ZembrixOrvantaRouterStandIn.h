@@ -39,9 +39,27 @@ constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result
 // (EC_IMAGE_READ_FAILED), from its header. A page read while none is kept may take more while it is
-// decoded: a PDF page takes 8 bytes a pixel while poppler renders it whole (1 GiB for a page of the
-// most pixels), then the 3 of its own.
+// decoded: a PDF page, what its rendering takes (below), then the 3 bytes a pixel of its own.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
+// What rendering one PDF page may hold at once, its own pixels (3 bytes each) included: 16 bytes a
+// pixel of the page, at least 64 MiB (fonts, and images drawn small, are drawn from their own
+// pixels) and at most 1 GiB (8 bytes a pixel of a page of the most pixels), with what is left of
+// the budgets above when less. Whatever the page asks for (nested transparency groups, images that
+// claim more pixels than they hold), rendering it stops there: past what the page may take it is
+// refused (EC_IMAGE_READ_FAILED), past what the budgets have left it waits as any page does.
+constexpr unsigned long long kPdfRenderBytesPerPixel = 16;
+constexpr unsigned long long kMinPdfRenderBytes = 1ull << 26;
+constexpr unsigned long long kMaxPdfRenderBytes = 1ull << 30;
+// The work of rendering one PDF page, whatever its file says; a page that would pass one is refused
+// (EC_IMAGE_READ_FAILED) with a message naming it, within seconds. Drawing operations: a path, a
+// text, an image, a form drawn (each time it is drawn), a group, a mask, a cell of a pattern.
+constexpr unsigned long long kMaxPdfPageOperations = 1ull << 21;
+// Pixels painted: what each operation covers of the page.
+constexpr unsigned long long kMaxPdfPagePaintedPixels = 1ull << 32;
+// Pixels that the images drawn claim, each time one is drawn.
+constexpr unsigned long long kMaxPdfPageImagePixels = 1ull << 30;
+// Seconds of a processor: the work that no drawing shows (operators that draw nothing).
+constexpr int kMaxPdfPageSeconds = 20;
 // Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
 // thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer

@@ -135,6 +135,8 @@ public:
         zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, [](int index) {
             return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
         });
+        // A page of forms that each draw the next twice, 34 deep: billions of squares.
+        dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
 
         Mkdir("names");
         for (std::size_t index = 0; index < Names().size(); ++index) {
@@ -288,6 +290,9 @@ const std::vector<Case>& Cases() {
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
         {"EveryPageOfALongDocument", {"@letter.pdf|"}, 0, "@letter.pdf|\n" + LetterPages(), ""},
+        {"PageAskingForMoreThanAPageMayTake", {"@forms.pdf|"}, 1, "@forms.pdf|\n",
+         "@forms.pdf|: page 1: error -10012: Failed to read page 1 of the PDF document: drawing it would pass the "
+         "2097152 drawing operations that a page may take."},
         {"GoodFilesAroundABadOne", {"@folder/b.png|", "@bad.png|", "@two.png|"}, 1,
          "@folder/b.png|\n  page 1: 1 barcode\n    QR_CODE \"second\" at CORNERS\n@bad.png|\n"
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n",

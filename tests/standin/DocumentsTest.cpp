@@ -48,10 +48,6 @@ using Colour = std::vector<int>;
 
 // --- documents ---
 
-std::string Stream(const std::string& dictionary, const std::string& data) {
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
 std::string Deflated(const Bytes& raw) {
     uLongf length = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(length, '\0');
@@ -66,15 +62,7 @@ std::string Deflated(const Bytes& raw) {
 std::string PdfOfPage(int width, int height, const std::string& content, const std::string& resources,
                       const std::vector<std::string>& extra) {
     // 300 dpi is 25 pixels to 6 points.
-    const std::string box = "0 0 " + std::to_string(width * 6 / 25.0) + " " + std::to_string(height * 6 / 25.0);
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Resources << " + resources + " >> /Contents 4 0 R >>",
-        Stream("", content),
-    };
-    objects.insert(objects.end(), extra.begin(), extra.end());
-    return PdfText(objects);
+    return OnePagePdf(width * 6 / 25.0, height * 6 / 25.0, content, resources, extra);
 }
 
 // The drawing of image /I over the whole page.
@@ -94,7 +82,7 @@ std::string PageOfOneImage(int width, int height) {
             row[x * 3 + 2] = red ? 0 : 255;
         }
     });
-    const std::string image = Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+    const std::string image = PdfStream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
                                          std::to_string(height) +
                                          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
                                      std::string(jpeg.begin(), jpeg.end()));
@@ -454,11 +442,11 @@ std::vector<PdfPageKind> PdfPageKinds() {
     const std::string drawn = DrawingImage(side, side);
     const std::string image = "/XObject << /I 5 0 R >>";
     return {
-        {"an image", PdfOfPage(side, side, drawn, image, {Stream(sizes + " /ColorSpace /DeviceRGB", Deflated(rgb))})},
+        {"an image", PdfOfPage(side, side, drawn, image, {PdfStream(sizes + " /ColorSpace /DeviceRGB", Deflated(rgb))})},
         {"an image with a soft mask",
          PdfOfPage(side, side, drawn, image,
-                    {Stream(sizes + " /ColorSpace /DeviceRGB /SMask 6 0 R", Deflated(rgb)),
-                     Stream(sizes + " /ColorSpace /DeviceGray", Deflated(gray))})},
+                    {PdfStream(sizes + " /ColorSpace /DeviceRGB /SMask 6 0 R", Deflated(rgb)),
+                     PdfStream(sizes + " /ColorSpace /DeviceGray", Deflated(gray))})},
     };
 }
 

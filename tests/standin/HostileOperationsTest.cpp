@@ -5,6 +5,8 @@
 // that catch a runaway, not measures of speed.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cctype>
 #include <chrono>
 #include <climits>
@@ -360,6 +362,109 @@ std::function<std::unique_ptr<CImageSourceAdapter>()> DirectorySource(std::strin
     };
 }
 
+// --- PDF pages that ask for more than a page may take ---
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string Deflated(const std::string& raw) {
+    uLongf length = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(length, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&packed[0]), &length, reinterpret_cast<const Bytef*>(raw.data()),
+                        static_cast<uLong>(raw.size()), 9),
+              Z_OK);
+    packed.resize(length);
+    return packed;
+}
+
+// A sequential scan of each component on its own, in turn.
+const jpeg_scan_info kScanEach[] = {
+    {1, {0, 0, 0, 0}, 0, 63, 0, 0}, {1, {1, 0, 0, 0}, 0, 63, 0, 0}, {1, {2, 0, 0, 0}, 0, 63, 0, 0}};
+
+// A JPEG of 16 by 16 pixels in several scans (progressive and gray, or colour in a sequential scan
+// for each component) whose frame claims `side` by `side`.
+std::string JpegClaiming(int side, bool scanEach = false) {
+    Bytes jpeg = JpegOf(
+        16, 16, scanEach ? 3 : 1, scanEach ? JCS_RGB : JCS_GRAYSCALE,
+        [scanEach](jpeg_compress_struct& info) {
+            if (!scanEach) {
+                jpeg_simple_progression(&info);
+                return;
+            }
+            info.scan_info = kScanEach;
+            info.num_scans = 3;
+        },
+        [](int y, Bytes& row) {
+            for (std::size_t x = 0; x < row.size(); ++x) row[x] = (x + y) % 2 != 0 ? 255 : 0;
+        });
+    // The frame's marker, its length, its precision, then its height and width.
+    for (std::size_t at = 2; at + 8 < jpeg.size(); ++at) {
+        if (jpeg[at] != 0xFF || (jpeg[at + 1] != 0xC0 && jpeg[at + 1] != 0xC2)) continue;
+        for (std::size_t sideAt : {at + 5, at + 7}) {
+            jpeg[sideAt] = static_cast<unsigned char>(side >> 8);
+            jpeg[sideAt + 1] = static_cast<unsigned char>(side);
+        }
+        break;
+    }
+    return Text(jpeg);
+}
+
+// A page of 300 by 300 pixels covered by an image of `dictionary` and `data`.
+std::string PageOfImage(const std::string& dictionary, const std::string& data) {
+    return OnePagePdf(72, 72, "q 72 0 0 72 0 0 cm /I Do Q", "/XObject << /I 5 0 R >>",
+                      {PdfStream("/Type /XObject /Subtype /Image /BitsPerComponent 8 " + dictionary, data)});
+}
+
+// A Letter page that draws `operation`, `count` times, with `resources`.
+std::string Repeating(const std::string& operation, int count, const std::string& resources = "",
+                      const std::vector<std::string>& extra = {}) {
+    std::string content;
+    for (int i = 0; i < count; ++i) content += operation + "\n";
+    return OnePagePdf(612, 792, content, resources, extra);
+}
+
+// A page of `points` a side whose content draws transparency group G1 at half opacity, G1 draws G2
+// so, and so on `levels` deep, each over the whole page.
+std::string NestedGroups(double points, int levels) {
+    const std::string side = std::to_string(points);
+    std::vector<std::string> objects = {"<< /Type /ExtGState /ca 0.5 >>"};
+    for (int level = 1; level <= levels; ++level) {
+        const bool last = level == levels;
+        const std::string resources = last ? "" : "/Resources << /XObject << /G " + std::to_string(6 + level) +
+                                                      " 0 R >> /ExtGState << /H 5 0 R >> >>";
+        objects.push_back(PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 " + side + " " + side +
+                                        "] /Group << /S /Transparency >> " + resources,
+                                    last ? "0 0 1 rg 10 10 50 50 re f" : "/H gs /G Do"));
+    }
+    return OnePagePdf(points, points, "/H gs /G Do", "/XObject << /G 6 0 R >> /ExtGState << /H 5 0 R >>", objects);
+}
+
+// An 8 by 8 gray image, object 5.
+std::string SmallImage() {
+    std::string checks(64, '\0');
+    for (int i = 0; i < 64; ++i) checks[i] = (i / 8 + i % 8) % 2 != 0 ? '\xff' : '\0';
+    return PdfStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                     checks);
+}
+
+Operation CaptureText(std::string pdf) { return Capture(Bytes(pdf.begin(), pdf.end()), false); }
+
+// Captures of one document on `threads` threads at once: the first failure heard.
+Operation CapturedOnThreads(std::string pdf, int threads) {
+    return [pdf, threads] {
+        std::vector<Answer> answers(static_cast<std::size_t>(threads));
+        std::vector<std::thread> running;
+        for (int index = 0; index < threads; ++index) {
+            running.emplace_back(
+                [&pdf, &answers, index] { answers[static_cast<std::size_t>(index)] = CaptureText(pdf)(); });
+        }
+        for (std::thread& thread : running) thread.join();
+        for (const Answer& answer : answers) {
+            if (answer.code != 0) return answer;
+        }
+        return answers.front();
+    };
+}
+
 // --- image files through every road ---
 
 enum class Road { CaptureBytes, CaptureFile, CaptureMultiPages, ImageIOFile, ImageIOMemory, FileFetcher, DirectoryFetcher };
@@ -615,6 +720,85 @@ std::vector<HostileCase> HostileCases() {
                              return Continuous(DirectorySource(dir.path), observed);
                          },
                          0, "12 results", 1024, 180});
+    }
+
+    // PDF pages end within the work and the memory a page may take, whatever their files say.
+    const auto pdf = [](std::string text) {
+        return [text](const TempDir&) -> Operation { return CaptureText(text); };
+    };
+    const std::string operations = "drawing operations that a page may take";
+    const std::string painted = "pixels that a page may paint";
+    const std::string decoded = "pixels that a page may decode";
+    const std::string memory = "bytes that the page may take";
+    const std::string leaf = "0 0 1 rg 10 10 1 1 re f";
+    for (int depth : {22, 34}) {
+        cases.push_back({"a PDF page of forms drawing forms twice, " + std::to_string(depth) + " deep",
+                         pdf(FormsFanningOut(depth, leaf)), EC_IMAGE_READ_FAILED, operations, 128, 60});
+    }
+    cases.push_back({"a PDF page of forms drawing forms twice, 40 deep, drawing nothing",
+                     pdf(FormsFanningOut(40, "")), EC_IMAGE_READ_FAILED, operations, 128, 60});
+    // Operators that draw nothing reach no drawing operation: they are bounded by the processor time.
+    std::string idle;
+    for (int i = 0; i < 2000; ++i) idle += "q Q ";
+    cases.push_back({"a PDF page of forms drawing forms twice, 20 deep, each first working at nothing",
+                     pdf(FormsFanningOut(20, "", "", idle)), EC_IMAGE_READ_FAILED, "seconds of processor time", 128,
+                     120});
+    for (int count : {2000, 20000}) {
+        cases.push_back({"a PDF page drawing an image over itself " + std::to_string(count) + " times",
+                         pdf(Repeating("q 612 0 0 792 0 0 cm /I Do Q", count, "/XObject << /I 5 0 R >>",
+                                       {SmallImage()})),
+                         EC_IMAGE_READ_FAILED, painted, 128, 60});
+    }
+    cases.push_back({"a PDF page filling itself 4000 times", pdf(Repeating("0 0 612 792 re f", 4000)),
+                     EC_IMAGE_READ_FAILED, painted, 128, 60});
+    cases.push_back({"a PDF page clipped to a triangle over itself 3000 times",
+                     pdf(Repeating("q 0 0 m 612 0 l 0 792 l h W n 10 10 1 1 re f Q", 3000)), EC_IMAGE_READ_FAILED,
+                     painted, 128, 60});
+    cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point",
+                     pdf(OnePagePdf(612, 792, "/Pattern cs /P scn 0 0 612 792 re f", "/Pattern << /P 5 0 R >>",
+                                    {PdfStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.01 0.01] "
+                                               "/XStep 0.01 /YStep 0.01 /Resources << >>",
+                                               "0 0 0.005 0.005 re f")})),
+                     EC_IMAGE_READ_FAILED, operations, 128, 60});
+    cases.push_back({"a Letter PDF page of transparency groups 80 deep", pdf(NestedGroups(612, 80)),
+                     EC_IMAGE_READ_FAILED, memory, 256, 60});
+    // Pages of the most pixels at 300 dpi.
+    const double largest = std::floor(side * 72.0 / 300);
+    cases.push_back({"a PDF page of the most pixels of transparency groups 6 deep", pdf(NestedGroups(largest, 6)),
+                     EC_IMAGE_READ_FAILED, memory, 1152, 120});
+    cases.push_back({"a Letter PDF page of transparency groups 20 deep on six threads at once",
+                     [](const TempDir&) { return CapturedOnThreads(NestedGroups(612, 20), 6); }, EC_IMAGE_READ_FAILED,
+                     memory, 1024, 120});
+    // A small page drawing a JPEG of several scans whose frame claims what its data never holds,
+    // its dictionary claiming as much or what the page shows, the JPEG as it is or deflated.
+    const std::string gray = " /ColorSpace /DeviceGray /Filter ";
+    for (int claimed : {16000, 40000, 65500}) {
+        const std::string sizes = "/Width " + std::to_string(claimed) + " /Height " + std::to_string(claimed);
+        cases.push_back({"a PDF page of a progressive JPEG claiming " + std::to_string(claimed) + " pixels a side",
+                         pdf(PageOfImage(sizes + gray + "/DCTDecode", JpegClaiming(claimed))), EC_IMAGE_READ_FAILED,
+                         claimed * static_cast<double>(claimed) > (1ull << 30) ? decoded : memory, 128, 60});
+    }
+    cases.push_back({"a PDF page of a JPEG of a sequential scan for each component claiming 16000 pixels a side",
+                     pdf(PageOfImage("/Width 16000 /Height 16000 /ColorSpace /DeviceRGB /Filter /DCTDecode",
+                                     JpegClaiming(16000, true))),
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
+    cases.push_back({"a PDF page of 300x300 pixels of a progressive JPEG whose frame alone claims 40000 pixels a side",
+                     pdf(PageOfImage("/Width 300 /Height 300" + gray + "/DCTDecode", JpegClaiming(40000))),
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
+    cases.push_back({"a PDF page of 300x300 pixels of a deflated progressive JPEG whose frame alone claims 40000 "
+                     "pixels a side",
+                     pdf(PageOfImage("/Width 300 /Height 300" + gray + "[/FlateDecode /DCTDecode]",
+                                     Deflated(JpegClaiming(40000)))),
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
+    for (const auto& [road, along] : kRoads) {
+        const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
+        cases.push_back({"a PDF page of forms drawing forms twice, 34 deep, " + std::string(along),
+                         Along(road, "forms.pdf",
+                               [leaf] {
+                                   const std::string text = FormsFanningOut(34, leaf);
+                                   return Bytes(text.begin(), text.end());
+                               }),
+                         EC_IMAGE_READ_FAILED, io ? "no image" : operations, 128, 60});
     }
     return cases;
 }

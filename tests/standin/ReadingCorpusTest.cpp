@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "HostileInputs.h"
+#include "PdfText.h"
 #include "ReadingCorpus.h"
 #include "TempDir.h"
 #include "ZembrixBarcodeReader.h"
@@ -159,6 +160,34 @@ TEST(ReadingCorpus, InkedInCmykEverySymbolIsReadOnceWithItsText) {
             EXPECT_EQ(found, wanted) << image.name << " in " << ink.name << ": read" << Listed(found)
                                      << "\n  instead of" << Listed(wanted);
         }
+    }
+}
+
+// Scanned documents come as PDF pages that each hold their scan at the page's resolution: drawn
+// pixel for pixel, the corpus reads as it does.
+TEST(ReadingCorpus, InPdfPagesEverySymbolIsReadOnceWithItsText) {
+    COrvantaRouter router;
+    ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
+    for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+        std::vector<Expected> wanted = image.expected;
+        std::sort(wanted.begin(), wanted.end());
+        // 300 dpi is 6 points to 25 pixels.
+        const std::string width = std::to_string(image.width * 6 / 25.0);
+        const std::string height = std::to_string(image.height * 6 / 25.0);
+        const std::string pdf = OnePagePdf(
+            image.width * 6 / 25.0, image.height * 6 / 25.0, "q " + width + " 0 0 " + height + " 0 0 cm /I Do Q",
+            "/XObject << /I 5 0 R >>",
+            {PdfStream("/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
+                           std::to_string(image.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                       std::string(image.pixels.begin(), image.pixels.end()))});
+        CCapturedResult* result = router.Capture(reinterpret_cast<const unsigned char*>(pdf.data()),
+                                                 static_cast<int>(pdf.size()), image.readAddOns ? "AddOns" : "Default");
+        ASSERT_NE(result, nullptr) << image.name;
+        EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name << ": " << result->GetErrorString();
+        int misplaced = 0;
+        const std::vector<Expected> found = Barcodes(*result, misplaced);
+        result->Release();
+        EXPECT_EQ(found, wanted) << image.name << ": read" << Listed(found) << "\n  instead of" << Listed(wanted);
     }
 }
 

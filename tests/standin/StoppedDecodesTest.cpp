@@ -72,9 +72,13 @@ Bytes SmallBmp() {
     return bytes;
 }
 
-Bytes EmptyPdfPage() {
-    const std::string text = PdfText({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 72] >>"});
+// A PDF page of a hundred small squares, each a drawing operation of its own.
+Bytes PdfOfSquares() {
+    std::string content;
+    for (int square = 0; square < 100; ++square) {
+        content += std::to_string(square % 10 * 7) + " " + std::to_string(square / 10 * 7) + " 5 5 re f\n";
+    }
+    const std::string text = OnePagePdf(72, 72, content, "");
     return Bytes(text.begin(), text.end());
 }
 
@@ -94,7 +98,7 @@ std::vector<Input> Inputs(const TempDir& dir) {
         // 4096 rows in strips of 64: four bands.
         {"TIFF read in bands", FaxPages(dir, 1, 4096, 64), true},
         {"BMP", SmallBmp(), false},
-        {"PDF", EmptyPdfPage(), false},
+        {"PDF", PdfOfSquares(), true},
     };
 }
 

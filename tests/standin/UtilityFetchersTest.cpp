@@ -51,16 +51,7 @@ public:
 };
 
 // A PDF of one page of `points` a side that draws `content`.
-std::string Pdf(int points, const std::string& content) {
-    const std::string box = "0 0 " + std::to_string(points) + " " + std::to_string(points);
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + box + "] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
-    return PdfText(objects);
-}
+std::string Pdf(int points, const std::string& content) { return OnePagePdf(points, points, content, ""); }
 
 std::vector<unsigned char> Pixel(const CImageData& image, int x, int y) {
     const unsigned char* at = image.GetBytes() + static_cast<std::size_t>(y) * image.GetStride() + x * 3;

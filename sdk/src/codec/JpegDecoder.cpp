@@ -1,5 +1,5 @@
 // JPEG: libjpeg, whose errors leave through longjmp. An image is refused from its header when it
-// is larger than a page may be or, with the coefficients a progressive one keeps, does not fit the
+// is larger than a page may be or, with the coefficients one of several scans keeps, does not fit the
 // budget; its scans are bounded (below); a file that ends before its image does is refused.
 #include <algorithm>
 #include <csetjmp>
@@ -160,9 +160,10 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
     const std::uint64_t channels = info.out_color_space == JCS_GRAYSCALE ? 1 : 3;
     const std::uint64_t count = std::uint64_t{info.image_width} * info.image_height;
-    // A progressive image keeps the coefficients of the whole image, two bytes each, besides.
+    // An image of several scans (a progressive one, or one of a scan for each component) keeps the
+    // coefficients of the whole image, two bytes each, besides.
     const std::uint64_t coefficients =
-        info.progressive_mode ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
+        jpeg_has_multiple_scans(&info) ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
     const std::uint64_t inkRow = ink ? std::uint64_t{info.image_width} * 4 : 0;
     if (count * channels + coefficients + inkRow > budget->bytes) {
         jpeg_destroy_decompress(&info);
