@@ -190,6 +190,14 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageR
     });
 }
 
+JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageResultItem_nativeGetNativeBytes(
+    JNIEnv* env, jclass, jlong nativeItem) {
+    return JNINativeFrame(env, [&] {
+        const CImageData* image = CheckHandle<COriginalImageResultItem>(nativeItem, "nativeItem")->GetImageData();
+        return static_cast<jlong>(image != nullptr ? image->GetBytesLength() : 0);
+    });
+}
+
 // --- CapturedResultBase: the handle is a borrowed result ---
 
 namespace {

@@ -211,6 +211,39 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_Intermediate
     return JNINativeFrame(env, [&] { return PointerToHandle(g_intermediateResultUnitManager->Retain(Unit(handle))); });
 }
 
+namespace {
+
+// The bytes of the image that a unit of the core's image types holds; 0 for other units, also for
+// one that answers an image type without being of its class.
+template <typename Typed>
+jlong ImageBytes(const CIntermediateResultUnit* unit) {
+    const auto* typed = dynamic_cast<const Typed*>(unit);
+    const auto* image = typed != nullptr ? typed->GetImageData() : nullptr;
+    return image != nullptr ? static_cast<jlong>(image->GetBytesLength()) : 0;
+}
+
+} // namespace
+
+JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeGetNativeBytes(
+    JNIEnv* env, jclass, jlong handle) {
+    return JNINativeFrame(env, [&]() -> jlong {
+        using namespace zembrix::intermediate_results;
+        const CIntermediateResultUnit* unit = Unit(handle);
+        switch (unit->GetType()) {
+        case IRUT_COLOUR_IMAGE: return ImageBytes<CColourImageUnit>(unit);
+        case IRUT_SCALED_COLOUR_IMAGE: return ImageBytes<CScaledColourImageUnit>(unit);
+        case IRUT_GRAYSCALE_IMAGE: return ImageBytes<CGrayscaleImageUnit>(unit);
+        case IRUT_TRANSFORMED_GRAYSCALE_IMAGE: return ImageBytes<CTransformedGrayscaleImageUnit>(unit);
+        case IRUT_ENHANCED_GRAYSCALE_IMAGE: return ImageBytes<CEnhancedGrayscaleImageUnit>(unit);
+        case IRUT_BINARY_IMAGE: return ImageBytes<CBinaryImageUnit>(unit);
+        case IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE: return ImageBytes<CTextureRemovedGrayscaleImageUnit>(unit);
+        case IRUT_TEXTURE_REMOVED_BINARY_IMAGE: return ImageBytes<CTextureRemovedBinaryImageUnit>(unit);
+        case IRUT_TEXT_REMOVED_BINARY_IMAGE: return ImageBytes<CTextRemovedBinaryImageUnit>(unit);
+        default: return 0;
+        }
+    });
+}
+
 JNIEXPORT void JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRelease(JNIEnv* env,
                                                                                                        jclass,
                                                                                                        jlong handle) {

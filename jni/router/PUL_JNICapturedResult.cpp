@@ -21,6 +21,7 @@
 using namespace zembrix_jni;
 using namespace zembrix_pul_jni;
 using zembrix::basic_structures::CCapturedResultItem;
+using zembrix::basic_structures::COriginalImageResultItem;
 
 namespace zembrix_pul_jni {
 
@@ -109,6 +110,22 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeAddItem(JNIEnv*
 
 JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeRetain(JNIEnv* env, jclass, jlong nativeResult) {
     return JNINativeFrame(env, [&] { return PointerToHandle(g_capturedResultManager->Retain(Result(nativeResult))); });
+}
+
+// What the result keeps alive that the collector should know of: the images of its original-image items.
+JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetNativeBytes(JNIEnv* env, jclass,
+                                                                               jlong nativeResult) {
+    return JNINativeFrame(env, [&] {
+        const CCapturedResult* result = Result(nativeResult);
+        jlong bytes = 0;
+        for (int index = 0; index < result->GetItemsCount(); ++index) {
+            const CCapturedResultItem* item = result->GetItem(index);
+            if (item == nullptr || item->GetType() != zembrix::basic_structures::CRIT_ORIGINAL_IMAGE) continue;
+            const auto* image = static_cast<const COriginalImageResultItem*>(item)->GetImageData();
+            if (image != nullptr) bytes += static_cast<jlong>(image->GetBytesLength());
+        }
+        return bytes;
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturedResult_nativeRelease(JNIEnv* env, jclass, jlong nativeResult) {

@@ -205,12 +205,13 @@ protected:
 class ZEMBRIX_API CDecodedBarcodesResult : public basic_structures::CCapturedResultBase {
 public:
     virtual int GetItemsCount() const = 0;
-    // Borrowed from the result, valid while the result lives; null for an index out of range.
+    // Borrowed from the result, valid while the result lives; null for an index out of range. (The
+    // stand-in holds the item it answers for the thread that asked, until that thread asks the result
+    // again: so the item stays valid whichever thread removes it meanwhile.)
     virtual const CBarcodeResultItem* GetItem(int index) const = 0;
     // Each answers an error code: a null item, an item that is no barcode, an item the result
     // already holds (add) or does not hold (remove) are refused. RemoveItem gives the result's
-    // reference back when the result goes (the stand-in keeps it until then, so that an item
-    // another thread got from GetItem stays valid).
+    // reference back at once.
     virtual int AddItem(const basic_structures::CCapturedResultItem* item) = 0;
     virtual int RemoveItem(const basic_structures::CCapturedResultItem* item) = 0;
     virtual bool HasItem(const basic_structures::CCapturedResultItem* item) const = 0;
@@ -375,7 +376,8 @@ private:
 };
 
 // Units of the barcode reader. Items handed out belong to the unit and stay valid while it lives
-// (the stand-in keeps what removal, setting and replacement take away until the unit goes). Index
+// (the stand-in holds the item it answers for the thread that asked until that thread asks the unit
+// again, and gives back the rest of what removal, setting and replacement take away at once). Index
 // errors answer EC_INDEX_INVALID, null items EC_NULL_POINTER, an element of another kind than the
 // unit lists EC_PARAMETER_VALUE_INVALID. Add and Set store a copy mapped into the unit's own
 // coordinates: first through `matrixToOriginalImage`, then through the unit's
@@ -430,7 +432,8 @@ protected:
 };
 
 // The image the barcodes were read from, scaled. The image belongs to the unit and stays valid
-// until the unit goes, also after SetImageData replaced it; SetImageData keeps a copy:
+// until the unit goes, also after SetImageData replaced it (an image that GetImageData never
+// answered goes when replaced); SetImageData keeps a copy:
 // EC_NULL_POINTER for null.
 class ZEMBRIX_API CScaledBarcodeImageUnit : public CIntermediateResultUnit {
 public:

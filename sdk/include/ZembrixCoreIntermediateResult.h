@@ -150,8 +150,8 @@ public:
 };
 
 // Units that hold one image. The image belongs to the unit and stays valid until the unit goes,
-// also after SetImageData replaced it. SetImageData keeps a copy of the image: EC_NULL_POINTER for
-// null.
+// also after SetImageData replaced it (an image that GetImageData never answered goes when
+// replaced). SetImageData keeps a copy of the image: EC_NULL_POINTER for null.
 #define ZEMBRIX_IMAGE_UNIT(Name)                                                              \
     class ZEMBRIX_API Name : public CIntermediateResultUnit {                                  \
     public:                                                                                    \
@@ -172,9 +172,10 @@ ZEMBRIX_IMAGE_UNIT(CTextureRemovedBinaryImageUnit)
 ZEMBRIX_IMAGE_UNIT(CTextRemovedBinaryImageUnit)
 #undef ZEMBRIX_IMAGE_UNIT
 
-// List units. Items handed out belong to the unit and stay valid while it lives (the stand-in
-// keeps what removal, setting and replacement take away until the unit goes). Index errors answer EC_INDEX_INVALID, null
-// items EC_NULL_POINTER. Add and Set store the item mapped into the unit's own coordinates: first
+// List units. Items handed out belong to the unit and stay valid while it lives (the stand-in holds
+// the item it answers for the thread that asked until that thread asks the unit again, and gives
+// back the rest of what removal, setting and replacement take away at once). Index errors answer
+// EC_INDEX_INVALID, null items EC_NULL_POINTER. Add and Set store the item mapped into the unit's own coordinates: first
 // through `matrixToOriginalImage` (from the item's coordinates to the original image), then
 // through the unit's TMT_ORIGINAL_TO_LOCAL_IMAGE matrix.
 class ZEMBRIX_API CPredetectedRegionsUnit : public CIntermediateResultUnit {
@@ -265,7 +266,8 @@ protected:
 class ZEMBRIX_API CContoursUnit : public CIntermediateResultUnit {
 public:
     // The count and the unit's own two arrays (null when empty), valid while the unit lives (the
-    // stand-in keeps the arrays that setting and replacement take away until the unit goes).
+    // stand-in holds the arrays it answers for the thread that asked until that thread asks the unit
+    // again, and gives back the rest of what setting and replacement take away at once).
     virtual int GetContours(int* count, const basic_structures::CContour** contours,
                             const basic_structures::CVector4** hierarchies) const = 0;
     // Copies `count` contours and as many hierarchies; the points are mapped as the list units map

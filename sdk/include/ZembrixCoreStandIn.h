@@ -117,6 +117,9 @@ ZEMBRIX_API int ReferenceCount(const CRegionObjectElement* element);
 // Live units (clones included) and elements of this library.
 ZEMBRIX_API long LiveUnitCount();
 ZEMBRIX_API long LiveRegionElementCount();
+// Live values that the list and contours units keep: one a line, zone or barcode zone, one a set of
+// contours.
+ZEMBRIX_API long LiveUnitValueCount();
 
 // From now on every operation of the unit or element that answers an error code answers `code`
 // instead of doing its work (0 restores normal work); the getters that answer a code included.

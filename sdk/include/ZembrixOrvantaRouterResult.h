@@ -20,11 +20,12 @@ namespace pul {
 class ZEMBRIX_API CCapturedResult : public basic_structures::CCapturedResultBase {
 public:
     virtual int GetItemsCount() const = 0;
-    // Borrowed from the result, valid while the result lives; null for an index out of range.
+    // Borrowed from the result, valid while the result lives; null for an index out of range. (The
+    // stand-in holds the item it answers for the thread that asked, until that thread asks the result
+    // again: so the item stays valid whichever thread removes it meanwhile.)
     virtual const basic_structures::CCapturedResultItem* GetItem(int index) const = 0;
     // Each answers an error code. The result holds a reference on every item it holds: AddItem
-    // takes one, RemoveItem gives it back when the result goes (the stand-in keeps it until then,
-    // so that an item another thread got from GetItem stays valid). A null item (EC_NULL_POINTER),
+    // takes one, RemoveItem gives it back at once. A null item (EC_NULL_POINTER),
     // an item already held (add) or not held (remove) (EC_PARAMETER_VALUE_INVALID) are refused.
     virtual int RemoveItem(const basic_structures::CCapturedResultItem* item) = 0;
     virtual bool HasItem(const basic_structures::CCapturedResultItem* item) const = 0;

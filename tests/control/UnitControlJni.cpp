@@ -69,6 +69,10 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_test_UnitControl_liveUnits(JNIEnv*, jcl
     return zembrix::standin::LiveUnitCount();
 }
 
+JNIEXPORT jlong JNICALL Java_com_zembrix_test_UnitControl_liveValues(JNIEnv*, jclass) {
+    return zembrix::standin::LiveUnitValueCount();
+}
+
 JNIEXPORT void JNICALL Java_com_zembrix_test_UnitControl_injectUnitErrorCode(JNIEnv*, jclass, jlong unit, jint code) {
     zembrix::standin::InjectErrorCode(FromHandle<CIntermediateResultUnit>(unit), code);
 }

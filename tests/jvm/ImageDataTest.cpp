@@ -12,6 +12,7 @@
 
 #include "com_zembrix_core_basic_structures_CapturedResultItem.h"
 #include "com_zembrix_core_basic_structures_ImageDataForNative.h"
+#include "com_zembrix_core_basic_structures_OriginalImageResultItem.h"
 
 #include "HYX_JNIImageShare.h"
 #include "HYX_JNIShares.h"
@@ -48,6 +49,7 @@ void RegisterNatives(JNIEnv* env) {
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetNativeInstance, "(J)J"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeRelease, "(J)V"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetBytes, "(J)[B"),
+        ZEMBRIX_NATIVE(ImageDataForNative, nativeGetBytesLength, "(J)J"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetWidth, "(J)I"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetHeight, "(J)I"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetStride, "(J)I"),
@@ -61,12 +63,18 @@ void RegisterNatives(JNIEnv* env) {
         ZEMBRIX_NATIVE(CapturedResultItem, nativeRetain, "(J)J"),
         ZEMBRIX_NATIVE(CapturedResultItem, nativeRelease, "(J)V"),
     };
+    const JNINativeMethod originalImageItems[] = {
+        ZEMBRIX_NATIVE(OriginalImageResultItem, nativeGetNativeBytes, "(J)J"),
+    };
     jclass imageClass = env->FindClass("com/zembrix/core/basic_structures/ImageDataForNative");
     jclass itemClass = env->FindClass("com/zembrix/core/basic_structures/CapturedResultItem");
+    jclass originalImageItemClass = env->FindClass("com/zembrix/core/basic_structures/OriginalImageResultItem");
     ASSERT_EQ(JNI_OK, env->RegisterNatives(imageClass, images, std::size(images)));
     ASSERT_EQ(JNI_OK, env->RegisterNatives(itemClass, items, std::size(items)));
+    ASSERT_EQ(JNI_OK, env->RegisterNatives(originalImageItemClass, originalImageItems, std::size(originalImageItems)));
     env->DeleteLocalRef(imageClass);
     env->DeleteLocalRef(itemClass);
+    env->DeleteLocalRef(originalImageItemClass);
     registered = true;
 }
 

@@ -419,6 +419,7 @@ ComplementedBarcodeImageUnitImpl::ComplementedBarcodeImageUnitImpl(const Complem
 
 const CImageData* ComplementedBarcodeImageUnitImpl::GetImageData() const {
     std::lock_guard<std::mutex> lock(mutex);
+    answered = image != nullptr;
     return image.get();
 }
 
@@ -447,8 +448,10 @@ void ComplementedBarcodeImageUnitImpl::CopyContentFrom(const ComplementedBarcode
         otherLocation = other.location;
     }
     std::lock_guard<std::mutex> lock(mutex);
-    if (image != nullptr && image != otherImage) retired.push_back(std::move(image));
-    image = std::move(otherImage);
+    if (answered && image != otherImage) retired.push_back(image);
+    // The image replaced goes once the lock is left, unless it was answered.
+    image.swap(otherImage);
+    answered = false;
     location = otherLocation;
 }
 

@@ -307,8 +307,10 @@ public:
 
 private:
     mutable std::mutex mutex;
-    // Images handed out stay until the unit goes.
+    // An image handed out stays until the unit goes: the bridge shares it with Java on a reference
+    // to the unit. One that no getter answered goes when replaced.
     std::shared_ptr<const basic_structures::CImageData> image;
+    mutable bool answered = false;
     std::vector<std::shared_ptr<const basic_structures::CImageData>> retired;
     basic_structures::CQuadrilateral location;
 };

@@ -1,11 +1,13 @@
-// The counted items of a result, one reference each. An item removed stays held until the result
-// goes, and comes back with that reference when added again: an item that a getter answered stays
-// valid while the result lives, whichever thread removes it meanwhile. The caller locks.
+// The counted items of a result, one reference each. The item a getter answered stays valid for the
+// thread that asked until it asks again, whichever thread removes it meanwhile (LentAnswers); a
+// removed item is given back at once otherwise. The caller locks.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+
+#include "LentAnswers.h"
 
 namespace zembrix {
 namespace standin {
@@ -18,47 +20,42 @@ public:
     HeldItems& operator=(const HeldItems&) = delete;
     ~HeldItems() {
         for (Item* item : items) item->Release();
-        for (Item* item : removed) item->Release();
     }
 
     std::size_t Size() const { return items.size(); }
+    // The item at the index, held for the calling thread; null for an index out of range, and when
+    // memory runs out for the hold.
     Item* At(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+        if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
+        Item* item = items[static_cast<std::size_t>(index)];
+        return lent.Lend(CountedHold<Item>(item)) ? item : nullptr;
     }
     template <typename Other>
     bool Has(const Other* item) const {
         return std::find(items.begin(), items.end(), item) != items.end();
     }
 
-    // Lists the item, retaining it unless it was removed before; may throw std::bad_alloc, having
-    // changed nothing.
+    // Lists the item and retains it; may throw std::bad_alloc, having changed nothing.
     void Add(Item* item) {
-        const auto back = std::find(removed.begin(), removed.end(), item);
-        if (back != removed.end()) {
-            items.push_back(*back);
-            removed.erase(back);
-            return;
-        }
         // Listed before it is retained, so that a failure to list it takes no reference.
         items.push_back(item);
         item->Retain();
     }
 
-    // Whether the item was listed; may throw std::bad_alloc, having changed nothing.
+    // Whether the item was listed; its reference goes with it.
     template <typename Other>
     bool Remove(const Other* item) {
         const auto where = std::find(items.begin(), items.end(), item);
         if (where == items.end()) return false;
-        // Kept first, so that a failure leaves the item held.
-        removed.push_back(*where);
+        Item* removed = *where;
         items.erase(where);
+        removed->Release();
         return true;
     }
 
 private:
     std::vector<Item*> items;
-    std::vector<Item*> removed;
+    mutable LentAnswers<CountedHold<Item>> lent;
 };
 
 } // namespace standin

@@ -218,6 +218,7 @@ namespace standin {
 
 std::atomic<long> liveUnits{0};
 std::atomic<long> liveRegionElements{0};
+std::atomic<long> liveUnitValues{0};
 
 namespace {
 
@@ -308,6 +309,7 @@ int ReferenceCount(const CRegionObjectElement* element) {
 
 long LiveUnitCount() { return liveUnits.load(); }
 long LiveRegionElementCount() { return liveRegionElements.load(); }
+long LiveUnitValueCount() { return liveUnitValues.load(); }
 
 void InjectErrorCode(CIntermediateResultUnit* unit, int code) {
     if (auto* target = dynamic_cast<Injectable*>(unit)) target->Inject(code);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "LentAnswers.h"
 #include "ZembrixCoreStandIn.h"
 
 namespace zembrix {
@@ -17,6 +18,7 @@ namespace standin {
 
 extern std::atomic<long> liveUnits;
 extern std::atomic<long> liveRegionElements;
+extern std::atomic<long> liveUnitValues;
 
 using intermediate_results::IntermediateResultUnitType;
 using intermediate_results::TMT_ORIGINAL_TO_LOCAL_IMAGE;
@@ -103,6 +105,7 @@ public:
 
     const basic_structures::CImageData* GetImageData() const override {
         std::lock_guard<std::mutex> lock(mutex);
+        answered = image != nullptr;
         return image.get();
     }
 
@@ -123,26 +126,38 @@ public:
     }
 
 private:
-    // Images handed out stay until the unit goes.
+    // An image handed out stays until the unit goes: the bridge shares it with Java on a reference
+    // to the unit. One that no getter answered goes when replaced.
     void Put(std::shared_ptr<const basic_structures::CImageData> next) {
+        std::shared_ptr<const basic_structures::CImageData> dropped;
         std::lock_guard<std::mutex> lock(mutex);
-        if (image != nullptr) retired.push_back(std::move(image));
+        if (answered && image != next) retired.push_back(image);
+        dropped = std::move(image);
         image = std::move(next);
+        answered = false;
     }
 
     mutable std::mutex mutex;
     std::shared_ptr<const basic_structures::CImageData> image;
+    mutable bool answered = false;
     std::vector<std::shared_ptr<const basic_structures::CImageData>> retired;
 };
 
+// One value that a unit keeps, counted while it lives.
+template <typename Value>
+struct KeptValue : private Live<liveUnitValues> {
+    explicit KeptValue(Value value) : value(std::move(value)) {}
+    Value value;
+};
+
 // A list unit whose items are values: add and set store a mapped copy. Each item has storage of
-// its own, and what removal, setting or replacement takes away stays until the unit goes, so that
-// an item At() handed out stays valid while the unit lives, whichever thread edits the list.
+// its own, shared by copies of the unit; what removal, setting or replacement takes away goes once
+// the last thread whose answer it was has asked again (LentAnswers).
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Item>
 class ValueListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
     // Items are never changed in place, so copies of a unit share them.
-    using Held = std::shared_ptr<const Item>;
+    using Held = std::shared_ptr<const KeptValue<Item>>;
 
 public:
     ValueListUnit() = default;
@@ -163,37 +178,35 @@ public:
             taken = other.items;
         }
         std::lock_guard<std::mutex> lock(mutex);
-        Retire(items.begin(), items.end());
         items.swap(taken);
     }
 
     void Add(Item item) {
-        auto held = std::make_shared<const Item>(std::move(item));
+        auto held = std::make_shared<const KeptValue<Item>>(std::move(item));
         std::lock_guard<std::mutex> lock(mutex);
         items.push_back(std::move(held));
     }
 
 protected:
+    // Held for the calling thread; null out of range, and when memory runs out for the hold.
     const Item* At(int index) const {
         std::lock_guard<std::mutex> lock(mutex);
-        return index >= 0 && static_cast<std::size_t>(index) < items.size()
-                   ? items[static_cast<std::size_t>(index)].get()
-                   : nullptr;
+        if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
+        const Held& held = items[static_cast<std::size_t>(index)];
+        return lent.Lend(held) ? &held->value : nullptr;
     }
 
     void DoRemoveAll() {
+        std::vector<Held> taken;
         std::lock_guard<std::mutex> lock(mutex);
-        Retire(items.begin(), items.end());
-        items.clear();
+        items.swap(taken);
     }
 
     int DoRemove(int index) {
         if (const int code = this->Injected()) return code;
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        const auto where = items.begin() + index;
-        Retire(where, where + 1);
-        items.erase(where);
+        items.erase(items.begin() + index);
         return EC_OK;
     }
 
@@ -203,16 +216,14 @@ protected:
         if (matrix == nullptr) matrix = basic_structures::IDENTITY_MATRIX;
         double local[9];
         this->OriginalToLocal(local);
-        auto mapped = std::make_shared<const Item>(static_cast<const Concrete*>(this)->Map(item, matrix, local));
+        auto mapped = std::make_shared<const KeptValue<Item>>(static_cast<const Concrete*>(this)->Map(item, matrix, local));
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0) {
             items.push_back(std::move(mapped));
             return EC_OK;
         }
         if (static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        const auto where = items.begin() + index;
-        Retire(where, where + 1);
-        *where = std::move(mapped);
+        items[static_cast<std::size_t>(index)] = std::move(mapped);
         return EC_OK;
     }
 
@@ -221,20 +232,14 @@ protected:
         if (out == nullptr) return EC_NULL_POINTER;
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return EC_INDEX_INVALID;
-        *out = *items[static_cast<std::size_t>(index)];
+        *out = items[static_cast<std::size_t>(index)]->value;
         return EC_OK;
     }
 
 private:
-    // Under the lock, before the list changes: a failure leaves the list as it was.
-    template <typename Iterator>
-    void Retire(Iterator first, Iterator last) {
-        retired.insert(retired.end(), first, last);
-    }
-
     mutable std::mutex mutex;
     std::vector<Held> items;
-    std::vector<Held> retired;
+    mutable LentAnswers<Held> lent;
 };
 
 template <typename Interface, IntermediateResultUnitType Type>
@@ -290,8 +295,8 @@ public:
 
 // A unit listing counted elements of one kind: it holds a reference on each. Add and set keep a
 // copy of an element whose real type is the unit's kind, and refuse any other. The references of
-// the elements that removal, setting or replacement takes away stay until the unit goes, so that
-// an element At() handed out stays valid while the unit lives, whichever thread edits the list.
+// the elements that removal, setting or replacement takes away go at once: an element At() handed
+// out is held for the thread that asked until it asks again (LentAnswers).
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Element>
 class ElementListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
@@ -299,10 +304,7 @@ class ElementListUnit : public UnitBase<Interface, Concrete, Type> {
 public:
     ElementListUnit() = default;
     ElementListUnit(const ElementListUnit& other) : Base(other) { elements = other.Snapshot(); }
-    ~ElementListUnit() override {
-        for (auto* element : elements) element->Release();
-        for (auto* element : retired) element->Release();
-    }
+    ~ElementListUnit() override { ReleaseAll(elements); }
 
     int GetCount() const override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -311,14 +313,11 @@ public:
 
     void CopyContentFrom(const Concrete& other) {
         std::vector<Element*> taken = other.Snapshot();
-        try {
+        {
             std::lock_guard<std::mutex> lock(mutex);
-            Retire(elements.begin(), elements.end());
             taken.swap(elements);
-        } catch (...) {
-            for (auto* element : taken) element->Release();
-            throw;
         }
+        ReleaseAll(taken);
     }
 
     // Takes the caller's reference over, also when it fails.
@@ -334,25 +333,34 @@ public:
     }
 
 protected:
+    // Held for the calling thread; null out of range, and when memory runs out for the hold.
     const Element* At(int index) const {
         std::lock_guard<std::mutex> lock(mutex);
         if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return nullptr;
-        return elements[static_cast<std::size_t>(index)];
+        Element* element = elements[static_cast<std::size_t>(index)];
+        return lent.Lend(CountedHold<Element>(element)) ? element : nullptr;
     }
 
     void DoRemoveAll() {
-        std::lock_guard<std::mutex> lock(mutex);
-        Retire(elements.begin(), elements.end());
-        elements.clear();
+        std::vector<Element*> taken;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            taken.swap(elements);
+        }
+        ReleaseAll(taken);
     }
 
     int DoRemove(int index) {
         if (const int code = this->Injected()) return code;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return EC_INDEX_INVALID;
-        const auto where = elements.begin() + index;
-        Retire(where, where + 1);
-        elements.erase(where);
+        Element* removed = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) return EC_INDEX_INVALID;
+            const auto where = elements.begin() + index;
+            removed = *where;
+            elements.erase(where);
+        }
+        removed->Release();
         return EC_OK;
     }
 
@@ -371,24 +379,25 @@ protected:
         double local[9];
         this->OriginalToLocal(local);
         copy->SetLocation(MapQuadrilateral(same->GetLocation(), matrix, local));
+        // What the unit held in that place, or the copy when it is not taken.
+        Element* dropped = copy;
+        int code = EC_INDEX_INVALID;
         try {
             std::lock_guard<std::mutex> lock(mutex);
             if (index < 0) {
                 elements.push_back(copy);
-                return EC_OK;
-            }
-            if (static_cast<std::size_t>(index) < elements.size()) {
-                const auto where = elements.begin() + index;
-                Retire(where, where + 1);
-                *where = copy;
-                return EC_OK;
+                dropped = nullptr;
+                code = EC_OK;
+            } else if (static_cast<std::size_t>(index) < elements.size()) {
+                std::swap(elements[static_cast<std::size_t>(index)], dropped);
+                code = EC_OK;
             }
         } catch (...) {
             copy->Release();
             throw;
         }
-        copy->Release();
-        return EC_INDEX_INVALID;
+        if (dropped != nullptr) dropped->Release();
+        return code;
     }
 
 private:
@@ -400,16 +409,13 @@ private:
         return taken;
     }
 
-    // Under the lock, before the list changes: a failure leaves the list as it was.
-    template <typename Iterator>
-    void Retire(Iterator first, Iterator last) {
-        retired.insert(retired.end(), first, last);
+    static void ReleaseAll(const std::vector<Element*>& released) {
+        for (auto* element : released) element->Release();
     }
 
     mutable std::mutex mutex;
     std::vector<Element*> elements;
-    // Each holds one reference of this unit.
-    std::vector<Element*> retired;
+    mutable LentAnswers<CountedHold<Element>> lent;
 };
 
 class PredetectedRegionsUnitImpl final
@@ -526,12 +532,18 @@ public:
     void Put(std::vector<basic_structures::CContour> contours, std::vector<basic_structures::CVector4> hierarchies);
 
 private:
+    struct Arrays {
+        std::vector<basic_structures::CContour> contours;
+        std::vector<basic_structures::CVector4> hierarchies;
+    };
+    // Never changed once made, so copies of a unit share them. The arrays GetContours handed out
+    // are held for the thread that asked until it asks again; setting and replacement give the
+    // others back at once.
+    using Held = std::shared_ptr<const KeptValue<Arrays>>;
+
     mutable std::mutex mutex;
-    std::vector<basic_structures::CContour> contours;
-    std::vector<basic_structures::CVector4> hierarchies;
-    // The arrays that setting and replacement took away stay until the unit goes, so that arrays
-    // GetContours handed out stay valid while the unit lives, whichever thread sets new ones.
-    std::vector<std::pair<std::vector<basic_structures::CContour>, std::vector<basic_structures::CVector4>>> retired;
+    Held arrays;
+    mutable LentAnswers<Held> lent;
 };
 
 class PredetectedRegionElementImpl final

@@ -31,17 +31,24 @@ CContour MapContour(const CContour& contour, const double* matrix, const double*
 
 ContoursUnitImpl::ContoursUnitImpl(const ContoursUnitImpl& other) : UnitBase(other) {
     std::lock_guard<std::mutex> lock(other.mutex);
-    contours = other.contours;
-    hierarchies = other.hierarchies;
+    arrays = other.arrays;
 }
 
 int ContoursUnitImpl::GetContours(int* count, const CContour** contoursOut, const CVector4** hierarchiesOut) const {
     if (const int code = Injected()) return code;
     if (count == nullptr || contoursOut == nullptr || hierarchiesOut == nullptr) return EC_NULL_POINTER;
     std::lock_guard<std::mutex> lock(mutex);
-    *count = static_cast<int>(contours.size());
-    *contoursOut = contours.empty() ? nullptr : contours.data();
-    *hierarchiesOut = hierarchies.empty() ? nullptr : hierarchies.data();
+    if (arrays == nullptr) {
+        *count = 0;
+        *contoursOut = nullptr;
+        *hierarchiesOut = nullptr;
+        return EC_OK;
+    }
+    if (!lent.Lend(arrays)) return EC_NO_MEMORY;
+    const Arrays& held = arrays->value;
+    *count = static_cast<int>(held.contours.size());
+    *contoursOut = held.contours.empty() ? nullptr : held.contours.data();
+    *hierarchiesOut = held.hierarchies.empty() ? nullptr : held.hierarchies.data();
     return EC_OK;
 }
 
@@ -61,26 +68,23 @@ int ContoursUnitImpl::SetContours(int count, const CContour* newContours, const 
 }
 
 void ContoursUnitImpl::CopyContentFrom(const ContoursUnitImpl& other) {
-    std::vector<CContour> takenContours;
-    std::vector<CVector4> takenHierarchies;
+    Held taken;
     {
         std::lock_guard<std::mutex> lock(other.mutex);
-        takenContours = other.contours;
-        takenHierarchies = other.hierarchies;
+        taken = other.arrays;
     }
-    Put(std::move(takenContours), std::move(takenHierarchies));
+    std::lock_guard<std::mutex> lock(mutex);
+    // The old arrays go once the lock is left, unless a thread's answer holds them.
+    arrays.swap(taken);
 }
 
 void ContoursUnitImpl::Put(std::vector<CContour> newContours, std::vector<CVector4> newHierarchies) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!contours.empty() || !hierarchies.empty()) {
-        // An empty place first, so that a failure changes nothing; swapping keeps the arrays where they are.
-        retired.emplace_back();
-        retired.back().first.swap(contours);
-        retired.back().second.swap(hierarchies);
+    Held next;
+    if (!newContours.empty() || !newHierarchies.empty()) {
+        next = std::make_shared<const KeptValue<Arrays>>(Arrays{std::move(newContours), std::move(newHierarchies)});
     }
-    contours = std::move(newContours);
-    hierarchies = std::move(newHierarchies);
+    std::lock_guard<std::mutex> lock(mutex);
+    arrays.swap(next);
 }
 
 // --- pre-detected region elements ---

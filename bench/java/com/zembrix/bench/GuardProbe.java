@@ -9,7 +9,7 @@ final class GuardProbe extends NativeObject {
     private final long item;
 
     GuardProbe(long item) {
-        super(item, NOTHING, null);
+        own(() -> item, NOTHING, null);
         this.item = item;
     }
 

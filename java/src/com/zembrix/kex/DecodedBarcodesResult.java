@@ -15,7 +15,7 @@ import com.zembrix.core.basic_structures.CapturedResultItem;
  */
 public final class DecodedBarcodesResult extends CapturedResultBase implements AutoCloseable {
     DecodedBarcodesResult(long nativeResult) {
-        super(nativeRetain(nativeResult), DecodedBarcodesResult::nativeRelease, NativeLoader.GENERATION);
+        super(() -> nativeRetain(nativeResult), DecodedBarcodesResult::nativeRelease, NativeLoader.GENERATION);
     }
 
     /**

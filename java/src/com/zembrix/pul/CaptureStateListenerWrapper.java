@@ -7,7 +7,7 @@ final class CaptureStateListenerWrapper extends ListenerWrapper<CaptureStateList
         implements CaptureStateListener {
     CaptureStateListenerWrapper(CaptureStateListener listener) {
         super(listener);
-        own(nativeCreateInstance(this), CaptureStateListenerWrapper::nativeDestroyInstance, null);
+        own(() -> nativeCreateInstance(this), CaptureStateListenerWrapper::nativeDestroyInstance, null);
     }
 
     @Override

@@ -20,7 +20,8 @@ import com.zembrix.suh.ProcessedDocumentResult;
 public final class CapturedResult extends CapturedResultBase implements AutoCloseable {
     /** Called by the bridge with the address of a native result that the caller lends. */
     CapturedResult(long nativeResult) {
-        super(nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
+        super(() -> nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
+        countNativeBytes(CapturedResult::nativeGetNativeBytes);
     }
 
     /**
@@ -185,6 +186,9 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
     static native void nativeAddItem(long nativeResult, CapturedResultItem item);
 
     static native long nativeRetain(long nativeResult);
+
+    // The bytes of the images that the result's items hold.
+    static native long nativeGetNativeBytes(long nativeResult);
 
     static native void nativeRelease(long nativeResult);
 

@@ -40,10 +40,9 @@ public abstract class CapturedResultFilter extends NativeObject {
     /** A filter with its native peer, registered nowhere yet. */
     protected CapturedResultFilter() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), CapturedResultFilter::nativeDestroyInstance, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, CapturedResultFilter::nativeDestroyInstance, null);
         }
     }
 

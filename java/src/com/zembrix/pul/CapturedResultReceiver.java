@@ -40,9 +40,7 @@ public abstract class CapturedResultReceiver extends NativeObject {
     /** A receiver with its native peer, registered nowhere yet. */
     protected CapturedResultReceiver() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
-        mInstance = handle;
-        own(handle, CapturedResultReceiver::nativeDestroyInstance, null);
+        mInstance = own(() -> nativeCreateInstance(this), CapturedResultReceiver::nativeDestroyInstance, null);
     }
 
     /** Takes this object away from the routers that hold it, then destroys its peer. */

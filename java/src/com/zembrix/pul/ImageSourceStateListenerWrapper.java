@@ -7,7 +7,7 @@ final class ImageSourceStateListenerWrapper extends ListenerWrapper<ImageSourceS
         implements ImageSourceStateListener {
     ImageSourceStateListenerWrapper(ImageSourceStateListener listener) {
         super(listener);
-        own(nativeCreateInstance(this), ImageSourceStateListenerWrapper::nativeDestroyInstance, null);
+        own(() -> nativeCreateInstance(this), ImageSourceStateListenerWrapper::nativeDestroyInstance, null);
     }
 
     @Override

@@ -72,11 +72,7 @@ public abstract class IntermediateResultReceiver extends AbstractIntermediateRes
     /** A receiver with its native peer, registered nowhere yet. */
     protected IntermediateResultReceiver() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
-        mInstance = handle;
-        if (handle != 0) {
-            own(handle, IntermediateResultReceiver::nativeDestroyInstance, null);
-        }
+        mInstance = own(() -> nativeCreateInstance(this), IntermediateResultReceiver::nativeDestroyInstance, null);
     }
 
     /** Takes this receiver away from the managers that hold it, then destroys its peer. */

@@ -38,9 +38,8 @@ public final class OrvantaRouter extends NativeObject {
     /** A router with the built-in templates, capturing nothing yet. */
     public OrvantaRouter() {
         NativeLibrary.load();
-        long instance = nativeCreateInstance();
+        long instance = own(this::nativeCreateInstance, OrvantaRouter::destroy, null);
         mInstance = instance;
-        own(instance, OrvantaRouter::destroy, null);
         runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, CapturingRouters.watch(this));
     }
 

@@ -24,10 +24,9 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /** A fetcher of no directory yet. */
     public DirectoryFetcher() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), DirectoryFetcher::stopAndDestroy, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, DirectoryFetcher::stopAndDestroy, null);
         }
     }
 

@@ -25,10 +25,9 @@ public class FileFetcher extends ImageSourceAdapter {
      */
     public FileFetcher(PDFReadingParameter parameter) {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this, parameter);
+        long handle = own(() -> nativeCreateInstance(this, parameter), FileFetcher::nativeDestroyInstance, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, FileFetcher::nativeDestroyInstance, null);
         }
     }
 

@@ -27,7 +27,7 @@ public final class ImageDrawer extends NativeObject {
 
     /** An object of the SDK's drawer; close it when done. */
     public ImageDrawer() {
-        super(create(), ImageDrawer::nativeDestroyInstance, null);
+        own(ImageDrawer::create, ImageDrawer::nativeDestroyInstance, null);
     }
 
     private static long create() {

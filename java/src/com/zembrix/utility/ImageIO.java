@@ -27,7 +27,7 @@ public final class ImageIO extends NativeObject {
 
     /** An object of the SDK's image reader and writer; close it when done. */
     public ImageIO() {
-        super(create(), ImageIO::nativeDestroyInstance, null);
+        own(ImageIO::create, ImageIO::nativeDestroyInstance, null);
     }
 
     private static long create() {

@@ -27,7 +27,7 @@ public final class ImageProcessor extends NativeObject {
 
     /** An object of the SDK's image processor; close it when done. */
     public ImageProcessor() {
-        super(create(), ImageProcessor::nativeDestroyInstance, null);
+        own(ImageProcessor::create, ImageProcessor::nativeDestroyInstance, null);
     }
 
     private static long create() {

@@ -37,13 +37,13 @@ public class MultiFrameResultCrossFilter extends CapturedResultFilter {
         long handle;
         acquire(router);
         try {
-            handle = nativeCreateInstance(this, router, useRouter);
+            handle = own(() -> nativeCreateInstance(this, router, useRouter),
+                    MultiFrameResultCrossFilter::nativeReleaseInstance, null);
         } finally {
             release(router);
         }
         if (handle != 0) {
             mInstance = handle;
-            own(handle, MultiFrameResultCrossFilter::nativeReleaseInstance, null);
         }
     }
 

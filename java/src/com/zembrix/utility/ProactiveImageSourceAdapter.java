@@ -20,10 +20,9 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
     /** An adapter with its native peer, not fetching yet. */
     protected ProactiveImageSourceAdapter() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), ProactiveImageSourceAdapter::stopAndDestroy, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, ProactiveImageSourceAdapter::stopAndDestroy, null);
         }
     }
 

@@ -2,6 +2,7 @@ package com.zembrix.core.basic_structures;
 
 import java.util.function.IntFunction;
 import java.util.function.LongToIntFunction;
+import java.util.function.LongSupplier;
 
 /**
  * Base of the results of a capture: the image the capture ran on, its error code and message. The
@@ -15,15 +16,16 @@ public abstract class CapturedResultBase extends NativeObject {
     private long nativeResult;
 
     /**
-     * Takes over {@code nativeResult}, which {@code releaser} gives back.
+     * Takes over the native result that {@code taker} answers, once this object can give it back
+     * (see {@link #own}); {@code releaser} gives it back.
      *
-     * @param nativeResult the address of the native result; 0 makes a closed object
+     * @param taker takes a counted reference on the native result and answers its address; 0 makes
+     *   a closed object
      * @param releaser gives the native result back
      * @param generation the generation of the module that counts the result, or null
      */
-    protected CapturedResultBase(long nativeResult, Releaser releaser, Generation generation) {
-        super(nativeResult, releaser, generation);
-        this.nativeResult = nativeResult;
+    protected CapturedResultBase(LongSupplier taker, Releaser releaser, Generation generation) {
+        this.nativeResult = own(taker, releaser, generation);
     }
 
     /**
@@ -32,7 +34,7 @@ public abstract class CapturedResultBase extends NativeObject {
      * @param nativeResult the address of the native result
      */
     protected CapturedResultBase(long nativeResult) {
-        this(nativeResult, handle -> { }, null);
+        this(() -> nativeResult, handle -> { }, null);
     }
 
     @Override

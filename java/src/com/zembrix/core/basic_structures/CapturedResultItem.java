@@ -19,12 +19,8 @@ public class CapturedResultItem extends NativeObject {
      * @param nativeItem the address of the native item
      */
     protected CapturedResultItem(long nativeItem) {
-        this(nativeRetain(nativeItem), true);
-    }
-
-    private CapturedResultItem(long retained, boolean owned) {
-        super(retained, CapturedResultItem::nativeRelease, NativeLoader.GENERATION);
-        this.nativeItem = retained;
+        this.nativeItem = own(CapturedResultItem::nativeRetain, nativeItem, CapturedResultItem::nativeRelease,
+                NativeLoader.GENERATION);
     }
 
     @Override

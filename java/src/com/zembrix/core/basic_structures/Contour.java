@@ -1,5 +1,7 @@
 package com.zembrix.core.basic_structures;
 
+import java.util.function.LongSupplier;
+
 /**
  * A list of points, held in native memory that this object owns until {@link #close()} (or until
  * the garbage collector finds it unreachable). Every use after closing raises
@@ -13,7 +15,7 @@ public class Contour extends NativeObject {
 
     /** An empty contour. */
     public Contour() {
-        this(create(), true);
+        this(Contour::create, true);
     }
 
     /**
@@ -23,7 +25,7 @@ public class Contour extends NativeObject {
      * @throws NullPointerException when {@code other} is null or closed
      */
     public Contour(Contour other) {
-        this(copyOf(other), true);
+        this(() -> copyOf(other), true);
     }
 
     /**
@@ -31,12 +33,11 @@ public class Contour extends NativeObject {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Contour(long nativeValue) {
-        this(nativeCreateInstance(nativeValue, 1), true);
+        this(() -> nativeCreateInstance(nativeValue, 1), true);
     }
 
-    private Contour(long owned, boolean marker) {
-        super(owned, Contour::nativeDestroyInstance, null);
-        nativeValue = owned;
+    private Contour(LongSupplier maker, boolean marker) {
+        nativeValue = own(maker, Contour::nativeDestroyInstance, null);
     }
 
     private static long create() {

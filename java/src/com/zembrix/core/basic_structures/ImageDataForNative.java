@@ -18,12 +18,7 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
 
     // Takes the share that the bridge offers at `address`; false when it offered none.
     boolean takeOver(long address) {
-        long instance = nativeGetNativeInstance(address);
-        if (instance == 0) {
-            return false;
-        }
-        share.take(instance);
-        return true;
+        return share.take(address);
     }
 
     // The handle the bridge shares, 0 once closed; callers that hand the image to a native guard
@@ -155,8 +150,14 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
     // The share of the native image, owned apart from the image because an image cannot be a
     // NativeObject; it becomes unreachable with the image, and its cleaner gives the share back.
     private static final class Share extends NativeObject {
-        void take(long instance) {
-            own(instance, ImageDataForNative::nativeRelease, null);
+        // The pixels are counted while the share lives.
+        boolean take(long address) {
+            long instance = own(() -> nativeGetNativeInstance(address), ImageDataForNative::nativeRelease, null);
+            if (instance == 0) {
+                return false;
+            }
+            countNativeBytes(ImageDataForNative::nativeGetBytesLength);
+            return true;
         }
 
         long enter() {

@@ -39,10 +39,9 @@ public abstract class ImageSourceAdapter extends NativeObject {
     /** An adapter with an empty buffer and its native peer. */
     protected ImageSourceAdapter() {
         NativeLibrary.load();
-        long handle = nativeCreateInstance(this);
+        long handle = own(() -> nativeCreateInstance(this), ImageSourceAdapter::nativeDestroyInstance, null);
         if (handle != 0) {
             mInstance = handle;
-            own(handle, ImageSourceAdapter::nativeDestroyInstance, null);
         }
     }
 

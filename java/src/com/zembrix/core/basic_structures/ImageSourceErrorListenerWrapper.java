@@ -8,10 +8,7 @@ final class ImageSourceErrorListenerWrapper extends ListenerWrapper<ImageSourceE
         implements ImageSourceErrorListener {
     ImageSourceErrorListenerWrapper(ImageSourceErrorListener listener) {
         super(listener);
-        long handle = nativeCreateInstance(this);
-        if (handle != 0) {
-            own(handle, ImageSourceErrorListenerWrapper::nativeDestroyInstance, null);
-        }
+        own(() -> nativeCreateInstance(this), ImageSourceErrorListenerWrapper::nativeDestroyInstance, null);
     }
 
     @Override

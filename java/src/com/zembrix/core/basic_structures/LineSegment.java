@@ -1,5 +1,7 @@
 package com.zembrix.core.basic_structures;
 
+import java.util.function.LongSupplier;
+
 /**
  * A line segment from a start point to an end point, with an id, held in native memory that this
  * object owns until {@link #close()} (or until the garbage collector finds it unreachable). Every
@@ -25,7 +27,7 @@ public class LineSegment extends NativeObject {
      * @throws NullPointerException when a point is null or closed
      */
     public LineSegment(Point startPoint, Point endPoint) {
-        this(create(startPoint, endPoint, 0, 3), startPoint, endPoint);
+        this(() -> create(startPoint, endPoint, 0, 3), startPoint, endPoint);
     }
 
     /**
@@ -38,11 +40,11 @@ public class LineSegment extends NativeObject {
      * @throws NullPointerException when a point is null or closed
      */
     public LineSegment(Point startPoint, Point endPoint, int id) {
-        this(create(startPoint, endPoint, id, 4), startPoint, endPoint);
+        this(() -> create(startPoint, endPoint, id, 4), startPoint, endPoint);
     }
 
-    private LineSegment(long nativeValue, Point startPoint, Point endPoint) {
-        super(nativeValue, LineSegment::nativeDestroyInstance, null);
+    private LineSegment(LongSupplier maker, Point startPoint, Point endPoint) {
+        own(maker, LineSegment::nativeDestroyInstance, null);
         this.startPoint = startPoint;
         // One point cannot stand for both ends: setting one end would move the other.
         this.endPoint = endPoint == startPoint ? new Point(endPoint) : endPoint;

@@ -7,6 +7,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.function.LongFunction;
+import java.util.function.LongSupplier;
 import java.util.function.LongUnaryOperator;
 
 /**
@@ -93,53 +94,110 @@ public abstract class NativeObject implements AutoCloseable {
     private long handle;
     private Generation generation;
     private int born;
+    private GiveBack giveBack;
     private Cleaner.Cleanable cleanable;
 
     /**
-     * Takes ownership of {@code handle}; a handle of 0 makes a closed object. The releaser runs
-     * at most once, and never for a stale object.
-     *
-     * @param handle the native object's handle, or 0
-     * @param releaser gives the handle back
-     * @param generation the generation of the module that counts the object, or null
-     */
-    protected NativeObject(long handle, Releaser releaser, Generation generation) {
-        state = CLOSING | CLOSED;
-        if (handle != 0) {
-            own(handle, releaser, generation);
-        }
-    }
-
-    /**
-     * An object that owns nothing yet, for classes whose handle is made from the object itself
-     * (native peers): the constructor then calls {@link #own} once it has the handle.
+     * An object that owns nothing yet: the constructor then calls {@link #own} once, which takes
+     * the native object.
      */
     protected NativeObject() {
         state = CLOSING | CLOSED;
     }
 
     /**
-     * Takes ownership of a non-zero {@code handle}, once, from the constructor of an object made
-     * with {@link #NativeObject()}.
+     * Takes ownership of the native object that {@code taker} answers, from the constructor; once
+     * it answered a handle, later calls are refused. The entry that gives it back is made first, so
+     * that no failure to allocate can come between taking the native object and being able to give
+     * it back: the taker is the only step that may hold a native reference, and it runs last. An
+     * answer of 0 leaves the object closed.
      *
-     * @param handle the native object's handle
+     * @param taker makes the native object, or takes a counted reference on it, and answers its
+     *   handle; 0 for none
      * @param releaser gives the handle back
      * @param generation the generation of the module that counts the object, or null
-     * @throws IllegalArgumentException when the handle is 0
+     * @return the handle, or 0
      * @throws IllegalStateException when the object owns a handle already
      */
-    protected final void own(long handle, Releaser releaser, Generation generation) {
-        if (handle == 0) {
-            throw new IllegalArgumentException("handle is 0");
+    protected final long own(LongSupplier taker, Releaser releaser, Generation generation) {
+        GiveBack entry = register(releaser, generation);
+        long taken = 0;
+        try {
+            taken = taker.getAsLong();
+        } finally {
+            adopt(entry, taken);
         }
-        if (cleanable != null) {
+        return taken;
+    }
+
+    /**
+     * {@link #own(LongSupplier, Releaser, Generation)} with a taker of one argument, such as the
+     * address of the native object that a reference is taken on: a static method needs no object
+     * made for the call.
+     *
+     * @param taker makes the native object from {@code argument}, or takes a counted reference on
+     *   it, and answers its handle; 0 for none
+     * @param argument what the taker is given
+     * @param releaser gives the handle back
+     * @param generation the generation of the module that counts the object, or null
+     * @return the handle, or 0
+     * @throws IllegalStateException when the object owns a handle already
+     */
+    protected final long own(LongUnaryOperator taker, long argument, Releaser releaser, Generation generation) {
+        GiveBack entry = register(releaser, generation);
+        long taken = 0;
+        try {
+            taken = taker.applyAsLong(argument);
+        } finally {
+            adopt(entry, taken);
+        }
+        return taken;
+    }
+
+    private GiveBack register(Releaser releaser, Generation generation) {
+        if (giveBack != null) {
             throw new IllegalStateException("the object owns a handle already");
         }
-        this.handle = handle;
-        this.generation = generation;
-        this.born = generation == null ? 0 : generation.value;
-        cleanable = CLEANER.register(this, new GiveBack(handle, releaser, generation, born));
+        GiveBack entry = new GiveBack(releaser, generation, generation == null ? 0 : generation.value);
+        entry.cleanable = CLEANER.register(this, entry);
+        return entry;
+    }
+
+    // Allocates nothing: runs once the native object is taken, or the taker failed.
+    private void adopt(GiveBack entry, long taken) {
+        if (taken == 0) {
+            // Nothing to give back: the entry goes now rather than with the object.
+            entry.cleanable.clean();
+            return;
+        }
+        entry.handle = taken;
+        giveBack = entry;
+        cleanable = entry.cleanable;
+        this.handle = taken;
+        this.generation = entry.generation;
+        this.born = entry.born;
         state = 0;
+    }
+
+    /**
+     * Counts the native memory that this object keeps alive, as {@code sizer} tells it from the
+     * handle, until the object is closed or cleaned; once from the constructor, after a successful
+     * {@link #own}. When the native memory of the live objects passes a limit, this asks for a
+     * collection and waits a little for the cleaner first, so that forgotten objects give their
+     * memory back before more is made.
+     *
+     * @param sizer answers the native bytes that the object of a handle holds
+     */
+    protected final void countNativeBytes(LongUnaryOperator sizer) {
+        GiveBack entry = giveBack;
+        if (entry == null || entry.bytes != 0) {
+            return;
+        }
+        long bytes = sizer.applyAsLong(entry.handle);
+        if (bytes > 0) {
+            entry.bytes = bytes;
+            NativeMemory.reserve(bytes);
+        }
     }
 
     /**
@@ -371,15 +429,18 @@ public abstract class NativeObject implements AutoCloseable {
         return (int) STATE.getAndBitwiseOr(this, CLOSED);
     }
 
-    // Holds what giving back needs, never the object, or the object would stay reachable.
+    // Holds what giving back needs, never the object, or the object would stay reachable. The handle
+    // and the bytes are set once, after the entry is registered; the cleaner may read them on its own
+    // thread.
     private static final class GiveBack implements Runnable {
-        private final long handle;
         private final Releaser releaser;
         private final Generation generation;
         private final int born;
+        Cleaner.Cleanable cleanable;
+        volatile long handle;
+        volatile long bytes;
 
-        GiveBack(long handle, Releaser releaser, Generation generation, int born) {
-            this.handle = handle;
+        GiveBack(Releaser releaser, Generation generation, int born) {
             this.releaser = releaser;
             this.generation = generation;
             this.born = born;
@@ -387,8 +448,16 @@ public abstract class NativeObject implements AutoCloseable {
 
         @Override
         public void run() {
-            if (generation == null || generation.value == born) {
-                releaser.release(handle);
+            long h = handle;
+            if (h == 0) {
+                return;
+            }
+            try {
+                if (generation == null || generation.value == born) {
+                    releaser.release(h);
+                }
+            } finally {
+                NativeMemory.free(bytes);
             }
         }
     }

@@ -7,6 +7,7 @@ package com.zembrix.core.basic_structures;
 public final class OriginalImageResultItem extends CapturedResultItem {
     OriginalImageResultItem(long nativeItem) {
         super(nativeItem);
+        countNativeBytes(OriginalImageResultItem::nativeGetNativeBytes);
     }
 
     /**
@@ -24,4 +25,7 @@ public final class OriginalImageResultItem extends CapturedResultItem {
     }
 
     static native ImageData nativeGetImageData(long nativeItem);
+
+    // The bytes of the item's image.
+    static native long nativeGetNativeBytes(long nativeItem);
 }

@@ -1,5 +1,7 @@
 package com.zembrix.core.basic_structures;
 
+import java.util.function.LongSupplier;
+
 /**
  * A point with integer coordinates, held in native memory that this object owns until
  * {@link #close()} (or until the garbage collector finds it unreachable). Every use after closing
@@ -13,7 +15,7 @@ public class Point extends NativeObject {
 
     /** The point (0, 0). */
     public Point() {
-        this(create(0, 0, 0, 0), true);
+        this(() -> create(0, 0, 0, 0), true);
     }
 
     /**
@@ -23,7 +25,7 @@ public class Point extends NativeObject {
      * @param y the y coordinate, in pixels from the top
      */
     public Point(int x, int y) {
-        this(create(0, x, y, 3), true);
+        this(() -> create(0, x, y, 3), true);
     }
 
     /**
@@ -33,7 +35,7 @@ public class Point extends NativeObject {
      * @throws NullPointerException when {@code other} is null or closed
      */
     public Point(Point other) {
-        this(copyOf(other), true);
+        this(() -> copyOf(other), true);
     }
 
     /**
@@ -41,17 +43,20 @@ public class Point extends NativeObject {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Point(long nativeValue) {
-        this(nativeCreateInstance(nativeValue, 0, 0, 1), true);
+        this.nativeValue = own(Point::copyNative, nativeValue, Point::nativeDestroyInstance, null);
     }
 
-    private Point(long owned, boolean marker) {
-        super(owned, Point::nativeDestroyInstance, null);
-        nativeValue = owned;
+    private Point(LongSupplier maker, boolean marker) {
+        nativeValue = own(maker, Point::nativeDestroyInstance, null);
     }
 
     private static long create(long nativeValue, int x, int y, int count) {
         NativeLibrary.load();
         return nativeCreateInstance(nativeValue, x, y, count);
+    }
+
+    private static long copyNative(long nativeValue) {
+        return nativeCreateInstance(nativeValue, 0, 0, 1);
     }
 
     private static long copyOf(Point other) {

@@ -13,10 +13,7 @@ public abstract class AbstractIntermediateResultReceiver extends NativeObject {
     /** Asks the core for a native peer of this receiver; the core makes none. */
     protected AbstractIntermediateResultReceiver() {
         NativeLibrary.load();
-        long instance = nativeCreateInstance(this);
-        if (instance != 0) {
-            own(instance, AbstractIntermediateResultReceiver::nativeDestroyInstance, null);
-        }
+        own(() -> nativeCreateInstance(this), AbstractIntermediateResultReceiver::nativeDestroyInstance, null);
     }
 
     /**

@@ -24,13 +24,10 @@ public class IntermediateResultUnit extends NativeObject {
      * @param nativeResultUnit the address of the native unit
      */
     protected IntermediateResultUnit(long nativeResultUnit) {
-        this(nativeRetain(nativeResultUnit), true);
-    }
-
-    // Takes over one counted reference.
-    private IntermediateResultUnit(long counted, boolean adopt) {
-        super(counted, IntermediateResultUnit::nativeRelease, NativeLoader.GENERATION);
-        this.nativeResultUnit = counted;
+        this.nativeResultUnit =
+                own(IntermediateResultUnit::nativeRetain, nativeResultUnit, IntermediateResultUnit::nativeRelease,
+                        NativeLoader.GENERATION);
+        countNativeBytes(IntermediateResultUnit::nativeGetNativeBytes);
     }
 
     @Override
@@ -264,6 +261,9 @@ public class IntermediateResultUnit extends NativeObject {
     static native long nativeRetain(long nativeResultUnit);
 
     static native void nativeRelease(long nativeResultUnit);
+
+    // The bytes of the image that a unit of the core's image types holds.
+    static native long nativeGetNativeBytes(long nativeResultUnit);
 
     static native void nativeReplace(long nativeResultUnit, long jOtherResultUnit);
 

@@ -11,7 +11,7 @@ import com.zembrix.core.basic_structures.Quadrilateral;
 public class PredetectedRegionElement extends RegionObjectElement {
     /** A new element with an empty location, made by the image-processing module; close it. */
     public PredetectedRegionElement() {
-        super(create(), true);
+        super(PredetectedRegionElement::create);
     }
 
     private static long create() {

@@ -5,6 +5,7 @@ import com.zembrix.core.basic_structures.NativeLoader;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import java.util.function.LongFunction;
+import java.util.function.LongSupplier;
 
 /**
  * A region found in an image: a location, the element it was derived from and an image. It holds a
@@ -25,19 +26,19 @@ public class RegionObjectElement extends NativeObject {
      * @param nativeElement the address of the native element
      */
     protected RegionObjectElement(long nativeElement) {
-        this(nativeRetain(nativeElement), true);
+        this.nativeElement = own(RegionObjectElement::nativeRetain, nativeElement, RegionObjectElement::nativeRelease,
+                NativeLoader.GENERATION);
     }
 
     /**
-     * Takes over one counted reference, for element classes whose creators hand over the reference
-     * that the core's registry counts for a new element.
+     * Takes over the counted reference that {@code taker} answers, once this object can give it
+     * back (see {@link #own}): for element classes whose creators hand over the reference that the
+     * core's registry counts for a new element.
      *
-     * @param counted the address of the native element, counted for this object
-     * @param adopt marks this constructor; its value is not read
+     * @param taker makes the native element, counted for this object, and answers its address
      */
-    protected RegionObjectElement(long counted, boolean adopt) {
-        super(counted, RegionObjectElement::nativeRelease, NativeLoader.GENERATION);
-        this.nativeElement = counted;
+    protected RegionObjectElement(LongSupplier taker) {
+        this.nativeElement = own(taker, RegionObjectElement::nativeRelease, NativeLoader.GENERATION);
     }
 
     @Override

@@ -3,6 +3,7 @@ package com.zembrix.core.intermediate_results;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
+import java.util.function.LongSupplier;
 
 /**
  * A zone of text: a quadrilateral with the indices of its character contours, held in native memory
@@ -18,7 +19,7 @@ public class TextZone extends NativeObject {
     /** An empty zone. */
     public TextZone() {
         NativeLibrary.load();
-        take(nativeCreateInstance(0, null, null, 0));
+        take(() -> nativeCreateInstance(0, null, null, 0));
     }
 
     /**
@@ -28,7 +29,7 @@ public class TextZone extends NativeObject {
      * @throws NullPointerException when the location is null
      */
     public TextZone(Quadrilateral location) {
-        take(create(location, null, 2));
+        take(() -> create(location, null, 2));
     }
 
     /**
@@ -39,7 +40,7 @@ public class TextZone extends NativeObject {
      * @throws NullPointerException when the location or the indices are null
      */
     public TextZone(Quadrilateral location, int[] charContoursIndices) {
-        take(create(location, charContoursIndices, 3));
+        take(() -> create(location, charContoursIndices, 3));
     }
 
     private static long create(Quadrilateral location, int[] charContoursIndices, int mode) {
@@ -57,12 +58,11 @@ public class TextZone extends NativeObject {
      * which the caller keeps and need keep valid only during this call.
      */
     TextZone(long instance) {
-        take(nativeCreateInstance(instance, null, null, 1));
+        take(() -> nativeCreateInstance(instance, null, null, 1));
     }
 
-    private void take(long instance) {
-        own(instance, TextZone::nativeDestroyInstance, null);
-        mInstance = instance;
+    private void take(LongSupplier maker) {
+        mInstance = own(maker, TextZone::nativeDestroyInstance, null);
     }
 
     @Override

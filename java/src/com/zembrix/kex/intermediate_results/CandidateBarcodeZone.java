@@ -3,6 +3,7 @@ package com.zembrix.kex.intermediate_results;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
+import java.util.function.LongSupplier;
 
 /**
  * A zone of an image that may hold a barcode: a location and the formats the barcode may be of,
@@ -19,7 +20,7 @@ public class CandidateBarcodeZone extends NativeObject {
     /** An empty zone. */
     public CandidateBarcodeZone() {
         NativeLibrary.load();
-        take(nativeCreateInstance(0));
+        take(() -> nativeCreateInstance(0));
     }
 
     /**
@@ -45,12 +46,11 @@ public class CandidateBarcodeZone extends NativeObject {
      * which the caller keeps and need keep valid only during this call.
      */
     CandidateBarcodeZone(long instance) {
-        take(nativeCreateInstance(instance));
+        take(() -> nativeCreateInstance(instance));
     }
 
-    private void take(long instance) {
-        own(instance, CandidateBarcodeZone::nativeDestroyInstance, null);
-        mInstance = instance;
+    private void take(LongSupplier maker) {
+        mInstance = own(maker, CandidateBarcodeZone::nativeDestroyInstance, null);
     }
 
     @Override

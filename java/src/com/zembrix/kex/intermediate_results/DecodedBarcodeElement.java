@@ -14,7 +14,7 @@ import com.zembrix.kex.BarcodeDetails;
 public class DecodedBarcodeElement extends RegionObjectElement {
     /** A new empty element made by the barcode reader; close it. */
     public DecodedBarcodeElement() {
-        super(create(), true);
+        super(DecodedBarcodeElement::create);
     }
 
     private static long create() {

@@ -4,6 +4,7 @@ import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 import com.zembrix.core.basic_structures.Quadrilateral;
+import java.util.function.LongSupplier;
 
 /**
  * A barcode's image after its deformation was resisted, with the barcode's location and format,
@@ -20,7 +21,7 @@ public class DeformationResistedBarcode extends NativeObject {
     /** A value without image, location or format. */
     public DeformationResistedBarcode() {
         NativeLibrary.load();
-        take(nativeCreateInstance(0, null, null, 0, 0));
+        take(() -> nativeCreateInstance(0, null, null, 0, 0));
     }
 
     /**
@@ -36,7 +37,7 @@ public class DeformationResistedBarcode extends NativeObject {
         NativeObject[] points = location == null ? null : acquireAll(location.points);
         acquire(imageData);
         try {
-            take(nativeCreateInstance(0, imageData, location, format, 4));
+            take(() -> nativeCreateInstance(0, imageData, location, format, 4));
         } finally {
             release(imageData);
             releaseAll(points);
@@ -48,12 +49,11 @@ public class DeformationResistedBarcode extends NativeObject {
      * which the caller keeps and need keep valid only during this call.
      */
     DeformationResistedBarcode(long instance) {
-        take(nativeCreateInstance(instance, null, null, 0, 1));
+        take(() -> nativeCreateInstance(instance, null, null, 0, 1));
     }
 
-    private void take(long instance) {
-        own(instance, DeformationResistedBarcode::nativeDestroyInstance, null);
-        mInstance = instance;
+    private void take(LongSupplier maker) {
+        mInstance = own(maker, DeformationResistedBarcode::nativeDestroyInstance, null);
     }
 
     @Override

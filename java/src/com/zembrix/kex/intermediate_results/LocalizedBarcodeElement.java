@@ -13,7 +13,7 @@ import com.zembrix.core.intermediate_results.RegionObjectElement;
 public class LocalizedBarcodeElement extends RegionObjectElement {
     /** A new element with an empty location and no possible formats, made by the barcode reader; close it. */
     public LocalizedBarcodeElement() {
-        super(create(), true);
+        super(LocalizedBarcodeElement::create);
     }
 
     private static long create() {

@@ -25,6 +25,9 @@ public final class UnitControl {
 
     public static native long liveUnits();
 
+    /** Live values that the stand-in's list and contours units keep (lines, zones, contour sets). */
+    public static native long liveValues();
+
     /** Every coded operation of the unit answers {@code code} from now on; 0 restores them. */
     public static native void injectUnitErrorCode(long unit, int code);
 
