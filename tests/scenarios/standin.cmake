@@ -15,6 +15,9 @@ target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvanta
   ZLIB::ZLIB)
 # Long documents of a symbol a page are written with the benchmarks' document writers.
 target_link_libraries(standin_tests PRIVATE zembrix_barcode_images)
+# JPEG 2000 images for PDF pages are written with openjpeg, which MuPDF reads them with.
+target_include_directories(standin_tests SYSTEM PRIVATE ${ZEMBRIX_OPENJP2_INCLUDE_DIR})
+target_link_libraries(standin_tests PRIVATE ${ZEMBRIX_OPENJP2})
 # Shapes of symbols are measured against zxing-cpp read directly.
 target_link_libraries(standin_tests PRIVATE ZXing::ZXing)
 target_compile_definitions(standin_tests PRIVATE ZX_USE_UTF8)

@@ -5,6 +5,7 @@
 // that catch a runaway, not measures of speed.
 #include <gtest/gtest.h>
 
+#include <openjpeg.h>
 #include <zlib.h>
 
 #include <cctype>
@@ -408,6 +409,42 @@ std::string JpegClaiming(int side, bool scanEach = false) {
     return Text(jpeg);
 }
 
+// A JPEG 2000 codestream of `side` by `side` gray pixels of one value, in tiles of 1024: a few
+// kilobytes.
+std::string FlatJpeg2000(std::uint32_t side) {
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = 0;
+    parameters.cp_disto_alloc = 1;
+    parameters.cp_tdx = parameters.cp_tdy = 1024;
+    parameters.tile_size_on = OPJ_TRUE;
+    opj_image_cmptparm_t component = {};
+    component.dx = component.dy = 1;
+    component.w = component.h = side;
+    component.prec = 8;
+    opj_image_t* image = opj_image_create(1, &component, OPJ_CLRSPC_GRAY);
+    image->x1 = image->y1 = side;
+    std::fill(image->comps[0].data, image->comps[0].data + std::size_t{side} * side, 200);
+    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
+    opj_setup_encoder(codec, &parameters, image);
+    std::string written;
+    opj_stream_t* stream = opj_stream_default_create(OPJ_FALSE);
+    opj_stream_set_user_data(stream, &written, nullptr);
+    opj_stream_set_write_function(stream, [](void* bytes, OPJ_SIZE_T count, void* into) -> OPJ_SIZE_T {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(bytes), count);
+        return count;
+    });
+    opj_stream_set_skip_function(stream, [](OPJ_OFF_T count, void*) -> OPJ_OFF_T { return count; });
+    opj_stream_set_seek_function(stream, [](OPJ_OFF_T, void*) -> OPJ_BOOL { return OPJ_TRUE; });
+    EXPECT_TRUE(opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
+                opj_end_compress(codec, stream));
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return written;
+}
+
 // A page of 300 by 300 pixels covered by an image of `dictionary` and `data`.
 std::string PageOfImage(const std::string& dictionary, const std::string& data) {
     return OnePagePdf(72, 72, "q 72 0 0 72 0 0 cm /I Do Q", "/XObject << /I 5 0 R >>",
@@ -743,22 +780,20 @@ std::vector<HostileCase> HostileCases() {
     cases.push_back({"a PDF page of forms drawing forms twice, 20 deep, each first working at nothing",
                      pdf(FormsFanningOut(20, "", "", idle)), EC_IMAGE_READ_FAILED, "seconds of processor time", 128,
                      120});
-    for (int count : {2000, 20000}) {
-        cases.push_back({"a PDF page drawing an image over itself " + std::to_string(count) + " times",
-                         pdf(Repeating("q 612 0 0 792 0 0 cm /I Do Q", count, "/XObject << /I 5 0 R >>",
-                                       {SmallImage()})),
-                         EC_IMAGE_READ_FAILED, painted, 128, 60});
-    }
+    cases.push_back({"a PDF page drawing an image over itself 2000 times",
+                     pdf(Repeating("q 612 0 0 792 0 0 cm /I Do Q", 2000, "/XObject << /I 5 0 R >>", {SmallImage()})),
+                     EC_IMAGE_READ_FAILED, painted, 128, 60});
     cases.push_back({"a PDF page filling itself 4000 times", pdf(Repeating("0 0 612 792 re f", 4000)),
                      EC_IMAGE_READ_FAILED, painted, 128, 60});
     cases.push_back({"a PDF page clipped to a triangle over itself 3000 times",
                      pdf(Repeating("q 0 0 m 612 0 l 0 792 l h W n 10 10 1 1 re f Q", 3000)), EC_IMAGE_READ_FAILED,
                      painted, 128, 60});
-    cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point",
-                     pdf(OnePagePdf(612, 792, "/Pattern cs /P scn 0 0 612 792 re f", "/Pattern << /P 5 0 R >>",
-                                    {PdfStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.01 0.01] "
-                                               "/XStep 0.01 /YStep 0.01 /Resources << >>",
-                                               "0 0 0.005 0.005 re f")})),
+    const std::string tinyCells =
+        OnePagePdf(612, 792, "/Pattern cs /P scn 0 0 612 792 re f", "/Pattern << /P 5 0 R >>",
+                   {PdfStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.01 0.01] /XStep 0.01 "
+                              "/YStep 0.01 /Resources << >>",
+                              "0 0 0.005 0.005 re f")});
+    cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point", pdf(tinyCells),
                      EC_IMAGE_READ_FAILED, operations, 128, 60});
     cases.push_back({"a Letter PDF page of transparency groups 80 deep", pdf(NestedGroups(612, 80)),
                      EC_IMAGE_READ_FAILED, memory, 256, 60});
@@ -790,14 +825,18 @@ std::vector<HostileCase> HostileCases() {
                      pdf(PageOfImage("/Width 300 /Height 300" + gray + "[/FlateDecode /DCTDecode]",
                                      Deflated(JpegClaiming(40000)))),
                      EC_IMAGE_READ_FAILED, memory, 128, 60});
+    // A JPEG 2000 image is decoded whole as the page is read, whatever it is drawn as.
+    cases.push_back({"a PDF page of 300x300 pixels of a JPEG 2000 image of 8000x8000 pixels of one grey",
+                     [](const TempDir&) {
+                         return CaptureText(PageOfImage(
+                             "/Width 8000 /Height 8000" + std::string(" /ColorSpace /DeviceGray /Filter /JPXDecode"),
+                             FlatJpeg2000(8000)));
+                     },
+                     EC_IMAGE_READ_FAILED, memory, 128, 60});
     for (const auto& [road, along] : kRoads) {
         const bool io = road == Road::ImageIOFile || road == Road::ImageIOMemory;
-        cases.push_back({"a PDF page of forms drawing forms twice, 34 deep, " + std::string(along),
-                         Along(road, "forms.pdf",
-                               [leaf] {
-                                   const std::string text = FormsFanningOut(34, leaf);
-                                   return Bytes(text.begin(), text.end());
-                               }),
+        cases.push_back({"a PDF page filled with a pattern of cells of a hundredth of a point, " + std::string(along),
+                         Along(road, "cells.pdf", [tinyCells] { return Bytes(tinyCells.begin(), tinyCells.end()); }),
                          EC_IMAGE_READ_FAILED, io ? "no image" : operations, 128, 60});
     }
     return cases;

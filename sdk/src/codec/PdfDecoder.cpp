@@ -23,8 +23,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 #include <jpeglib.h>
+#include <openjpeg.h>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -153,6 +156,154 @@ std::uint64_t JpegScansBytes(const unsigned char* bytes, std::size_t length) {
     }
     jpeg_destroy_decompress(&info);
     return coefficients;
+}
+
+// --- JPEG 2000 images ---
+
+// MuPDF decodes a JPEG 2000 image whole, through openjpeg and outside the ledger, as the page's
+// interpreter loads it, before any drawing operation shows it: what it takes is told from the
+// images that the page's resources and annotations hold, before the page is drawn.
+
+struct JpxSource {
+    const unsigned char* bytes;
+    std::size_t length;
+    std::size_t at;
+};
+
+OPJ_SIZE_T ReadJpx(void* buffer, OPJ_SIZE_T count, void* data) {
+    auto& source = *static_cast<JpxSource*>(data);
+    const std::size_t left = source.length - source.at;
+    if (left == 0) return static_cast<OPJ_SIZE_T>(-1);
+    const std::size_t taken = std::min<std::size_t>(count, left);
+    std::memcpy(buffer, source.bytes + source.at, taken);
+    source.at += taken;
+    return taken;
+}
+
+OPJ_OFF_T SkipJpx(OPJ_OFF_T count, void* data) {
+    auto& source = *static_cast<JpxSource*>(data);
+    if (count < 0 || static_cast<std::uint64_t>(count) > source.length - source.at) return -1;
+    source.at += static_cast<std::size_t>(count);
+    return count;
+}
+
+OPJ_BOOL SeekJpx(OPJ_OFF_T to, void* data) {
+    auto& source = *static_cast<JpxSource*>(data);
+    if (to < 0 || static_cast<std::uint64_t>(to) > source.length) return OPJ_FALSE;
+    source.at = static_cast<std::size_t>(to);
+    return OPJ_TRUE;
+}
+
+void IgnoreJpxMessage(const char*, void*) {}
+
+// The bytes that openjpeg holds to decode the codestream or file that `head` begins: four a sample
+// of the whole image; 0 when its header cannot be read from `head`.
+std::uint64_t JpxBytes(const unsigned char* head, std::size_t length) {
+    static const unsigned char kFile[] = {0, 0, 0, 12, 'j', 'P', ' ', ' '};
+    static const unsigned char kCodestream[] = {0xFF, 0x4F, 0xFF, 0x51};
+    OPJ_CODEC_FORMAT format = OPJ_CODEC_UNKNOWN;
+    if (length >= sizeof kFile && std::memcmp(head, kFile, sizeof kFile) == 0) format = OPJ_CODEC_JP2;
+    if (length >= sizeof kCodestream && std::memcmp(head, kCodestream, sizeof kCodestream) == 0) format = OPJ_CODEC_J2K;
+    if (format == OPJ_CODEC_UNKNOWN) return 0;
+    JpxSource source = {head, length, 0};
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    opj_codec_t* codec = opj_create_decompress(format);
+    std::uint64_t bytes = 0;
+    if (stream != nullptr && codec != nullptr) {
+        opj_stream_set_user_data(stream, &source, nullptr);
+        opj_stream_set_user_data_length(stream, length);
+        opj_stream_set_read_function(stream, &ReadJpx);
+        opj_stream_set_skip_function(stream, &SkipJpx);
+        opj_stream_set_seek_function(stream, &SeekJpx);
+        opj_set_error_handler(codec, &IgnoreJpxMessage, nullptr);
+        opj_set_warning_handler(codec, &IgnoreJpxMessage, nullptr);
+        opj_set_info_handler(codec, &IgnoreJpxMessage, nullptr);
+        opj_dparameters_t parameters;
+        opj_set_default_decoder_parameters(&parameters);
+        opj_image_t* image = nullptr;
+        if (opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) && image != nullptr) {
+            const std::uint64_t width = image->x1 - std::min(image->x0, image->x1);
+            const std::uint64_t height = image->y1 - std::min(image->y0, image->y1);
+            const std::uint64_t samples = width * height;
+            bytes = samples * image->numcomps * 4;
+        }
+        opj_image_destroy(image);
+    }
+    if (codec != nullptr) opj_destroy_codec(codec);
+    if (stream != nullptr) opj_stream_destroy(stream);
+    return bytes;
+}
+
+// The objects of a page that hold what it draws, and the most bytes that one of its JPEG 2000
+// images takes to decode. Images are decoded one at a time, each kept only while MuPDF's store
+// has room, so the largest is what rendering holds at once.
+struct PageImages {
+    std::vector<pdf_obj*> pending;
+    std::unordered_set<int> seen;
+    std::uint64_t largestJpx = 0;
+};
+
+// The objects walked at most: more are left unread.
+constexpr std::size_t kMaxWalkedObjects = 1u << 16;
+
+// What a JPEG 2000 file or codestream begins with, far enough for its header.
+constexpr std::size_t kJpxHeadBytes = 1u << 16;
+
+// Plain C data only, as in Draw: the image's stream, its other filters undone, into `head`.
+std::size_t ReadHead(fz_context* ctx, pdf_obj* image, unsigned char* head) {
+    fz_stream* stream = nullptr;
+    std::size_t read = 0;
+    fz_var(stream);
+    fz_var(read);
+    fz_try(ctx) {
+        stream = pdf_open_stream(ctx, image);
+        read = fz_read(ctx, stream, head, kJpxHeadBytes);
+    }
+    fz_always(ctx) fz_drop_stream(ctx, stream);
+    fz_catch(ctx) read = 0;
+    return read;
+}
+
+pdf_obj* PageObject(fz_context* ctx, pdf_document* document, int index) {
+    pdf_obj* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) page = pdf_lookup_page_obj(ctx, document, index);
+    fz_catch(ctx) page = nullptr;
+    return page;
+}
+
+// Walks what the page's resources and annotations reach (forms, patterns, soft masks, fonts,
+// appearances), never up to the page tree or the page.
+void FindJpxImages(fz_context* ctx, pdf_document* document, int index, PageImages& images) {
+    pdf_obj* page = PageObject(ctx, document, index);
+    if (page == nullptr) return;
+    images.pending.push_back(pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+    images.pending.push_back(pdf_dict_get(ctx, page, PDF_NAME(Annots)));
+    std::vector<unsigned char> head;
+    std::size_t walked = 0;
+    while (!images.pending.empty() && walked < kMaxWalkedObjects) {
+        pdf_obj* object = images.pending.back();
+        images.pending.pop_back();
+        if (object == nullptr) continue;
+        if (pdf_is_indirect(ctx, object) && !images.seen.insert(pdf_to_num(ctx, object)).second) continue;
+        ++walked;
+        if (pdf_is_stream(ctx, object) && pdf_is_jpx_image(ctx, object)) {
+            head.resize(kJpxHeadBytes);
+            const std::size_t read = ReadHead(ctx, object, head.data());
+            images.largestJpx = std::max(images.largestJpx, JpxBytes(head.data(), read));
+        }
+        if (pdf_is_array(ctx, object)) {
+            for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) {
+                images.pending.push_back(pdf_array_get(ctx, object, i));
+            }
+        } else if (pdf_is_dict(ctx, object)) {
+            for (int i = 0, n = pdf_dict_len(ctx, object); i < n; ++i) {
+                pdf_obj* key = pdf_dict_get_key(ctx, object, i);
+                if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(P))) continue;
+                images.pending.push_back(pdf_dict_get_val(ctx, object, i));
+            }
+        }
+    }
 }
 
 // --- work ---
@@ -762,16 +913,24 @@ public:
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
         ledger.limit = before + static_cast<std::size_t>(room);
-        // The page's own pixels are the caller's, held in the ledger while it is drawn.
-        ledger.used += pixels.Length();
+        // The page's own pixels are the caller's, and openjpeg's bytes its own: both are held in the
+        // ledger while the page is drawn.
+        PageImages images;
+        FindJpxImages(ctx, document, index, images);
+        const std::size_t outside = pixels.Length() + static_cast<std::size_t>(images.largestJpx);
         Work work;
         work.budget = &budget;
         work.cookie = &cookie;
         work.ledger = &ledger;
         work.page = fz_rect_from_irect(box);
         Rendering rendering;
-        Draw(ctx, page.get(), loaded.ctm, box, pixels.Data(), work, rendering);
-        ledger.used -= pixels.Length();
+        if (outside > ledger.Room()) {
+            work.ending = Ending::Memory;
+        } else {
+            ledger.used += outside;
+            Draw(ctx, page.get(), loaded.ctm, box, pixels.Data(), work, rendering);
+            ledger.used -= outside;
+        }
         if (watched.Overtime() && work.ending == Ending::None) work.ending = Ending::Time;
         if (work.ending == Ending::None && ledger.refused && (rendering.failed || rendering.errors > 0)) {
             work.ending = Ending::Memory;
@@ -806,6 +965,7 @@ private:
     // Plain C data only, as in Draw.
     bool OpenDocument(const unsigned char* bytes, std::size_t length, int& count, int& locked) {
         int opened = 0;
+        fz_var(opened);
         fz_try(ctx) {
             buffer = fz_new_buffer_from_shared_data(ctx, bytes, length);
             stream = fz_open_buffer(ctx, buffer);
@@ -820,6 +980,7 @@ private:
 
     bool LoadPage(int index, int dpi, Loaded& loaded) {
         int read = 0;
+        fz_var(read);
         fz_try(ctx) {
             loaded.page = fz_load_page(ctx, &document->super, index);
             loaded.ctm = fz_scale(static_cast<float>(dpi) / 72.0f, static_cast<float>(dpi) / 72.0f);
