@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "JNIExit.h"
 #include "JNIRegistry.h"
 
 namespace zembrix_jni {
@@ -36,82 +37,21 @@ namespace {
 // How deep the calling thread is in peer calls.
 thread_local int callbackDepth = 0;
 
-// --- the SDK's threads at exit ---
-
-// Set by SettleForExit: an SDK thread's callbacks run the defaults; once parking too, an SDK thread
-// whose outermost callback returns stays there.
-std::atomic<bool> g_exiting{false};
-std::atomic<bool> g_parking{false};
-// How long the SDK's threads get to wind down on the defaults before the first that leaves a
-// callback stays there: long enough for a stopped router to stop its input.
-constexpr std::chrono::milliseconds kWindDown{200};
-// The SDK threads that called back once and now run outside callbacks, in SDK code.
-std::atomic<int> g_sdkThreadsOutside{0};
-
-// Whether the calling thread is an SDK thread that called back once; counted outside callbacks
-// until it ends.
-struct SdkThread {
-    bool known = false;
-    // Entered its callbacks once the exit had settled: they run the SDK's defaults, without Java,
-    // and the thread stays counted until it stays where it is as they return.
-    bool exiting = false;
-
-    ~SdkThread() {
-        if (known && callbackDepth == 0) g_sdkThreadsOutside.fetch_sub(1);
-    }
-};
-
-thread_local SdkThread sdkThread;
-
-// Where an SDK thread stays while the process exits.
-[[noreturn]] void Park() noexcept {
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-}
-
-// The outermost callback of the thread begins. An SDK thread (one the JVM does not know) that
-// calls back once the exit settled can reach no Java: its callbacks run the defaults, which let the
-// SDK wind down (a router stopping its input), and it is counted as running SDK code meanwhile.
-void EnterCallbacks() noexcept {
-    if (g_exiting.load()) {
-        JNIEnv* env = JNI_GlobalRef::vm != nullptr ? JNI_GetEnvFromVM(JNI_GlobalRef::vm) : nullptr;
-        if (env == nullptr) {
-            if (!sdkThread.known) g_sdkThreadsOutside.fetch_add(1);
-            sdkThread.known = true;
-            sdkThread.exiting = true;
-            return;
-        }
-    }
-    if (sdkThread.known) g_sdkThreadsOutside.fetch_sub(1);
-}
-
-// The outermost callback of an SDK thread returns. Counted first and checked after, so that a
-// settling exit either sees the thread outside or the thread sees the exit, and stays here.
-void LeaveCallbacks() noexcept {
-    if (!sdkThread.known) return;
-    if (!sdkThread.exiting) g_sdkThreadsOutside.fetch_add(1);
-    if (g_parking.load()) {
-        g_sdkThreadsOutside.fetch_sub(1);
-        Park();
-    }
-}
-
-// Waits until no SDK thread runs outside a Java callback, or the time is up.
-void AwaitSdkThreads(std::chrono::steady_clock::time_point until) noexcept {
-    while (g_sdkThreadsOutside.load() > 0 && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+// The innermost peer call of the thread.
+thread_local const PeerCall* innermostCall = nullptr;
 
 // --- the reaper ---
 
-// How long exit-time destruction waits for the reaper to finish what it runs: a deletion that waits
-// for a thread stuck in a Java call of an exiting VM would never finish.
-constexpr std::chrono::seconds kExitWait{5};
+// How long exit-time destruction waits for the reaper to finish what it runs when no exit began: a
+// deletion that waits for a thread stuck in a Java call of an exiting VM would never finish.
+constexpr std::chrono::seconds kReaperExitWait{5};
 
 struct Reaper {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::function<void()>> tasks;
+    // Tasks to post once their time has come, earliest first.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> later;
     std::thread thread;
     bool busy = false;
     bool ending = false;
@@ -128,7 +68,18 @@ struct Reaper {
                 attached = JNIThreadContext();
                 lock.lock();
             }
-            changed.wait(lock, [this] { return !tasks.empty() || ending; });
+            for (;;) {
+                while (!later.empty() && later.front().first <= std::chrono::steady_clock::now()) {
+                    tasks.push_back(std::move(later.front().second));
+                    later.pop_front();
+                }
+                if (!tasks.empty() || ending) break;
+                if (later.empty()) {
+                    changed.wait(lock);
+                } else {
+                    changed.wait_until(lock, later.front().first);
+                }
+            }
             if (tasks.empty()) return;
             std::function<void()> task = std::move(tasks.front());
             tasks.pop_front();
@@ -147,25 +98,27 @@ struct Reaper {
         }
     }
 
-    // True once nothing is queued or running.
+    // True once nothing is queued or running; what waits for its time does not count.
     bool Idle() const { return tasks.empty() && !busy; }
+
+    // Starts the thread at the first post.
+    void Start();
 };
 
 // Never destroyed: at exit the thread may still wait on it.
 NeverDestroyed<Reaper> g_reaper;
 
-// When the JVM's exit settled: the exit-time wait ends at the deadline it had, so that what is stuck
-// delays the exit once. Nanoseconds of the steady clock; 0 while none.
-std::atomic<std::chrono::steady_clock::rep> g_exitDeadline{0};
-
 void WaitForReaperAtExit() {
-    Reaper& reaper = *g_reaper;
-    const auto settled = g_exitDeadline.load();
-    const auto until = settled != 0
-                           ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(settled))
-                           : std::chrono::steady_clock::now() + kExitWait;
-    std::unique_lock<std::mutex> lock(reaper.mutex);
-    reaper.changed.wait_until(lock, until, [&] { return reaper.Idle(); });
+    const auto began = ExitDeadline();
+    AwaitDeferredDeletions(began.time_since_epoch().count() != 0 ? began
+                                                                 : std::chrono::steady_clock::now() + kReaperExitWait);
+}
+
+void Reaper::Start() {
+    if (thread.joinable()) return;
+    ending = false;
+    thread = std::thread([this] { Run(); });
+    if (!exitHookSet) exitHookSet = std::atexit(&WaitForReaperAtExit) == 0;
 }
 
 // --- the holds ---
@@ -272,37 +225,29 @@ void ReleaseDeferredHolds() noexcept {
     if (callbackDepth == 0) GiveBackDeferred();
 }
 
-void NoteSdkThread() noexcept { sdkThread.known = true; }
-
-PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(false) {
-    if (callbackDepth == 0) EnterCallbacks();
+PeerCall::PeerCall(ClassForJNIData::Data& data) noexcept : data(data), held(false), outer(innermostCall) {
+    if (callbackDepth == 0) EnterOutermostCallback();
     held = TryRetainPeer(data);
     ++callbackDepth;
+    innermostCall = this;
 }
 
-bool PeerCall::RunsDefault() const noexcept { return !held || sdkThread.exiting; }
+bool PeerCall::RunsDefault() const noexcept { return !held || CallbacksRunDefaults(); }
 
 // The outermost callback of the thread gives back the holds given back inside it. The depth still
 // counts this call while the references go: a peer whose last one goes here is deleted by the reaper,
 // off the frames of the SDK that may still use it.
 PeerCall::~PeerCall() {
+    innermostCall = outer;
     if (callbackDepth == 1) GiveBackDeferred();
     if (held) ReleasePeerReference(data);
-    if (--callbackDepth == 0) LeaveCallbacks();
+    if (--callbackDepth == 0) LeaveOutermostCallback();
 }
 
-void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept {
-    g_exitDeadline.store(deadline.time_since_epoch().count());
-    Reaper& reaper = *g_reaper;
-    {
-        std::unique_lock<std::mutex> lock(reaper.mutex);
-        reaper.changed.wait_until(lock, deadline, [&] { return reaper.Idle(); });
-    }
-    StopAttachingThreads();
-    g_exiting.store(true);
-    if (waitForSdkThreads) AwaitSdkThreads(std::min(deadline, std::chrono::steady_clock::now() + kWindDown));
-    g_parking.store(true);
-    if (waitForSdkThreads) AwaitSdkThreads(deadline);
+std::vector<const void*> PeersOfThisThread() {
+    std::vector<const void*> peers;
+    for (const PeerCall* call = innermostCall; call != nullptr; call = call->outer) peers.push_back(&call->data);
+    return peers;
 }
 
 void RetainPeer(ClassForJNIData::Data& data) noexcept { data.refs.fetch_add(1, std::memory_order_relaxed); }
@@ -336,17 +281,34 @@ void DeferDeletion(std::function<void()> task) noexcept {
     Reaper& reaper = *g_reaper;
     try {
         std::lock_guard<std::mutex> lock(reaper.mutex);
-        if (!reaper.thread.joinable()) {
-            reaper.ending = false;
-            reaper.thread = std::thread([&reaper] { reaper.Run(); });
-            if (!reaper.exitHookSet) reaper.exitHookSet = std::atexit(&WaitForReaperAtExit) == 0;
-        }
+        reaper.Start();
         reaper.tasks.push_back(std::move(task));
         reaper.changed.notify_all();
     } catch (...) {
         // No thread or no memory for the task: its object is never deleted, which is safer than
         // deleting it here.
     }
+}
+
+void DeferDeletionAfter(std::chrono::milliseconds delay, std::function<void()> task) noexcept {
+    Reaper& reaper = *g_reaper;
+    try {
+        std::lock_guard<std::mutex> lock(reaper.mutex);
+        reaper.Start();
+        const auto due = std::chrono::steady_clock::now() + delay;
+        const auto place = std::find_if(reaper.later.begin(), reaper.later.end(),
+                                        [&](const auto& waiting) { return waiting.first > due; });
+        reaper.later.emplace(place, due, std::move(task));
+        reaper.changed.notify_all();
+    } catch (...) {
+        // As above.
+    }
+}
+
+bool AwaitDeferredDeletions(std::chrono::steady_clock::time_point until) noexcept {
+    Reaper& reaper = *g_reaper;
+    std::unique_lock<std::mutex> lock(reaper.mutex);
+    return reaper.changed.wait_until(lock, until, [&] { return reaper.Idle(); });
 }
 
 void ShutDownDeferredDeletions() noexcept {
@@ -385,7 +347,9 @@ PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData:
     auto [holds, lock] = g_holds->GetValueWithLockUnique();
     std::vector<Hold>& list = holds[holder];
     for (const Hold& hold : list) {
-        if (hold.slot && hold.kept) made.replaced.push_back(hold.id);
+        if (!hold.slot || !hold.kept) continue;
+        made.replaced.push_back(hold.id);
+        made.waitsForExit = made.waitsForExit || ExitingThreadInside(hold.data);
     }
     if (key != nullptr && data != nullptr) {
         made.id = g_nextHold.fetch_add(1, std::memory_order_relaxed);
@@ -398,7 +362,11 @@ PeerHold PeerHold::Replace(const void* holder, const void* key, ClassForJNIData:
 }
 
 PeerHold::PeerHold(PeerHold&& other) noexcept
-    : holder(other.holder), id(other.id), replaced(std::move(other.replaced)), replacing(other.replacing) {
+    : holder(other.holder),
+      id(other.id),
+      replaced(std::move(other.replaced)),
+      replacing(other.replacing),
+      waitsForExit(other.waitsForExit) {
     other.holder = nullptr;
     other.replacing = false;
 }
@@ -467,6 +435,12 @@ PeerUnhold::PeerUnhold(const void* holder, const void* key) : holder(holder) {
         holds.push_back(hold.id);
         data = hold.data;
     }
+    // The SDK's removal would wait for the call that the exiting thread never ends: the holder keeps
+    // the peer.
+    if (data != nullptr && ExitingThreadInside(data)) {
+        data = nullptr;
+        holds.clear();
+    }
     // The peer lives while this removal runs, whatever other threads give back meanwhile.
     if (data != nullptr) RetainPeer(*data);
 }
@@ -515,5 +489,26 @@ TakenHolds::TakenHolds(const void* holder) noexcept {
 }
 
 TakenHolds::~TakenHolds() { ReleaseAll(peers); }
+
+bool HoldsAnyOf(const void* holder, const std::vector<const void*>& peers) {
+    const auto among = [&](const void* data) { return std::find(peers.begin(), peers.end(), data) != peers.end(); };
+    auto [all, lock] = g_holds->GetValueWithLockUnique();
+    const Holds& holds = all;
+    const auto holdsOf = [&holds](const void* of) -> const std::vector<Hold>* {
+        auto found = holds.find(of);
+        return found == holds.end() ? nullptr : &found->second;
+    };
+    const std::vector<Hold>* direct = holdsOf(holder);
+    if (direct == nullptr) return false;
+    for (const Hold& hold : *direct) {
+        if (among(hold.data)) return true;
+        if (const std::vector<Hold>* deeper = holdsOf(hold.data)) {
+            for (const Hold& inner : *deeper) {
+                if (among(inner.data)) return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace zembrix_jni

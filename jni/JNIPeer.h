@@ -101,6 +101,9 @@ void ReleasePeer(ClassForJNIData::Data& data, void (*dispose)(void*), void* peer
 // thread itself.
 bool InsideCallback() noexcept;
 
+// The peers whose calls the calling thread is inside, innermost first.
+std::vector<const void*> PeersOfThisThread();
+
 // An SDK call running in a peer: the call holds its own reference, so that a Java callback may
 // close the object whose call it runs in, or release the last hold on it, and the peer still lives
 // until the call's frame is done with it. The call also counts as a callback of the thread; the
@@ -116,12 +119,16 @@ public:
 
     bool Held() const noexcept { return held; }
     // The call runs the default: it found no reference left, or it is an SDK thread's call made
-    // once the JVM's exit settled, which no Java can serve (SettleForExit).
+    // once the JVM's exit no longer lets Java serve it (CallbacksRunDefaults).
     bool RunsDefault() const noexcept;
 
 private:
+    friend std::vector<const void*> PeersOfThisThread();
+
     ClassForJNIData::Data& data;
     bool held;
+    // The call of the thread that this one runs inside, if any.
+    const PeerCall* outer;
 };
 
 // Runs `task` on the bridge's one reaper thread, in the order posted: the deletions that must not
@@ -129,20 +136,17 @@ private:
 // callbacks). The thread starts at the first post and ends at ShutDownDeferredDeletions.
 void DeferDeletion(std::function<void()> task) noexcept;
 
+// Runs `task` on the reaper once `delay` has passed, after the tasks posted before it are done: a
+// task that found no JNI environment asks again later.
+void DeferDeletionAfter(std::chrono::milliseconds delay, std::function<void()> task) noexcept;
+
 // Runs what was posted and ends the reaper thread; from the library's unload. At process exit the
-// reaper gets a few seconds to finish what it runs before exit-time destruction begins, counted
-// from the JVM's exit when SettleForExit ran.
+// reaper gets until the exit's bound (JNIExit.h) to finish what it runs before exit-time
+// destruction begins, or a few seconds when no exit began.
 void ShutDownDeferredDeletions() noexcept;
 
-// The JVM exits (its exit hook, once the routers were asked to stop): waits, until `deadline` at
-// the most, for the reaper to finish what it runs and, with `waitForSdkThreads`, for every SDK
-// thread that called back to be inside a Java callback or gone. From then on no thread is attached
-// and an SDK thread's callbacks run the SDK's defaults, so that the SDK winds down (a stopped router
-// stops its input); shortly after, an SDK thread whose outermost callback returns stays where it is,
-// so that none runs SDK code while exit-time destruction does; a thread inside a Java callback is
-// soon blocked there by the exiting JVM. The exit-time wait for the reaper ends at the same deadline.
-void SettleForExit(std::chrono::steady_clock::time_point deadline, bool waitForSdkThreads) noexcept;
-
+// Waits until the reaper has nothing to run, or `until`; answers whether it is idle.
+bool AwaitDeferredDeletions(std::chrono::steady_clock::time_point until) noexcept;
 
 // What the SDK objects that the bridge serves hold of peers: a router its input, receivers, filters
 // and listeners, an intermediate-result manager its receivers, an adapter (by its peer's data) its
@@ -170,6 +174,10 @@ public:
     // The SDK took the peer.
     void Keep() noexcept;
 
+    // The replacement would wait for a call into the peer it replaces that the thread exiting from
+    // inside a callback never ends: the caller leaves the SDK's slot as it is, and keeps nothing.
+    bool WaitsForExit() const noexcept { return waitsForExit; }
+
     // Counts the replacements of the holder's slot that began or ended; kChanging while one runs.
     // The same answer before and after a read of the SDK's slot means the bridge changed nothing
     // meanwhile.
@@ -185,6 +193,7 @@ private:
     std::vector<std::uint64_t> replaced;
     // A replacement of the slot, which ends with Keep() or the refusal.
     bool replacing = false;
+    bool waitsForExit = false;
 };
 
 // A removal of `key` from the holder. While it lives the peer is held (when the holder held it),
@@ -236,6 +245,10 @@ public:
 private:
     std::vector<ClassForJNIData::Data*> peers;
 };
+
+// Whether `holder` holds one of `peers` (ClassForJNIData::Data pointers), or holds a peer that holds
+// one itself (a router its input, which holds its error listener).
+bool HoldsAnyOf(const void* holder, const std::vector<const void*>& peers);
 
 // A family of interfaces may give its peers a data type of its own by specialising this for its
 // interface with a nested Data; interfaces derived from it share that by deriving from it.
@@ -339,13 +352,9 @@ private:
 // The first step of a callback: the environment (null when none can be had; the callback then
 // returns at once), the user data read as T, and the thread context, which keeps the thread
 // attached while the caller holds the triple and detaches it at the end if it attached it.
-// A thread the JVM did not know, attached for a callback: one of the SDK's.
-void NoteSdkThread() noexcept;
-
 template <typename T>
 std::tuple<JNIEnv*, T&, JNIThreadContext> GetCallbackContext(void* userData) noexcept {
     JNIThreadContext context = MakeJNIThreadContext();
-    if (context.AttachedHere()) NoteSdkThread();
     JNIEnv* env = context.IsAttached() ? context.GetEnv() : nullptr;
     return {env, *static_cast<T*>(userData), std::move(context)};
 }

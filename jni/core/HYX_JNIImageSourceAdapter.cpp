@@ -5,6 +5,7 @@
 
 #include "HYX_JNICommon.h"
 #include "JNIException.h"
+#include "JNIExit.h"
 #include "JNIText.h"
 #include "com_zembrix_core_basic_structures_ImageSourceAdapter.h"
 #include "com_zembrix_core_basic_structures_ImageSourceAdapterInner.h"
@@ -108,6 +109,8 @@ void SkipInheritedGetImage(JNIEnv* env, jobject adapter, ImageSourceAdapterForJN
 
 void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table) {
     if (table == nullptr) return;
+    // Its deletion joins its fetching thread, which may be the one exiting from inside a callback.
+    if (ExitingThreadMayServe({table->data})) return;
     {
         // The pair of the adapter the peer stands for goes, and so does any pair left for this
         // peer's own Java object or for a Java object already collected.
@@ -366,8 +369,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_ImageSourceAda
             "ImageSourceErrorListener instance");
         // The adapter holds the listener until it is replaced or the adapter goes.
         PeerHold hold = PeerHold::Replace(table.data, errorListener, errorListener->GetData());
-        table.BaseCalls().BaseSetErrorListener(errorListener);
-        hold.Keep();
+        if (!hold.WaitsForExit()) {
+            table.BaseCalls().BaseSetErrorListener(errorListener);
+            hold.Keep();
+        }
         return wrapper.take();
     });
 }

@@ -6,6 +6,7 @@
 #include "com_zembrix_core_basic_structures_CapturedResultItem.h"
 #include "com_zembrix_core_basic_structures_CoreModule.h"
 #include "com_zembrix_core_basic_structures_ImageDataForNative.h"
+#include "com_zembrix_core_basic_structures_NativeExit.h"
 #include "com_zembrix_core_basic_structures_NativeLoader.h"
 #include "com_zembrix_core_basic_structures_OriginalImageResultItem.h"
 #include "com_zembrix_core_basic_structures_Registrar.h"
@@ -14,6 +15,7 @@
 #include "HYX_JNIUtils.h"
 #include "JNIArray.h"
 #include "JNIException.h"
+#include "JNIExit.h"
 #include "JNIPeer.h"
 #include "JNIText.h"
 #include "ZembrixCore.h"
@@ -125,6 +127,16 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNativ
 
 JNIEXPORT jboolean JNICALL Java_com_zembrix_core_basic_1structures_Registrar_nativeInsideCallback(JNIEnv*, jclass) {
     return InsideCallback() ? JNI_TRUE : JNI_FALSE;
+}
+
+// --- NativeExit ---
+
+JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeExit_nativeBegins(JNIEnv*, jclass) {
+    ExitBegins();
+}
+
+JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeExit_nativeSettle(JNIEnv*, jclass) {
+    SettleForExit();
 }
 
 // --- NativeLoader and CoreError ---

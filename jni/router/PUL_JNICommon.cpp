@@ -2,10 +2,12 @@
 
 #include "AllInOne_JNICommon.h"
 #include "HYX_JNIShares.h"
+#include "JNIExit.h"
 #include "JNIModule.h"
 #include "KEX_JNIShares.h"
 #include "MAV_JNIShares.h"
 #include "NIO_JNIShares.h"
+#include "PUL_JNIRuns.h"
 #include "PUL_JNIShares.h"
 #include "SUH_JNIShares.h"
 
@@ -47,6 +49,7 @@ void StartCreationChecks(JNIEnv*) {
 } // namespace
 
 jint PUL_JNI_OnLoad(JavaVM* vm, void*) {
+    SetExitStep(&StopRunsAtExit);
     return RunModuleOnLoad(vm, {
         /*eagerClasses=*/{
             &JNIID_CapturedResult::clazz,

@@ -1,7 +1,6 @@
 // Continuous capturing natives of OrvantaRouter: the input, receivers, filters, state listeners,
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
-// up-calls, and the router table's entries that wrap a Java listener and find its peer; what the
-// JVM's exit asks of the bridge.
+// up-calls, and the router table's entries that wrap a Java listener and find its peer.
 #include <cstdint>
 #include <thread>
 
@@ -12,9 +11,9 @@
 #include "JNIString.h"
 #include "PUL_JNICommon.h"
 #include "PUL_JNIResultPeers.h"
+#include "PUL_JNIRuns.h"
 #include "PUL_JNIUtils.h"
 #include "com_zembrix_pul_CaptureStateListenerWrapper.h"
-#include "com_zembrix_pul_CapturingRouters.h"
 #include "com_zembrix_pul_ImageSourceStateListenerWrapper.h"
 #include "com_zembrix_pul_OrvantaRouter.h"
 
@@ -117,6 +116,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeSetInput(JNIEnv*
         // An adapter made elsewhere has no peer of the bridge to hold.
         auto* table = dynamic_cast<zembrix_hyx_jni::ImageSourceAdapterForJNITable*>(native);
         PeerHold hold = PeerHold::Replace(router, native, table != nullptr ? table->data : nullptr);
+        if (hold.WaitsForExit()) return;
         CheckRouterCode(router->SetInput(native));
         hold.Keep();
     });
@@ -237,6 +237,8 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturin
         COrvantaRouter* router = Router(instance);
         JNIUTFString name;
         if (count >= 1) name = MakeInplaceJNIUTFString(env, templateName, "templateName");
+        // The exiting thread never lets the run before end: the exit would stop this one anyway.
+        if (ExitMayRunOn(router)) return MakeErrorResult(env, EC_OK, "");
         // Inside a callback the threads waited for may include this one, or one waiting for it.
         const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE && !InsideCallback();
         MessageBuffer message;
@@ -252,8 +254,10 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JN
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
         const bool remaining = count >= 1 ? waitForRemainingTasks != JNI_FALSE : true;
-        // Inside a callback the threads waited for may include this one, or one waiting for it.
-        const bool threads = (count >= 2 ? waitForThreadExit != JNI_FALSE : true) && !InsideCallback();
+        // Inside a callback the threads waited for may include this one, or one waiting for it; so
+        // may the threads of a router that the thread exiting from inside a callback may run on.
+        const bool threads =
+            (count >= 2 ? waitForThreadExit != JNI_FALSE : true) && !InsideCallback() && !ExitMayRunOn(router);
         router->StopCapturing(remaining, threads);
     });
 }
@@ -310,16 +314,4 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nat
 JNIEXPORT void JNICALL Java_com_zembrix_pul_ImageSourceStateListenerWrapper_nativeDestroyInstance(JNIEnv*, jclass,
                                                                                                    jlong instance) {
     DestroyPeerHandle<ImageSourceStateListenerForJNI>(instance);
-}
-
-// --- the JVM's exit ---
-
-JNIEXPORT jboolean JNICALL Java_com_zembrix_pul_CapturingRouters_nativeInsideCallback(JNIEnv*, jclass) {
-    return InsideCallback() ? JNI_TRUE : JNI_FALSE;
-}
-
-JNIEXPORT void JNICALL Java_com_zembrix_pul_CapturingRouters_nativeSettleForExit(JNIEnv*, jclass, jlong millis,
-                                                                              jboolean waitForSdkThreads) {
-    SettleForExit(std::chrono::steady_clock::now() + std::chrono::milliseconds(millis),
-                  waitForSdkThreads != JNI_FALSE);
 }

@@ -1,4 +1,6 @@
 // Natives of com/zembrix/pul: router creation, settings, templates and model buffers.
+#include <memory>
+
 #include "JNIArray.h"
 #include "JNIException.h"
 #include "JNIHandle.h"
@@ -6,6 +8,7 @@
 #include "JNIString.h"
 #include "JNIText.h"
 #include "PUL_JNICommon.h"
+#include "PUL_JNIRuns.h"
 #include "PUL_JNIShares.h"
 #include "PUL_JNIUtils.h"
 #include "ZembrixOrvantaRouter.h"
@@ -16,19 +19,29 @@ using namespace zembrix_jni;
 using namespace zembrix_pul_jni;
 using zembrix::pul::COrvantaRouter;
 
-JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(JNIEnv* env, jobject) {
-    // Only running out of memory can fail here.
-    return JNINativeFrame(env, [] { return PointerToHandle(new COrvantaRouter()); });
+JNIEXPORT jlong JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeCreateInstance(JNIEnv* env, jobject thiz) {
+    return JNINativeFrame(env, [&] {
+        std::unique_ptr<COrvantaRouter> router(new COrvantaRouter());
+        WatchRuns(env, thiz, router.get());
+        return PointerToHandle(router.release());
+    });
 }
 
 namespace {
 
-// Deleting the router stops it and joins its threads; only then can nothing call what it held.
+// Deleting the router stops it and joins its threads; only then can nothing call what it held. A
+// router that the thread exiting from inside a callback may run on is left as it is: its deletion
+// would join that thread, which never returns.
 void DestroyRouter(JNIEnv* env, COrvantaRouter* router) {
+    if (ExitMayRunOn(router)) return;
     ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
-    TakenHolds held(router);
-    TakenHolds heldResults(router->GetIntermediateResultManager());
-    delete router;
+    RouterRuns* runs = UnwatchRuns(router);
+    {
+        TakenHolds held(router);
+        TakenHolds heldResults(router->GetIntermediateResultManager());
+        delete router;
+    }
+    LetGoOfRuns(env, runs);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "HYX_JNIShares.h"
 #include "JNIArray.h"
 #include "JNIException.h"
+#include "JNIExit.h"
 #include "JNIPeer.h"
 #include "JNIString.h"
 #include "JNIText.h"
@@ -63,8 +64,10 @@ protected:
         }
     }
 
-    // Java's fetchImage; null when the slot is empty or the up-call fails.
+    // Java's fetchImage; null when the slot is empty or the up-call fails. Between two fetches the
+    // fetching thread only waits.
     CImageData* FetchImageFromJava() {
+        IdlesAfterThisCallback();
         return this->InvokeCallableWithDefault([]() -> CImageData* { return nullptr; },
                                                static_cast<const D*>(this)->callbackParams.fetchImage);
     }
@@ -271,10 +274,13 @@ JNIEXPORT void JNICALL Java_com_zembrix_utility_ProactiveImageSourceAdapter_nati
     });
 }
 
+// The fetching thread, joined here, may be the one exiting from inside its callback: then nothing is
+// stopped, since nothing would wait for it.
 JNIEXPORT void JNICALL Java_com_zembrix_utility_ProactiveImageSourceAdapter_nativeStopFetching(JNIEnv* env, jclass,
                                                                                                jlong instance) {
     JNINativeFrame(env, [&] {
         Proactive(instance);
+        if (ExitingThreadMayServe({HandleToPointer<ImageSourceAdapterForJNITable>(instance)->data})) return;
         AdapterBase(instance).BaseStopFetching();
     });
 }

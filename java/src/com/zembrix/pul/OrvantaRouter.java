@@ -3,6 +3,7 @@ package com.zembrix.pul;
 import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.core.basic_structures.NativeExit;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.NativeObject;
 
@@ -40,13 +41,11 @@ public final class OrvantaRouter extends NativeObject {
         NativeLibrary.load();
         long instance = own(this::nativeCreateInstance, OrvantaRouter::destroy, null);
         mInstance = instance;
-        runs = (CaptureStateListenerWrapper) nativeAddCaptureStateListener(instance, CapturingRouters.watch(this));
     }
 
     // Owns nothing: the object through which a forgotten router's native one is destroyed, since
     // the destroying native is an instance method and the cleaning must not reach the router.
     private OrvantaRouter(boolean owning) {
-        runs = null;
     }
 
     private static final class Destroyer {
@@ -57,8 +56,6 @@ public final class OrvantaRouter extends NativeObject {
         Destroyer.INSTANCE.nativeDestroyInstance(instance);
     }
 
-    // The router's own listener, which keeps the set of capturing routers.
-    final CaptureStateListenerWrapper runs;
     // What is registered with the native router, and the operations that change it.
     final Registrations registrations = new Registrations(this);
 
@@ -66,10 +63,13 @@ public final class OrvantaRouter extends NativeObject {
      * Stops capturing (waiting for the router's threads, unless called from a callback) and
      * destroys the native router once no call runs in it; safe to call twice and from several
      * threads. The native router lets go of everything registered only once its threads have
-     * ended; from a callback that happens after the callback returns.
+     * ended; from a callback that happens after the callback returns. While the JVM exits from
+     * inside one of this router's callbacks, it waits for no thread and leaves the native router to
+     * the process's end.
      */
     @Override
     public void close() {
+        NativeExit.awaitBeginning();
         stopIfOpen(true);
         super.close();
         registrations.forgetAll();
@@ -78,11 +78,6 @@ public final class OrvantaRouter extends NativeObject {
     @Override
     protected void onClose() {
         mInstance = 0;
-    }
-
-    // Asked by the JVM's exit: stops capturing without waiting for the router's threads.
-    void stopAtExit() {
-        stopIfOpen(false);
     }
 
     // Drops the images not captured yet; a closed router stops by itself.
@@ -267,7 +262,9 @@ public final class OrvantaRouter extends NativeObject {
      * then starts capturing and tells the listeners (a stop asked for meanwhile drops it). A kept
      * start that can no longer run, since the input was taken away meanwhile, fails there: the
      * receivers get a {@link CapturedResult} whose error code and message are those that this
-     * method throws without input ({@link ErrorCode#EC_NULL_POINTER}), and no run starts.
+     * method throws without input ({@link ErrorCode#EC_NULL_POINTER}), and no run starts. Once the
+     * JVM's exit has begun, every run that starts is stopped at once; while it exits from inside one
+     * of this router's callbacks, whose run never ends, no run starts.
      *
      * @return code {@link ErrorCode#EC_OK}
      * @throws OrvantaException {@link ErrorCode#EC_NULL_POINTER} (no input),
@@ -312,13 +309,10 @@ public final class OrvantaRouter extends NativeObject {
 
     // The router reports the capture started before this returns; a start that fails holds nothing.
     private OrvantaError start(String templateName, boolean waitForThreadExit, int count) {
+        NativeExit.awaitBeginning();
         long h = acquire();
         try {
-            OrvantaError started = nativeStartCapturing(h, templateName, waitForThreadExit, count);
-            if (CapturingRouters.exiting()) {
-                nativeStopCapturing(h, false, false, 2);
-            }
-            return started;
+            return nativeStartCapturing(h, templateName, waitForThreadExit, count);
         } finally {
             release();
         }
@@ -326,8 +320,9 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Stops capturing after the images fetched already, and waits for the threads of the run it
-     * stopped (not for a run that another thread starts meanwhile). Called from a callback, it
-     * returns without waiting. Nothing happens when the router is not capturing.
+     * stopped (not for a run that another thread starts meanwhile). Called from a callback, or while
+     * the JVM exits from inside one of this router's callbacks, it returns without waiting. Nothing
+     * happens when the router is not capturing.
      *
      * @throws NullPointerException when the router is closed
      */
@@ -338,7 +333,8 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * Stops capturing; the images fetched already are captured first when
      * {@code waitForRemainingTasks}, and the call waits for the threads of the run it stopped when
-     * {@code waitForThreadExit}. Called from a callback, it returns without waiting.
+     * {@code waitForThreadExit}. Called from a callback, or while the JVM exits from inside one of
+     * this router's callbacks, it returns without waiting.
      *
      * @param waitForRemainingTasks true to capture the images fetched already, false to drop them
      * @param waitForThreadExit true to wait for the router's threads to end
@@ -349,6 +345,7 @@ public final class OrvantaRouter extends NativeObject {
     }
 
     private void stop(boolean waitForRemainingTasks, boolean waitForThreadExit, int count) {
+        NativeExit.awaitBeginning();
         long h = acquire();
         try {
             nativeStopCapturing(h, waitForRemainingTasks, waitForThreadExit, count);

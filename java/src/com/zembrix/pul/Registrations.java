@@ -128,7 +128,6 @@ final class Registrations {
         for (NativeObject wrapper : wrappers) {
             wrapper.close();
         }
-        CapturingRouters.closed(router);
         if (oldBufferedItems != null) {
             oldBufferedItems.destroy();
         }

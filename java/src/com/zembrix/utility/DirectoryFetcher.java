@@ -1,6 +1,7 @@
 package com.zembrix.utility;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.NativeExit;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.PDFReadingParameter;
 
@@ -31,6 +32,7 @@ public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     }
 
     private static void stopAndDestroy(long handle) {
+        NativeExit.awaitBeginning();
         ProactiveImageSourceAdapter.nativeStopFetching(handle);
         nativeDestroyInstance(handle);
     }

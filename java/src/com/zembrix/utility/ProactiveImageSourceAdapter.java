@@ -2,6 +2,7 @@ package com.zembrix.utility;
 
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageSourceAdapter;
+import com.zembrix.core.basic_structures.NativeExit;
 import com.zembrix.core.basic_structures.NativeLibrary;
 
 /**
@@ -28,6 +29,7 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
 
     // The SDK's fetching thread ends before the peer it calls goes.
     private static void stopAndDestroy(long handle) {
+        NativeExit.awaitBeginning();
         nativeStopFetching(handle);
         nativeDestroyInstance(handle);
     }
@@ -73,10 +75,13 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
     /**
      * Stops the SDK's fetching thread and waits for it, unless called from a callback (this
      * adapter's {@link #fetchImage()} included), which waits for no thread: the thread then ends
-     * once its {@code fetchImage} returns, and a start before that lets it go on.
+     * once its {@code fetchImage} returns, and a start before that lets it go on. While the JVM
+     * exits from inside this adapter's {@code fetchImage}, it stops nothing, and {@link #close()}
+     * leaves the native peer to the process's end.
      */
     @Override
     public void stopFetching() {
+        NativeExit.awaitBeginning();
         long h = acquire();
         try {
             nativeStopFetching(h);

@@ -45,6 +45,7 @@ public final class NativeLibrary {
             System.loadLibrary(LIBRARY_NAME);
         }
         loaded = true;
+        NativeExit.install();
     }
 
     /**

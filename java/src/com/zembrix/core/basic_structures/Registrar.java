@@ -85,6 +85,7 @@ public final class Registrar {
      * @param call the SDK call
      */
     public void waiting(Runnable call) {
+        NativeExit.awaitBeginning();
         synchronized (this) {
             runnerWaits = true;
             notifyAll();

@@ -1,15 +1,7 @@
 package com.zembrix.lifetimes;
 
-import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertFalse;
-import static org.junit.jupiter.api.Assertions.assertTrue;
-
+import com.zembrix.test.ChildExits;
 import com.zembrix.test.ChildJvm;
-import java.io.BufferedReader;
-import java.io.InputStreamReader;
-import java.nio.charset.StandardCharsets;
-import java.util.List;
-import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.EnumSource;
 
@@ -22,10 +14,6 @@ import org.junit.jupiter.params.provider.EnumSource;
  */
 class ExitTimingTest {
     static final Integer RUNS = Integer.getInteger("zembrix.test.exitTimingRuns");
-    static final String[] CRASHES = {
-        "A fatal error has been detected", "SIGSEGV", "AddressSanitizer", "runtime error:", "WARNING in native method",
-        "FATAL ERROR in native method", "Exception in thread",
-    };
 
     // Runs of each child, unless `zembrix.test.exitTimingRuns` says otherwise: an exit that waited
     // for a router closed from a callback did so in a third of the runs or more; one that waited for
@@ -56,41 +44,7 @@ class ExitTimingTest {
     @ParameterizedTest(name = "{0}")
     @EnumSource(Exit.class)
     void theJvmEndsSoonAfterTheExit(Exit how) throws Exception {
-        List<String> command = ChildJvm.command(ExitFromCallback.class, how.name());
-        for (int run = 0; run < (RUNS != null ? RUNS : how.runs); run++) {
-            Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
-            StringBuilder output = new StringBuilder();
-            long exiting = 0;
-            try (BufferedReader lines = new BufferedReader(
-                    new InputStreamReader(child.getInputStream(), StandardCharsets.UTF_8))) {
-                // The output closes when the child ends; a child that hangs is ended by the watchdog.
-                Thread watchdog = new Thread(() -> {
-                    try {
-                        if (!child.waitFor(60, TimeUnit.SECONDS)) {
-                            child.destroyForcibly();
-                        }
-                    } catch (InterruptedException e) {
-                        child.destroyForcibly();
-                    }
-                });
-                watchdog.setDaemon(true);
-                watchdog.start();
-                for (String line = lines.readLine(); line != null; line = lines.readLine()) {
-                    if (line.equals("exiting") && exiting == 0) {
-                        exiting = System.nanoTime();
-                    }
-                    output.append(line).append('\n');
-                }
-            }
-            child.waitFor();
-            long ended = System.nanoTime();
-            for (String crash : CRASHES) {
-                assertFalse(output.toString().contains(crash), output::toString);
-            }
-            assertEquals(0, child.exitValue(), output::toString);
-            assertTrue(exiting != 0, output::toString);
-            long millis = TimeUnit.NANOSECONDS.toMillis(ended - exiting);
-            assertTrue(millis < how.capMillis, "the exit took " + millis + " ms");
-        }
+        ChildExits.endSoonAfterTheExit(ChildJvm.command(ExitFromCallback.class, how.name()),
+                RUNS != null ? RUNS : how.runs, how.capMillis, ChildExits.CRASHES);
     }
 }

@@ -21,8 +21,14 @@ public final class ChildJvm {
      * arguments.
      */
     public static List<String> command(Class<?> main, String... args) throws Exception {
+        return command(List.of(), main, args);
+    }
+
+    /** As {@link #command(Class, String...)}, with further options of the JVM. */
+    public static List<String> command(List<String> options, Class<?> main, String... args) throws Exception {
         List<String> command = new ArrayList<>();
         command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
+        command.addAll(options);
         command.add("-Xcheck:jni");
         command.add("-XX:-CreateCoredumpOnCrash");
         for (String property : new String[] {"com.zembrix.jni.library", "zembrix.test.control.library"}) {

@@ -1,0 +1,64 @@
+// The JVM's exit as the bridge meets it. The SDK's threads may run while the JVM exits: inside a
+// Java callback (where the exiting VM soon blocks them), in the SDK's code, or idling there. The
+// exit has three steps:
+//  1. It begins (the JVM's shutdown hooks start): the bridge notes which thread exits and, when that
+//     thread is inside callbacks, the peers it is inside. That thread never returns from them, so no
+//     stop or close waits for a thread of an SDK object that may be calling it (ExitingThreadMayServe).
+//  2. The bridge's own hook (beside the user's hooks, which may still stop, close and join anything):
+//     what modules run is stopped, and waited for within the exit's bound; then the SDK's threads no
+//     longer reach Java, and their callbacks run the SDK's defaults.
+//  3. Once every hook has ended (from the C runtime's exit, before exit-time destruction): an SDK
+//     thread at a callback's edge stays where it is, and the exit waits, within the same bound, for
+//     the SDK threads that run the SDK's code between callbacks; not for those that idle there.
+#pragma once
+
+#include <chrono>
+#include <initializer_list>
+
+namespace zembrix_jni {
+
+// --- the calling thread's callbacks (PeerCall) ---
+
+// The thread's outermost callback begins: once the exit's last step has begun, an SDK thread (a
+// thread the JVM does not know) stays here for good.
+void EnterOutermostCallback() noexcept;
+// The thread's outermost callback returns; an SDK thread stays here once the exit's last step began.
+void LeaveOutermostCallback() noexcept;
+// Whether the calling thread's current callbacks run the SDK's defaults, not Java: an SDK thread's,
+// entered once the exit's second step has ended.
+bool CallbacksRunDefaults() noexcept;
+// Once the thread's outermost callback returns, the SDK thread idles until its next callback (a
+// fetching thread between two fetches), instead of running SDK code: the exit does not wait for it.
+void IdlesAfterThisCallback() noexcept;
+
+// --- the exit's steps ---
+
+// How long the exit waits, in all, for what runs to stop: a callback stuck in Java delays it once.
+constexpr std::chrono::seconds kExitWait{5};
+
+// Step 1, on the thread that exits, as the JVM starts its shutdown hooks.
+void ExitBegins() noexcept;
+
+// Whether an exit began inside a callback that may run on a thread of one of `objects`: an SDK
+// object that holds a peer which the exiting thread is inside (a router its receivers, filters,
+// listeners and input; an intermediate-result manager its receivers; an adapter its error listener,
+// and what its input holds), or a peer it is inside itself. A stop or close of such an object must
+// not wait for its threads: the exiting thread would be one of them.
+bool ExitingThreadMayServe(std::initializer_list<const void*> objects) noexcept;
+// Whether an exit began inside a callback of this peer: a removal or replacement of it, which waits
+// for the calls into it, would wait for the exiting thread.
+// `data` is the peer's ClassForJNIData::Data.
+bool ExitingThreadInside(const void* data) noexcept;
+
+// What a module stops at exit, on the hook's thread: asks what it runs to stop without waiting, then
+// waits for it until `deadline` at the most. Set by the module's load hook.
+using ExitStep = void (*)(std::chrono::steady_clock::time_point deadline);
+void SetExitStep(ExitStep step) noexcept;
+
+// Step 2, on the bridge's shutdown hook's thread.
+void SettleForExit() noexcept;
+
+// The exit's bound, from the moment it began; the epoch while no exit began.
+std::chrono::steady_clock::time_point ExitDeadline() noexcept;
+
+} // namespace zembrix_jni
