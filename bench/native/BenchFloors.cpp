@@ -225,4 +225,27 @@ JNIEXPORT jbyteArray JNICALL Java_com_zembrix_bench_Floors_qrPng(JNIEnv* env, jc
     }
 }
 
+// Writes a PDF (or TIFF) of `pages` pages of `width` by `height` pixels at 300 dpi, page N holding a
+// QR code of its number an inch from its top left corner.
+JNIEXPORT void JNICALL Java_com_zembrix_bench_Floors_writeDocument(JNIEnv* env, jclass, jstring jPath, jboolean pdf,
+                                                                  jint width, jint height, jint pages) {
+    const char* chars = env->GetStringUTFChars(jPath, nullptr);
+    if (chars == nullptr) return;
+    const std::string path(chars);
+    env->ReleaseStringUTFChars(jPath, chars);
+    const auto symbol = [](int index) {
+        return zembrix_images::Encode(ZXing::BarcodeFormat::QRCode,
+                                      "https://zembrix.example/bench/page/" + std::to_string(index + 1), 300, 300);
+    };
+    try {
+        if (pdf != JNI_FALSE) {
+            zembrix_images::WritePdf(path, width, height, pages, symbol);
+        } else {
+            zembrix_images::WriteTiff(path, width, height, pages, symbol);
+        }
+    } catch (const std::exception& e) {
+        Throw(env, e.what());
+    }
+}
+
 } // extern "C"

@@ -1,10 +1,12 @@
 // Barcode images made at build time: symbols encoded by zxing-cpp's writer, placed on a white
-// grey canvas and written as PNG by libpng. Shared by the sample-image tool and the benchmarks.
+// grey canvas and written as PNG by libpng, or as the pages of a PDF or TIFF document. Shared by the
+// sample-image tool, the benchmarks and the tests of long documents.
 #pragma once
 
 #include <ZXing/BarcodeFormat.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,13 @@ void Paste(GrayImage& canvas, const GrayImage& symbol, int x, int y);
 
 // The image as an 8-bit grey PNG file. Throws std::runtime_error when libpng fails.
 std::vector<unsigned char> EncodePng(const GrayImage& image);
+
+// Writes a document of `count` white pages of `width` by `height` pixels at 300 dpi (the resolution
+// the stand-in renders PDF pages at), page `index` showing `symbol(index)` an inch from its top left
+// corner: a PDF whose pages draw their symbol as an 8-bit grey image, or a TIFF of 8-bit grey pages,
+// each compressed with Deflate. Throws std::runtime_error when the file cannot be written.
+using SymbolOfPage = std::function<GrayImage(int index)>;
+void WritePdf(const std::string& path, int width, int height, int count, const SymbolOfPage& symbol);
+void WriteTiff(const std::string& path, int width, int height, int count, const SymbolOfPage& symbol);
 
 } // namespace zembrix_images

@@ -111,9 +111,11 @@ public:
 // Settings are JSON text: an object whose "Templates" array holds one object per template.
 // A template has a non-empty "Name" of at most 1023 bytes without U+0000 (unique in the text) and
 // may set these parameters:
-//   "Timeout"                  integer >= 0, default 10000: the milliseconds a capture may spend;
-//                              an image whose tasks end after that gives a result with EC_TIMEOUT
-//                              and without what those tasks found (0 allows no time at all)
+//   "Timeout"                  integer >= 0, default 10000: the milliseconds that the work on one
+//                              image or page may take, from its reading on; an image or page whose
+//                              tasks end after that gives a result with EC_TIMEOUT and without what
+//                              those tasks found (0 allows no time at all). It bounds each page of a
+//                              document on its own, not the whole document: every page is read
 //   "MaxParallelTasks"         integer >= 0, default 4: worker threads of continuous capturing
 //   "OutputOriginalImage"      0 or 1, default 0: with 1 every captured result holds the image
 //                              the capture ran on as an original-image item
@@ -222,10 +224,11 @@ public:
     //
     // Capture of a file or bytes reads the first page; CaptureMultiPages answers one result per
     // page, in page order, or a single result carrying the error when the input cannot be read at
-    // all. Pages are decoded one at a time; a page that cannot be read, one past the pixel budget
-    // of the capture or past its byte budget (with "OutputOriginalImage", the pages the results
-    // keep; ZembrixOrvantaRouterStandIn.h), and a break in the file after the last page it reaches
-    // each give a result carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
+    // all. Every page is read, however many (the template's "Timeout" bounds each page's work on
+    // its own): pages are decoded one at a time, and each goes once captured unless its result keeps
+    // it. A page that cannot be read, one past the capture's byte budget (with "OutputOriginalImage",
+    // the pages the results keep; ZembrixOrvantaRouterStandIn.h), and a break in the file after the
+    // last page it reaches each give a result carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
     // tag.
     CCapturedResult* Capture(const char* filePath, const char* templateName = "");
     CCapturedResult* Capture(const unsigned char* fileBytes, int fileSize, const char* templateName = "");

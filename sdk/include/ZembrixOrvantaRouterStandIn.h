@@ -35,10 +35,6 @@ constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // bounded by its reader (sdk/src/codec/JpegDecoder.cpp): a file of more than 500 scans, or whose
 // scans would decode more than 64 times its blocks of 8 by 8 pixels (2^26 at most, a few seconds),
 // is refused (EC_IMAGE_READ_FAILED) before the scans beyond are decoded.
-// Pixels of all pages that one multi-page capture decodes, eight pages of the largest size; the
-// pages past it are refused in their results (EC_IMAGE_READ_FAILED), from their headers. Pages are
-// decoded one at a time.
-constexpr unsigned long long kMaxCapturePixels = 1ull << 30;
 // Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
 // the pages its results keep as original images, and the page it reads beside them, its decoding
 // included. Once a page is kept, a page that would pass it is refused in its result

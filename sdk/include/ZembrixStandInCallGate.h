@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -140,6 +141,26 @@ public:
     WaitingThread(const WaitingThread&) = delete;
     WaitingThread& operator=(const WaitingThread&) = delete;
     ~WaitingThread();
+};
+
+// What a thread that may be told to stop lets the calls it makes ask: whether it was. A router's
+// fetching thread holds one around its calls into its input, and a proactive adapter's thread around
+// its FetchImage, so that a fetcher reading a page for them ends that page once they are to stop.
+// Scopes nest; the innermost one of the calling thread answers.
+class ZEMBRIX_API StopScope {
+public:
+    // `asked` answers whether to stop; it is called on this thread, under no lock of the caller's.
+    explicit StopScope(std::function<bool()> asked);
+    ~StopScope();
+    StopScope(const StopScope&) = delete;
+    StopScope& operator=(const StopScope&) = delete;
+
+    // Whether the calling thread's innermost scope is to stop; false without a scope.
+    static bool Asked();
+
+private:
+    std::function<bool()> asked;
+    StopScope* outer;
 };
 
 } // namespace standin

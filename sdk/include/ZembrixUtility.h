@@ -232,6 +232,11 @@ private:
 // kMaxFetchedBytes): a next page is read only while it fits beside them, or when none is kept; until
 // then FetchImage has none. A page handed out of the buffer belongs to whoever took it: however
 // long callers keep pages, the fetcher goes on once its buffer's pages have been taken.
+//
+// Files are opened and pages read without the fetcher's own lock: its other calls answer while its
+// thread decodes a page. StopFetching (so a router's stop, and the destructor) ends the page being
+// read at once, cut short, and that page is read again once fetching starts again; SetDirectory
+// ends it too, dropping it with the files before.
 class ZEMBRIX_API CDirectoryFetcher : public CProactiveImageSourceAdapter {
 public:
     static constexpr const char* kDefaultFilter = "*.bmp;*.jpg;*.jpeg;*.tif;*.png;*.tiff;*.gif;*.pdf";
@@ -267,7 +272,11 @@ private:
 // from 0 and the number of pages. A page that cannot be read is reported to the error listener and
 // skipped. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
 // all its pages; GetImage reads the page it answers and the fetcher keeps none, so a page handed out
-// belongs to whoever took it and the next one never waits for it.
+// belongs to whoever took it and the next one never waits for it. GetImage reads without the
+// fetcher's own lock (one GetImage at a time): its other calls answer meanwhile. A router's stop, or
+// its input taken away, while GetImage reads a page for it ends the page at once, cut short, and
+// GetImage answers none: the page is still to be read. SetFile ends it too, dropping it with the
+// file before.
 class ZEMBRIX_API CFileFetcher : public basic_structures::CImageSourceAdapter {
 public:
     explicit CFileFetcher(const basic_structures::CPDFReadingParameter& parameter =

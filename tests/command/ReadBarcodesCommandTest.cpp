@@ -91,6 +91,18 @@ std::string NameText(std::size_t index) { return "name " + std::to_string(index)
 
 constexpr int kMany = 200;
 
+constexpr int kLetterPages = 60;
+
+// Each page of the letter document with its barcode.
+std::string LetterPages() {
+    std::string pages;
+    for (int page = 1; page <= kLetterPages; ++page) {
+        const std::string number = std::to_string(page);
+        pages += "  page " + number + ": 1 barcode\n    QR_CODE \"page " + number + "\" at CORNERS\n";
+    }
+    return pages;
+}
+
 class Fixtures {
 public:
     Fixtures() {
@@ -118,6 +130,11 @@ public:
             objects.push_back(std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ") + side + " " + side + "] >>");
         }
         dir.Write("pages.pdf", Bytes(PdfText(objects)));
+        // Letter pages at 300 dpi, a QR code of "page N" on each: together they take longer than the
+        // time one page may take.
+        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, [](int index) {
+            return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
+        });
         // A page of forms that each draw the next twice, 34 deep: billions of squares.
         dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
 
@@ -272,6 +289,7 @@ const std::vector<Case>& Cases() {
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
+        {"EveryPageOfALongDocument", {"@letter.pdf|"}, 0, "@letter.pdf|\n" + LetterPages(), ""},
         {"PageAskingForMoreThanAPageMayTake", {"@forms.pdf|"}, 1, "@forms.pdf|\n",
          "@forms.pdf|: page 1: error -10012: Failed to read page 1 of the PDF document: drawing it would pass the "
          "2097152 drawing operations that a page may take."},

@@ -13,6 +13,8 @@ find_package(ZLIB REQUIRED)
 target_link_libraries(standin_tests PRIVATE ZembrixStandInControl ZembrixOrvantaRouter ZembrixBarcodeReader
   zembrix_reading_corpus zembrix_image_codec zembrix_warnings GTest::gtest_main PNG::PNG JPEG::JPEG TIFF::TIFF
   ZLIB::ZLIB)
+# Long documents of a symbol a page are written with the benchmarks' document writers.
+target_link_libraries(standin_tests PRIVATE zembrix_barcode_images)
 # JPEG 2000 images for PDF pages are written with openjpeg, which MuPDF reads them with.
 target_include_directories(standin_tests SYSTEM PRIVATE ${ZEMBRIX_OPENJP2_INCLUDE_DIR})
 target_link_libraries(standin_tests PRIVATE ${ZEMBRIX_OPENJP2})

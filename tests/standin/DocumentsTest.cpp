@@ -1,7 +1,8 @@
 // Documents as users feed them to the stand-in: a PDF page at the pixel limit and TIFF files of many
-// pages within caps of time and memory, PDF pages admitted by what rendering them takes, TIFF pages
-// read in any order, the JPEGs of print workflows in their colours, and messages that count pages
-// from 1. The caps catch a runaway, not a loss of speed.
+// pages within caps of time and memory, every page of long documents each within its own time, PDF
+// pages admitted by what rendering them takes, TIFF pages read in any order, the JPEGs of print
+// workflows in their colours, and messages that count pages from 1. The caps catch a runaway, not a
+// loss of speed.
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "BarcodeImages.h"
 #include "HostileInputs.h"
 #include "ImageDecoder.h"
 #include "PdfText.h"
@@ -332,6 +335,86 @@ TEST(Documents, AreReadWithinTheirMemoryAndTime) {
         EXPECT_LE(growth, c.maxGrowthMiB);
         EXPECT_LE(seconds, c.maxSeconds * kTimeScale);
         std::printf("%-70s %7.1f MiB %6.2f s\n", c.name.c_str(), growth, seconds);
+    }
+}
+
+// --- every page of a long document ---
+
+// Documents of more pages than one page's time allows for all of them together, or of more pixels
+// together than a gigabyte: each page has its own time, and pages decoded one at a time take no
+// budget from the pages after them.
+struct LongDocument {
+    std::string name;
+    // Writes the document into the directory, each page holding a QR code of "page N" when
+    // `symbols`; answers its path.
+    std::function<std::string(const TempDir&)> make;
+    int pages;
+    int timeoutMillis;
+    bool symbols;
+};
+
+zembrix_images::GrayImage PageSymbol(int index) {
+    return zembrix_images::Encode(ZXing::BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 240, 240);
+}
+
+std::vector<LongDocument> LongDocuments() {
+    const auto pdf = [](int pages, int width, int height) {
+        return [=](const TempDir& dir) {
+            const std::string path = dir.File("long.pdf");
+            zembrix_images::WritePdf(path, width, height, pages, &PageSymbol);
+            return path;
+        };
+    };
+    const auto tiff = [](int pages, int width, int height) {
+        return [=](const TempDir& dir) {
+            const std::string path = dir.File("long.tiff");
+            zembrix_images::WriteTiff(path, width, height, pages, &PageSymbol);
+            return path;
+        };
+    };
+    // The largest square page: nine of them hold more than 2^30 pixels.
+    const auto side = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(zembrix::standin::kMaxImagePixels)));
+    // A page takes some 60 ms in the plain builds, a few times that with AddressSanitizer on a loaded
+    // machine: its own time is ample, and the whole document takes longer than one page's time.
+    return {
+        {"40 PDF pages of 4.25 x 5.5 inches", pdf(40, 1275, 1650), 40, 1000, true},
+        {"40 TIFF pages of 4.1 x 5.8 inches", tiff(40, 1240, 1754), 40, 1000, true},
+        {"300 PDF pages of 2 x 2 inches", pdf(300, 600, 600), 300, 1000, true},
+        {"300 TIFF pages of 2 x 2 inches", tiff(300, 600, 600), 300, 1000, true},
+        {"nine TIFF pages of the most pixels",
+         [side](const TempDir& dir) { return dir.Write("largest.tiff", FaxPages(dir, 9, side)); }, 9, 600000, false},
+    };
+}
+
+TEST(LongDocuments, AreReadEveryPageEachWithinItsOwnTime) {
+    for (const LongDocument& document : LongDocuments()) {
+        SCOPED_TRACE(document.name);
+        const TempDir dir;
+        ASSERT_FALSE(dir.path.empty());
+        const std::string path = document.make(dir);
+        COrvantaRouter router;
+        const std::string settings = "{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": " +
+                                     std::to_string(document.timeoutMillis) + "}]}";
+        ASSERT_EQ(router.InitSettings(settings.c_str()), 0);
+        const auto start = std::chrono::steady_clock::now();
+        CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(results->GetResultsCount(), document.pages);
+        int read = 0;
+        for (int index = 0; index < document.pages; ++index) {
+            const CCapturedResult* result = results->GetResult(index);
+            EXPECT_EQ(result->GetErrorCode(), 0) << "page " << index + 1 << ": " << result->GetErrorString();
+            if (result->GetErrorCode() != 0) continue;
+            ++read;
+            if (!document.symbols) continue;
+            zembrix::kex::CDecodedBarcodesResult* barcodes = result->GetDecodedBarcodesResult();
+            ASSERT_NE(barcodes, nullptr) << "page " << index + 1;
+            ASSERT_EQ(barcodes->GetItemsCount(), 1) << "page " << index + 1;
+            EXPECT_STREQ(barcodes->GetItem(0)->GetText(), ("page " + std::to_string(index + 1)).c_str());
+            barcodes->Release();
+        }
+        results->Release();
+        std::printf("%-45s %d of %d pages read in %6.2f s\n", document.name.c_str(), read, document.pages, seconds);
     }
 }
 

@@ -192,13 +192,12 @@ Bytes PdfPage(const std::string& mediaBox) {
 }
 
 std::vector<HostileFile> HostileFiles() {
-    using zembrix::standin::kMaxCapturePixels;
     using zembrix::standin::kMaxImagePixels;
-    // The largest square page a capture takes, and enough of them to pass the capture's budget.
+    // The largest square page a capture takes, and more of them than a gigabyte of pixels: each is
+    // read on its own, whatever the pages before it took.
     const auto side = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(kMaxImagePixels)));
-    const int overBudget = static_cast<int>(kMaxCapturePixels / (std::uint64_t{side} * side)) + 1;
-    std::vector<Expected> budgetPages(static_cast<std::size_t>(overBudget - 1), {EC_IMAGE_READ_FAILED, "of the TIFF"});
-    budgetPages.push_back({EC_IMAGE_READ_FAILED, "used up"});
+    constexpr int kLargestPages = 9;
+    const std::vector<Expected> largestWithoutStrips(kLargestPages, {EC_IMAGE_READ_FAILED, "of the TIFF"});
     const std::vector<Expected> tooLarge(4, {EC_IMAGE_READ_FAILED, "it is too large"});
     const std::vector<Expected> notRegular{{EC_FILE_TYPE_NOT_SUPPORTED, "is not a regular file"}};
 
@@ -222,14 +221,14 @@ std::vector<HostileFile> HostileFiles() {
          {{EC_IMAGE_READ_FAILED, "JPEG image: it is truncated"}}, 48},
         {"four fax pages of 16384x16384", Written([](const TempDir& dir) { return FaxPages(dir, 4, 16384); }), true,
          tooLarge, 16},
-        {"pages past the capture's pixel budget",
-         Written([side, overBudget](const TempDir&) {
-             std::vector<RawPage> pages(static_cast<std::size_t>(overBudget), RawPage{side, side, 0, true});
+        {"pages of the most pixels without their strips",
+         Written([side](const TempDir&) {
+             std::vector<RawPage> pages(static_cast<std::size_t>(kLargestPages), RawPage{side, side, 0, true});
              return RawTiff(pages);
          }),
          // Each page's buffer is allocated before its strip is found missing: never touched, but
          // AddressSanitizer's shadow of it is.
-         true, budgetPages, 96},
+         true, largestWithoutStrips, 96},
         {"TIFF strip cut short", Written([](const TempDir&) { return RawTiff({{512, 512, 512 * 200}}); }), true,
          {{EC_IMAGE_READ_FAILED, "page 1 of the TIFF image"}}, 16},
         {"TIFF chain broken after two pages",

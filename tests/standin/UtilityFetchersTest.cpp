@@ -293,6 +293,111 @@ void AsOrdinaryUser(const std::function<void()>& check) {
     }).join();
 }
 
+// --- calls while a page decodes ---
+
+// A page that takes seconds to decode, whatever the build: a progressive JPEG whose last scan
+// repeats to nearly the most that its reader takes (libjpeg's own work).
+Bytes SlowPage() { return JpegOfScans(8192, 8192, 1, 60); }
+
+// What happens while a fetcher decodes the slow page: a call of the fetcher's own, or of a router
+// reading from it, and what must hold once it returned.
+struct WhileDecoding {
+    const char* name;
+    bool directory;
+    // The page is read for a router, else for the test (the file fetcher's GetImage on a thread of
+    // the test's, the directory fetcher's own thread).
+    bool throughRouter;
+    std::function<void(CImageSourceAdapter& fetcher, COrvantaRouter& router)> call;
+    std::function<void(CImageSourceAdapter& fetcher)> after;
+};
+
+CFileFetcher& AsFile(CImageSourceAdapter& fetcher) { return static_cast<CFileFetcher&>(fetcher); }
+CDirectoryFetcher& AsDirectory(CImageSourceAdapter& fetcher) { return static_cast<CDirectoryFetcher&>(fetcher); }
+
+std::vector<WhileDecoding> CallsWhileDecoding() {
+    const auto stillToRead = [](CImageSourceAdapter& fetcher) { EXPECT_TRUE(fetcher.HasNextImageToFetch()); };
+    const auto stopCapturing = [](CImageSourceAdapter&, COrvantaRouter& router) { router.StopCapturing(true, true); };
+    static const int firstPage = 0;
+    std::vector<WhileDecoding> cases;
+    for (bool directory : {false, true}) {
+        cases.push_back({"HasNextImageToFetch", directory, false,
+                         [](CImageSourceAdapter& fetcher, COrvantaRouter&) { fetcher.HasNextImageToFetch(); },
+                         nullptr});
+        cases.push_back({"SetPages", directory, false,
+                         [directory](CImageSourceAdapter& fetcher, COrvantaRouter&) {
+                             const int code = directory ? AsDirectory(fetcher).SetPages(&firstPage, 1)
+                                                        : AsFile(fetcher).SetPages(&firstPage, 1);
+                             EXPECT_EQ(code, EC_OK);
+                         },
+                         nullptr});
+        cases.push_back({"SetPDFReadingParameter", directory, false,
+                         [directory](CImageSourceAdapter& fetcher, COrvantaRouter&) {
+                             const CPDFReadingParameter parameter;
+                             const int code = directory ? AsDirectory(fetcher).SetPDFReadingParameter(parameter)
+                                                        : AsFile(fetcher).SetPDFReadingParameter(parameter);
+                             EXPECT_EQ(code, EC_OK);
+                         },
+                         nullptr});
+        // The page cut short is still to be read.
+        cases.push_back({"a router's StopCapturing", directory, true, stopCapturing, stillToRead});
+    }
+    // Taking the input away (as closing it from Java does) waits for no page: the page is the file
+    // fetcher's, read on the router's thread.
+    cases.push_back({"a router's SetInput(null)", false, true,
+                     [](CImageSourceAdapter&, COrvantaRouter& router) { router.SetInput(nullptr); }, stillToRead});
+    cases.push_back({"StopFetching", true, false, [](CImageSourceAdapter& fetcher, COrvantaRouter&) { fetcher.StopFetching(); },
+                     stillToRead});
+    return cases;
+}
+
+// Another call of the fetcher, a stop of the router reading from it, or a stop of its own fetching
+// thread returns at once while it decodes a page: its state is not locked for the page's time, and
+// a stop cuts the page short. The page takes seconds; each call is given one, for a loaded machine.
+TEST(FetchersWhileDecoding, AnswerOtherCallsAndStopPromptly) {
+    const TempDir dir;
+    const std::string path = dir.Write("slow.jpg", SlowPage());
+    unsigned char white = 255;
+    const CImageData blank(1, &white, nullptr, 1, 1, 1, zembrix::basic_structures::IPF_GRAYSCALED);
+    for (const WhileDecoding& c : CallsWhileDecoding()) {
+        SCOPED_TRACE(std::string(c.directory ? "directory fetcher, " : "file fetcher, ") + c.name);
+        std::unique_ptr<CImageSourceAdapter> fetcher;
+        if (c.directory) {
+            auto directory = std::make_unique<CDirectoryFetcher>();
+            ASSERT_EQ(directory->SetDirectory(dir.path.c_str(), "*.jpg"), EC_OK);
+            fetcher = std::move(directory);
+        } else {
+            auto file = std::make_unique<CFileFetcher>();
+            ASSERT_EQ(file->SetFile(path.c_str()), EC_OK);
+            fetcher = std::move(file);
+        }
+        COrvantaRouter router;
+        std::thread reader;
+        if (c.throughRouter) {
+            Patient(router);
+            router.SetInput(fetcher.get());
+            ASSERT_EQ(router.StartCapturing("", false), EC_OK);
+        } else if (c.directory) {
+            fetcher->StartFetching();
+        } else {
+            reader = std::thread([&fetcher] { delete fetcher->GetImage(); });
+        }
+        // The page's decoding is under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        c.call(*fetcher, router);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0);
+        if (c.after) c.after(*fetcher);
+        std::printf("%-9s fetcher, %-25s %6.3f s\n", c.directory ? "directory" : "file", c.name, seconds);
+        router.StopCapturing(false, true);
+        router.SetInput(nullptr);
+        fetcher->StopFetching();
+        // A file set anew ends the reading of the file before: the reader takes the new one.
+        if (!c.directory) AsFile(*fetcher).SetFile(&blank);
+        if (reader.joinable()) reader.join();
+    }
+}
+
 // What each reader of a file says of one that it may not read, and of one that is not there: one
 // code for both, and a message that tells them apart.
 TEST(FileReaders, TellAFileThatMayNotBeReadFromAMissingOne) {

@@ -50,12 +50,6 @@ bool SizeFits(std::uint64_t width, std::uint64_t height) {
 
 bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t transient, const std::string& which,
            Page& refused) {
-    if (pixels > budget.pixels) {
-        refused = Failed(EC_IMAGE_READ_FAILED, which + "the pages before it used up the " +
-                                                   std::to_string(standin::kMaxCapturePixels) +
-                                                   " pixels that one capture may decode.");
-        return false;
-    }
     if (std::max(pixels * static_cast<std::uint64_t>(channels), transient) > budget.bytes) {
         refused = Failed(EC_IMAGE_READ_FAILED, which + "with the pages before it, it would pass the " +
                                                    std::to_string(standin::kMaxCaptureBytes) +
@@ -63,7 +57,6 @@ bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t tra
         refused.pastByteBudget = true;
         return false;
     }
-    budget.pixels -= pixels;
     return true;
 }
 

@@ -27,8 +27,7 @@ bool SizeFits(std::uint64_t width, std::uint64_t height);
 
 // Whether a page of `pixels` pixels of `channels` bytes each fits what is left of the budget, and
 // so do the `transient` bytes that its decoding holds at most besides; otherwise `refused` says
-// why, `which` (the page's "Failed to read ...: ") first. A page admitted takes its pixels off at
-// once, whether its decoding then succeeds or not.
+// why, `which` (the page's "Failed to read ...: ") first.
 bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t transient, const std::string& which,
            Page& refused);
 

@@ -95,7 +95,6 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
     const Outcome opened = document.Open(bytes, length);
     if (opened.code != 0) return opened;
     Budget budget;
-    budget.pixels = standin::kMaxCapturePixels;
     budget.stopRequested = options.stopRequested;
     if (document.IsSingleImage()) {
         // An image that cannot be read leaves the input unread as a whole.

@@ -36,11 +36,10 @@ struct Outcome {
     bool cutShort = false;
 };
 
-// What a page may still take: pixels decoded (each page read takes its own off), and bytes of
-// pixels, its decoding's included. A page that would not fit is refused from its header, before it
-// is decoded.
+// What a page may still take: bytes of pixels, its decoding's included. A page that would not fit is
+// refused from its header, before it is decoded. How many pages a document holds is no bound: its
+// pages are decoded one at a time, and each goes once read unless kept.
 struct Budget {
-    std::uint64_t pixels = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t bytes = std::numeric_limits<std::uint64_t>::max();
     // Asked before a page and now and then while it is decoded (empty: never); once it answers true,
     // the page ends promptly, cut short. It is called on the decoding thread and must not throw.
@@ -96,8 +95,8 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 
 // Decodes the first page of `bytes`, or every page when `allPages` is set, and hands each to
 // `sink` in page order before the next is decoded. An input that cannot be read at all gives a
-// code and no page. A page larger than the stand-in's pixel limit, past the pixel budget of a
-// capture, or, when pages are kept, past its byte budget, is refused from its header; a multi-page
+// code and no page. A page larger than the stand-in's pixel limit or, when pages are kept, past the
+// capture's byte budget, is refused from its header; a multi-page
 // input damaged after some pages ends with a page carrying the damage. Once `stopRequested` answers
 // true, the page being read ends cut short and no page follows it (a single image cut short answers
 // its code and message, with `cutShort` set, instead of a page). The images carry no tag.

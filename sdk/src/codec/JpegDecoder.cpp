@@ -165,14 +165,13 @@ void DecodeJpegInto(const unsigned char* bytes, unsigned long length, Budget* bu
     const std::uint64_t coefficients =
         jpeg_has_multiple_scans(&info) ? count * static_cast<std::uint64_t>(info.num_components) * 2 : 0;
     const std::uint64_t inkRow = ink ? std::uint64_t{info.image_width} * 4 : 0;
-    if (count > budget->pixels || count * channels + coefficients + inkRow > budget->bytes) {
+    if (count * channels + coefficients + inkRow > budget->bytes) {
         jpeg_destroy_decompress(&info);
         outcome->code = EC_IMAGE_READ_FAILED;
         outcome->failure = "it does not fit what is left of the budget";
         outcome->pastBudget = true;
         return;
     }
-    budget->pixels -= std::uint64_t{info.image_width} * info.image_height;
     jpeg_start_decompress(&info);
     if (!SizeFits(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ZembrixStandInCallGate.h"
@@ -35,6 +36,8 @@ Record& TheRecord() {
 
 // The calls the calling thread runs, into objects of every gate.
 thread_local int callsOfThread = 0;
+
+thread_local StopScope* innermostStop = nullptr;
 
 bool IsWaiting(const Record& record, std::thread::id thread) {
     return std::find(record.waiting.begin(), record.waiting.end(), thread) != record.waiting.end();
@@ -100,6 +103,17 @@ WaitingThread::~WaitingThread() {
     Record& record = TheRecord();
     std::lock_guard<std::mutex> lock(record.mutex);
     RemoveOne(record.waiting, std::this_thread::get_id());
+}
+
+StopScope::StopScope(std::function<bool()> asked) : asked(std::move(asked)), outer(innermostStop) {
+    innermostStop = this;
+}
+
+StopScope::~StopScope() { innermostStop = outer; }
+
+bool StopScope::Asked() {
+    const StopScope* scope = innermostStop;
+    return scope != nullptr && scope->asked && scope->asked();
 }
 
 } // namespace standin

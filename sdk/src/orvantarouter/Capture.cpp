@@ -25,16 +25,19 @@ struct ReleaseResult {
 };
 using ResultHolder = std::unique_ptr<CCapturedResult, ReleaseResult>;
 
-// What one capture call runs by: its template's values and the time it must end by.
+// What one capture call runs by: its template's values. Its timeout bounds the work on each image
+// or page on its own, from when its reading starts: a document's pages are all read, however many.
 struct CaptureRun {
     CaptureRun(const settings::Template& settings, IntermediateResultObserver* observer)
-        : settings(settings), observer(observer), values(settings::ValuesOf(settings)),
-          deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(values.simplified.timeout)) {}
+        : settings(settings), observer(observer), values(settings::ValuesOf(settings)) {}
+
+    std::chrono::steady_clock::time_point DeadlineFrom(std::chrono::steady_clock::time_point start) const {
+        return start + std::chrono::milliseconds(values.simplified.timeout);
+    }
 
     const settings::Template& settings;
     IntermediateResultObserver* observer;
     settings::Values values;
-    std::chrono::steady_clock::time_point deadline;
 };
 
 constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
@@ -111,7 +114,8 @@ std::uint64_t RequiredBytes(const CImageData& image) {
 
 // The result of a readable image: its original-image item first when the template asks for it,
 // then what the tasks find.
-CCapturedResult* CaptureReadable(CapturedImage& captured, const CaptureRun& run) {
+CCapturedResult* CaptureReadable(CapturedImage& captured, const CaptureRun& run,
+                                 std::chrono::steady_clock::time_point deadline) {
     const CImageData& image = captured.Image();
     auto* made = new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, "");
     ResultHolder result(made);
@@ -121,7 +125,7 @@ CCapturedResult* CaptureReadable(CapturedImage& captured, const CaptureRun& run)
         item->Release();
     }
     PublishIntermediateResults(captured, *result, run.settings, run.observer);
-    if (!AddTaskResults(image, run.settings, run.values, run.deadline, *result, run.observer)) {
+    if (!AddTaskResults(image, run.settings, run.values, deadline, *result, run.observer)) {
         made->SetError(EC_TIMEOUT, "The capture ran out of time before its tasks ended.");
     }
     return result.release();
@@ -137,6 +141,8 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                                              const settings::Template& settings, bool allPages,
                                              IntermediateResultObserver* observer) {
     const CaptureRun run(settings, observer);
+    // The first page's reading starts with the call, each next one once the page before has its result.
+    auto pageStart = std::chrono::steady_clock::now();
     std::vector<ResultHolder> held;
     codec::DecodeOptions options;
     options.allPages = allPages;
@@ -152,9 +158,10 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
             } else {
                 page.image->SetImageTag(&tag);
                 CapturedImage captured(std::shared_ptr<const CImageData>(std::move(page.image)));
-                result.reset(CaptureReadable(captured, run));
+                result.reset(CaptureReadable(captured, run, run.DeadlineFrom(pageStart)));
             }
             held.push_back(std::move(result));
+            pageStart = std::chrono::steady_clock::now();
         });
     if (outcome.code != 0) {
         held.clear();
@@ -185,15 +192,19 @@ CCapturedResult* Unreadable(const CImageData* image) {
 CCapturedResult* CaptureImage(const CImageData* image, const settings::Template& settings,
                               IntermediateResultObserver* observer) {
     if (CCapturedResult* refused = Unreadable(image)) return refused;
+    const auto start = std::chrono::steady_clock::now();
     CapturedImage lent(*image);
-    return CaptureReadable(lent, CaptureRun(settings, observer));
+    const CaptureRun run(settings, observer);
+    return CaptureReadable(lent, run, run.DeadlineFrom(start));
 }
 
 CCapturedResult* CaptureImage(const std::shared_ptr<const CImageData>& image, const settings::Template& settings,
                               IntermediateResultObserver* observer) {
     if (CCapturedResult* refused = Unreadable(image.get())) return refused;
+    const auto start = std::chrono::steady_clock::now();
     CapturedImage shared(image);
-    return CaptureReadable(shared, CaptureRun(settings, observer));
+    const CaptureRun run(settings, observer);
+    return CaptureReadable(shared, run, run.DeadlineFrom(start));
 }
 
 CCapturedResultArray* MakeResultArray(std::vector<CCapturedResult*> results) {

@@ -435,6 +435,12 @@ private:
             const unsigned long long rings = doorbell->Rings();
             std::unique_ptr<CImageData> image(CallInput<CImageData*>(nullptr, [this](CImageSourceAdapter* adapter) {
                 standin::RingOnImageAdded(adapter, doorbell);
+                // A source that reads the image now (a page being decoded) may end early once capturing
+                // stops or the source is taken away.
+                const standin::StopScope stopping([this, adapter] {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    return stopRequested || input != adapter;
+                });
                 return adapter->GetImage();
             }));
             if (image != nullptr) {

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -7,6 +9,7 @@
 #include "FilePages.h"
 #include "Pixels.h"
 #include "ZembrixCoreStandIn.h"
+#include "ZembrixStandInCallGate.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -18,17 +21,24 @@ using basic_structures::CPDFReadingParameter;
 
 class CFileFetcher::Source {
 public:
+    // Guards the state below, never held while a page is read: the fetcher's other calls answer
+    // while GetImage reads.
     mutable std::mutex mutex;
+    // One GetImage at a time reads a page.
+    std::mutex getting;
     std::vector<int> selection;
     CPDFReadingParameter parameter;
 
     // The file: encoded bytes opened once, or an image of one page.
-    std::unique_ptr<pages::File> file;
+    std::shared_ptr<pages::File> file;
     std::unique_ptr<CImageData> image;
     bool hasPath = false;
     std::string path;
     int pageCount = 0;
     int nextPage = 0;
+    // Raised whenever the file is set or cleared: a page being read of the file before is cut short
+    // and dropped.
+    std::atomic<std::uint64_t> generation{0};
 
     void Clear() {
         file.reset();
@@ -37,11 +47,12 @@ public:
         path.clear();
         pageCount = 0;
         nextPage = 0;
+        ++generation;
     }
 
     // Takes encoded bytes over once they prove to hold pages.
     int TakeEncoded(std::string bytes, const char* filePath) {
-        auto opened = std::make_unique<pages::File>();
+        auto opened = std::make_shared<pages::File>();
         const int code = opened->Open(std::move(bytes)).code;
         std::lock_guard<std::mutex> lock(mutex);
         Clear();
@@ -138,29 +149,50 @@ bool CFileFetcher::HasNextImageToFetch() const {
 }
 
 CImageData* CFileFetcher::GetImage() {
+    const std::lock_guard<std::mutex> getting(source->getting);
     for (;;) {
-        int code = EC_OK;
-        std::string message;
+        std::shared_ptr<pages::File> file;
+        int page = 0;
+        int dpi = 0;
+        bool hasPath = false;
+        std::string path;
+        std::uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(source->mutex);
-            const int page = pages::NextPage(source->selection, source->nextPage, source->pageCount);
+            page = pages::NextPage(source->selection, source->nextPage, source->pageCount);
             if (page >= source->pageCount) break;
-            const char* path = source->hasPath ? source->path.c_str() : nullptr;
+            // Taken first: a call that fails on the way, memory running out, leaves the page behind.
+            source->nextPage = page + 1;
             if (source->image != nullptr) {
-                source->nextPage = page + 1;
-                const CFileImageTag tag(path, 0, 1);
+                const CFileImageTag tag(source->hasPath ? source->path.c_str() : nullptr, 0, 1);
                 source->image->SetImageTag(&tag);
                 return source->image.release();
             }
-            // Read on demand, none ahead: a page handed out is the caller's, whatever it keeps.
-            pages::Read read = source->file->ReadPage(page, source->parameter.dpi, path);
-            source->nextPage = page + 1;
-            if (read.image != nullptr) return read.image.release();
-            code = read.code;
-            message = std::move(read.message);
+            file = source->file;
+            dpi = source->parameter.dpi;
+            generation = source->generation;
+            hasPath = source->hasPath;
+            path = source->path;
         }
+        // Read on demand, none ahead: a page handed out is the caller's, whatever it keeps. A stop of
+        // the thread that asks (a router's fetching thread) or a file set meanwhile ends the reading.
+        const auto stop = [this, generation] {
+            return source->generation != generation || standin::StopScope::Asked();
+        };
+        pages::Read read = file->ReadPage(page, dpi, hasPath ? path.c_str() : nullptr, nullptr, stop);
+        {
+            std::lock_guard<std::mutex> lock(source->mutex);
+            // A page of the file that another replaced is no page of this fetcher's any more.
+            if (source->generation != generation) continue;
+            if (read.cutShort) {
+                // Stopped: the page is still to be read, unless pages were chosen anew meanwhile.
+                if (source->nextPage == page + 1) source->nextPage = page;
+                return nullptr;
+            }
+        }
+        if (read.image != nullptr) return read.image.release();
         // Told without the lock held: the listener may call back.
-        standin::ReportImageSourceError(this, code, message.c_str());
+        standin::ReportImageSourceError(this, read.code, read.message.c_str());
     }
     return CImageSourceAdapter::GetImage();
 }

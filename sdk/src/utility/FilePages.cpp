@@ -64,11 +64,13 @@ codec::Outcome File::Open(std::string bytes) {
     return opened;
 }
 
-Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept) {
+Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept,
+                    const std::function<bool()>& stopRequested) {
+    const std::lock_guard<std::mutex> lock(reading);
     // A page that fails is told as failed, never thrown: the fetchers go on past it rather than
     // read it again for ever.
     try {
-        return ReadPageOf(index, dpi, path, kept);
+        return ReadPageOf(index, dpi, path, kept, stopRequested);
     } catch (const std::exception& failure) {
         Read read;
         read.code = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr ? EC_NO_MEMORY : EC_UNKNOWN;
@@ -82,13 +84,19 @@ Read File::ReadPage(int index, int dpi, const char* path, const std::shared_ptr<
     }
 }
 
-Read File::ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept) {
+Read File::ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept,
+                      const std::function<bool()>& stopRequested) {
     Read read;
     codec::Budget budget;
     if (kept != nullptr) budget.bytes = kept->Available();
+    budget.stopRequested = stopRequested;
     codec::Page page = document.Read(index, dpi, budget);
     if (page.pastByteBudget) {
         read.waits = true;
+        return read;
+    }
+    if (page.cutShort) {
+        read.cutShort = true;
         return read;
     }
     read.code = page.code;

@@ -2,7 +2,9 @@
 // and reading one page of a file's bytes into a tagged image.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,12 @@ struct Read {
     std::unique_ptr<basic_structures::CImageData> image;
     // Not read now: its pixels would pass the budget of the pages read ahead and kept.
     bool waits = false;
+    // Its reading was stopped: nothing to tell, and the page is still to be read.
+    bool cutShort = false;
 };
 
-// A file opened once for all its pages: its bytes and what they hold.
+// A file opened once for all its pages: its bytes and what they hold. Its pages are read one at a
+// time, whatever the threads that ask; a reader of one waits for the page being read.
 class File {
 public:
     // Takes the bytes over; EC_OK and the page count, or what keeps them from being read.
@@ -47,13 +52,17 @@ public:
     int PageCount() const { return pageCount; }
     // Page `index`, tagged with `path` (may be null), its number and the page count. With a budget
     // (of the pages a fetcher reads ahead and keeps), only within what it has left, and the page
-    // counts in it until it is deleted or handed out of an adapter's buffer. A read that throws
-    // (memory running out) answers a failure: EC_NO_MEMORY, or EC_UNKNOWN with the exception's text.
-    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept = nullptr);
+    // counts in it until it is deleted or handed out of an adapter's buffer. Once `stopRequested`
+    // (empty: never) answers true, the reading ends, cut short. A read that throws (memory running
+    // out) answers a failure: EC_NO_MEMORY, or EC_UNKNOWN with the exception's text.
+    Read ReadPage(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept = nullptr,
+                  const std::function<bool()>& stopRequested = nullptr);
 
 private:
-    Read ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept);
+    Read ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept,
+                    const std::function<bool()>& stopRequested);
 
+    std::mutex reading;
     std::string content;
     codec::Document document;
     int pageCount = 0;

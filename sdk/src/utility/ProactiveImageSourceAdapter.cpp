@@ -98,6 +98,11 @@ public:
             std::unique_ptr<CImageData> image;
             try {
                 standin::CallGate::Call call(shared->gate, adapter);
+                // A FetchImage that takes long (a page being decoded) may end early at a stop.
+                const standin::StopScope stopping([&] {
+                    std::lock_guard<std::mutex> lock(shared->mutex);
+                    return run->stop || shared->orphaned;
+                });
                 image.reset(adapter->FetchImage());
             } catch (...) {
                 // A FetchImage that throws has nothing for now.

@@ -11,12 +11,16 @@ import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaError;
 import com.zembrix.pul.OrvantaRouter;
 import java.lang.reflect.Constructor;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.atomic.AtomicLong;
+import java.util.stream.Stream;
 
 /**
  * The measures of scripts/bench.sh, one a process: {@code getter}, {@code items},
- * {@code guard}, {@code copy BYTES}, {@code capture}, {@code threads}. Each prints its rows of the table.
+ * {@code guard}, {@code copy BYTES}, {@code capture}, {@code threads}, {@code documents}. Each prints its rows
+ * of the table.
  */
 public final class Bench {
     private static final int IPF_GRAYSCALED = 2;
@@ -45,11 +49,14 @@ public final class Bench {
             case "threads":
                 threads();
                 break;
+            case "documents":
+                documents();
+                break;
             case "guard":
                 guard();
                 break;
             default:
-                System.err.println("usage: Bench getter|items|guard|copy BYTES|capture|threads");
+                System.err.println("usage: Bench getter|items|guard|copy BYTES|capture|threads|documents");
                 System.exit(2);
         }
     }
@@ -250,6 +257,75 @@ public final class Bench {
             Harness.row("`capture(bytes)` of a 640×480 PNG holding one QR code", Harness.duration(figures[0]),
                     "libpng + the stand-in's zxing-cpp reading directly, " + Harness.duration(figures[1]), ratio, "≤ 1.05",
                     ratio <= 1.05);
+        }
+    }
+
+    // A whole document takes seconds: a few batches of it.
+    private static final int DOCUMENT_BATCHES = 3;
+
+    // The pages of a document that a capture of all of them reads with their QR code.
+    private static int pagesRead(OrvantaRouter router, String path) {
+        CapturedResult[] pages = router.captureMultiPages(path);
+        int read = 0;
+        for (CapturedResult page : pages) {
+            try (page) {
+                read += page.getErrorCode() == 0 && page.getItemsCount() == 1 ? 1 : 0;
+            }
+        }
+        return read;
+    }
+
+    private static void documents() throws Exception {
+        Path folder = Files.createTempDirectory("zembrix-bench-documents");
+        try {
+            document(folder, "60-page Letter PDF", true, 2550, 3300, 60);
+            document(folder, "150-page A4 TIFF", false, 2480, 3508, 150);
+        } finally {
+            try (Stream<Path> files = Files.list(folder)) {
+                for (Path file : (Iterable<Path>) files::iterator) {
+                    Files.delete(file);
+                }
+            }
+            Files.delete(folder);
+        }
+    }
+
+    // Each page of a long document, read with all of them in one multi-page capture of the default
+    // template, against its first page alone as a document of one page.
+    private static void document(Path folder, String name, boolean pdf, int width, int height, int pages)
+            throws Exception {
+        String extension = pdf ? ".pdf" : ".tif";
+        String whole = folder.resolve("whole" + extension).toString();
+        String first = folder.resolve("first" + extension).toString();
+        Floors.writeDocument(whole, pdf, width, height, pages);
+        Floors.writeDocument(first, pdf, width, height, 1);
+        try (OrvantaRouter router = new OrvantaRouter()) {
+            if (pagesRead(router, first) != 1) {
+                throw new IllegalStateException("the first page alone must read its one QR code");
+            }
+            // The fewest pages that a capture of the whole document read.
+            int[] read = {pages};
+            double[] figures = Harness.compare(DOCUMENT_BATCHES, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    int pagesOfThisOne = pagesRead(router, whole);
+                    read[0] = Math.min(read[0], pagesOfThisOne);
+                    sum += pagesOfThisOne;
+                }
+                return sum;
+            }, n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += pagesRead(router, first);
+                }
+                return sum;
+            });
+            double perPage = figures[0] / pages;
+            double ratio = perPage / figures[1];
+            Harness.row("`captureMultiPages` of a " + name + " of a QR code a page, per page",
+                    Harness.duration(perPage) + ", " + read[0] + " of " + pages + " pages read",
+                    "its first page alone, " + Harness.duration(figures[1]), ratio, "≤ 1.10, every page read",
+                    read[0] == pages && ratio <= 1.10);
         }
     }
 

@@ -69,4 +69,10 @@ final class Floors {
 
     /** A white grey PNG holding one QR code of {@code size} pixels in its middle. */
     static native byte[] qrPng(String text, int width, int height, int size);
+
+    /**
+     * Writes a PDF (or a TIFF) of {@code pages} white pages of the size in pixels at 300 dpi, each
+     * holding a QR code of its page number.
+     */
+    static native void writeDocument(String path, boolean pdf, int width, int height, int pages);
 }

@@ -51,6 +51,11 @@ final class Harness {
      * batch by batch, starting with a different side each round.
      */
     static double[] compare(Batch... sides) throws Exception {
+        return compare(BATCHES, sides);
+    }
+
+    /** As {@link #compare(Batch...)}, in {@code batches} batches a side. */
+    static double[] compare(int batches, Batch... sides) throws Exception {
         int[] sizes = new int[sides.length];
         for (int i = 0; i < sides.length; i++) {
             sizes[i] = calibrate(sides[i]);
@@ -61,8 +66,8 @@ final class Harness {
                 time(sides[i], sizes[i]);
             }
         }
-        double[][] perOp = new double[sides.length][BATCHES];
-        for (int b = 0; b < BATCHES; b++) {
+        double[][] perOp = new double[sides.length][batches];
+        for (int b = 0; b < batches; b++) {
             for (int k = 0; k < sides.length; k++) {
                 int i = (b + k) % sides.length;
                 perOp[i][b] = (double) time(sides[i], sizes[i]) / sizes[i];

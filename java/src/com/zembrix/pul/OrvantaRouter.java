@@ -739,7 +739,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Captures every page of an image file (of the types {@link #capture(String)} reads) with the
-     * capturing template.
+     * capturing template. Every page is read, however many the file holds: the template's timeout
+     * ({@link SimplifiedOrvantaSettings#timeout}) bounds the work on each page on its own.
      *
      * @param filePath the file
      * @return the results, one per page in page order, each to be closed; a single result

@@ -32,8 +32,9 @@ public class SimplifiedOrvantaSettings {
     /** Worker threads of continuous capturing; 4 by default. */
     public int maxParallelTasks = 4;
     /**
-     * The milliseconds a capture may spend, 10000 by default; a capture past it answers
-     * {@link com.zembrix.core.ErrorCode#EC_TIMEOUT}.
+     * The milliseconds that the work on one image or page may take, 10000 by default; an image or
+     * page past it gives a result carrying {@link com.zembrix.core.ErrorCode#EC_TIMEOUT}. Each page
+     * of a document has its own: a long document is read whole, page after page.
      */
     public int timeout = 10000;
     /** How barcodes are read. */
