@@ -39,7 +39,7 @@ constexpr char kNoInputMessage[] = "No image source adapter is set.";
 // most, the wait doubling in between. An image added to the source's buffer ends the wait at once;
 // the longest wait bounds how late an image that comes by another road is taken.
 constexpr std::chrono::milliseconds kFirstEmptySourcePause{2};
-constexpr std::chrono::milliseconds kLongestEmptySourcePause{50};
+constexpr std::chrono::milliseconds kLongestEmptySourcePause{100};
 
 // Gives back the reference a getter answered, whatever the counted type.
 template <typename T>
