@@ -745,10 +745,9 @@ class CallbackRaceTest {
                 second.setInput(two);
                 first.addResultReceiver(left);
                 second.addResultReceiver(right);
-                first.startCapturing(Sources.TEMPLATE);
-                second.startCapturing(Sources.TEMPLATE);
+                // The first's receiver may start the second before main does.
                 // A router stopped for good by the other's last restart gives no more results.
-                while (!enough.await(20, TimeUnit.MILLISECONDS)) {
+                do {
                     for (OrvantaRouter router : new OrvantaRouter[] {first, second}) {
                         try {
                             router.startCapturing(Sources.TEMPLATE);
@@ -756,7 +755,7 @@ class CallbackRaceTest {
                             // Capturing: the receivers go on.
                         }
                     }
-                }
+                } while (!enough.await(20, TimeUnit.MILLISECONDS));
                 first.stopCapturing(false, true);
                 second.stopCapturing(false, true);
             }
@@ -950,7 +949,18 @@ class CallbackRaceTest {
                 router.pauseCapturing();
                 router.resumeCapturing();
                 if (cycle % 50 == 0) {
-                    peak = Math.max(peak, alive.getAsLong());
+                    long now = alive.getAsLong();
+                    peak = Math.max(peak, now);
+                    // A loaded machine's reaper may lag this loop: let it catch up, which it can
+                    // only do if closed receivers go while capturing goes on.
+                    if (now > cycles / 2) {
+                        long until = System.nanoTime() + TimeUnit.SECONDS.toNanos(30);
+                        while (alive.getAsLong() > cycles / 4 && System.nanoTime() < until) {
+                            Thread.sleep(5);
+                        }
+                        assertTrue(alive.getAsLong() <= cycles / 4,
+                                "receivers freed while capturing: " + alive.getAsLong() + " alive");
+                    }
                 }
             }
             assertFreedWhileCapturing("receivers", 2 * cycles, Math.max(peak, alive.getAsLong()), alive);
