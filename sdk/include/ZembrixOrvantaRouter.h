@@ -264,9 +264,10 @@ public:
     // before still stopping returns EC_OK at once and is kept until that run has stopped; its last
     // thread then starts the new run (a later stop drops a start so kept; one that finds no input
     // then fails, and the receivers get a result carrying what the start would have answered:
-    // EC_NULL_POINTER and its message). Outside callbacks a start waits for a run that is stopping. Capture states reach the capture-state listeners from the thread that
-    // changes them (CSS_STOPPED from the last of the router's threads to end), image source
-    // states from the fetching thread.
+    // EC_NULL_POINTER and its message). Outside callbacks a start waits for a run that is
+    // stopping. Capture states reach the capture-state listeners from the thread that changes them
+    // (CSS_STOPPED from the last of the router's threads to end), image source states from the
+    // fetching thread.
     int SetInput(basic_structures::CImageSourceAdapter* adapter);
     basic_structures::CImageSourceAdapter* GetInput();
     int AddResultReceiver(CCapturedResultReceiver* receiver);
