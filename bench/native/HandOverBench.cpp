@@ -94,6 +94,9 @@ bool StartJvm(const char* classPath) {
          reinterpret_cast<void*>(&Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetNativeInstance)},
         {const_cast<char*>("nativeRelease"), const_cast<char*>("(J)V"),
          reinterpret_cast<void*>(&Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeRelease)},
+        // The hand-over counts the image's bytes against the native memory the Java layer allows.
+        {const_cast<char*>("nativeGetBytesLength"), const_cast<char*>("(J)J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetBytesLength)},
     };
     jclass images = g_env->FindClass("com/zembrix/core/basic_structures/ImageDataForNative");
     if (images == nullptr || g_env->RegisterNatives(images, natives, std::size(natives)) != JNI_OK) {
