@@ -61,6 +61,27 @@ public abstract class ProactiveImageSourceAdapter extends ImageSourceAdapter {
         }
     }
 
+    /**
+     * Stops fetching, as {@link #stopFetching()} does, lets the routers that use the adapter go and
+     * destroys the native peer once no call uses it. Idempotent; may be called from
+     * {@link #fetchImage()}.
+     */
+    @Override
+    public void close() {
+        // Fetching stops now, even when a call on another thread keeps the peer until it returns:
+        // fetchImage is not called again once close has returned.
+        NativeExit.awaitBeginning();
+        long h = acquire();
+        try {
+            if (h != 0) {
+                nativeStopFetching(h);
+            }
+        } finally {
+            release();
+        }
+        super.close();
+    }
+
     /** Starts the SDK's fetching thread. */
     @Override
     public void startFetching() {

@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.fetchers.Fixtures.Recorder;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.RouterControl;
@@ -80,7 +81,9 @@ class ProactiveAdapterTest {
             assertEquals(List.of("one", "three", "two"), texts);
             assertTrue(source.calls.get() >= 5);
             assertFalse(source.threads.contains(Thread.currentThread()));
-            assertFalse(source.hasNextImageToFetch(), "fetching stopped with the capture");
+            // The router stops its input from its own thread, inside a call into the adapter, so
+            // it does not wait for a fetchImage in flight, which soon returns.
+            Waits.eventually(() -> !source.hasNextImageToFetch());
         }
     }
 
@@ -167,6 +170,42 @@ class ProactiveAdapterTest {
         assertTrue(closed.await(20, TimeUnit.SECONDS));
         Thread.sleep(20);
         assertEquals(1, source.calls.get());
+    }
+
+    // Producers waiting for room in the full buffer are calls in flight, which keep the peer until
+    // they return: the close from fetchImage still stops fetching before it returns, so that the
+    // image it answers is the last asked for.
+    @Test
+    void fetchImageClosingItsAdapterWhileProducersWaitIsNotAskedAgain() throws Exception {
+        ImageData last = Fixtures.image("after the close");
+        for (int round = 0; round < 5; round++) {
+            Source source = new Source();
+            source.setBufferOverflowProtectionMode(ImageSourceAdapter.BOPM_BLOCK);
+            source.setMaxImageCount(1);
+            source.addImageToBuffer(Fixtures.image("first"));
+            List<Thread> producers = new ArrayList<>();
+            for (int index = 0; index < 4; index++) {
+                producers.add(new Thread(() -> source.addImageToBuffer(last)));
+            }
+            producers.forEach(Thread::start);
+            Thread.sleep(50);
+            CountDownLatch closed = new CountDownLatch(1);
+            source.next = () -> {
+                if (closed.getCount() == 0) {
+                    return null;
+                }
+                source.close();
+                closed.countDown();
+                return last;
+            };
+            source.startFetching();
+            assertTrue(closed.await(20, TimeUnit.SECONDS));
+            for (Thread producer : producers) {
+                producer.join();
+            }
+            Thread.sleep(20);
+            assertEquals(1, source.calls.get(), "fetches in round " + round);
+        }
     }
 
     @Test
