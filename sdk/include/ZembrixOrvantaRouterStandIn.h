@@ -11,9 +11,9 @@ namespace standin {
 // What the stand-in router reads, and the budgets that keep each operation (a capture, a
 // multi-page capture, a fetcher's pages read ahead, continuous capturing, the units its receivers
 // observe) within about a gigabyte, whatever an input of a megabyte claims; a router reading a
-// directory fetcher takes the page that the fetcher reads ahead besides (kMaxFetchedBytes). A file is read only when it is a
-// regular file no larger than its limit; anything else (a device, a pipe, a directory) is refused
-// before a byte is read.
+// directory fetcher takes the page that the fetcher reads ahead besides (kMaxFetchedBytes). A file
+// is read only when it is a regular file no larger than its limit; anything else (a device, a
+// pipe, a directory) is refused before a byte is read.
 // Image files: 1 GiB, more than an uncompressed image of the most pixels below takes.
 constexpr unsigned long long kMaxCaptureFileBytes = 1ull << 30;
 // Settings text: 16 MiB of JSON, the one bound of what a router reads (InitSettings, the file of
