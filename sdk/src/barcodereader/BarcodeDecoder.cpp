@@ -515,6 +515,8 @@ struct Rows {
 // zxing reads every row of an image of fewer rows than this, from the middle row outwards: the
 // middle, the row before it, the row after it, two before, two after, and so on.
 constexpr int kEveryRowBelow = 512;
+// Above that it reads one row in this many rows of the image.
+constexpr int kPageRowsPerSpacing = 256;
 
 // A row that gave a symbol, and where the symbol lies along it.
 struct RowHit {
@@ -529,9 +531,11 @@ struct RowHit {
 // of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
 // one read on more than one row has each of its rows read on its own, every symbol of it, and the
 // reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
-// every symbol of it at once. The rows that gave another symbol are `found`.
-void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+// every symbol of it at once. The rows that gave another symbol are `found`. Returns whether any
+// scan gave a symbol.
+bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
                std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    bool gave = false;
     std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
     while (!bands.empty()) {
         const auto [from, to] = bands.back();
@@ -545,6 +549,7 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         }
         const ZXing::Result result = ReadOne(rows.View(from, to), hints);
         if (!result.isValid()) continue;
+        gave = true;
         const ZXing::Position& position = result.position();
         const int row = position[0].y;
         const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
@@ -578,20 +583,24 @@ void ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         bands.emplace_back(from + highStart, to);
         bands.emplace_back(from, from + lowEnd);
     }
+    return gave;
 }
 
 // Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
 // read again with the symbol cut out, for the symbols beside it, until they give none. What is cut
 // leaves paper the colour of its lightest pixel, at least as wide as a quiet zone, so that nothing
-// reads across it, and no wider than needs reading.
-void ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+// reads across it, and no wider than needs reading. Returns whether the first reading of the lines
+// gave a symbol.
+bool ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
               std::vector<ZXing::Result>& stacked) {
+    bool gave = false;
     Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}, {}};
     for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
     cv::Mat cut;
     for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
         std::vector<RowHit> found;
-        ReadBands(rows, hints, hits, stacked, found);
+        const bool read = ReadBands(rows, hints, hits, stacked, found);
+        if (round == 0) gave = read;
         const auto gapOf = [](const RowHit& hit) {
             const int width = hit.high + 1 - hit.low;
             return std::max(std::min(width, kShortestStretch), width / 4);
@@ -615,6 +624,7 @@ void ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHint
         cut = next;
         rows = std::move(nextRows);
     }
+    return gave;
 }
 
 // The hits of one symbol, over all lines read; `top` and `bottom` are its first and last lines.
@@ -809,12 +819,25 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
-    ReadPass(lines, step / 2, step, hints, hits, stacked);
     const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
-    if (lines.rows >= kEveryRowBelow && !dataBars.empty()) {
+    bool wholeScan = lines.rows >= kEveryRowBelow && !dataBars.empty();
+    if (step == 1 && lines.rows >= kEveryRowBelow) {
+        // zxing reads a page of these lines on every `spacing`th one out from the middle one. The
+        // lines are read in that many interleaved sets, each fewer than it reads every row of, the
+        // first of them those very lines: where its first scan gives nothing, it has joined every
+        // pair of a GS1 DataBar that the scan of the page below would join, and the scan is spared.
+        const int spacing = lines.rows / kPageRowsPerSpacing;
+        for (int set = 0; set < spacing; ++set) {
+            const bool gave = ReadPass(lines, (lines.rows / 2 + set) % spacing, spacing, hints, hits, stacked);
+            if (set == 0 && !gave) wholeScan = false;
+        }
+    } else {
+        ReadPass(lines, step / 2, step, hints, hits, stacked);
+    }
+    if (wholeScan) {
         // The bands of the pass keep apart the pairs of a GS1 DataBar that no line crosses whole
-        // (turned, or stacked) where it spans two of them: all the lines at once as well, as zxing
-        // reads a page, every few lines.
+        // (turned, or stacked) where it spans two of them, and so does a symbol that stops a scan:
+        // all the lines at once as well, as zxing reads a page, every few lines.
         ZXing::DecodeHints dataBarHints = hints;
         const ZXing::Result result = ReadOne(View(lines), dataBarHints.setFormats(dataBars));
         if (result.isValid() && result.lineCount() > 1) stacked.push_back(result);
