@@ -31,28 +31,6 @@ using zembrix::pul::COrvantaRouter;
 
 // --- files ---
 
-// A BMP of 24-bit pixels whose header claims the sizes given, followed by `dataBytes` bytes.
-Bytes Bmp(std::int32_t width, std::int32_t height, std::size_t dataBytes) {
-    Bytes bytes(54 + dataBytes, 0x80);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
-    Put(bytes, 6, 0, 4);
-    Put(bytes, 10, 54, 4);
-    Put(bytes, 14, 40, 4);
-    Put(bytes, 18, static_cast<std::uint32_t>(width), 4);
-    Put(bytes, 22, static_cast<std::uint32_t>(height), 4);
-    Put(bytes, 26, 1, 2);
-    Put(bytes, 28, 24, 2);
-    Put(bytes, 30, 0, 4);
-    Put(bytes, 34, 0, 4);
-    Put(bytes, 38, 2835, 4);
-    Put(bytes, 42, 2835, 4);
-    Put(bytes, 46, 0, 4);
-    Put(bytes, 50, 0, 4);
-    return bytes;
-}
-
 // The start of a gray PNG of the sizes given: its header and its first `rows` rows, flushed.
 Bytes PngStart(std::uint32_t width, std::uint32_t height, int rows) {
     Bytes bytes;

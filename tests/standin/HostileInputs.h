@@ -69,6 +69,29 @@ inline void Put(Bytes& bytes, std::size_t at, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// A BMP of 24-bit pixels whose header claims the sizes given, followed by `dataBytes` bytes of
+// `fill`.
+inline Bytes Bmp(std::int32_t width, std::int32_t height, std::size_t dataBytes, unsigned char fill = 0x80) {
+    Bytes bytes(54 + dataBytes, fill);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+    Put(bytes, 6, 0, 4);
+    Put(bytes, 10, 54, 4);
+    Put(bytes, 14, 40, 4);
+    Put(bytes, 18, static_cast<std::uint32_t>(width), 4);
+    Put(bytes, 22, static_cast<std::uint32_t>(height), 4);
+    Put(bytes, 26, 1, 2);
+    Put(bytes, 28, 24, 2);
+    Put(bytes, 30, 0, 4);
+    Put(bytes, 34, 0, 4);
+    Put(bytes, 38, 2835, 4);
+    Put(bytes, 42, 2835, 4);
+    Put(bytes, 46, 0, 4);
+    Put(bytes, 50, 0, 4);
+    return bytes;
+}
+
 inline Bytes ReadAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -55,23 +55,6 @@ Bytes GrayJpeg(int side, bool progressive) {
         });
 }
 
-// A BMP of 2 by 2 white pixels of 24 bits.
-Bytes SmallBmp() {
-    Bytes bytes(54 + 16, 0xFF);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
-    Put(bytes, 6, 0, 4);
-    Put(bytes, 10, 54, 4);
-    Put(bytes, 14, 40, 4);
-    Put(bytes, 18, 2, 4);
-    Put(bytes, 22, 2, 4);
-    Put(bytes, 26, 1, 2);
-    Put(bytes, 28, 24, 2);
-    for (std::size_t at = 30; at < 54; ++at) bytes[at] = 0;
-    return bytes;
-}
-
 // A PDF page of a hundred small squares, each a drawing operation of its own.
 Bytes PdfOfSquares() {
     std::string content;
@@ -97,7 +80,7 @@ std::vector<Input> Inputs(const TempDir& dir) {
         {"progressive JPEG", GrayJpeg(256, true), true},
         // 4096 rows in strips of 64: four bands.
         {"TIFF read in bands", FaxPages(dir, 1, 4096, 64), true},
-        {"BMP", SmallBmp(), false},
+        {"BMP", Bmp(2, 2, 16, 0xFF), false},
         {"PDF", PdfOfSquares(), true},
     };
 }
