@@ -88,7 +88,21 @@ public:
         shared.changed.wait_for(lock, pause, [&] { return run.stop || shared.orphaned; });
     }
 
-    static void Loop(CProactiveImageSourceAdapter* adapter, std::shared_ptr<Shared> shared, std::shared_ptr<Run> run) {
+    // Wakes a run waiting for this one to end, once the thread has let go of the lock.
+    struct EndNotice {
+        Shared& shared;
+        ~EndNotice() { shared.changed.notify_all(); }
+    };
+
+    static void Loop(CProactiveImageSourceAdapter* adapter, std::shared_ptr<Shared> shared, std::shared_ptr<Run> run,
+                     std::shared_ptr<Run> previous) {
+        const EndNotice notice{*shared};
+        if (previous != nullptr) {
+            // One thread fetches at a time: the run before ends first.
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->changed.wait(lock, [&] { return previous->ended || run->stop || shared->orphaned; });
+            if (Ending(*shared, *run)) return;
+        }
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(shared->mutex);
@@ -155,23 +169,27 @@ bool CProactiveImageSourceAdapter::HasNextImageToFetch() const { return IsFetchi
 
 // A run stopped from inside a callback (its own FetchImage included) whose thread has not left its
 // loop yet goes on with that thread; one whose thread has left it is joined, which waits for
-// nothing more, and a new thread starts. So one thread fetches at a time, and no start waits.
+// nothing more, and a new thread starts. A run whose thread a stop is joining is not taken back,
+// or that stop would wait for ever: the new run's thread waits for it to end first. So one thread
+// fetches at a time, and no start waits.
 void CProactiveImageSourceAdapter::StartFetching() {
     CImageSourceAdapter::StartFetching();
     std::thread ended;
     {
         std::lock_guard<std::mutex> lock(fetching->threadMutex);
+        std::shared_ptr<Fetching::Run> previous;
         if (fetching->run != nullptr) {
             std::lock_guard<std::mutex> shared(fetching->shared->mutex);
             if (!fetching->run->stop) return;
-            if (!fetching->run->ended) {
+            if (!fetching->run->ended && fetching->thread.joinable()) {
                 fetching->run->stop = false;
                 return;
             }
+            if (!fetching->run->ended) previous = fetching->run;
         }
         ended = std::move(fetching->thread);
         auto run = std::make_shared<Fetching::Run>();
-        fetching->thread = std::thread(&Fetching::Loop, this, fetching->shared, run);
+        fetching->thread = std::thread(&Fetching::Loop, this, fetching->shared, run, std::move(previous));
         fetching->run = std::move(run);
     }
     Fetching::Join(ended);

@@ -208,6 +208,29 @@ class ProactiveAdapterTest {
         }
     }
 
+    // A start (a router's, say) while a stop waits for the fetching thread starts a run of its own
+    // once that thread has ended, rather than taking the stopped run back: the stop returns.
+    @Test
+    void aStartWhileAStopWaitsForTheThreadLetsTheStopReturn() throws Exception {
+        try (Source source = new Source()) {
+            CountDownLatch fetching = new CountDownLatch(1);
+            source.next = () -> {
+                fetching.countDown();
+                sleep(200);
+                return null;
+            };
+            source.startFetching();
+            assertTrue(fetching.await(20, TimeUnit.SECONDS));
+            Thread stopper = new Thread(source::stopFetching);
+            stopper.start();
+            Thread.sleep(50);
+            source.startFetching();
+            stopper.join(10_000);
+            assertFalse(stopper.isAlive(), "the stop returned");
+            Waits.eventually(() -> source.calls.get() >= 2);
+        }
+    }
+
     @Test
     void aForgottenFetchingAdapterIsStoppedAndFreed() throws Exception {
         AtomicInteger calls = new AtomicInteger();
