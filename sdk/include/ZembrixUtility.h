@@ -187,9 +187,10 @@ public:
 // StopFetching ends the thread and joins it, except when called from inside a callback of the SDK
 // (FetchImage itself, or a router's call into a receiver): the thread then ends once its FetchImage
 // returns, and is joined by the next stop from outside callbacks, the next start once it has ended,
-// or the destructor. A start while it has not ended yet lets it go on: no start waits, and one thread
-// fetches at a time. The adapter may be deleted from inside FetchImage. A subclass must stop fetching
-// in its own destructor, since the thread calls its FetchImage.
+// or the destructor. A start while it has not ended yet lets it go on, unless a stop is joining it:
+// then the start's new thread waits for it to end before it fetches. No start waits, and one thread
+// fetches at a time. The adapter may be deleted from inside FetchImage. A subclass must stop
+// fetching in its own destructor, since the thread calls its FetchImage.
 class ZEMBRIX_API CProactiveImageSourceAdapter : public basic_structures::CImageSourceAdapter {
 public:
     CProactiveImageSourceAdapter();
