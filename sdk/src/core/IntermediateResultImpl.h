@@ -129,11 +129,10 @@ private:
     // An image handed out stays until the unit goes: the bridge shares it with Java on a reference
     // to the unit. One that no getter answered goes when replaced.
     void Put(std::shared_ptr<const basic_structures::CImageData> next) {
-        std::shared_ptr<const basic_structures::CImageData> dropped;
         std::lock_guard<std::mutex> lock(mutex);
         if (answered && image != next) retired.push_back(image);
-        dropped = std::move(image);
-        image = std::move(next);
+        // The image replaced goes with `next`, once the lock is left, unless it was answered.
+        image.swap(next);
         answered = false;
     }
 
