@@ -15,7 +15,7 @@ public class Contour extends NativeObject {
 
     /** An empty contour. */
     public Contour() {
-        this(Contour::create, true);
+        this(Contour::create);
     }
 
     /**
@@ -25,7 +25,7 @@ public class Contour extends NativeObject {
      * @throws NullPointerException when {@code other} is null or closed
      */
     public Contour(Contour other) {
-        this(() -> copyOf(other), true);
+        this(() -> copyOf(other));
     }
 
     /**
@@ -33,10 +33,10 @@ public class Contour extends NativeObject {
      * {@code nativeValue}, which the caller keeps and need keep valid only during this call.
      */
     Contour(long nativeValue) {
-        this(() -> nativeCreateInstance(nativeValue, 1), true);
+        this(() -> nativeCreateInstance(nativeValue, 1));
     }
 
-    private Contour(LongSupplier maker, boolean marker) {
+    private Contour(LongSupplier maker) {
         nativeValue = own(maker, Contour::nativeDestroyInstance, null);
     }
 

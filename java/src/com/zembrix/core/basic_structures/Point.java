@@ -15,7 +15,7 @@ public class Point extends NativeObject {
 
     /** The point (0, 0). */
     public Point() {
-        this(() -> create(0, 0, 0, 0), true);
+        this(() -> create(0, 0, 0, 0));
     }
 
     /**
@@ -25,7 +25,7 @@ public class Point extends NativeObject {
      * @param y the y coordinate, in pixels from the top
      */
     public Point(int x, int y) {
-        this(() -> create(0, x, y, 3), true);
+        this(() -> create(0, x, y, 3));
     }
 
     /**
@@ -35,7 +35,7 @@ public class Point extends NativeObject {
      * @throws NullPointerException when {@code other} is null or closed
      */
     public Point(Point other) {
-        this(() -> copyOf(other), true);
+        this(() -> copyOf(other));
     }
 
     /**
@@ -46,7 +46,7 @@ public class Point extends NativeObject {
         this.nativeValue = own(Point::copyNative, nativeValue, Point::nativeDestroyInstance, null);
     }
 
-    private Point(LongSupplier maker, boolean marker) {
+    private Point(LongSupplier maker) {
         nativeValue = own(maker, Point::nativeDestroyInstance, null);
     }
 
