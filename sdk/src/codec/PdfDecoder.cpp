@@ -234,15 +234,6 @@ std::uint64_t JpxBytes(const unsigned char* head, std::size_t length) {
     return bytes;
 }
 
-// The objects of a page that hold what it draws, and the most bytes that one of its JPEG 2000
-// images takes to decode. Images are decoded one at a time, each kept only while MuPDF's store
-// has room, so the largest is what rendering holds at once.
-struct PageImages {
-    std::vector<pdf_obj*> pending;
-    std::unordered_set<int> seen;
-    std::uint64_t largestJpx = 0;
-};
-
 // The objects walked at most: more are left unread.
 constexpr std::size_t kMaxWalkedObjects = 1u << 16;
 
@@ -272,38 +263,43 @@ pdf_obj* PageObject(fz_context* ctx, pdf_document* document, int index) {
     return page;
 }
 
-// Walks what the page's resources and annotations reach (forms, patterns, soft masks, fonts,
+// The most bytes that one of the page's JPEG 2000 images takes to decode. Images are decoded one at
+// a time, each kept only while MuPDF's store has room, so the largest is what rendering holds at
+// once. Walks what the page's resources and annotations reach (forms, patterns, soft masks, fonts,
 // appearances), never up to the page tree or the page.
-void FindJpxImages(fz_context* ctx, pdf_document* document, int index, PageImages& images) {
+std::uint64_t LargestJpxBytes(fz_context* ctx, pdf_document* document, int index) {
     pdf_obj* page = PageObject(ctx, document, index);
-    if (page == nullptr) return;
-    images.pending.push_back(pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
-    images.pending.push_back(pdf_dict_get(ctx, page, PDF_NAME(Annots)));
+    if (page == nullptr) return 0;
+    std::vector<pdf_obj*> pending = {pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)),
+                                     pdf_dict_get(ctx, page, PDF_NAME(Annots))};
+    std::unordered_set<int> seen;
     std::vector<unsigned char> head;
+    std::uint64_t largest = 0;
     std::size_t walked = 0;
-    while (!images.pending.empty() && walked < kMaxWalkedObjects) {
-        pdf_obj* object = images.pending.back();
-        images.pending.pop_back();
+    while (!pending.empty() && walked < kMaxWalkedObjects) {
+        pdf_obj* object = pending.back();
+        pending.pop_back();
         if (object == nullptr) continue;
-        if (pdf_is_indirect(ctx, object) && !images.seen.insert(pdf_to_num(ctx, object)).second) continue;
+        if (pdf_is_indirect(ctx, object) && !seen.insert(pdf_to_num(ctx, object)).second) continue;
         ++walked;
         if (pdf_is_stream(ctx, object) && pdf_is_jpx_image(ctx, object)) {
             head.resize(kJpxHeadBytes);
             const std::size_t read = ReadHead(ctx, object, head.data());
-            images.largestJpx = std::max(images.largestJpx, JpxBytes(head.data(), read));
+            largest = std::max(largest, JpxBytes(head.data(), read));
         }
         if (pdf_is_array(ctx, object)) {
             for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) {
-                images.pending.push_back(pdf_array_get(ctx, object, i));
+                pending.push_back(pdf_array_get(ctx, object, i));
             }
         } else if (pdf_is_dict(ctx, object)) {
             for (int i = 0, n = pdf_dict_len(ctx, object); i < n; ++i) {
                 pdf_obj* key = pdf_dict_get_key(ctx, object, i);
                 if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(P))) continue;
-                images.pending.push_back(pdf_dict_get_val(ctx, object, i));
+                pending.push_back(pdf_dict_get_val(ctx, object, i));
             }
         }
     }
+    return largest;
 }
 
 // --- work ---
@@ -915,9 +911,8 @@ public:
         ledger.limit = before + static_cast<std::size_t>(room);
         // The page's own pixels are the caller's, and openjpeg's bytes its own: both are held in the
         // ledger while the page is drawn.
-        PageImages images;
-        FindJpxImages(ctx, document, index, images);
-        const std::size_t outside = pixels.Length() + static_cast<std::size_t>(images.largestJpx);
+        const std::size_t outside =
+            pixels.Length() + static_cast<std::size_t>(LargestJpxBytes(ctx, document, index));
         Work work;
         work.budget = &budget;
         work.cookie = &cookie;
