@@ -414,9 +414,9 @@ double StrokeArea(fz_context* ctx, Meter& meter, const fz_path* path, const fz_s
     return along >= 0 && along < area ? along : area;
 }
 
-// An image and its mask: the pixels they claim, and what libjpeg holds outside the ledger to decode
-// them.
-void ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, double weight, std::size_t& outside) {
+// An image and its mask: the pixels they claim; answers what libjpeg holds outside the ledger to
+// decode them.
+std::size_t ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, double weight) {
     Work& work = *meter.work;
     Charge(ctx, work, weight * Visible(ctx, meter, fz_transform_rect(fz_unit_rect, ctm)));
     std::uint64_t jpeg = 0;
@@ -432,7 +432,21 @@ void ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, 
     }
     if (work.imagePixels > kMaxPdfPageImagePixels) End(ctx, work, Ending::ImagePixels);
     if (jpeg > work.ledger->Room()) End(ctx, work, Ending::Memory);
-    outside = static_cast<std::size_t>(jpeg);
+    return static_cast<std::size_t>(jpeg);
+}
+
+// Charges the image, then draws it through `draw` with libjpeg's bytes held in the ledger while
+// MuPDF decodes it, so that they count against the page's memory as MuPDF's own do. `draw` holds
+// plain C data only, as in Draw.
+template <typename DrawImage>
+void PassImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, double weight, DrawImage draw) {
+    Meter& meter = MeterOf(device);
+    const std::size_t outside = ChargeImage(ctx, meter, image, ctm, weight);
+    Ledger& ledger = *meter.work->ledger;
+    ledger.used += outside;
+    fz_try(ctx) draw(meter.target);
+    fz_always(ctx) ledger.used -= outside;
+    fz_catch(ctx) fz_rethrow(ctx);
 }
 
 void FillPath(fz_context* ctx, fz_device* device, const fz_path* path, int evenOdd, fz_matrix ctm,
@@ -563,41 +577,22 @@ void FillShade(fz_context* ctx, fz_device* device, fz_shade* shade, fz_matrix ct
     fz_fill_shade(ctx, meter.target, shade, ctm, alpha, params);
 }
 
-// libjpeg's bytes are held in the ledger while MuPDF decodes the image, so that they count
-// against the page's memory as MuPDF's own do.
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, 1, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_fill_image(ctx, meter.target, image, ctm, alpha, params);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, 1,
+              [&](fz_device* target) { fz_fill_image(ctx, target, image, ctm, alpha, params); });
 }
 
 void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, fz_colorspace* colorspace,
                    const float* colour, float alpha, fz_color_params params) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, 1, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_fill_image_mask(ctx, meter.target, image, ctm, colorspace, colour, alpha, params);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, 1, [&](fz_device* target) {
+        fz_fill_image_mask(ctx, target, image, ctm, colorspace, colour, alpha, params);
+    });
 }
 
 void ClipImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, fz_rect scissor) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, kMaskWeight, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_clip_image_mask(ctx, meter.target, image, ctm, scissor);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, kMaskWeight,
+              [&](fz_device* target) { fz_clip_image_mask(ctx, target, image, ctm, scissor); });
 }
 
 void PopClip(fz_context* ctx, fz_device* device) { fz_pop_clip(ctx, MeterOf(device).target); }
