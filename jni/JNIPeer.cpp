@@ -42,10 +42,6 @@ thread_local const PeerCall* innermostCall = nullptr;
 
 // --- the reaper ---
 
-// How long exit-time destruction waits for the reaper to finish what it runs when no exit began: a
-// deletion that waits for a thread stuck in a Java call of an exiting VM would never finish.
-constexpr std::chrono::seconds kReaperExitWait{5};
-
 struct Reaper {
     std::mutex mutex;
     std::condition_variable changed;
@@ -108,10 +104,12 @@ struct Reaper {
 // Never destroyed: at exit the thread may still wait on it.
 NeverDestroyed<Reaper> g_reaper;
 
+// Exit-time destruction waits for the reaper within the exit's bound, or one of its own when no exit
+// began: a deletion that waits for a thread stuck in a Java call of an exiting VM would never finish.
 void WaitForReaperAtExit() {
     const auto began = ExitDeadline();
     AwaitDeferredDeletions(began.time_since_epoch().count() != 0 ? began
-                                                                 : std::chrono::steady_clock::now() + kReaperExitWait);
+                                                                 : std::chrono::steady_clock::now() + kExitWait);
 }
 
 void Reaper::Start() {

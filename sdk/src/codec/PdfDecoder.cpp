@@ -234,15 +234,6 @@ std::uint64_t JpxBytes(const unsigned char* head, std::size_t length) {
     return bytes;
 }
 
-// The objects of a page that hold what it draws, and the most bytes that one of its JPEG 2000
-// images takes to decode. Images are decoded one at a time, each kept only while MuPDF's store
-// has room, so the largest is what rendering holds at once.
-struct PageImages {
-    std::vector<pdf_obj*> pending;
-    std::unordered_set<int> seen;
-    std::uint64_t largestJpx = 0;
-};
-
 // The objects walked at most: more are left unread.
 constexpr std::size_t kMaxWalkedObjects = 1u << 16;
 
@@ -272,38 +263,43 @@ pdf_obj* PageObject(fz_context* ctx, pdf_document* document, int index) {
     return page;
 }
 
-// Walks what the page's resources and annotations reach (forms, patterns, soft masks, fonts,
+// The most bytes that one of the page's JPEG 2000 images takes to decode. Images are decoded one at
+// a time, each kept only while MuPDF's store has room, so the largest is what rendering holds at
+// once. Walks what the page's resources and annotations reach (forms, patterns, soft masks, fonts,
 // appearances), never up to the page tree or the page.
-void FindJpxImages(fz_context* ctx, pdf_document* document, int index, PageImages& images) {
+std::uint64_t LargestJpxBytes(fz_context* ctx, pdf_document* document, int index) {
     pdf_obj* page = PageObject(ctx, document, index);
-    if (page == nullptr) return;
-    images.pending.push_back(pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
-    images.pending.push_back(pdf_dict_get(ctx, page, PDF_NAME(Annots)));
+    if (page == nullptr) return 0;
+    std::vector<pdf_obj*> pending = {pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)),
+                                     pdf_dict_get(ctx, page, PDF_NAME(Annots))};
+    std::unordered_set<int> seen;
     std::vector<unsigned char> head;
+    std::uint64_t largest = 0;
     std::size_t walked = 0;
-    while (!images.pending.empty() && walked < kMaxWalkedObjects) {
-        pdf_obj* object = images.pending.back();
-        images.pending.pop_back();
+    while (!pending.empty() && walked < kMaxWalkedObjects) {
+        pdf_obj* object = pending.back();
+        pending.pop_back();
         if (object == nullptr) continue;
-        if (pdf_is_indirect(ctx, object) && !images.seen.insert(pdf_to_num(ctx, object)).second) continue;
+        if (pdf_is_indirect(ctx, object) && !seen.insert(pdf_to_num(ctx, object)).second) continue;
         ++walked;
         if (pdf_is_stream(ctx, object) && pdf_is_jpx_image(ctx, object)) {
             head.resize(kJpxHeadBytes);
             const std::size_t read = ReadHead(ctx, object, head.data());
-            images.largestJpx = std::max(images.largestJpx, JpxBytes(head.data(), read));
+            largest = std::max(largest, JpxBytes(head.data(), read));
         }
         if (pdf_is_array(ctx, object)) {
             for (int i = 0, n = pdf_array_len(ctx, object); i < n; ++i) {
-                images.pending.push_back(pdf_array_get(ctx, object, i));
+                pending.push_back(pdf_array_get(ctx, object, i));
             }
         } else if (pdf_is_dict(ctx, object)) {
             for (int i = 0, n = pdf_dict_len(ctx, object); i < n; ++i) {
                 pdf_obj* key = pdf_dict_get_key(ctx, object, i);
                 if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(P))) continue;
-                images.pending.push_back(pdf_dict_get_val(ctx, object, i));
+                pending.push_back(pdf_dict_get_val(ctx, object, i));
             }
         }
     }
+    return largest;
 }
 
 // --- work ---
@@ -418,9 +414,9 @@ double StrokeArea(fz_context* ctx, Meter& meter, const fz_path* path, const fz_s
     return along >= 0 && along < area ? along : area;
 }
 
-// An image and its mask: the pixels they claim, and what libjpeg holds outside the ledger to decode
-// them.
-void ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, double weight, std::size_t& outside) {
+// An image and its mask: the pixels they claim; answers what libjpeg holds outside the ledger to
+// decode them.
+std::size_t ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, double weight) {
     Work& work = *meter.work;
     Charge(ctx, work, weight * Visible(ctx, meter, fz_transform_rect(fz_unit_rect, ctm)));
     std::uint64_t jpeg = 0;
@@ -436,7 +432,21 @@ void ChargeImage(fz_context* ctx, Meter& meter, fz_image* image, fz_matrix ctm, 
     }
     if (work.imagePixels > kMaxPdfPageImagePixels) End(ctx, work, Ending::ImagePixels);
     if (jpeg > work.ledger->Room()) End(ctx, work, Ending::Memory);
-    outside = static_cast<std::size_t>(jpeg);
+    return static_cast<std::size_t>(jpeg);
+}
+
+// Charges the image, then draws it through `draw` with libjpeg's bytes held in the ledger while
+// MuPDF decodes it, so that they count against the page's memory as MuPDF's own do. `draw` holds
+// plain C data only, as in Draw.
+template <typename DrawImage>
+void PassImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, double weight, DrawImage draw) {
+    Meter& meter = MeterOf(device);
+    const std::size_t outside = ChargeImage(ctx, meter, image, ctm, weight);
+    Ledger& ledger = *meter.work->ledger;
+    ledger.used += outside;
+    fz_try(ctx) draw(meter.target);
+    fz_always(ctx) ledger.used -= outside;
+    fz_catch(ctx) fz_rethrow(ctx);
 }
 
 void FillPath(fz_context* ctx, fz_device* device, const fz_path* path, int evenOdd, fz_matrix ctm,
@@ -567,41 +577,22 @@ void FillShade(fz_context* ctx, fz_device* device, fz_shade* shade, fz_matrix ct
     fz_fill_shade(ctx, meter.target, shade, ctm, alpha, params);
 }
 
-// libjpeg's bytes are held in the ledger while MuPDF decodes the image, so that they count
-// against the page's memory as MuPDF's own do.
 void FillImage(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, 1, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_fill_image(ctx, meter.target, image, ctm, alpha, params);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, 1,
+              [&](fz_device* target) { fz_fill_image(ctx, target, image, ctm, alpha, params); });
 }
 
 void FillImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, fz_colorspace* colorspace,
                    const float* colour, float alpha, fz_color_params params) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, 1, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_fill_image_mask(ctx, meter.target, image, ctm, colorspace, colour, alpha, params);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, 1, [&](fz_device* target) {
+        fz_fill_image_mask(ctx, target, image, ctm, colorspace, colour, alpha, params);
+    });
 }
 
 void ClipImageMask(fz_context* ctx, fz_device* device, fz_image* image, fz_matrix ctm, fz_rect scissor) {
-    Meter& meter = MeterOf(device);
-    std::size_t outside = 0;
-    ChargeImage(ctx, meter, image, ctm, kMaskWeight, outside);
-    Ledger& ledger = *meter.work->ledger;
-    ledger.used += outside;
-    fz_try(ctx) fz_clip_image_mask(ctx, meter.target, image, ctm, scissor);
-    fz_always(ctx) ledger.used -= outside;
-    fz_catch(ctx) fz_rethrow(ctx);
+    PassImage(ctx, device, image, ctm, kMaskWeight,
+              [&](fz_device* target) { fz_clip_image_mask(ctx, target, image, ctm, scissor); });
 }
 
 void PopClip(fz_context* ctx, fz_device* device) { fz_pop_clip(ctx, MeterOf(device).target); }
@@ -915,9 +906,8 @@ public:
         ledger.limit = before + static_cast<std::size_t>(room);
         // The page's own pixels are the caller's, and openjpeg's bytes its own: both are held in the
         // ledger while the page is drawn.
-        PageImages images;
-        FindJpxImages(ctx, document, index, images);
-        const std::size_t outside = pixels.Length() + static_cast<std::size_t>(images.largestJpx);
+        const std::size_t outside =
+            pixels.Length() + static_cast<std::size_t>(LargestJpxBytes(ctx, document, index));
         Work work;
         work.budget = &budget;
         work.cookie = &cookie;
