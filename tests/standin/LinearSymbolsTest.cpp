@@ -1,6 +1,8 @@
 // Linear symbols read on many rows: zxing-cpp's own multi-symbol reading aborts the process on
 // them (a failed assertion) when one turns up twice, on a smaller layer of its pyramid or as a
 // second copy. The stand-in's decoder must read them all, and survive.
+#include <ZXing/ReadBarcode.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,6 +223,47 @@ TEST(LinearSymbols, SymbolsOfEverySizeOnOnePageAreAllRead) {
     for (const Symbol& symbol : Decode(page)) texts.push_back(symbol.text);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"5901234123457", "WIDE", "matrix beside", "short"}));
+}
+
+// Symbols side by side on the same lines, the second fainter, on paper of several greys: the
+// lines read for the first are read again for the second wherever zxing reads the second alone,
+// down to a contrast too low for it.
+TEST(LinearSymbols, AFaintSymbolBesideADarkOneIsReadWhereverZxingReadsItAlone) {
+    const EncodedImage dark = EncodeBarcode(zembrix::kex::BF_CODE_128, "dark one", 400, 120);
+    const EncodedImage faint = EncodeBarcode(zembrix::kex::BF_CODE_128, "faint one", 400, 120);
+    int zxingRead = 0;
+    int zxingMissed = 0;
+    for (const int paper : {255, 161, 64}) {
+        for (int contrast = 2; contrast <= 40; contrast += 2) {
+            Page both(900, 200);
+            both.Paste(dark, 20, 40);
+            both.Paste(faint, 40 + dark.width, 40);
+            Page alone = both;
+            for (int y = 0; y < both.height; ++y) {
+                for (int x = 0; x < both.width; ++x) {
+                    unsigned char& pixel = both.pixels[static_cast<std::size_t>(y) * both.width + x];
+                    const bool ink = pixel < 128;
+                    const bool inDark = x < 30 + dark.width;
+                    pixel = static_cast<unsigned char>(!ink ? paper : inDark ? 0 : paper - contrast);
+                    alone.pixels[static_cast<std::size_t>(y) * both.width + x] =
+                        inDark ? static_cast<unsigned char>(paper) : pixel;
+                }
+            }
+            const ZXing::Result direct = ZXing::ReadBarcode(
+                ZXing::ImageView(alone.pixels.data(), alone.width, alone.height, ZXing::ImageFormat::Lum));
+            const bool zxing = direct.isValid() && direct.text() == "faint one";
+            (zxing ? zxingRead : zxingMissed) += 1;
+            std::vector<std::string> texts;
+            for (const Symbol& symbol : Decode(both)) texts.push_back(symbol.text);
+            std::sort(texts.begin(), texts.end());
+            const std::vector<std::string> expected =
+                zxing ? std::vector<std::string>{"dark one", "faint one"} : std::vector<std::string>{"dark one"};
+            EXPECT_TRUE(texts == expected || (!zxing && texts.size() == 2))
+                << "paper " << paper << ", contrast " << contrast << ": read " << texts.size();
+        }
+    }
+    EXPECT_GT(zxingRead, 0);
+    EXPECT_GT(zxingMissed, 0);
 }
 
 struct TurnCase {

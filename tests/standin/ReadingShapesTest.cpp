@@ -148,4 +148,19 @@ TEST(ReadingShapes, TurnedSymbolsAreReadWithoutPartsOfThem) {
     EXPECT_GE(ExpectReadAsZxingReads(images), static_cast<int>(images.size()) / 2);
 }
 
+// Symbols only a few pixels high on pages of more than 1,024 lines, where not every line is read:
+// every height and every place among the lines read, along the rows and down the columns.
+TEST(ReadingShapes, LowSymbolsOnTallPages) {
+    std::vector<CorpusImage> images;
+    for (const char* format : {"CODE_128", "EAN_13", "ITF"}) {
+        for (const int rows : {1, 2, 3, 4}) {
+            for (int shift = 0; shift < 10; ++shift) {
+                images.push_back(zembrix_corpus::LinearShape(format, "", 2, rows, 0, 1000, 1431, 500, 700 + shift));
+                images.push_back(zembrix_corpus::LinearShape(format, "", 2, rows, 90, 1300, 900, 650 + shift, 450));
+            }
+        }
+    }
+    EXPECT_GE(ExpectReadAsZxingReads(images), static_cast<int>(images.size()) / 4);
+}
+
 } // namespace

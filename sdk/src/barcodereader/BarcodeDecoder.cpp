@@ -586,16 +586,44 @@ bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
     return gave;
 }
 
+// zxing binarizes a line by its histogram of 32 buckets of luminance, and reads nothing on one
+// whose pixels all lie within two buckets of each other: too little contrast for a black point.
+constexpr int kLuminanceShift = 3;
+constexpr int kFlatBuckets = 2;
+
+// Whether line `from`, `width` pixels, holds no symbol once the one read on it at `hit` is cut
+// out for paper of the colour `paper`: too short a stretch is left either side, or too flat a line.
+bool HoldsNone(const std::uint8_t* from, int width, const RowHit& hit, std::uint8_t paper) {
+    if (hit.low < kShortestStretch && width - (hit.high + 1) < kShortestStretch) return true;
+    std::uint8_t darkest = paper;
+    std::uint8_t lightest = paper;
+    const auto widen = [&](const std::uint8_t* begin, const std::uint8_t* end) {
+        for (const std::uint8_t* pixel = begin; pixel != end; ++pixel) {
+            darkest = std::min(darkest, *pixel);
+            lightest = std::max(lightest, *pixel);
+        }
+    };
+    widen(from, from + hit.low);
+    widen(from + hit.high + 1, from + width);
+    return (lightest >> kLuminanceShift) - (darkest >> kLuminanceShift) <= kFlatBuckets;
+}
+
+// Every `step`th line of `lines` from `first` on, as rows of one image.
+Rows SetOfLines(const cv::Mat& lines, int first, int step) {
+    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}, {}};
+    for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
+    return rows;
+}
+
 // Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
-// read again with the symbol cut out, for the symbols beside it, until they give none. What is cut
-// leaves paper the colour of its lightest pixel, at least as wide as a quiet zone, so that nothing
-// reads across it, and no wider than needs reading. Returns whether the first reading of the lines
-// gave a symbol.
+// read again with the symbol cut out, for the symbols beside it, until they give none or what is
+// left of them HoldsNone. What is cut leaves paper the colour of its lightest pixel, at least as
+// wide as a quiet zone, so that nothing reads across it, and no wider than needs reading. Returns
+// whether the first reading of the lines gave a symbol.
 bool ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
               std::vector<ZXing::Result>& stacked) {
     bool gave = false;
-    Rows rows{lines.ptr<std::uint8_t>(first), lines.cols, static_cast<int>(lines.step) * step, {}, {}};
-    for (int line = first; line < lines.rows; line += step) rows.lines.push_back(line);
+    Rows rows = SetOfLines(lines, first, step);
     cv::Mat cut;
     for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
         std::vector<RowHit> found;
@@ -609,12 +637,13 @@ bool ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHint
         for (const RowHit& hit : found) width = std::max(width, rows.width - (hit.high + 1 - hit.low) + gapOf(hit));
         cv::Mat next(static_cast<int>(found.size()), width, CV_8UC1);
         Rows nextRows{next.ptr<std::uint8_t>(0), width, static_cast<int>(next.step), {}, {}};
-        for (std::size_t index = 0; index < found.size(); ++index) {
-            const RowHit& hit = found[index];
+        for (const RowHit& hit : found) {
             const std::uint8_t* from = rows.first + static_cast<std::ptrdiff_t>(hit.row) * rows.stride;
-            std::uint8_t* to = next.ptr<std::uint8_t>(static_cast<int>(index));
+            const std::uint8_t paper = *std::max_element(from + hit.low, from + hit.high + 1);
+            if (HoldsNone(from, rows.width, hit, paper)) continue;
+            std::uint8_t* to = next.ptr<std::uint8_t>(nextRows.Count());
             const int gap = gapOf(hit);
-            std::fill_n(to, width, *std::max_element(from + hit.low, from + hit.high + 1));
+            std::fill_n(to, width, paper);
             std::copy(from, from + hit.low, to);
             std::copy(from + hit.high + 1, from + rows.width, to + hit.low + gap);
             nextRows.lines.push_back(rows.lines[static_cast<std::size_t>(hit.row)]);
@@ -819,33 +848,34 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
-    const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
-    bool wholeScan = lines.rows >= kEveryRowBelow && !dataBars.empty();
-    if (step == 1 && lines.rows >= kEveryRowBelow) {
-        // zxing reads a page of these lines on every `spacing`th one out from the middle one. The
-        // lines are read in that many interleaved sets, each fewer than it reads every row of, the
-        // first of them those very lines: where its first scan gives nothing, it has joined every
-        // pair of a GS1 DataBar that the scan of the page below would join, and the scan is spared.
-        const int spacing = lines.rows / kPageRowsPerSpacing;
-        for (int set = 0; set < spacing; ++set) {
-            const bool gave = ReadPass(lines, (lines.rows / 2 + set) % spacing, spacing, hints, hits, stacked);
-            if (set == 0 && !gave) wholeScan = false;
+    std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
+    if (lines.rows >= kEveryRowBelow) {
+        // The lines are read in interleaved sets, each fewer than zxing reads every row of: a line
+        // a step, in sets as far apart as zxing's scan of a page of these lines for one symbol
+        // (every `spacing`th line out from the middle one), the first of them those very lines;
+        // or every `step`th line, in two sets. The bands of a set's scans keep apart the pairs of a
+        // GS1 DataBar that no line crosses whole (turned, or stacked) where it spans two of them,
+        // and so does a symbol that stops a scan: the first set is also read for GS1 DataBar alone,
+        // all its lines at once, as zxing reads a page, unless its first scan, the same, gave none.
+        const int stride = step == 1 ? lines.rows / kPageRowsPerSpacing : 2 * step;
+        const int start = step == 1 ? lines.rows / 2 : step / 2;
+        const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
+        for (int offset = 0; offset < stride; offset += step) {
+            const int first = (start + offset) % stride;
+            const bool gave = ReadPass(lines, first, stride, hints, hits, stacked);
+            for (int line = first; line < lines.rows; line += stride) read[static_cast<std::size_t>(line)] = true;
+            if (offset != 0 || !gave || dataBars.empty()) continue;
+            const Rows set = SetOfLines(lines, first, stride);
+            ZXing::DecodeHints dataBarHints = hints;
+            const ZXing::Result result = ReadOne(set.View(0, set.Count()), dataBarHints.setFormats(dataBars));
+            if (result.isValid() && result.lineCount() > 1) stacked.push_back(set.OnLines(result, 0, set.Count()));
         }
     } else {
-        ReadPass(lines, step / 2, step, hints, hits, stacked);
-    }
-    if (wholeScan) {
-        // The bands of the pass keep apart the pairs of a GS1 DataBar that no line crosses whole
-        // (turned, or stacked) where it spans two of them, and so does a symbol that stops a scan:
-        // all the lines at once as well, as zxing reads a page, every few lines.
-        ZXing::DecodeHints dataBarHints = hints;
-        const ZXing::Result result = ReadOne(View(lines), dataBarHints.setFormats(dataBars));
-        if (result.isValid() && result.lineCount() > 1) stacked.push_back(result);
+        ReadPass(lines, 0, 1, hints, hits, stacked);
+        std::fill(read.begin(), read.end(), true);
     }
     const auto byLine = [](const Hit& a, const Hit& b) { return a.line < b.line; };
     std::stable_sort(hits.begin(), hits.end(), byLine);
-    std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
-    for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
     std::vector<int> more;
