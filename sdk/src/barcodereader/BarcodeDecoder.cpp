@@ -615,15 +615,13 @@ Rows SetOfLines(const cv::Mat& lines, int first, int step) {
     return rows;
 }
 
-// Every symbol of every `step`th line of `lines` from `first` on. The lines that gave a symbol are
-// read again with the symbol cut out, for the symbols beside it, until they give none or what is
-// left of them HoldsNone. What is cut leaves paper the colour of its lightest pixel, at least as
-// wide as a quiet zone, so that nothing reads across it, and no wider than needs reading. Returns
-// whether the first reading of the lines gave a symbol.
-bool ReadPass(const cv::Mat& lines, int first, int step, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
-              std::vector<ZXing::Result>& stacked) {
+// Every symbol of `rows`, lines of a layer. The lines that gave a symbol are read again with the
+// symbol cut out, for the symbols beside it, until they give none or what is left of them
+// HoldsNone. What is cut leaves paper the colour of its lightest pixel, at least as wide as a quiet
+// zone, so that nothing reads across it, and no wider than needs reading. Returns whether the
+// first reading of the lines gave a symbol.
+bool ReadPass(Rows rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits, std::vector<ZXing::Result>& stacked) {
     bool gave = false;
-    Rows rows = SetOfLines(lines, first, step);
     cv::Mat cut;
     for (int round = 0; round < kSymbolsPerLine && rows.Count() > 0; ++round) {
         std::vector<RowHit> found;
@@ -848,7 +846,6 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
-    std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
     if (lines.rows >= kEveryRowBelow) {
         // The lines are read in interleaved sets, each fewer than zxing reads every row of: a line
         // a step, in sets as far apart as zxing's scan of a page of these lines for one symbol
@@ -861,21 +858,20 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
         const int start = step == 1 ? lines.rows / 2 : step / 2;
         const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
         for (int offset = 0; offset < stride; offset += step) {
-            const int first = (start + offset) % stride;
-            const bool gave = ReadPass(lines, first, stride, hints, hits, stacked);
-            for (int line = first; line < lines.rows; line += stride) read[static_cast<std::size_t>(line)] = true;
-            if (offset != 0 || !gave || dataBars.empty()) continue;
-            const Rows set = SetOfLines(lines, first, stride);
+            const Rows set = SetOfLines(lines, (start + offset) % stride, stride);
+            if (!ReadPass(set, hints, hits, stacked) || offset != 0 || dataBars.empty()) continue;
             ZXing::DecodeHints dataBarHints = hints;
             const ZXing::Result result = ReadOne(set.View(0, set.Count()), dataBarHints.setFormats(dataBars));
             if (result.isValid() && result.lineCount() > 1) stacked.push_back(set.OnLines(result, 0, set.Count()));
         }
     } else {
-        ReadPass(lines, 0, 1, hints, hits, stacked);
-        std::fill(read.begin(), read.end(), true);
+        ReadPass(SetOfLines(lines, 0, 1), hints, hits, stacked);
     }
     const auto byLine = [](const Hit& a, const Hit& b) { return a.line < b.line; };
     std::stable_sort(hits.begin(), hits.end(), byLine);
+    // The sets together are every `step`th line.
+    std::vector<bool> read(static_cast<std::size_t>(lines.rows), false);
+    for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
     std::vector<int> more;
