@@ -13,6 +13,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     JNI_CacheClassLoader(env, "com/zembrix/core/basic_structures/NativeLibrary");
     // Looked up at the first loader check, not now.
     zembrix_allinone_jni::JNIID_AllInOneModule::clazz.InstallDefaultInitializer();
+    InstallCallbackThreadClass();
     HYX_JNI_OnLoad(vm, reserved);
     KEX_JNI_OnLoad(vm, reserved);
     PUL_JNI_OnLoad(vm, reserved);

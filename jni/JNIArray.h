@@ -66,6 +66,7 @@ ZEMBRIX_PRIMITIVE_ARRAY(jintArray, jint, Int)
 ZEMBRIX_PRIMITIVE_ARRAY(jbyteArray, jbyte, Byte)
 ZEMBRIX_PRIMITIVE_ARRAY(jfloatArray, jfloat, Float)
 ZEMBRIX_PRIMITIVE_ARRAY(jdoubleArray, jdouble, Double)
+ZEMBRIX_PRIMITIVE_ARRAY(jlongArray, jlong, Long)
 #undef ZEMBRIX_PRIMITIVE_ARRAY
 
 template <>

@@ -1,5 +1,6 @@
 #include "PUL_JNIRuns.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -195,12 +196,18 @@ void StopRunsAtExit(std::chrono::steady_clock::time_point deadline) noexcept {
     std::unique_lock<std::mutex> lock(registry.mutex);
     for (const auto& runs : running) --runs->stopping;
     registry.changed.notify_all();
-    registry.changed.wait_until(lock, deadline, [&] {
+    // A callback of a run that calls System.exit meanwhile serves it from then on: looked for again
+    // and again.
+    const auto settled = [&] {
         for (const auto& [router, runs] : registry.routers) {
             if (runs->running > 0 && !ExitMayRunOn(router)) return false;
         }
         return true;
-    });
+    };
+    for (auto now = std::chrono::steady_clock::now(); !settled() && now < deadline;
+         now = std::chrono::steady_clock::now()) {
+        registry.changed.wait_until(lock, std::min(deadline, now + zembrix_jni::kExitLookAgain));
+    }
 }
 
 } // namespace zembrix_pul_jni
