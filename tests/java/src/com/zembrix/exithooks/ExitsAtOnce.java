@@ -9,7 +9,7 @@ import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * A program whose routers' receivers call {@code System.exit} on one or two threads at once, in the
- * way its argument names ({@link ExitsAtOnceTest.Shape}): first of all, once the main thread's exit
+ * way its argument names ({@link ExitHookTest.Shape}): first of all, once the main thread's exit
  * has begun, or once a hook has begun to wait for their routers; with a shutdown hook of its own
  * that stops, closes or joins a closing of routers, or without. Run as a child JVM; whoever exits prints "exiting" right before it calls
  * {@code System.exit}.
@@ -19,7 +19,7 @@ public final class ExitsAtOnce {
     }
 
     public static void main(String[] args) throws Exception {
-        ExitsAtOnceTest.Shape shape = ExitsAtOnceTest.Shape.valueOf(args[0]);
+        ExitHookTest.Shape shape = ExitHookTest.Shape.valueOf(args[0]);
         OrvantaRouter[] routers = new OrvantaRouter[shape.routers];
         CountDownLatch captured = new CountDownLatch(8 * shape.routers);
         // Opened when the callbacks are to exit: by the main thread's exit or the hook's beginning,
@@ -40,7 +40,7 @@ public final class ExitsAtOnce {
             router.addResultReceiver(receiver(captured, go, together, exiting, shape.whileHookWaits));
             routers[index] = router;
         }
-        if (shape.hook != ExitsAtOnceTest.Hook.NONE) {
+        if (shape.hook != ExitHookTest.Hook.NONE) {
             Runtime.getRuntime().addShutdownHook(new Thread(() -> {
                 hookBegins.countDown();
                 hook(shape.hook, routers);
@@ -93,7 +93,7 @@ public final class ExitsAtOnce {
         };
     }
 
-    private static void hook(ExitsAtOnceTest.Hook hook, OrvantaRouter[] routers) {
+    private static void hook(ExitHookTest.Hook hook, OrvantaRouter[] routers) {
         switch (hook) {
             case STOPS:
                 for (OrvantaRouter router : routers) {
