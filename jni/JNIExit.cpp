@@ -1,5 +1,7 @@
 #include "JNIExit.h"
 
+#include <jvmti.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -39,9 +41,6 @@ namespace {
 std::atomic<bool> g_defaults{false};
 // Step 3 has begun: an SDK thread at a callback's edge stays there.
 std::atomic<bool> g_parking{false};
-// How long the SDK's threads get to wind down on the defaults before the first at a callback's edge
-// stays there: long enough for a stopped router to stop its input.
-constexpr std::chrono::milliseconds kWindDown{200};
 // The SDK threads that run the SDK's code now: outside callbacks, or inside one that runs a
 // default, unless they idle.
 std::atomic<int> g_busy{0};
@@ -206,12 +205,15 @@ void LeaveRunning(BoundedCall& call, bool left) noexcept {
     if (call.next != nullptr) call.next->previous = call.previous;
 }
 
-// Step 3, from the C runtime's exit: every hook has ended, so no Java thread can wait for an SDK
-// thread any more.
+// Step 3, once: every hook has ended, so no Java thread can wait for an SDK thread any more. From
+// the JVM's death, or else from the C runtime's exit; before exit-time destruction either way.
+std::atomic<bool> g_settled{false};
+
 void SettleAtExit() {
-    const auto until = std::max(ExitDeadline(), std::chrono::steady_clock::now() + kWindDown);
+    if (g_settled.exchange(true)) return;
+    const auto until = std::max(ExitDeadline(), std::chrono::steady_clock::now() + kExitWindDown);
     AwaitDeferredDeletions(until);
-    AwaitIdle(std::min(until, std::chrono::steady_clock::now() + kWindDown));
+    AwaitIdle(std::min(until, std::chrono::steady_clock::now() + kExitWindDown));
     g_parking.store(true);
     AwaitIdle(until);
 }
@@ -261,6 +263,41 @@ void NoteCallbackThread(JNIEnv* env) noexcept {
 }
 
 void InstallCallbackThreadClass() noexcept { JNIID_Thread::clazz.InstallDefaultInitializer(); }
+
+namespace {
+
+jvmtiEnv* g_deathWatch = nullptr;
+
+// On the thread that ends the JVM, once every hook has ended, before the C runtime's exit. A halt
+// runs no hook: its exit begins here, and the bridge's step 2 runs here too.
+void JNICALL OnVMDeath(jvmtiEnv*, JNIEnv*) {
+    const bool halted = g_exit->deadline.load() == 0;
+    ExitBegins();
+    if (halted) SettleForExit();
+    SettleAtExit();
+}
+
+} // namespace
+
+void WatchForVMDeath(JavaVM* vm) noexcept {
+    void* env = nullptr;
+    if (g_deathWatch != nullptr || vm->GetEnv(&env, JVMTI_VERSION_1_2) != JNI_OK) return;
+    auto* jvmti = static_cast<jvmtiEnv*>(env);
+    jvmtiEventCallbacks callbacks{};
+    callbacks.VMDeath = &OnVMDeath;
+    if (jvmti->SetEventCallbacks(&callbacks, sizeof(callbacks)) != JVMTI_ERROR_NONE ||
+        jvmti->SetEventNotificationMode(JVMTI_ENABLE, JVMTI_EVENT_VM_DEATH, nullptr) != JVMTI_ERROR_NONE) {
+        jvmti->DisposeEnvironment();
+        return;
+    }
+    g_deathWatch = jvmti;
+}
+
+void StopWatchingForVMDeath() noexcept {
+    if (g_deathWatch == nullptr) return;
+    g_deathWatch->DisposeEnvironment();
+    g_deathWatch = nullptr;
+}
 
 void ExitBegins() noexcept {
     Exit& exit = *g_exit;

@@ -10,9 +10,12 @@
 //  2. The bridge's own hook (beside the user's hooks, which may still stop, close and join anything):
 //     what modules run is stopped, and waited for within the exit's bound; then the SDK's threads no
 //     longer reach Java, and their callbacks run the SDK's defaults.
-//  3. Once every hook has ended (from the C runtime's exit, before exit-time destruction): an SDK
-//     thread at a callback's edge stays where it is, and the exit waits, within the same bound, for
-//     the SDK threads that run the SDK's code between callbacks; not for those that idle there.
+//  3. Once every hook has ended (at the JVM's death, or else from the C runtime's exit; before
+//     exit-time destruction either way): an SDK thread at a callback's edge stays where it is, and
+//     the exit waits, within the same bound, for the SDK threads that run the SDK's code between
+//     callbacks; not for those that idle there.
+// A halt runs no hook: its exit begins at the JVM's death, where the three steps run in turn on the
+// halting thread.
 // From the beginning on, no wait of the bridge for the SDK's threads outlasts the exit's bound
 // (RunWithinExitBound).
 #pragma once
@@ -54,9 +57,18 @@ void InstallCallbackThreadClass() noexcept;
 constexpr std::chrono::seconds kExitWait{5};
 // How often a wait of the exit looks again whether an exiting thread may serve what it waits for.
 constexpr std::chrono::milliseconds kExitLookAgain{10};
+// How long the SDK's threads get to wind down before the first at a callback's edge stays there:
+// long enough for a stopped router to stop its input, and for the threads of a stopped run to end
+// the images they capture.
+constexpr std::chrono::milliseconds kExitWindDown{200};
 
 // Step 1, on the thread that exits, as the JVM starts its shutdown hooks.
 void ExitBegins() noexcept;
+
+// The JVM's death, which a halt meets too, runs step 3 (and for a halt the steps before): from
+// JNI_OnLoad until JNI_OnUnload, whose library would be gone by then.
+void WatchForVMDeath(JavaVM* vm) noexcept;
+void StopWatchingForVMDeath() noexcept;
 
 // Threads, by their Java ids, that the JVM blocks for good in a System.exit called once the exit
 // had begun: those inside callbacks exit from there, like the thread that exits.
