@@ -14,8 +14,9 @@ import org.junit.jupiter.params.provider.ValueSource;
 
 /**
  * Child JVMs halted while sixteen workers capture a folder, from the main thread and from a
- * callback, end cleanly: the process's exit destroys nothing that the workers still read (before,
- * the sanitizer reported a read of freed memory in about a third of the runs).
+ * callback, end cleanly: the process's exit destroys nothing that the workers still read. Before,
+ * the sanitizer reported a read of the router's freed settings in about a third of the runs, and
+ * the decoder's tables, freed under the workers, crashed about one run in five.
  */
 class HaltTest {
     static final int RUNS = Integer.getInteger("zembrix.test.haltRuns", 20);
