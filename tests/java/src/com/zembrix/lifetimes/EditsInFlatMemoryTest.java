@@ -55,9 +55,9 @@ class EditsInFlatMemoryTest {
     static final int WAVE = 16;
     static final long WATCHDOG_SECONDS = 240;
     // What the resident size of a child JVM may grow by between its first and last waves of
-    // short-lived threads (some 9 MB here; 300 MB when each thread's last item stays): some 60 of
-    // the items its threads read.
-    static final long FLAT_KB = 48_000;
+    // short-lived threads, the two items its long-lived result holds at the end included (13 to
+    // 24 MB here; at least the 96 MB of a wave's items when each thread's last item stays).
+    static final long FLAT_KB = 40_000;
 
     @FunctionalInterface
     interface Round {
@@ -177,11 +177,11 @@ class EditsInFlatMemoryTest {
      * Short-lived threads of a child JVM put captured images in place of the first item of one
      * long-lived result: the items they read and removed go with them, and the resident size stays
      * where the first waves left it, far below what the items of the threads that came and went
-     * would take (768 kB each).
+     * would take (3 MB each).
      */
     @Test
     void shortLivedThreadsEditingOneResultLeaveTheProcessFlat() throws Exception {
-        final int waves = 20;
+        final int waves = 10;
         List<String> command = ChildJvm.command(List.of("-Xmx64m"), ShortLivedEditors.class, Integer.toString(waves));
         ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
         // Freed images wait in the sanitizer's quarantine, still resident: kept small.

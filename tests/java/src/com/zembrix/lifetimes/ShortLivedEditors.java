@@ -16,14 +16,14 @@ import java.util.concurrent.atomic.AtomicReference;
 
 /**
  * A child JVM in which many short-lived threads, in waves of threads alive at once, each capture an
- * image of 512 by 512 colour pixels and put its original-image item in place of the first item of a
+ * image of 1024 by 1024 colour pixels and put its original-image item in place of the first item of a
  * result, reading that item before removing it. The first waves edit a result of their own, closed
  * after them; the others one long-lived result. Prints two lines, after the first waves and at the
  * end: the resident size in kB and the live original-image items.
  */
 public final class ShortLivedEditors {
-    static final int SIDE = 512;
-    static final int WAVE = 64;
+    static final int SIDE = 1024;
+    static final int WAVE = 32;
     static final int WARM_WAVES = 4;
 
     private ShortLivedEditors() {
