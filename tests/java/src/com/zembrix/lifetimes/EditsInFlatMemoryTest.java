@@ -18,6 +18,7 @@ import com.zembrix.kex.BarcodeFormat;
 import com.zembrix.kex.BarcodeResultItem;
 import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.lifetimes.CallbackRaceTest.Listing;
+import com.zembrix.lifetimes.ShortLivedEditors.Round;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.BarcodeControl;
@@ -28,11 +29,8 @@ import com.zembrix.test.UnitControl;
 import com.zembrix.test.Waits;
 import java.lang.reflect.Constructor;
 import java.nio.charset.StandardCharsets;
-import java.util.ArrayList;
 import java.util.List;
-import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
-import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.LongSupplier;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeAll;
@@ -59,11 +57,6 @@ class EditsInFlatMemoryTest {
     // 24 MB here; at least the 96 MB of a wave's items when each thread's last item stays).
     static final long FLAT_KB = 40_000;
 
-    @FunctionalInterface
-    interface Round {
-        void run(int round) throws Exception;
-    }
-
     /** Where the rounds run. */
     enum Rounds {
         ON_ONE_THREAD {
@@ -74,47 +67,16 @@ class EditsInFlatMemoryTest {
                 }
             }
         },
-        /**
-         * Each round on a thread of its own, one at a time, in waves of threads that all live until
-         * the wave's last round is done.
-         */
+        /** Each round on a short-lived thread of its own, one at a time. */
         ON_SHORT_LIVED_THREADS {
             @Override
             void run(Round round) throws Exception {
                 Object oneAtATime = new Object();
-                AtomicReference<Throwable> failure = new AtomicReference<>();
-                for (int first = 0; first < ROUNDS; first += WAVE) {
-                    CountDownLatch done = new CountDownLatch(WAVE);
-                    List<Thread> wave = new ArrayList<>();
-                    for (int index = first; index < first + WAVE; index++) {
-                        int number = index;
-                        wave.add(new Thread(() -> {
-                            try {
-                                synchronized (oneAtATime) {
-                                    round.run(number);
-                                }
-                            } catch (Throwable thrown) {
-                                failure.compareAndSet(null, thrown);
-                            } finally {
-                                done.countDown();
-                            }
-                            try {
-                                done.await();
-                            } catch (InterruptedException interrupted) {
-                                Thread.currentThread().interrupt();
-                            }
-                        }));
+                ShortLivedEditors.inWaves(ROUNDS / WAVE, WAVE, number -> {
+                    synchronized (oneAtATime) {
+                        round.run(number);
                     }
-                    wave.forEach(Thread::start);
-                    for (Thread thread : wave) {
-                        thread.join();
-                    }
-                }
-                if (failure.get() instanceof Exception exception) {
-                    throw exception;
-                } else if (failure.get() != null) {
-                    throw new AssertionError(failure.get());
-                }
+                });
             }
         };
 

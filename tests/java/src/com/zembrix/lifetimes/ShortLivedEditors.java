@@ -49,20 +49,40 @@ public final class ShortLivedEditors {
 
     static void edit(OrvantaRouter router, ImageData page, CapturedResult result, int waves) throws Exception {
         Object oneAtATime = new Object();
+        inWaves(waves, WAVE, number -> {
+            try (CapturedResult other = router.capture(page, Sources.TEMPLATE);
+                    CapturedResultItem fresh = other.getItem(0)) {
+                synchronized (oneAtATime) {
+                    result.addItem(fresh);
+                    try (CapturedResultItem old = result.getItem(0)) {
+                        result.removeItem(old);
+                    }
+                }
+            }
+        });
+    }
+
+    /** What one short-lived thread does; `number` counts the threads from 0. */
+    @FunctionalInterface
+    interface Round {
+        void run(int number) throws Exception;
+    }
+
+    /**
+     * Runs `waves` waves of `width` threads, one round each: every thread of a wave lives until the
+     * wave's last round is done, so that each has a native thread of its own, and the next wave
+     * starts once they have ended. Throws what the first round that failed threw.
+     */
+    static void inWaves(int waves, int width, Round round) throws Exception {
         AtomicReference<Throwable> failure = new AtomicReference<>();
         for (int wave = 0; wave < waves; wave++) {
-            CountDownLatch done = new CountDownLatch(WAVE);
+            CountDownLatch done = new CountDownLatch(width);
             List<Thread> threads = new ArrayList<>();
-            for (int index = 0; index < WAVE; index++) {
+            for (int index = 0; index < width; index++) {
+                int number = wave * width + index;
                 threads.add(new Thread(() -> {
-                    try (CapturedResult other = router.capture(page, Sources.TEMPLATE);
-                            CapturedResultItem fresh = other.getItem(0)) {
-                        synchronized (oneAtATime) {
-                            result.addItem(fresh);
-                            try (CapturedResultItem old = result.getItem(0)) {
-                                result.removeItem(old);
-                            }
-                        }
+                    try {
+                        round.run(number);
                     } catch (Throwable thrown) {
                         failure.compareAndSet(null, thrown);
                     } finally {
@@ -79,9 +99,11 @@ public final class ShortLivedEditors {
             for (Thread thread : threads) {
                 thread.join();
             }
-            if (failure.get() != null) {
-                throw new AssertionError(failure.get());
-            }
+        }
+        if (failure.get() instanceof Exception exception) {
+            throw exception;
+        } else if (failure.get() != null) {
+            throw new AssertionError(failure.get());
         }
     }
 
