@@ -149,6 +149,39 @@ inline png_structp PngWriterInto(Bytes& bytes) {
     return png;
 }
 
+// A PNG of `colourType` and `depth` bits a sample holding `samples`, as many a pixel as the colour
+// type has (a palette index for a palette image), row after row; `chunks` adds chunks before the
+// image data.
+inline Bytes PngOfSamples(int width, int height, int colourType, int depth, const std::vector<int>& samples,
+                          const std::function<void(png_structp, png_infop)>& chunks = {}) {
+    Bytes bytes;
+    png_structp png = PngWriterInto(bytes);
+    png_infop info = png_create_info_struct(png);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (chunks) chunks(png, info);
+    png_write_info(png, info);
+    // Below 8 bits, one sample a byte, which libpng packs.
+    png_set_packing(png);
+    const std::size_t rowSamples = samples.size() / static_cast<std::size_t>(height);
+    Bytes row(rowSamples * (depth == 16 ? 2 : 1));
+    for (std::size_t at = 0; at < samples.size(); at += rowSamples) {
+        for (std::size_t x = 0; x < rowSamples; ++x) {
+            const int value = samples[at + x];
+            if (depth == 16) {
+                row[x * 2] = static_cast<unsigned char>(value >> 8);
+                row[x * 2 + 1] = static_cast<unsigned char>(value & 0xff);
+            } else {
+                row[x] = static_cast<unsigned char>(value);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
 // A PNG of one colour, `channels` 1 (gray), 3 (RGB) or 4 (RGBA), written fast: no filter, runs.
 inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
     Bytes bytes;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <ZXing/ReadBarcode.h>
-#include <png.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -206,29 +205,9 @@ int SixteenBitSample(unsigned char value) { return kLow + (value * kSpan + 127) 
 int EightBitTwin(int sample) { return (sample * 255 + 32767) / 65535; }
 
 Bytes GrayPng(const CorpusImage& image, int depth, const std::function<int(unsigned char)>& sample) {
-    Bytes bytes;
-    png_structp png = PngWriterInto(bytes);
-    png_infop info = png_create_info_struct(png);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), depth,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const std::size_t width = static_cast<std::size_t>(image.width);
-    Bytes row(width * static_cast<std::size_t>(depth / 8));
-    for (int y = 0; y < image.height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            const int value = sample(image.pixels[static_cast<std::size_t>(y) * width + x]);
-            if (depth == 16) {
-                row[x * 2] = static_cast<unsigned char>(value >> 8);
-                row[x * 2 + 1] = static_cast<unsigned char>(value & 0xff);
-            } else {
-                row[x] = static_cast<unsigned char>(value);
-            }
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    std::vector<int> samples(image.pixels.size());
+    std::transform(image.pixels.begin(), image.pixels.end(), samples.begin(), sample);
+    return PngOfSamples(image.width, image.height, PNG_COLOR_TYPE_GRAY, depth, samples);
 }
 
 // What zxing-cpp's ReadBarcodes reads of the pixels, in a child process: zxing-cpp 1.4 can end the
@@ -242,7 +221,8 @@ std::vector<Expected> ZxingReads(const std::vector<unsigned char>& pixels, int w
         ::close(pipe[0]);
         std::freopen("/dev/null", "w", stderr);
         std::string listed;
-        for (const ZXing::Result& result : ZXing::ReadBarcodes({pixels.data(), width, height, ZXing::ImageFormat::Lum})) {
+        const ZXing::ImageView view(pixels.data(), width, height, ZXing::ImageFormat::Lum);
+        for (const ZXing::Result& result : ZXing::ReadBarcodes(view)) {
             listed += zembrix_corpus::NameOf(result.format()) + '\t' + result.text() + '\n';
         }
         const bool written = ::write(pipe[1], listed.data(), listed.size()) == static_cast<ssize_t>(listed.size());
@@ -251,13 +231,17 @@ std::vector<Expected> ZxingReads(const std::vector<unsigned char>& pixels, int w
     ::close(pipe[1]);
     std::string listed;
     char buffer[4096];
-    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;) listed.append(buffer, static_cast<std::size_t>(count));
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        listed.append(buffer, static_cast<std::size_t>(count));
+    }
     ::close(pipe[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     std::vector<Expected> read;
     std::istringstream lines(listed);
-    for (std::string format, text; std::getline(lines, format, '\t') && std::getline(lines, text);) read.push_back({format, text});
+    for (std::string format, text; std::getline(lines, format, '\t') && std::getline(lines, text);) {
+        read.push_back({format, text});
+    }
     std::sort(read.begin(), read.end());
     read.erase(std::unique(read.begin(), read.end()), read.end());
     return read;
@@ -275,7 +259,7 @@ TEST(ReadingCorpus, In16BitPngsOfNarrowRangeEverySymbolIsReadAsAt8Bits) {
         std::vector<unsigned char> twin = image.pixels;
         for (unsigned char& value : twin) value = static_cast<unsigned char>(EightBitTwin(SixteenBitSample(value)));
         const Bytes eight = GrayPng(image, 8, [](unsigned char value) { return EightBitTwin(SixteenBitSample(value)); });
-        const Bytes sixteen = GrayPng(image, 16, [](unsigned char value) { return SixteenBitSample(value); });
+        const Bytes sixteen = GrayPng(image, 16, SixteenBitSample);
         const auto read = [&](CCapturedResult* result) {
             int misplaced = 0;
             std::vector<Expected> found;
@@ -286,10 +270,13 @@ TEST(ReadingCorpus, In16BitPngsOfNarrowRangeEverySymbolIsReadAsAt8Bits) {
             return found;
         };
         const std::vector<Expected> atEight = read(router.Capture(eight.data(), static_cast<int>(eight.size()), name));
-        const std::vector<Expected> fromBytes = read(router.Capture(sixteen.data(), static_cast<int>(sixteen.size()), name));
+        const std::vector<Expected> fromBytes =
+            read(router.Capture(sixteen.data(), static_cast<int>(sixteen.size()), name));
         const std::vector<Expected> fromFile = read(router.Capture(dir.Write("dim.png", sixteen).c_str(), name));
-        EXPECT_EQ(fromBytes, atEight) << image.name << ", from bytes: read" << Listed(fromBytes) << "\n  at 8 bits" << Listed(atEight);
-        EXPECT_EQ(fromFile, atEight) << image.name << ", from a file: read" << Listed(fromFile) << "\n  at 8 bits" << Listed(atEight);
+        EXPECT_EQ(fromBytes, atEight) << image.name << ", from bytes: read" << Listed(fromBytes) << "\n  at 8 bits"
+                                      << Listed(atEight);
+        EXPECT_EQ(fromFile, atEight) << image.name << ", from a file: read" << Listed(fromFile) << "\n  at 8 bits"
+                                     << Listed(atEight);
         for (const Expected& symbol : ZxingReads(twin, image.width, image.height)) {
             EXPECT_TRUE(std::binary_search(fromBytes.begin(), fromBytes.end(), symbol))
                 << image.name << ": zxing-cpp reads " << symbol.format << " \"" << symbol.text << "\" at 8 bits";
