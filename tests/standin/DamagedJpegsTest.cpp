@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "DamagedJpegs.h"
 #include "HostileInputs.h"
 #include "TempDir.h"
+#include "WrittenImages.h"
 #include "ZembrixOrvantaRouter.h"
 #include "ZembrixOrvantaRouterResult.h"
 
