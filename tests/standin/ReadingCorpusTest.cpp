@@ -194,22 +194,6 @@ TEST(ReadingCorpus, InPdfPagesEverySymbolIsReadOnceWithItsText) {
     }
 }
 
-// A 16-bit gray PNG of the image, every sample moved into [kLow, kLow + kSpan] of 65,535: a
-// dim scan stored at high depth. Its twin holds the same samples at 8 bits, scaled as the PNG
-// standard scales sample depths.
-constexpr int kLow = 20000;
-constexpr int kSpan = 16383;
-
-int SixteenBitSample(unsigned char value) { return kLow + (value * kSpan + 127) / 255; }
-
-int EightBitTwin(int sample) { return (sample * 255 + 32767) / 65535; }
-
-Bytes GrayPng(const CorpusImage& image, int depth, const std::function<int(unsigned char)>& sample) {
-    std::vector<int> samples(image.pixels.size());
-    std::transform(image.pixels.begin(), image.pixels.end(), samples.begin(), sample);
-    return PngOfSamples(image.width, image.height, PNG_COLOR_TYPE_GRAY, depth, samples);
-}
-
 // What zxing-cpp's ReadBarcodes reads of the pixels, in a child process: zxing-cpp 1.4 can end the
 // process on a failed assertion (a GS1 DataBar seen on many rows), and then reads nothing.
 std::vector<Expected> ZxingReads(const std::vector<unsigned char>& pixels, int width, int height) {
@@ -256,10 +240,11 @@ TEST(ReadingCorpus, In16BitPngsOfNarrowRangeEverySymbolIsReadAsAt8Bits) {
     for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
         // Add-ons ignored, as zxing-cpp ignores them by default.
         const char* name = "Default";
+        const auto twinOf = [](unsigned char value) { return EightBitSample(DimSixteenBitSample(value)); };
         std::vector<unsigned char> twin = image.pixels;
-        for (unsigned char& value : twin) value = static_cast<unsigned char>(EightBitTwin(SixteenBitSample(value)));
-        const Bytes eight = GrayPng(image, 8, [](unsigned char value) { return EightBitTwin(SixteenBitSample(value)); });
-        const Bytes sixteen = GrayPng(image, 16, SixteenBitSample);
+        for (unsigned char& value : twin) value = static_cast<unsigned char>(twinOf(value));
+        const Bytes eight = GrayPngOf(image.width, image.pixels, 8, twinOf);
+        const Bytes sixteen = GrayPngOf(image.width, image.pixels, 16, DimSixteenBitSample);
         const auto read = [&](CCapturedResult* result) {
             int misplaced = 0;
             std::vector<Expected> found;

@@ -93,6 +93,21 @@ inline Bytes JpegOf(int width, int height, int components, J_COLOR_SPACE space,
     return bytes;
 }
 
+// A dim scan stored at 16 bits: an 8-bit gray value moved into 20,000 to 36,383 of 65,535.
+inline int DimSixteenBitSample(unsigned char value) { return 20000 + (value * 16383 + 127) / 255; }
+
+// A 16-bit sample at 8 bits, scaled as the PNG standard scales sample depths.
+inline int EightBitSample(int sixteenBit) { return (sixteenBit * 255 + 32767) / 65535; }
+
+// A gray PNG of `depth` bits, a row after row of `width` pixels, its samples `sample` of each of
+// `pixels`.
+inline Bytes GrayPngOf(int width, const std::vector<unsigned char>& pixels, int depth,
+                       const std::function<int(unsigned char)>& sample) {
+    std::vector<int> samples(pixels.size());
+    for (std::size_t at = 0; at < pixels.size(); ++at) samples[at] = sample(pixels[at]);
+    return PngOfSamples(width, static_cast<int>(pixels.size()) / width, PNG_COLOR_TYPE_GRAY, depth, samples);
+}
+
 namespace zembrix_damaged_jpegs {
 
 // Where the entropy-coded data of the first scan begins, just past its SOS segment: the segments
