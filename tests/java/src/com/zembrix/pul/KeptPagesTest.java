@@ -16,8 +16,6 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
-import java.util.concurrent.TimeUnit;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
@@ -46,41 +44,27 @@ class KeptPagesTest {
     void everyPageIsReadAndThoseNotKeptSaySo() throws Exception {
         Path document = Files.write(root.resolve("a4.pdf"), a4Pages(PAGES));
         List<String> command = ChildJvm.command(List.of("-Xmx256m"), Child.class, document.toString());
-        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
-        Path log = root.resolve("child.log");
-        builder.redirectOutput(log.toFile());
-        Map<String, String> environment = builder.environment();
-        // What the sanitizer keeps of freed memory would count as held.
-        String asan = environment.get("ASAN_OPTIONS");
-        if (asan != null) {
-            environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
-        }
-        Process child = builder.start();
-        boolean ended = child.waitFor(CHILD_SECONDS, TimeUnit.SECONDS);
-        if (!ended) {
-            child.destroyForcibly().waitFor();
-        }
-        String output = Files.readString(log);
-        System.out.print(output);
-        assertTrue(ended, "the child did not end");
-        assertEquals(0, child.exitValue(), output);
+        ChildJvm.Run run = ChildJvm.run(command, root.resolve("child.log"), CHILD_SECONDS);
+        String output = run.output;
+        assertTrue(run.ended, "the child did not end");
+        assertEquals(0, run.exitValue, output);
 
         Matcher runs = Pattern.compile("(\\S+) from (\\S+): (\\d+) results, (\\d+) read, (\\d+) kept, (\\d+) told")
                 .matcher(output);
         int seen = 0;
         while (runs.find()) {
             seen++;
-            String run = runs.group(1) + " from " + runs.group(2);
+            String capture = runs.group(1) + " from " + runs.group(2);
             boolean keeps = runs.group(1).equals("NormalizeDocument");
             int kept = Integer.parseInt(runs.group(5));
-            assertEquals(PAGES, Integer.parseInt(runs.group(3)), run);
-            assertEquals(PAGES, Integer.parseInt(runs.group(4)), run + ": pages whose barcode was read");
+            assertEquals(PAGES, Integer.parseInt(runs.group(3)), capture);
+            assertEquals(PAGES, Integer.parseInt(runs.group(4)), capture + ": pages whose barcode was read");
             if (keeps) {
-                assertEquals(PAGES, kept + Integer.parseInt(runs.group(6)), run + ": kept or told");
-                assertTrue(kept * PAGE_BYTES <= BUDGET && (kept + 2) * PAGE_BYTES > BUDGET, run + ": " + kept + " kept");
+                assertEquals(PAGES, kept + Integer.parseInt(runs.group(6)), capture + ": kept or told");
+                assertTrue(kept * PAGE_BYTES <= BUDGET && (kept + 2) * PAGE_BYTES > BUDGET, capture + ": " + kept + " kept");
             } else {
-                assertEquals(0, kept, run);
-                assertEquals(0, Integer.parseInt(runs.group(6)), run);
+                assertEquals(0, kept, capture);
+                assertEquals(0, Integer.parseInt(runs.group(6)), capture);
             }
         }
         assertEquals(3, seen, output);
@@ -160,7 +144,7 @@ class KeptPagesTest {
                         router.captureMultiPages(Files.readAllBytes(document), "NormalizeDocument"));
                 report("Default", "file", router.captureMultiPages(document.toString(), "Default"));
             }
-            System.out.println("peak " + peakKilobytes() + " kB");
+            System.out.println("peak " + ChildJvm.peakKilobytes() + " kB");
         }
 
         // Read: the page's own barcode, with success. Kept: its original image. Told: no image, and
@@ -196,16 +180,6 @@ class KeptPagesTest {
             }
             System.out.println(template + " from " + road + ": " + results.length + " results, " + read + " read, "
                     + kept + " kept, " + told + " told");
-        }
-
-        private static long peakKilobytes() throws Exception {
-            for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-                Matcher peak = Pattern.compile("VmHWM:\\s+(\\d+) kB").matcher(line);
-                if (peak.matches()) {
-                    return Long.parseLong(peak.group(1));
-                }
-            }
-            return -1;
         }
     }
 }
