@@ -454,14 +454,16 @@ TEST(Documents, EveryPageIsReadWhateverItsResultsKeep) {
         bool keeps;
     };
     for (const Template& kind : {Template{"NormalizeDocument", true}, Template{"Default", false}}) {
-        for (const auto& [pages, path] : files) {
+        for (const auto& file : files) {
+            const int pages = file.first;
+            const std::string& path = file.second;
             for (bool fromBytes : {false, true}) {
                 // A template that keeps nothing has nothing to pass: the longer document tells.
                 if (!kind.keeps && pages < fitting) continue;
                 SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(pages) + " pages, " +
                              (fromBytes ? "bytes" : "file"));
                 COrvantaRouter router;
-                // The built-in template with time for a sanitized build on a busy machine.
+                // As the built-in template keeps or not, with time for a sanitized build on a busy machine.
                 const std::string settings = std::string("{\"Templates\": [{\"Name\": \"") + kind.name +
                                              "\", \"Timeout\": 600000" + (kind.keeps ? ", \"OutputOriginalImage\": 1" : "") +
                                              "}]}";
