@@ -169,9 +169,8 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
                 result.reset(new CapturedResult("", &tag, page.code, page.message));
             } else {
                 page.image->SetImageTag(&tag);
-                const bool mayKeep = !page.beyondKept;
                 CapturedImage captured(std::shared_ptr<const CImageData>(std::move(page.image)));
-                result.reset(CaptureReadable(captured, run, run.DeadlineFrom(pageStart), mayKeep));
+                result.reset(CaptureReadable(captured, run, run.DeadlineFrom(pageStart), !page.beyondKept));
             }
             held.push_back(std::move(result));
             pageStart = std::chrono::steady_clock::now();
