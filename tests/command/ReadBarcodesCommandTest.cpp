@@ -95,15 +95,23 @@ std::string NameText(std::size_t index) { return "name " + std::to_string(index)
 constexpr int kMany = 200;
 
 constexpr int kLetterPages = 60;
+constexpr int kLongTiffPages = 40;
 
-// Each page of the letter document with its barcode.
-std::string LetterPages() {
+// Pages `first` to `last` of a document of a QR code of "page N" a page, as printed.
+std::string PagesPrinted(int first, int last) {
     std::string pages;
-    for (int page = 1; page <= kLetterPages; ++page) {
+    for (int page = first; page <= last; ++page) {
         const std::string number = std::to_string(page);
         pages += "  page " + number + ": 1 barcode\n    QR_CODE \"page " + number + "\" at CORNERS\n";
     }
     return pages;
+}
+
+// Each page of the letter document with its barcode.
+std::string LetterPages() { return PagesPrinted(1, kLetterPages); }
+
+zembrix_images::GrayImage PageSymbol(int index) {
+    return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
 }
 
 class Fixtures {
@@ -155,9 +163,9 @@ public:
         dir.Write("pages.pdf", Bytes(PdfText(objects)));
         // Letter pages at 300 dpi, a QR code of "page N" on each: together they take longer than the
         // time one page may take.
-        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, [](int index) {
-            return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
-        });
+        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, &PageSymbol);
+        zembrix_images::WriteTiff(dir.File("three.tiff"), 1275, 1650, 3, &PageSymbol);
+        zembrix_images::WriteTiff(dir.File("long.tiff"), 1275, 1650, kLongTiffPages, &PageSymbol);
         // A page of forms that each draw the next twice, 34 deep: billions of squares.
         dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
 
@@ -437,6 +445,58 @@ TEST(ReadBarcodesCommandOrder, PrintsEachFilesResultsBeforeItReadsTheNext) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_NE(WithoutCorners(output).find(Fill("@two.png|\n  page 1: 2 barcodes\n")), std::string::npos) << output;
     EXPECT_NE(errors.find("m59.png: error -10005: "), std::string::npos) << errors;
+}
+
+// A long document's pages are printed as each is read, after the pages of the file before it: its
+// first page's lines reach the pipe while the command still reads the pages after it. Interrupted
+// then, as Ctrl-C does, the command has printed whole every page it read, and exits as Java does
+// on SIGINT. A command that printed a file once it was read would show all its pages at once.
+TEST(ReadBarcodesCommandPages, ArePrintedAsEachIsReadAndStayPrintedWhenInterrupted) {
+    const struct {
+        const char* name;
+        int pages;
+    } documents[] = {{"letter.pdf", kLetterPages}, {"long.tiff", kLongTiffPages}};
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const std::string errPath = Files().Path("interrupted-stderr");
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(err, 0);
+        const pid_t pid = Start({Files().Path("three.tiff"), Files().Path(document.name)}, out[1], err);
+        ::close(out[1]);
+        ::close(err);
+        ASSERT_GT(pid, 0);
+
+        // The document's first page, to the end of its barcode's line.
+        const std::string before = Fill("@three.tiff|\n") + PagesPrinted(1, 3) + Files().Path(document.name) + "\n";
+        const std::string firstPage = before + PagesPrinted(1, 1);
+        std::string output;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool open = true;
+        while (open && WithoutCorners(output).rfind(firstPage, 0) != 0 && std::chrono::steady_clock::now() < until) {
+            pollfd ready = {out[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) open = ReadSome(out[0], output);
+        }
+        int status = 0;
+        const bool running = ::waitpid(pid, &status, WNOHANG) == 0;
+        ::kill(pid, running ? SIGINT : SIGKILL);
+        while (ReadSome(out[0], output)) {
+        }
+        ::close(out[0]);
+        if (running) ::waitpid(pid, &status, 0);
+        std::cout << output << WithoutLauncherNote(ReadFile(errPath));
+
+        EXPECT_TRUE(running) << "the command ended before its first page was seen";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+        // Whole pages from the first, in order, and not the whole document.
+        const std::string printed = WithoutCorners(output);
+        ASSERT_EQ(printed.rfind(firstPage, 0), 0u) << printed;
+        int pages = 1;
+        while (pages < document.pages && printed.size() > before.size() + PagesPrinted(1, pages).size()) ++pages;
+        EXPECT_EQ(printed, before + PagesPrinted(1, pages));
+        EXPECT_LT(pages, document.pages) << "every page came out at once";
+    }
 }
 
 // What the command prints for a file of each name, under the given folder as printed.

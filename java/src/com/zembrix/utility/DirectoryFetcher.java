@@ -17,6 +17,10 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * {@link com.zembrix.pul.OrvantaRouter#setInput}; once every page was fetched the router's input
  * is exhausted ({@link com.zembrix.pul.ImageSourceState#ISS_EXHAUSTED}) and capturing stops by
  * itself. Safe to share between threads.
+ *
+ * <p>Called from Java once fetching has started, {@link #getImage()} hands out the next page that
+ * the fetching thread has read as an {@link com.zembrix.core.basic_structures.ImageDataForNative},
+ * to be closed once used; it answers null while no page is ready.
  */
 public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /** The files read when no filter is given. */

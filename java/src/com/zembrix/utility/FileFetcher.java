@@ -11,6 +11,11 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * with the file's path (none for bytes), the page number and the number of pages. A page that
  * cannot be read is reported to the error listener, on the thread that asked for it (a router's
  * fetching thread), and skipped. Safe to share between threads.
+ *
+ * <p>Called from Java, {@link #getImage()} reads the next page on the calling thread (a PDF page
+ * rendered at the PDF reading parameter's dpi, 300 by default) and hands it out as an
+ * {@link com.zembrix.core.basic_structures.ImageDataForNative}, to be closed once used; it answers
+ * null once no page remains.
  */
 public class FileFetcher extends ImageSourceAdapter {
     /** A fetcher that reads PDF pages with the SDK's default parameter. */
