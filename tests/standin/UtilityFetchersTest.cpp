@@ -491,7 +491,7 @@ std::vector<ReadByThreads> ReadingsByThreads() {
 
 // Records the reports, and reads the fetcher from inside every third of them. Two reports running at
 // once, on one thread or two, have crossed.
-class ReadingListener : public zembrix::basic_structures::CImageSourceErrorListener {
+class ReadingListener final : public zembrix::basic_structures::CImageSourceErrorListener {
 public:
     ReadingListener(const ReadByThreads& reading, CImageSourceAdapter& fetcher) : reading(reading), fetcher(fetcher) {}
 
@@ -576,7 +576,7 @@ TEST(ErrorListeners, MayReadTheirFetcherWhileThreadsReadItAndHearEachFailureOnce
 }
 
 // Deletes the fetcher at its first report, as a Java program closes it there.
-class DeletingListener : public zembrix::basic_structures::CImageSourceErrorListener {
+class DeletingListener final : public zembrix::basic_structures::CImageSourceErrorListener {
 public:
     void OnErrorReceived(int, const char*) override {
         ++heard;
