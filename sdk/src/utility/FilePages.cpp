@@ -245,6 +245,8 @@ Reader::Step Reader::ReadNext(std::unique_ptr<basic_structures::CImageData>& ima
             } else {
                 page = NextPage(selection, current.nextPage, current.pageCount);
                 if (page >= current.pageCount) {
+                    // A listed file is done with; a file set stays, should other pages be chosen.
+                    if (!current.listed) return Step::kEnded;
                     current = Current();
                     continue;
                 }
