@@ -1,6 +1,7 @@
 // scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
-// unreadable files, and barcode texts and file names that hold line breaks, controls, NUL and
-// bytes beyond ASCII; and a run that shows each file's results before the next file is read. The
+// unreadable files (a damaged JPEG told from one cut short), and barcode texts and file names that
+// hold line breaks, controls, NUL and bytes beyond ASCII; 16-bit PNGs read as at 8 bits; and a run
+// that shows each file's results before the next file is read. The
 // script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
 #include <gtest/gtest.h>
 
@@ -27,7 +28,9 @@
 
 #include "../standin/PdfText.h"
 #include "../standin/TempDir.h"
+#include "../standin/WrittenImages.h"
 #include "BarcodeImages.h"
+#include "ReadingCorpus.h"
 
 namespace {
 
@@ -123,6 +126,26 @@ public:
         cut.resize(cut.size() / 2);
         dir.Write("bad.png", cut);
         dir.Write("garbage.jpg", Bytes("no image at all"));
+        // A JPEG whose data meets a marker half way, the file whole; and the same cut there.
+        const zembrix_images::GrayImage page = zembrix_images::Encode(BarcodeFormat::QRCode, "jpeg", 220, 220);
+        const std::vector<unsigned char> jpeg = JpegOf(
+            page.width, page.height, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
+            [&page](int y, std::vector<unsigned char>& row) {
+                std::copy_n(page.pixels.begin() + static_cast<long>(y) * page.width, page.width, row.begin());
+            });
+        dir.Write("damaged.jpg", zembrix_damaged_jpegs::WithMarkerInData(jpeg, 0.5, 0xD9));
+        dir.Write("cut.jpg", {jpeg.begin(), jpeg.begin() + static_cast<long>(zembrix_damaged_jpegs::DataAt(jpeg, 0.5))});
+        // The reading corpus as dim scans stored at 16 bits, and as their twins at 8 bits.
+        Mkdir("dim16");
+        Mkdir("dim8");
+        int index = 0;
+        for (const zembrix_corpus::CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+            const std::string name = "scan-" + std::to_string(100 + index++) + ".png";
+            dir.Write("dim16/" + name, GrayPngOf(image.width, image.pixels, 16, DimSixteenBitSample));
+            dir.Write("dim8/" + name, GrayPngOf(image.width, image.pixels, 8, [](unsigned char value) {
+                          return EightBitSample(DimSixteenBitSample(value));
+                      }));
+        }
         // Three empty pages, the second too large to be read.
         std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
                                             "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
@@ -286,6 +309,10 @@ const std::vector<Case>& Cases() {
          "@-dash.png|\n  page 1: 1 barcode\n    QR_CODE \"dash\" at CORNERS\n", ""},
         {"DamagedFile", {"@bad.png|"}, 1, "@bad.png|\n", "@bad.png|: error -10012: "},
         {"NoImageFile", {"@garbage.jpg|"}, 1, "@garbage.jpg|\n", "@garbage.jpg|: error -10006: "},
+        {"WholeJpegWithDamagedDataToldDamaged", {"@damaged.jpg|"}, 1, "@damaged.jpg|\n",
+         "@damaged.jpg|: error -10012: Failed to read the JPEG image: it is damaged.\n"},
+        {"JpegCutShortToldTruncated", {"@cut.jpg|"}, 1, "@cut.jpg|\n",
+         "@cut.jpg|: error -10012: Failed to read the JPEG image: it is truncated.\n"},
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
@@ -453,6 +480,17 @@ TEST(ReadBarcodesCommandNames, AreBytesFromAFolderAndAsArguments) {
         EXPECT_EQ(WithoutCorners(outcome.out), run.out) << run.what;
         EXPECT_EQ(outcome.err, "") << run.what;
     }
+}
+
+// Dim scans stored in 16-bit PNGs read as their twins at 8 bits do: the same barcodes on every page.
+TEST(ReadBarcodesCommandDepths, SixteenBitPngsReadAsTheirTwinsAt8Bits) {
+    const Outcome sixteen = RunCommand({Files().Path("dim16")});
+    const Outcome eight = RunCommand({Files().Path("dim8")});
+    EXPECT_EQ(sixteen.status, 0);
+    EXPECT_EQ(eight.status, 0);
+    const std::string read = std::regex_replace(WithoutCorners(sixteen.out), std::regex("/dim16/"), "/dim8/");
+    EXPECT_EQ(read, WithoutCorners(eight.out));
+    EXPECT_NE(eight.out.find(" barcode"), std::string::npos);
 }
 
 // Output that cannot be written ends the command with an error and a status of its own, at once:
