@@ -5,6 +5,7 @@ import com.zembrix.core.basic_structures.ImagePixelFormat;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.CountedImages;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.util.ArrayList;
@@ -45,7 +46,7 @@ public final class CallbackWaits {
                 }
             });
             long before = HeldResults.fullCollections();
-            try (SharedImages.Pages pages = new SharedImages.Pages(image, IMAGES)) {
+            try (CountedImages pages = new CountedImages(() -> image, IMAGES)) {
                 router.setInput(pages);
                 router.startCapturing("Keep", true);
                 router.setInput(null);

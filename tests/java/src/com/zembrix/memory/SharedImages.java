@@ -4,7 +4,6 @@ import com.zembrix.core.IntermediateResultExtraInfo;
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImagePixelFormat;
-import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
 import com.zembrix.core.intermediate_results.ColourImageUnit;
 import com.zembrix.core.intermediate_results.IntermediateResultUnitType;
@@ -12,12 +11,12 @@ import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.IntermediateResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.CountedImages;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
-import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * A child JVM, run with the serial collector and a limit of 64 MiB, that keeps Java objects showing
@@ -124,7 +123,7 @@ public final class SharedImages {
                     }
                 };
                 router.addResultReceiver(keeping);
-                try (Pages pages = new Pages(image, 24)) {
+                try (CountedImages pages = new CountedImages(() -> image, 24)) {
                     router.setInput(pages);
                     router.startCapturing("Keep", true);
                     router.setInput(null);
@@ -161,26 +160,5 @@ public final class SharedImages {
         }
         System.out.println("images " + shown.size() + ", objects " + shown.stream().mapToInt(List::size).sum());
         return new ArrayList<>(shown);
-    }
-
-    /** Hands out the same image {@code count} times, each a new native image, then runs dry. */
-    static final class Pages extends ImageSourceAdapter {
-        private final ImageData image;
-        private final AtomicInteger remaining;
-
-        Pages(ImageData image, int count) {
-            this.image = image;
-            remaining = new AtomicInteger(count);
-        }
-
-        @Override
-        public boolean hasNextImageToFetch() {
-            return remaining.get() > 0;
-        }
-
-        @Override
-        public ImageData getImage() {
-            return remaining.getAndDecrement() > 0 ? image : null;
-        }
     }
 }
