@@ -35,7 +35,8 @@ final class NativeMemory {
     // near the limit does not cross it again at every capture.
     private static final AtomicLong KEPT = new AtomicLong();
 
-    // Collections asked for, and asked for and done: each asking thread waits for its own number.
+    // The asks for a collection so far, and how many of them a finished collection answered: a thread
+    // that waits, waits for its own ask.
     private static final AtomicLong ASKED = new AtomicLong();
     private static volatile long done;
     // Held only to wait for and announce the end of a collection, never while one runs.
