@@ -67,7 +67,6 @@ ZEMBRIX_PRIMITIVE_ARRAY(jlongArray, jlong, Long)
 ZEMBRIX_PRIMITIVE_ARRAY(jbyteArray, jbyte, Byte)
 ZEMBRIX_PRIMITIVE_ARRAY(jfloatArray, jfloat, Float)
 ZEMBRIX_PRIMITIVE_ARRAY(jdoubleArray, jdouble, Double)
-ZEMBRIX_PRIMITIVE_ARRAY(jlongArray, jlong, Long)
 #undef ZEMBRIX_PRIMITIVE_ARRAY
 
 template <>
