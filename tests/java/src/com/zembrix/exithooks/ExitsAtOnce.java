@@ -26,7 +26,8 @@ public final class ExitsAtOnce {
         // or at once.
         CountDownLatch go = new CountDownLatch(shape.mainExits ? 1 : 0);
         CountDownLatch hookBegins = shape.whileHookWaits ? go : new CountDownLatch(1);
-        // Holds the exiting callbacks until each has its thread, so that they exit together.
+        // Holds the exiting callbacks until each has its thread, so that they exit together (and
+        // the main thread's exit, which would stop the runs before each had one).
         CountDownLatch together = new CountDownLatch(shape.exitingThreads);
         for (int index = 0; index < routers.length; index++) {
             OrvantaRouter router = new OrvantaRouter();
@@ -51,6 +52,8 @@ public final class ExitsAtOnce {
         }
         captured.await();
         if (shape.mainExits) {
+            // Every exiting callback has its thread before the exit stops the runs.
+            together.await();
             System.out.println("exiting");
             System.out.flush();
             if (!shape.whileHookWaits) {
