@@ -200,9 +200,11 @@ struct Found {
     ZXing::PointI corners[4];
     // A linear symbol read across the columns of the image rather than along its rows.
     bool across = false;
-    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for; 0 for a
-    // matrix symbol.
+    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for, and how
+    // many image pixels apart the lines lie that it was read on, its edges as far beyond the first
+    // and last of them at most; 0 for a matrix symbol.
     int scale = 0;
+    int spacing = 0;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -345,6 +347,8 @@ void Keep(Found found, std::vector<Found>& symbols) {
         Widen(found, incoming);
         for (std::size_t index : same) Widen(found, symbols[index]);
     }
+    found.spacing = std::max(found.spacing, incoming.spacing);
+    for (std::size_t index : same) found.spacing = std::max(found.spacing, symbols[index].spacing);
     symbols[same.front()] = std::move(found);
     for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
         symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -812,8 +816,8 @@ ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
 // zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
 // reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
 // already in the same direction is not taken again this way. `offset` is where the lines read
-// start along the layer's.
-void KeepStackedDataBar(const Layer& layer, bool across, int offset, const ZXing::Result& result,
+// start along the layer's, `stride` how many lines of the layer lie between them.
+void KeepStackedDataBar(const Layer& layer, bool across, int offset, int stride, const ZXing::Result& result,
                         std::vector<Found>& symbols) {
     if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
         return;
@@ -830,6 +834,7 @@ void KeepStackedDataBar(const Layer& layer, bool across, int offset, const ZXing
     found.result = result;
     found.across = across;
     found.scale = layer.scale;
+    found.spacing = stride * layer.scale;
     for (int corner = 0; corner < 4; ++corner) {
         // zxing gives the corners where they lie, mirrored along with the columns it read.
         found.corners[corner] =
@@ -846,6 +851,8 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
+    // The lines of the sets that zxing scans for GS1 DataBar lie `stride` lines apart.
+    int stride = 1;
     if (lines.rows >= kEveryRowBelow) {
         // The lines are read in interleaved sets, each fewer than zxing reads every row of: a line
         // a step, in sets as far apart as zxing's scan of a page of these lines for one symbol
@@ -854,7 +861,7 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
         // GS1 DataBar that no line crosses whole (turned, or stacked) where it spans two of them,
         // and so does a symbol that stops a scan: the first set is also read for GS1 DataBar alone,
         // all its lines at once, as zxing reads a page, unless its first scan, the same, gave none.
-        const int stride = step == 1 ? lines.rows / kPageRowsPerSpacing : 2 * step;
+        stride = step == 1 ? lines.rows / kPageRowsPerSpacing : 2 * step;
         const int start = step == 1 ? lines.rows / 2 : step / 2;
         const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
         for (int offset = 0; offset < stride; offset += step) {
@@ -908,12 +915,13 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
         found.result = content.result;
         found.across = across;
         found.scale = layer.scale;
+        found.spacing = step * layer.scale;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
         Keep(std::move(found), symbols);
     }
-    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, offset, result, symbols);
+    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, offset, stride, result, symbols);
 }
 
 // Reads the lines of `lines`, the layer's rows or, `across`, its columns. Lines longer than zxing's
@@ -974,45 +982,62 @@ void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
     }
 }
 
-// Whether `part` is a reading of a part of `whole`, both linear: the same format, a shorter text
-// that the other's holds, and every corner on the bars of the other. A line across some of the
-// bars of a turned symbol, in through its top or bottom edge, can read as a shorter symbol (ITF
-// above all, whose stretches read alike); such lines lie beyond the lines that cross the whole
-// symbol, between its start and end edges drawn on along its bars, less than its length away.
-bool PartOf(const Found& part, const Found& whole) {
+// The direction of the bars of a linear symbol read at `corners` of `pixels`, as a unit vector:
+// across the mean orientation of the edges within those corners (their structure tensor). The
+// start and end edges of a reading tell it only to a pixel over the lines read, which may be few.
+cv::Point2d BarDirection(const cv::Mat& pixels, const ZXing::PointI (&corners)[4]) {
+    std::vector<cv::Point> quadrilateral;
+    for (const ZXing::PointI& corner : corners) quadrilateral.emplace_back(corner.x, corner.y);
+    const cv::Rect box = (cv::boundingRect(quadrilateral) + cv::Size(1, 1)) & cv::Rect(0, 0, pixels.cols, pixels.rows);
+    if (box.empty()) return {0, 0};
+    cv::Mat dx;
+    cv::Mat dy;
+    cv::Scharr(pixels(box), dx, CV_32F, 1, 0);
+    cv::Scharr(pixels(box), dy, CV_32F, 0, 1);
+    cv::Mat mask = cv::Mat::zeros(box.size(), CV_32FC1);
+    for (cv::Point& corner : quadrilateral) corner -= box.tl();
+    cv::fillConvexPoly(mask, quadrilateral, cv::Scalar(1));
+    const double xx = dx.dot(dx.mul(mask));
+    const double yy = dy.dot(dy.mul(mask));
+    const double xy = dx.dot(dy.mul(mask));
+    if (xx == 0 && yy == 0) return {0, 0};
+    const double across = 0.5 * std::atan2(2 * xy, xx - yy);
+    return {-std::sin(across), std::cos(across)};
+}
+
+// Whether `part` is a reading of a part of `whole`, both linear and read in `pixels`: the same
+// format, a shorter text that the other's holds, and every corner on the bars of the other. A line
+// across some of the bars of a turned symbol, in through its top or bottom edge, can read as a
+// shorter symbol (ITF above all, whose stretches read alike); such lines lie beyond the lines that
+// cross the whole symbol, yet within the symbol: the rectangle along its bars that holds those
+// lines. A symbol beside it, however near and wherever along its bars, lies outside that rectangle.
+bool PartOf(const cv::Mat& pixels, const Found& part, const Found& whole) {
     if (part.format != whole.format || part.scale == 0 || whole.scale == 0) return false;
     const std::string text = part.result.text();
     const std::string wholeText = whole.result.text();
     if (text.size() >= wholeText.size() || wholeText.find(text) == std::string::npos) return false;
     const ZXing::PointI (&c)[4] = whole.corners;
     if (c[0] == c[3] || c[1] == c[2]) return false;
-    const double length = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
-    // How far `point` lies on the side of the line from `from` to `to` that `inner` is on.
-    const auto inside = [](const ZXing::PointI& from, const ZXing::PointI& to, const ZXing::PointI& inner,
-                           const ZXing::PointI& point) {
-        const double dx = to.x - from.x;
-        const double dy = to.y - from.y;
-        const double norm = std::hypot(dx, dy);
-        const auto side = [&](const ZXing::PointI& p) { return (dx * (p.y - from.y) - dy * (p.x - from.x)) / norm; };
-        return side(inner) < 0 ? -side(point) : side(point);
-    };
-    std::vector<cv::Point> quadrilateral;
-    for (const ZXing::PointI& corner : c) quadrilateral.emplace_back(corner.x, corner.y);
-    // Corners lie on the lines read, or the middles of their blocks.
-    const double slack = std::max({1, part.scale, whole.scale});
+    const cv::Point2d bars = BarDirection(pixels, c);
+    if (bars.x == 0 && bars.y == 0) return false;
+    const auto down = [&bars](const ZXing::PointI& p) { return bars.x * p.x + bars.y * p.y; };
+    const auto across = [&bars](const ZXing::PointI& p) { return bars.x * p.y - bars.y * p.x; };
+    const auto [top, bottom] = std::minmax({down(c[0]), down(c[1]), down(c[2]), down(c[3])});
+    const auto [start, end] = std::minmax({across(c[0]), across(c[1]), across(c[2]), across(c[3])});
+    // Corners lie on the lines read, or the middles of their blocks; edges up to a spacing beyond.
+    const double slack = std::max({1, part.spacing, whole.spacing});
     return std::all_of(std::begin(part.corners), std::end(part.corners), [&](const ZXing::PointI& point) {
-        const cv::Point2f at(static_cast<float>(point.x), static_cast<float>(point.y));
-        return inside(c[0], c[3], c[1], point) >= -slack && inside(c[1], c[2], c[0], point) >= -slack &&
-               cv::pointPolygonTest(quadrilateral, at, true) >= -length;
+        return down(point) >= top - slack && down(point) <= bottom + slack && across(point) >= start - slack &&
+               across(point) <= end + slack;
     });
 }
 
-// The symbols without the readings of parts of others.
-void DropParts(std::vector<Found>& symbols) {
+// The symbols read in `pixels` without the readings of parts of others.
+void DropParts(const cv::Mat& pixels, std::vector<Found>& symbols) {
     std::vector<bool> part(symbols.size(), false);
     for (std::size_t one = 0; one < symbols.size(); ++one) {
         for (std::size_t other = 0; other < symbols.size() && !part[one]; ++other) {
-            part[one] = other != one && PartOf(symbols[one], symbols[other]);
+            part[one] = other != one && PartOf(pixels, symbols[one], symbols[other]);
         }
     }
     std::size_t index = 0;
@@ -1057,7 +1082,7 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
             if (!area.Empty()) {
                 if (!(wanted & kMatrix).empty()) ReadMatrix(area.Pixels(), wanted & kMatrix, symbols);
                 if (!(wanted & kLinear).empty()) ReadLinear(area.Pixels(), wanted & kLinear, options, symbols);
-                DropParts(symbols);
+                DropParts(area.Pixels(), symbols);
                 for (Found& found : symbols) {
                     for (ZXing::PointI& corner : found.corners) corner = area.ToImage(corner);
                 }
