@@ -440,10 +440,15 @@ bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) 
 
 // Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
 // stretch beside it. `first`, when given, is what reading the whole row gives, read already.
+// zxing binarizes a row by its whole histogram, and asks its GS1 DataBar Expanded reader after
+// the GS1 DataBar one, which a GS1 DataBar on the row stops: one beside it that reads only by the
+// light of the whole row (warped, its bars grey) is read on the whole row alone as well.
 void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
               const ZXing::Result* first = nullptr) {
+    const std::size_t before = hits.size();
     std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
+    bool besideDataBar = false;
     while (!stretches.empty() && found < kSymbolsPerLine) {
         const auto [from, to] = stretches.back();
         stretches.pop_back();
@@ -453,6 +458,7 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         if (!MakeHit(wholeLine ? *first : ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) {
             continue;
         }
+        besideDataBar |= from == 0 && to == whole.width() && hit.result.format() == ZXing::BarcodeFormat::DataBar;
         // Only a stretch strictly inside this one is read again, so the reading ends.
         if (SpansCopies(whole, hit, hints)) {
             const int middle = (hit.Low() + hit.High() + 1) / 2;
@@ -463,6 +469,17 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         ++found;
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
+        hits.push_back(std::move(hit));
+    }
+    const auto expanded = [](const Hit& hit) { return hit.result.format() == ZXing::BarcodeFormat::DataBarExpanded; };
+    if (!besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) || found >= kSymbolsPerLine ||
+        std::any_of(hits.begin() + static_cast<std::ptrdiff_t>(before), hits.end(), expanded)) {
+        return;
+    }
+    ZXing::DecodeHints expandedHints = hints;
+    expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded);
+    Hit hit;
+    if (MakeHit(ReadOne(whole, expandedHints), line, 0, whole.width(), hit) && !SpansCopies(whole, hit, expandedHints)) {
         hits.push_back(std::move(hit));
     }
 }
@@ -535,25 +552,41 @@ struct RowHit {
 // of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
 // one read on more than one row has each of its rows read on its own, every symbol of it, and the
 // reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
-// every symbol of it at once. The rows that gave another symbol are `found`. Returns whether any
-// scan gave a symbol.
+// every symbol of it at once. The rows that gave another symbol are `found`. zxing asks its GS1
+// DataBar Expanded reader after its GS1 DataBar one, and a scan stops at the first: a band stopped
+// by a GS1 DataBar is scanned for GS1 DataBar Expanded alone as well, once, for one beside it
+// whose pairs lie on many rows. Returns whether any scan gave a symbol.
 bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
                std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    struct Band {
+        int from;
+        int to;
+        bool expandedRead;  // this band, or one that holds it, was scanned for DataBar Expanded
+    };
     bool gave = false;
-    std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
+    std::vector<Band> bands{{0, rows.Count(), false}};
     while (!bands.empty()) {
-        const auto [from, to] = bands.back();
+        const auto [from, to, expandedReadBefore] = bands.back();
         bands.pop_back();
         if (to <= from) continue;
         if (to - from >= kEveryRowBelow) {
             const int middle = from + (to - from) / 2;
-            bands.emplace_back(middle, to);
-            bands.emplace_back(from, middle);
+            bands.push_back({middle, to, expandedReadBefore});
+            bands.push_back({from, middle, expandedReadBefore});
             continue;
         }
         const ZXing::Result result = ReadOne(rows.View(from, to), hints);
         if (!result.isValid()) continue;
         gave = true;
+        bool expandedRead = expandedReadBefore;
+        if (!expandedRead && result.format() == ZXing::BarcodeFormat::DataBar &&
+            hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded)) {
+            expandedRead = true;
+            ZXing::DecodeHints expandedHints = hints;
+            const ZXing::Result expanded =
+                ReadOne(rows.View(from, to), expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded));
+            if (expanded.isValid() && expanded.lineCount() > 1) stacked.push_back(rows.OnLines(expanded, from, to));
+        }
         const ZXing::Position& position = result.position();
         const int row = position[0].y;
         const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
@@ -584,8 +617,8 @@ bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hi
         const int distance = std::abs(row - middle);
         const int lowEnd = row <= middle ? row : middle - distance;
         const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
-        bands.emplace_back(from + highStart, to);
-        bands.emplace_back(from, from + lowEnd);
+        bands.push_back({from + highStart, to, expandedRead});
+        bands.push_back({from, from + lowEnd, expandedRead});
     }
     return gave;
 }
