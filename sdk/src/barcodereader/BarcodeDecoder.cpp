@@ -441,10 +441,11 @@ bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) 
 // Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
 // stretch beside it. `first`, when given, is what reading the whole row gives, read already.
 // zxing binarizes a row by its whole histogram, and asks its GS1 DataBar Expanded reader after
-// the GS1 DataBar one, which a GS1 DataBar on the row stops: one beside it that reads only by the
-// light of the whole row (warped, its bars grey) is read on the whole row alone as well.
+// the GS1 DataBar one, which a GS1 DataBar on the row stops: where `expandedNear` tells that one
+// was read near, it may lie beside, readable only by the light of the whole row (warped, its bars
+// grey), and the whole row is read for it alone as well.
 void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
-              const ZXing::Result* first = nullptr) {
+              bool expandedNear, const ZXing::Result* first = nullptr) {
     const std::size_t before = hits.size();
     std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
@@ -472,7 +473,7 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         hits.push_back(std::move(hit));
     }
     const auto expanded = [](const Hit& hit) { return hit.result.format() == ZXing::BarcodeFormat::DataBarExpanded; };
-    if (!besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) || found >= kSymbolsPerLine ||
+    if (!expandedNear || !besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) || found >= kSymbolsPerLine ||
         std::any_of(hits.begin() + static_cast<std::ptrdiff_t>(before), hits.end(), expanded)) {
         return;
     }
@@ -546,83 +547,6 @@ struct RowHit {
     int high;
 };
 
-// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
-// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
-// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
-// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
-// one read on more than one row has each of its rows read on its own, every symbol of it, and the
-// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
-// every symbol of it at once. The rows that gave another symbol are `found`. zxing asks its GS1
-// DataBar Expanded reader after its GS1 DataBar one, and a scan stops at the first: a band stopped
-// by a GS1 DataBar is scanned for GS1 DataBar Expanded alone as well, once, for one beside it
-// whose pairs lie on many rows. Returns whether any scan gave a symbol.
-bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
-               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
-    struct Band {
-        int from;
-        int to;
-        bool expandedRead;  // this band, or one that holds it, was scanned for DataBar Expanded
-    };
-    bool gave = false;
-    std::vector<Band> bands{{0, rows.Count(), false}};
-    while (!bands.empty()) {
-        const auto [from, to, expandedReadBefore] = bands.back();
-        bands.pop_back();
-        if (to <= from) continue;
-        if (to - from >= kEveryRowBelow) {
-            const int middle = from + (to - from) / 2;
-            bands.push_back({middle, to, expandedReadBefore});
-            bands.push_back({from, middle, expandedReadBefore});
-            continue;
-        }
-        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
-        if (!result.isValid()) continue;
-        gave = true;
-        bool expandedRead = expandedReadBefore;
-        if (!expandedRead && result.format() == ZXing::BarcodeFormat::DataBar &&
-            hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded)) {
-            expandedRead = true;
-            ZXing::DecodeHints expandedHints = hints;
-            const ZXing::Result expanded =
-                ReadOne(rows.View(from, to), expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded));
-            if (expanded.isValid() && expanded.lineCount() > 1) stacked.push_back(rows.OnLines(expanded, from, to));
-        }
-        const ZXing::Position& position = result.position();
-        const int row = position[0].y;
-        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
-        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
-            position[3].y != row) {
-            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
-            for (int index = from; index < to; ++index) {
-                const std::size_t before = hits.size();
-                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
-                rows.Place(index, hits, before);
-            }
-            continue;
-        }
-        const int line = rows.lines[static_cast<std::size_t>(from + row)];
-        const std::size_t before = hits.size();
-        Hit hit;
-        if (dataBar) {
-            // Pairs of one row: what the row on its own reads, but for copies side by side.
-            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, &result);
-        } else if (MakeHit(result, line, 0, rows.width, hit)) {
-            found.push_back({from + row, hit.Low(), hit.High()});
-            hits.push_back(std::move(hit));
-        }
-        rows.Place(from + row, hits, before);
-        // What is left of the band: the rows farther from its middle than `row`, and the other
-        // row as far when that comes after it.
-        const int middle = (to - from) / 2;
-        const int distance = std::abs(row - middle);
-        const int lowEnd = row <= middle ? row : middle - distance;
-        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
-        bands.push_back({from + highStart, to, expandedRead});
-        bands.push_back({from, from + lowEnd, expandedRead});
-    }
-    return gave;
-}
-
 // zxing binarizes a line by its histogram of 32 buckets of luminance, and reads nothing on one
 // whose pixels all lie within two buckets of each other: too little contrast for a black point.
 constexpr int kLuminanceShift = 3;
@@ -643,6 +567,109 @@ bool HoldsNone(const std::uint8_t* from, int width, const RowHit& hit, std::uint
     widen(from, from + hit.low);
     widen(from + hit.high + 1, from + width);
     return (lightest >> kLuminanceShift) - (darkest >> kLuminanceShift) <= kFlatBuckets;
+}
+
+// Whether the band [from, to) of `rows` holds nothing beside the stretch that `result`, read on
+// it, spans: each row HoldsNone once that is cut out.
+bool HoldsNoneBeside(const Rows& rows, int from, int to, const ZXing::Result& result) {
+    int low = rows.width;
+    int high = -1;
+    for (const ZXing::PointI& corner : result.position()) {
+        low = std::min(low, std::max(corner.x, 0));
+        high = std::max(high, std::min(corner.x, rows.width - 1));
+    }
+    if (high < low) return false;
+    for (int row = from; row < to; ++row) {
+        const std::uint8_t* line = rows.first + static_cast<std::ptrdiff_t>(row) * rows.stride;
+        if (!HoldsNone(line, rows.width, {row, low, high}, *std::max_element(line + low, line + high + 1))) return false;
+    }
+    return true;
+}
+
+// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
+// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
+// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
+// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
+// one read on more than one row has each of its rows read on its own, every symbol of it, and the
+// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
+// every symbol of it at once. The rows that gave another symbol are `found`. zxing asks its GS1
+// DataBar Expanded reader after its GS1 DataBar one, and a scan stops at the first: a band stopped
+// by a GS1 DataBar with more than paper beside it is scanned for GS1 DataBar Expanded alone as
+// well, once, for one beside it whose pairs lie on many rows; where that reads one, the rows are
+// read for one on each of them too. Returns whether any scan gave a symbol.
+bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    struct Band {
+        int from;
+        int to;
+        // Whether this band, or one that holds it, was looked at for GS1 DataBar Expanded alone,
+        // and whether that read one.
+        bool expandedRead;
+        bool expandedNear;
+    };
+    bool gave = false;
+    std::vector<Band> bands{{0, rows.Count(), false, false}};
+    while (!bands.empty()) {
+        Band band = bands.back();
+        bands.pop_back();
+        const int from = band.from;
+        const int to = band.to;
+        if (to <= from) continue;
+        if (to - from >= kEveryRowBelow) {
+            const int middle = from + (to - from) / 2;
+            bands.push_back({middle, to, band.expandedRead, band.expandedNear});
+            bands.push_back({from, middle, band.expandedRead, band.expandedNear});
+            continue;
+        }
+        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
+        if (!result.isValid()) continue;
+        gave = true;
+        if (!band.expandedRead && result.format() == ZXing::BarcodeFormat::DataBar &&
+            hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded)) {
+            band.expandedRead = true;
+            if (!HoldsNoneBeside(rows, from, to, result)) {
+                ZXing::DecodeHints expandedHints = hints;
+                const ZXing::Result expanded =
+                    ReadOne(rows.View(from, to), expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded));
+                band.expandedNear = expanded.isValid();
+                if (expanded.isValid() && expanded.lineCount() > 1) stacked.push_back(rows.OnLines(expanded, from, to));
+            }
+        }
+        const ZXing::Position& position = result.position();
+        const int row = position[0].y;
+        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
+        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
+            position[3].y != row) {
+            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
+            for (int index = from; index < to; ++index) {
+                const std::size_t before = hits.size();
+                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits,
+                         band.expandedNear);
+                rows.Place(index, hits, before);
+            }
+            continue;
+        }
+        const int line = rows.lines[static_cast<std::size_t>(from + row)];
+        const std::size_t before = hits.size();
+        Hit hit;
+        if (dataBar) {
+            // Pairs of one row: what the row on its own reads, but for copies side by side.
+            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, band.expandedNear, &result);
+        } else if (MakeHit(result, line, 0, rows.width, hit)) {
+            found.push_back({from + row, hit.Low(), hit.High()});
+            hits.push_back(std::move(hit));
+        }
+        rows.Place(from + row, hits, before);
+        // What is left of the band: the rows farther from its middle than `row`, and the other
+        // row as far when that comes after it.
+        const int middle = (to - from) / 2;
+        const int distance = std::abs(row - middle);
+        const int lowEnd = row <= middle ? row : middle - distance;
+        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
+        bands.push_back({from + highStart, to, band.expandedRead, band.expandedNear});
+        bands.push_back({from, from + lowEnd, band.expandedRead, band.expandedNear});
+    }
+    return gave;
 }
 
 // Every `step`th line of `lines` from `first` on, as rows of one image.
@@ -914,19 +941,20 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
-    std::vector<int> more;
+    std::vector<std::pair<int, bool>> more;  // a line, and whether a GS1 DataBar Expanded was read beside it
     for (const Reading& reading : JoinLines(hits)) {
         if (reading.hits.size() > 1) continue;
+        const bool expanded = hits[reading.top].result.format() == ZXing::BarcodeFormat::DataBarExpanded;
         for (int line : {hits[reading.top].line - 1, hits[reading.top].line + 1}) {
             if (line >= 0 && line < lines.rows && !read[static_cast<std::size_t>(line)]) {
                 read[static_cast<std::size_t>(line)] = true;
-                more.push_back(line);
+                more.emplace_back(line, expanded);
             }
         }
     }
-    for (int line : more) {
+    for (const auto& [line, expanded] : more) {
         ReadLine(ZXing::ImageView(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum), line, hints,
-                 hits);
+                 hits, expanded);
     }
     std::stable_sort(hits.begin(), hits.end(), byLine);
 
