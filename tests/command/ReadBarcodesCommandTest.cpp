@@ -28,6 +28,7 @@
 #include "../standin/PdfText.h"
 #include "../standin/TempDir.h"
 #include "BarcodeImages.h"
+#include "ReadingCorpus.h"
 
 namespace {
 
@@ -46,6 +47,44 @@ std::vector<unsigned char> Png(const std::vector<Symbol>& symbols) {
                               90, 20 + 260 * static_cast<int>(i));
     }
     return zembrix_images::EncodePng(page);
+}
+
+// A page of linear symbols from the reading corpus, as a PNG file.
+std::vector<unsigned char> Png(const std::vector<zembrix_corpus::LinearSymbol>& symbols,
+                               const zembrix_corpus::Arrangement& arrangement) {
+    const zembrix_corpus::CorpusImage page = zembrix_corpus::LinearGroup(symbols, arrangement);
+    zembrix_images::GrayImage image;
+    image.pixels.assign(page.pixels.begin(), page.pixels.end());
+    image.width = page.width;
+    image.height = page.height;
+    return zembrix_images::EncodePng(image);
+}
+
+// A Code 128 beside a longer one that holds its text, 40 px below it; a GS1 DataBar Expanded beside
+// a GS1 DataBar on a page seen at a slant (zxing-cpp reads all four on these pixels).
+const zembrix_corpus::LinearSymbol kLonger{"CODE_128", "ABCDEFGHIJKL", "ABCDEFGHIJKL"};
+const zembrix_corpus::LinearSymbol kShorter{"CODE_128", "DEFG", "DEFG"};
+const zembrix_corpus::LinearSymbol kDataBar{"GS1_DATABAR", "0950110153001", "09501101530010"};
+const zembrix_corpus::LinearSymbol kExpanded{"GS1_DATABAR_EXPANDED", "[01]98898765432106[3202]012345[15]991231",
+                                             "(01)98898765432106(3202)012345(15)991231"};
+
+zembrix_corpus::Arrangement Neighbours() {
+    zembrix_corpus::Arrangement arrangement;
+    arrangement.module = 3;
+    arrangement.rows = 30;
+    arrangement.gap = 40;
+    return arrangement;
+}
+
+zembrix_corpus::Arrangement DataBarsAtASlant() {
+    zembrix_corpus::Arrangement arrangement;
+    arrangement.module = 2;
+    arrangement.gap = 100;
+    arrangement.beside = true;
+    arrangement.align = 0.15;
+    arrangement.degrees = 180;
+    arrangement.keystone = -0.2;
+    return arrangement;
 }
 
 // Every control character JSON escapes, the quote and backslash, and bytes that are UTF-8 on
@@ -117,6 +156,8 @@ public:
         dir.Write("binary.png", Png({{BarcodeFormat::QRCode, kBinary}}));
         dir.Write("nul.png", Png({{BarcodeFormat::QRCode, kNul}}));
         dir.Write("two.png", Png({{BarcodeFormat::QRCode, "upper"}, {BarcodeFormat::QRCode, "lower"}}));
+        dir.Write("neighbours.png", Png({kLonger, kShorter}, Neighbours()));
+        dir.Write("databars.png", Png({kDataBar, kExpanded}, DataBarsAtASlant()));
         dir.Write("-dash.png", Png({{BarcodeFormat::QRCode, "dash"}}));
         dir.Write("new\nline.png", Png({{BarcodeFormat::QRCode, "named"}}));
         std::vector<unsigned char> cut = Png({{BarcodeFormat::QRCode, "cut"}});
@@ -280,6 +321,14 @@ const std::vector<Case>& Cases() {
          "@nul.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kNulEscaped) + "\" at CORNERS\n", ""},
         {"TwoBarcodesTwoLines", {"@two.png|"}, 0,
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n", ""},
+        {"ASymbolBesideALongerOneHoldingItsText", {"@neighbours.png|"}, 0,
+         "@neighbours.png|\n  page 1: 2 barcodes\n    CODE_128 \"ABCDEFGHIJKL\" at CORNERS\n"
+         "    CODE_128 \"DEFG\" at CORNERS\n",
+         ""},
+        {"ADataBarExpandedBesideADataBarAtASlant", {"@databars.png|"}, 0,
+         "@databars.png|\n  page 1: 2 barcodes\n    GS1_DATABAR \"09501101530010\" at CORNERS\n"
+         "    GS1_DATABAR_EXPANDED \"(01)98898765432106(3202)012345(15)991231\" at CORNERS\n",
+         ""},
         {"FileNameWithLineBreakEscaped", {"@new\nline.png|"}, 0,
          "@|new\\nline.png\n  page 1: 1 barcode\n    QR_CODE \"named\" at CORNERS\n", ""},
         {"DashFileAfterDoubleDash", {"--", "@-dash.png|"}, 0,

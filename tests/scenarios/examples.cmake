@@ -1,7 +1,9 @@
 # scripts/read-barcodes.sh and the example program behind it, run against this build: one table of
-# cases (help, usage errors, the sample, folders, unreadable files, escaped texts and names).
+# cases (help, usage errors, the sample, folders, unreadable files, escaped texts and names, pages
+# of the reading corpus).
 add_executable(read_barcodes_command_tests ${CMAKE_CURRENT_LIST_DIR}/../command/ReadBarcodesCommandTest.cpp)
-target_link_libraries(read_barcodes_command_tests PRIVATE zembrix_barcode_images zembrix_warnings GTest::gtest_main)
+target_link_libraries(read_barcodes_command_tests PRIVATE zembrix_barcode_images zembrix_reading_corpus zembrix_warnings
+                      GTest::gtest_main)
 add_dependencies(read_barcodes_command_tests ZembrixBarcodeReaderJni zembrix-examples zembrix-sample-image)
 add_test(NAME example.read-barcodes COMMAND read_barcodes_command_tests)
 set_tests_properties(example.read-barcodes PROPERTIES
