@@ -60,23 +60,19 @@ std::vector<unsigned char> Png(const std::vector<zembrix_corpus::LinearSymbol>& 
     return zembrix_images::EncodePng(image);
 }
 
-// A Code 128 beside a longer one that holds its text, 40 px below it; a GS1 DataBar Expanded beside
-// a GS1 DataBar on a page seen at a slant (zxing-cpp reads all four on these pixels).
-const zembrix_corpus::LinearSymbol kLonger{"CODE_128", "ABCDEFGHIJKL", "ABCDEFGHIJKL"};
-const zembrix_corpus::LinearSymbol kShorter{"CODE_128", "DEFG", "DEFG"};
-const zembrix_corpus::LinearSymbol kDataBar{"GS1_DATABAR", "0950110153001", "09501101530010"};
-const zembrix_corpus::LinearSymbol kExpanded{"GS1_DATABAR_EXPANDED", "[01]98898765432106[3202]012345[15]991231",
-                                             "(01)98898765432106(3202)012345(15)991231"};
-
-zembrix_corpus::Arrangement Neighbours() {
+// A Code 128 beside a longer one that holds its text, 40 px below it (zxing-cpp reads both on these
+// pixels).
+std::vector<unsigned char> NeighboursPng() {
     zembrix_corpus::Arrangement arrangement;
     arrangement.module = 3;
     arrangement.rows = 30;
     arrangement.gap = 40;
-    return arrangement;
+    return Png({{"CODE_128", "ABCDEFGHIJKL", "ABCDEFGHIJKL"}, {"CODE_128", "DEFG", "DEFG"}}, arrangement);
 }
 
-zembrix_corpus::Arrangement DataBarsAtASlant() {
+// A GS1 DataBar Expanded beside a GS1 DataBar on a page seen at a slant (zxing-cpp reads both on
+// these pixels).
+std::vector<unsigned char> DataBarsPng() {
     zembrix_corpus::Arrangement arrangement;
     arrangement.module = 2;
     arrangement.gap = 100;
@@ -84,7 +80,10 @@ zembrix_corpus::Arrangement DataBarsAtASlant() {
     arrangement.align = 0.15;
     arrangement.degrees = 180;
     arrangement.keystone = -0.2;
-    return arrangement;
+    return Png({{"GS1_DATABAR", "0950110153001", "09501101530010"},
+                {"GS1_DATABAR_EXPANDED", "[01]98898765432106[3202]012345[15]991231",
+                 "(01)98898765432106(3202)012345(15)991231"}},
+               arrangement);
 }
 
 // Every control character JSON escapes, the quote and backslash, and bytes that are UTF-8 on
@@ -156,8 +155,8 @@ public:
         dir.Write("binary.png", Png({{BarcodeFormat::QRCode, kBinary}}));
         dir.Write("nul.png", Png({{BarcodeFormat::QRCode, kNul}}));
         dir.Write("two.png", Png({{BarcodeFormat::QRCode, "upper"}, {BarcodeFormat::QRCode, "lower"}}));
-        dir.Write("neighbours.png", Png({kLonger, kShorter}, Neighbours()));
-        dir.Write("databars.png", Png({kDataBar, kExpanded}, DataBarsAtASlant()));
+        dir.Write("neighbours.png", NeighboursPng());
+        dir.Write("databars.png", DataBarsPng());
         dir.Write("-dash.png", Png({{BarcodeFormat::QRCode, "dash"}}));
         dir.Write("new\nline.png", Png({{BarcodeFormat::QRCode, "named"}}));
         std::vector<unsigned char> cut = Png({{BarcodeFormat::QRCode, "cut"}});
