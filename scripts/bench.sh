@@ -27,7 +27,7 @@ run_java() {
 }
 
 measures=("$@")
-[ ${#measures[@]} -gt 0 ] || measures=(getter items guard copy handover capture threads callbacks reading documents)
+[ ${#measures[@]} -gt 0 ] || measures=(getter lent items guard copy handover capture threads callbacks reading documents)
 
 echo "| measure | bridge | floor | ratio | goal | |"
 echo "|---|---|---|---|---|---|"

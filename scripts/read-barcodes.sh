@@ -20,12 +20,18 @@ A folder stands for the image files directly inside it (by their extension, in a
 .jpg, .jpeg, .bmp, .tif, .tiff, .gif, .pdf), in name order. Without a file it reads the sample
 image that the build makes.
 
+A PDF page is read as an image rendered at 300 dpi from its crop box, turned as its /Rotate says;
+the corners are pixels of that image. A page whose shorter side is longer than 2300 pixels (the
+ScaleDownThreshold of the default template) is scaled down to it before its barcodes are read;
+the corners are still pixels of the page.
+
 Each barcode is one line. Its text (the symbol's bytes where they are UTF-8, NUL included, else
 the text decoded from the symbol's character set) is escaped as a JSON string: \\" \\\\ \\n \\r
 \\t, and \\uXXXX for the other control characters (U+0000-U+001F, U+007F-U+009F), U+2028, U+2029
 and U+FFFD, which stands for bytes that could not be decoded. File names are escaped alike, and
 each byte of a name that is not UTF-8 is printed as \\uDCXX, XX being the byte. Output is UTF-8,
-each file's as soon as the file is read.
+each page's printed as soon as that page is read, in page order: interrupted (Ctrl-C), the command
+has printed every page it read.
 
 Errors go to standard error. Exit status: 0 every page was read; 1 some file or page could not be
 read; 2 usage error; 3 the build could not be made; 4 standard output could not be written (the

@@ -207,7 +207,7 @@ public:
     virtual int GetItemsCount() const = 0;
     // Borrowed from the result, valid while the result lives; null for an index out of range. (The
     // stand-in holds the item it answers for the thread that asked, until that thread asks the result
-    // again: so the item stays valid whichever thread removes it meanwhile.)
+    // again or ends: so the item stays valid for it whichever thread removes it meanwhile.)
     virtual const CBarcodeResultItem* GetItem(int index) const = 0;
     // Each answers an error code: a null item, an item that is no barcode, an item the result
     // already holds (add) or does not hold (remove) are refused. RemoveItem gives the result's
@@ -377,7 +377,8 @@ private:
 
 // Units of the barcode reader. Items handed out belong to the unit and stay valid while it lives
 // (the stand-in holds the item it answers for the thread that asked until that thread asks the unit
-// again, and gives back the rest of what removal, setting and replacement take away at once). Index
+// again or ends, and gives back the rest of what removal, setting and replacement take away at
+// once). Index
 // errors answer EC_INDEX_INVALID, null items EC_NULL_POINTER, an element of another kind than the
 // unit lists EC_PARAMETER_VALUE_INVALID. Add and Set store a copy mapped into the unit's own
 // coordinates: first through `matrixToOriginalImage`, then through the unit's

@@ -173,8 +173,8 @@ ZEMBRIX_IMAGE_UNIT(CTextRemovedBinaryImageUnit)
 #undef ZEMBRIX_IMAGE_UNIT
 
 // List units. Items handed out belong to the unit and stay valid while it lives (the stand-in holds
-// the item it answers for the thread that asked until that thread asks the unit again, and gives
-// back the rest of what removal, setting and replacement take away at once). Index errors answer
+// the item it answers for the thread that asked until that thread asks the unit again or ends, and
+// gives back the rest of what removal, setting and replacement take away at once). Index errors answer
 // EC_INDEX_INVALID, null items EC_NULL_POINTER. Add and Set store the item mapped into the unit's own coordinates: first
 // through `matrixToOriginalImage` (from the item's coordinates to the original image), then
 // through the unit's TMT_ORIGINAL_TO_LOCAL_IMAGE matrix.
@@ -267,7 +267,7 @@ class ZEMBRIX_API CContoursUnit : public CIntermediateResultUnit {
 public:
     // The count and the unit's own two arrays (null when empty), valid while the unit lives (the
     // stand-in holds the arrays it answers for the thread that asked until that thread asks the unit
-    // again, and gives back the rest of what setting and replacement take away at once).
+    // again or ends, and gives back the rest of what setting and replacement take away at once).
     virtual int GetContours(int* count, const basic_structures::CContour** contours,
                             const basic_structures::CVector4** hierarchies) const = 0;
     // Copies `count` contours and as many hierarchies; the points are mapped as the list units map

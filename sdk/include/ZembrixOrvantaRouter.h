@@ -226,10 +226,12 @@ public:
     // page, in page order, or a single result carrying the error when the input cannot be read at
     // all. Every page is read, however many (the template's "Timeout" bounds each page's work on
     // its own): pages are decoded one at a time, and each goes once captured unless its result keeps
-    // it. A page that cannot be read, one past the capture's byte budget (with "OutputOriginalImage",
-    // the pages the results keep; ZembrixOrvantaRouterStandIn.h), and a break in the file after the
-    // last page it reaches each give a result carrying the error. Capture of an image reads it during the call only; its result has a copy of the image's
-    // tag.
+    // it. With "OutputOriginalImage", the results keep their pages while these fit the capture's byte
+    // budget (512 MiB, ZembrixOrvantaRouterStandIn.h); a page past it is read all the same, and its
+    // result (EC_OK) holds no original-image item and says why in its message. A page that cannot
+    // be read, and a break in the file after the last page it reaches, each give a result carrying
+    // the error. Capture of an image reads it during the call only; its result has a copy of the
+    // image's tag.
     CCapturedResult* Capture(const char* filePath, const char* templateName = "");
     CCapturedResult* Capture(const unsigned char* fileBytes, int fileSize, const char* templateName = "");
     CCapturedResult* Capture(const basic_structures::CImageData* imageData, const char* templateName = "");

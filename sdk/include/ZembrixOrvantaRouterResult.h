@@ -22,7 +22,7 @@ public:
     virtual int GetItemsCount() const = 0;
     // Borrowed from the result, valid while the result lives; null for an index out of range. (The
     // stand-in holds the item it answers for the thread that asked, until that thread asks the result
-    // again: so the item stays valid whichever thread removes it meanwhile.)
+    // again or ends: so the item stays valid for it whichever thread removes it meanwhile.)
     virtual const basic_structures::CCapturedResultItem* GetItem(int index) const = 0;
     // Each answers an error code. The result holds a reference on every item it holds: AddItem
     // takes one, RemoveItem gives it back at once. A null item (EC_NULL_POINTER),

@@ -35,11 +35,12 @@ constexpr unsigned long long kMaxGifPixels = 1ull << 24;
 // bounded by its reader (sdk/src/codec/JpegDecoder.cpp): a file of more than 500 scans, or whose
 // scans would decode more than 64 times its blocks of 8 by 8 pixels (2^26 at most, a few seconds),
 // is refused (EC_IMAGE_READ_FAILED) before the scans beyond are decoded.
-// Bytes of pixels that one capture holds at once (512 MiB, a page of the most pixels with alpha):
-// the pages its results keep as original images, and the page it reads beside them, its decoding
-// included. Once a page is kept, a page that would pass it is refused in its result
-// (EC_IMAGE_READ_FAILED), from its header. A page read while none is kept may take more while it is
-// decoded: a PDF page, what its rendering takes (below), then the 3 bytes a pixel of its own.
+// Bytes of pixels that the results of one capture keep as original images (512 MiB, a page of the
+// most pixels with alpha). Every page is read: a page is kept while it fits beside the pages kept
+// before it, its decoding included; a page that does not is read alone, as the first page is, and
+// goes once read: its result (EC_OK, its barcodes read) holds no original-image item, and its
+// message says so. So a capture holds the pages kept and the one page it reads, which takes what a
+// page may: a PDF page, what its rendering takes (below), then the 3 bytes a pixel of its own.
 constexpr unsigned long long kMaxCaptureBytes = 1ull << 29;
 // What rendering one PDF page may hold at once, its own pixels (3 bytes each) included: 16 bytes a
 // pixel of the page, at least 64 MiB (fonts, and images drawn small, are drawn from their own

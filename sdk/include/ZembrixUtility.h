@@ -225,7 +225,7 @@ private:
 // router's captures read them (PNG, JPEG, BMP, TIFF, GIF and PDF, told by their leading bytes); PDF
 // pages are rendered at the PDF reading parameter's dpi. A file or page that cannot be read is
 // reported to the error listener and skipped; for a file, the message says whether it is not found,
-// may not be read or could not be read. HasNextImageToFetch answers whether pages remain, a
+// may not be read or could not be read. Reports are told as the file fetcher's are (below). HasNextImageToFetch answers whether pages remain, a
 // fetched image is on its way, or the buffer holds images.
 //
 // Each file is opened once for all its pages. The pages read ahead and kept (the one on its way into
@@ -271,7 +271,10 @@ private:
 // through GetImage, then the images of the buffer. Every image carries a CFileImageTag: the file's
 // path (none for bytes; for an image, the path of its own file tag if it has one), the page number
 // from 0 and the number of pages. A page that cannot be read is reported to the error listener and
-// skipped. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
+// skipped: once, in the order read, with no lock of the fetcher held, one report at a time. A report
+// comes on the thread that read the page, or on a thread telling the reports before it meanwhile
+// (which then tells it too, so that no thread waits for another's listener). The listener may call
+// any member of the fetcher, and delete it: the call it came from then returns null. A parameter whose dpi is below 1 counts as the default one. The file is opened once for
 // all its pages; GetImage reads the page it answers and the fetcher keeps none, so a page handed out
 // belongs to whoever took it and the next one never waits for it. GetImage reads without the
 // fetcher's own lock (one GetImage at a time): its other calls answer meanwhile. A router's stop, or

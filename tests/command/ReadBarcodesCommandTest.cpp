@@ -1,6 +1,7 @@
 // scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
-// unreadable files, and barcode texts and file names that hold line breaks, controls, NUL and
-// bytes beyond ASCII; and a run that shows each file's results before the next file is read. The
+// unreadable files (a damaged JPEG told from one cut short), and barcode texts and file names that
+// hold line breaks, controls, NUL and bytes beyond ASCII; 16-bit PNGs read as at 8 bits; and a run
+// that shows each file's results before the next file is read. The
 // script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 
 #include "../standin/PdfText.h"
 #include "../standin/TempDir.h"
+#include "../standin/WrittenImages.h"
 #include "BarcodeImages.h"
 #include "ReadingCorpus.h"
 
@@ -49,15 +51,11 @@ std::vector<unsigned char> Png(const std::vector<Symbol>& symbols) {
     return zembrix_images::EncodePng(page);
 }
 
-// A page of linear symbols from the reading corpus, as a PNG file.
+// A page of linear symbols from the reading corpus, as an 8-bit gray PNG file.
 std::vector<unsigned char> Png(const std::vector<zembrix_corpus::LinearSymbol>& symbols,
                                const zembrix_corpus::Arrangement& arrangement) {
     const zembrix_corpus::CorpusImage page = zembrix_corpus::LinearGroup(symbols, arrangement);
-    zembrix_images::GrayImage image;
-    image.pixels.assign(page.pixels.begin(), page.pixels.end());
-    image.width = page.width;
-    image.height = page.height;
-    return zembrix_images::EncodePng(image);
+    return GrayPngOf(page.width, page.pixels, 8, [](unsigned char value) { return static_cast<int>(value); });
 }
 
 // A Code 128 beside a longer one that holds its text, 40 px below it (zxing-cpp reads both on these
@@ -130,15 +128,23 @@ std::string NameText(std::size_t index) { return "name " + std::to_string(index)
 constexpr int kMany = 200;
 
 constexpr int kLetterPages = 60;
+constexpr int kLongTiffPages = 40;
 
-// Each page of the letter document with its barcode.
-std::string LetterPages() {
+// Pages `first` to `last` of a document of a QR code of "page N" a page, as printed.
+std::string PagesPrinted(int first, int last) {
     std::string pages;
-    for (int page = 1; page <= kLetterPages; ++page) {
+    for (int page = first; page <= last; ++page) {
         const std::string number = std::to_string(page);
         pages += "  page " + number + ": 1 barcode\n    QR_CODE \"page " + number + "\" at CORNERS\n";
     }
     return pages;
+}
+
+// Each page of the letter document with its barcode.
+std::string LetterPages() { return PagesPrinted(1, kLetterPages); }
+
+zembrix_images::GrayImage PageSymbol(int index) {
+    return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
 }
 
 class Fixtures {
@@ -163,6 +169,26 @@ public:
         cut.resize(cut.size() / 2);
         dir.Write("bad.png", cut);
         dir.Write("garbage.jpg", Bytes("no image at all"));
+        // A JPEG whose data meets a marker half way, the file whole; and the same cut there.
+        const zembrix_images::GrayImage page = zembrix_images::Encode(BarcodeFormat::QRCode, "jpeg", 220, 220);
+        const std::vector<unsigned char> jpeg = JpegOf(
+            page.width, page.height, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
+            [&page](int y, std::vector<unsigned char>& row) {
+                std::copy_n(page.pixels.begin() + static_cast<long>(y) * page.width, page.width, row.begin());
+            });
+        dir.Write("damaged.jpg", zembrix_damaged_jpegs::WithMarkerInData(jpeg, 0.5, 0xD9));
+        dir.Write("cut.jpg", {jpeg.begin(), jpeg.begin() + static_cast<long>(zembrix_damaged_jpegs::DataAt(jpeg, 0.5))});
+        // The reading corpus as dim scans stored at 16 bits, and as their twins at 8 bits.
+        Mkdir("dim16");
+        Mkdir("dim8");
+        int index = 0;
+        for (const zembrix_corpus::CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+            const std::string name = "scan-" + std::to_string(100 + index++) + ".png";
+            dir.Write("dim16/" + name, GrayPngOf(image.width, image.pixels, 16, DimSixteenBitSample));
+            dir.Write("dim8/" + name, GrayPngOf(image.width, image.pixels, 8, [](unsigned char value) {
+                          return EightBitSample(DimSixteenBitSample(value));
+                      }));
+        }
         // Three empty pages, the second too large to be read.
         std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
                                             "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
@@ -172,9 +198,9 @@ public:
         dir.Write("pages.pdf", Bytes(PdfText(objects)));
         // Letter pages at 300 dpi, a QR code of "page N" on each: together they take longer than the
         // time one page may take.
-        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, [](int index) {
-            return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
-        });
+        zembrix_images::WritePdf(dir.File("letter.pdf"), 2550, 3300, kLetterPages, &PageSymbol);
+        zembrix_images::WriteTiff(dir.File("three.tiff"), 1275, 1650, 3, &PageSymbol);
+        zembrix_images::WriteTiff(dir.File("long.tiff"), 1275, 1650, kLongTiffPages, &PageSymbol);
         // A page of forms that each draw the next twice, 34 deep: billions of squares.
         dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
 
@@ -334,6 +360,10 @@ const std::vector<Case>& Cases() {
          "@-dash.png|\n  page 1: 1 barcode\n    QR_CODE \"dash\" at CORNERS\n", ""},
         {"DamagedFile", {"@bad.png|"}, 1, "@bad.png|\n", "@bad.png|: error -10012: "},
         {"NoImageFile", {"@garbage.jpg|"}, 1, "@garbage.jpg|\n", "@garbage.jpg|: error -10006: "},
+        {"WholeJpegWithDamagedDataToldDamaged", {"@damaged.jpg|"}, 1, "@damaged.jpg|\n",
+         "@damaged.jpg|: error -10012: Failed to read the JPEG image: it is damaged.\n"},
+        {"JpegCutShortToldTruncated", {"@cut.jpg|"}, 1, "@cut.jpg|\n",
+         "@cut.jpg|: error -10012: Failed to read the JPEG image: it is truncated.\n"},
         {"MissingFile", {"@missing.png|"}, 1, "@missing.png|\n", "@missing.png|: error -10005: "},
         {"PagesCountedFromOneInResultsAndErrors", {"@pages.pdf|"}, 1,
          "@pages.pdf|\n  page 1: 0 barcodes\n  page 3: 0 barcodes\n", "@pages.pdf|: page 2: error -10012: "},
@@ -460,6 +490,58 @@ TEST(ReadBarcodesCommandOrder, PrintsEachFilesResultsBeforeItReadsTheNext) {
     EXPECT_NE(errors.find("m59.png: error -10005: "), std::string::npos) << errors;
 }
 
+// A long document's pages are printed as each is read, after the pages of the file before it: its
+// first page's lines reach the pipe while the command still reads the pages after it. Interrupted
+// then, as Ctrl-C does, the command has printed whole every page it read, and exits as Java does
+// on SIGINT. A command that printed a file once it was read would show all its pages at once.
+TEST(ReadBarcodesCommandPages, ArePrintedAsEachIsReadAndStayPrintedWhenInterrupted) {
+    const struct {
+        const char* name;
+        int pages;
+    } documents[] = {{"letter.pdf", kLetterPages}, {"long.tiff", kLongTiffPages}};
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const std::string errPath = Files().Path("interrupted-stderr");
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(err, 0);
+        const pid_t pid = Start({Files().Path("three.tiff"), Files().Path(document.name)}, out[1], err);
+        ::close(out[1]);
+        ::close(err);
+        ASSERT_GT(pid, 0);
+
+        // The document's first page, to the end of its barcode's line.
+        const std::string before = Fill("@three.tiff|\n") + PagesPrinted(1, 3) + Files().Path(document.name) + "\n";
+        const std::string firstPage = before + PagesPrinted(1, 1);
+        std::string output;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool open = true;
+        while (open && WithoutCorners(output).rfind(firstPage, 0) != 0 && std::chrono::steady_clock::now() < until) {
+            pollfd ready = {out[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) open = ReadSome(out[0], output);
+        }
+        int status = 0;
+        const bool running = ::waitpid(pid, &status, WNOHANG) == 0;
+        ::kill(pid, running ? SIGINT : SIGKILL);
+        while (ReadSome(out[0], output)) {
+        }
+        ::close(out[0]);
+        if (running) ::waitpid(pid, &status, 0);
+        std::cout << output << WithoutLauncherNote(ReadFile(errPath));
+
+        EXPECT_TRUE(running) << "the command ended before its first page was seen";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+        // Whole pages from the first, in order, and not the whole document.
+        const std::string printed = WithoutCorners(output);
+        ASSERT_EQ(printed.rfind(firstPage, 0), 0u) << printed;
+        int pages = 1;
+        while (pages < document.pages && printed.size() > before.size() + PagesPrinted(1, pages).size()) ++pages;
+        EXPECT_EQ(printed, before + PagesPrinted(1, pages));
+        EXPECT_LT(pages, document.pages) << "every page came out at once";
+    }
+}
+
 // What the command prints for a file of each name, under the given folder as printed.
 std::string NamesOutput(const std::string& folder, const std::vector<std::size_t>& order) {
     std::string out;
@@ -501,6 +583,17 @@ TEST(ReadBarcodesCommandNames, AreBytesFromAFolderAndAsArguments) {
         EXPECT_EQ(WithoutCorners(outcome.out), run.out) << run.what;
         EXPECT_EQ(outcome.err, "") << run.what;
     }
+}
+
+// Dim scans stored in 16-bit PNGs read as their twins at 8 bits do: the same barcodes on every page.
+TEST(ReadBarcodesCommandDepths, SixteenBitPngsReadAsTheirTwinsAt8Bits) {
+    const Outcome sixteen = RunCommand({Files().Path("dim16")});
+    const Outcome eight = RunCommand({Files().Path("dim8")});
+    EXPECT_EQ(sixteen.status, 0);
+    EXPECT_EQ(eight.status, 0);
+    const std::string read = std::regex_replace(WithoutCorners(sixteen.out), std::regex("/dim16/"), "/dim8/");
+    EXPECT_EQ(read, WithoutCorners(eight.out));
+    EXPECT_NE(eight.out.find(" barcode"), std::string::npos);
 }
 
 // Output that cannot be written ends the command with an error and a status of its own, at once:

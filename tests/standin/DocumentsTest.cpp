@@ -418,6 +418,113 @@ TEST(LongDocuments, AreReadEveryPageEachWithinItsOwnTime) {
     }
 }
 
+// --- pages kept as original images ---
+
+// The original image a result keeps, or null.
+const CImageData* KeptImage(const CCapturedResult& result) {
+    for (int index = 0; index < result.GetItemsCount(); ++index) {
+        const auto* item = result.GetItem(index);
+        if (item->GetType() == zembrix::basic_structures::CRIT_ORIGINAL_IMAGE) {
+            return static_cast<const zembrix::basic_structures::COriginalImageResultItem*>(item)->GetImageData();
+        }
+    }
+    return nullptr;
+}
+
+// Every page of a multi-page capture is read, whether its template keeps the pages or not and
+// however far they pass the bytes that a capture's results may keep: the results keep their pages
+// while they fit, and a page past them is read all the same, its result telling why it keeps no
+// image. Pages of 5000 by 5000 pixels, 75 MB each, a QR code of "page N" on each; as many as fit
+// well within the budget, and a few more than fit.
+TEST(Documents, EveryPageIsReadWhateverItsResultsKeep) {
+    using zembrix::standin::kMaxCaptureBytes;
+    const int side = 5000;
+    const std::uint64_t pageBytes = std::uint64_t{side} * side * 3;
+    const int fitting = static_cast<int>(kMaxCaptureBytes / pageBytes);
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    std::vector<std::pair<int, std::string>> files;
+    for (int pages : {fitting - 1, fitting + 2}) {
+        const std::string path = dir.File(std::to_string(pages) + ".pdf");
+        zembrix_images::WritePdf(path, side, side, pages, &PageSymbol);
+        files.push_back({pages, path});
+    }
+    struct Template {
+        const char* name;
+        bool keeps;
+    };
+    for (const Template& kind : {Template{"NormalizeDocument", true}, Template{"Default", false}}) {
+        for (const auto& file : files) {
+            const int pages = file.first;
+            const std::string& path = file.second;
+            for (bool fromBytes : {false, true}) {
+                // A template that keeps nothing has nothing to pass: the longer document tells.
+                if (!kind.keeps && pages < fitting) continue;
+                SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(pages) + " pages, " +
+                             (fromBytes ? "bytes" : "file"));
+                COrvantaRouter router;
+                // As the built-in template keeps or not, with time for a sanitized build on a busy machine.
+                const std::string settings = std::string("{\"Templates\": [{\"Name\": \"") + kind.name +
+                                             "\", \"Timeout\": 600000" + (kind.keeps ? ", \"OutputOriginalImage\": 1" : "") +
+                                             "}]}";
+                ASSERT_EQ(router.InitSettings(settings.c_str()), 0);
+                const Bytes bytes = ReadAll(path);
+                CCapturedResultArray* results = nullptr;
+                const double growth = PeakGrowthMiB([&] {
+                    results = fromBytes ? router.CaptureMultiPages(bytes.data(), static_cast<int>(bytes.size()))
+                                        : router.CaptureMultiPages(path.c_str());
+                });
+                ASSERT_EQ(results->GetResultsCount(), pages);
+                std::uint64_t keptBytes = 0;
+                int kept = 0;
+                bool notKeptYet = true;
+                for (int index = 0; index < pages; ++index) {
+                    SCOPED_TRACE("page " + std::to_string(index + 1));
+                    const CCapturedResult* result = results->GetResult(index);
+                    ASSERT_EQ(result->GetErrorCode(), 0) << result->GetErrorString();
+                    zembrix::kex::CDecodedBarcodesResult* barcodes = result->GetDecodedBarcodesResult();
+                    ASSERT_NE(barcodes, nullptr);
+                    ASSERT_EQ(barcodes->GetItemsCount(), 1);
+                    EXPECT_STREQ(barcodes->GetItem(0)->GetText(), ("page " + std::to_string(index + 1)).c_str());
+                    barcodes->Release();
+                    const CImageData* image = KeptImage(*result);
+                    const std::string message = result->GetErrorString();
+                    if (image != nullptr) {
+                        EXPECT_TRUE(kind.keeps);
+                        EXPECT_EQ(image->GetWidth(), side);
+                        EXPECT_EQ(image->GetHeight(), side);
+                        EXPECT_EQ(message, "");
+                        keptBytes += image->GetBytesLength();
+                        ++kept;
+                        continue;
+                    }
+                    if (!kind.keeps) {
+                        EXPECT_EQ(message, "");
+                        continue;
+                    }
+                    EXPECT_NE(message.find("original image is not kept"), std::string::npos) << message;
+                    EXPECT_NE(message.find(std::to_string(kMaxCaptureBytes) + " bytes"), std::string::npos) << message;
+                    notKeptYet = false;
+                }
+                results->Release();
+                if (kind.keeps) {
+                    EXPECT_LE(keptBytes, kMaxCaptureBytes);
+                    // Pages that fit well are all kept; past that, the budget is used to a page or two.
+                    if (pages < fitting) EXPECT_EQ(kept, pages);
+                    else EXPECT_GT(keptBytes, kMaxCaptureBytes - 2 * pageBytes);
+                    EXPECT_EQ(notKeptYet, pages < fitting);
+                } else {
+                    EXPECT_EQ(kept, 0);
+                }
+                // What is kept, and a page or two being read beside it.
+                EXPECT_LE(growth, static_cast<double>(keptBytes + 3 * pageBytes) / 1048576 + 192);
+                std::printf("%-18s %2d pages from %-5s %2d kept, %7.1f MiB\n", kind.name, pages,
+                            fromBytes ? "bytes" : "file", kept, growth);
+            }
+        }
+    }
+}
+
 // --- what a PDF page is admitted by ---
 
 // Pages of 6144 by 6144 pixels: each buffer of their rendering is past the 32 MiB above which malloc

@@ -196,7 +196,7 @@ std::vector<HostileFile> HostileFiles() {
          {{EC_IMAGE_READ_FAILED, "JPEG image: it is truncated"}}, 48},
         {"progressive JPEG claiming 11000x11000",
          Written([](const TempDir&) { return ClaimingSize(Jpeg(64, 64, true), 11000, 11000); }), false,
-         {{EC_IMAGE_READ_FAILED, "JPEG image: it is truncated"}}, 48},
+         {{EC_IMAGE_READ_FAILED, "JPEG image: it is damaged"}}, 48},
         {"four fax pages of 16384x16384", Written([](const TempDir& dir) { return FaxPages(dir, 4, 16384); }), true,
          tooLarge, 16},
         {"pages of the most pixels without their strips",

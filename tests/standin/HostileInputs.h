@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WrittenImages.h"
 #include "ZembrixOrvantaRouter.h"
 
 using Bytes = std::vector<unsigned char>;
@@ -136,19 +137,6 @@ inline Bytes SmallGrayPages(const TempDir& dir, int pages, std::uint32_t side) {
     });
 }
 
-// A libpng writer that appends what it writes to `bytes`.
-inline png_structp PngWriterInto(Bytes& bytes) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp writer, png_bytep data, png_size_t length) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(writer));
-            out->insert(out->end(), data, data + length);
-        },
-        [](png_structp) {});
-    return png;
-}
-
 // A PNG of one colour, `channels` 1 (gray), 3 (RGB) or 4 (RGBA), written fast: no filter, runs.
 inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
     Bytes bytes;
@@ -164,37 +152,6 @@ inline Bytes PlainPng(std::uint32_t width, std::uint32_t height, int channels) {
     for (std::uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return bytes;
-}
-
-// A JPEG written by libjpeg from `components` bytes a pixel in `space`, each row filled by `fill`;
-// `setUp` changes the compressor's defaults.
-inline Bytes JpegOf(int width, int height, int components, J_COLOR_SPACE space,
-                    const std::function<void(jpeg_compress_struct&)>& setUp, const std::function<void(int, Bytes&)>& fill) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    setUp(info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
-    while (info.next_scanline < info.image_height) {
-        fill(static_cast<int>(info.next_scanline), row);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
     return bytes;
 }
 

@@ -735,9 +735,10 @@ std::vector<HostileCase> HostileCases() {
                      [side](const TempDir&) { return Capture(PlainPng(side, side, 4), false); }, 0, "", 1024, 60});
     cases.push_back({"a page of the most pixels with alpha, every unit observed",
                      [side](const TempDir&) { return Capture(PlainPng(side, side, 4), true); }, 0, "", 1024, 60});
+    // Every page is read; those past what the results may keep are read alone and not kept.
     cases.push_back({"nine gray pages of the most pixels, kept as original images",
                      [side](const TempDir& dir) { return CaptureKeepingPages(FaxPages(dir, 9, side, 256)); },
-                     EC_IMAGE_READ_FAILED, "3 read; Failed to read page 9 of the TIFF image: with the pages before it, " + passes,
+                     0, "9 read; The page was read, but its original image is not kept: with the images kept before it, " + passes,
                      1024, 120});
     cases.push_back({"two gray pages of the most pixels through a file fetcher and a router, every unit observed",
                      [side](const TempDir& dir) {

@@ -1,13 +1,16 @@
 // Pictures read as a viewer shows them, along every road that reads a file: BMPs stored either way
-// up, and TIFF pages stored in each of the eight orientations, pixel for pixel against the picture
-// they were made from; symbols so stored read; and what ImageIO reads is saved as it is shown.
+// up, TIFF pages stored in each of the eight orientations, and PNGs of every sample depth, pixel for
+// pixel against the picture they were made from; symbols so stored read; and what ImageIO reads is
+// saved as it is shown.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,6 +206,135 @@ Bytes Tiff(const TempDir& dir, const Picture& picture, int orientation, bool gra
     return ReadAll(file);
 }
 
+// --- PNG files of every depth and colour type ---
+
+// How a PNG's samples meet the light they show: no chunk, a gAMA chunk of linear light (1.0) or of
+// 1/2.2, or an sRGB chunk.
+enum class PngGamma { None, Linear, Inverse22, Srgb };
+
+// A PNG image as the file holds it: its samples at the file's depth, as many a pixel as its colour
+// type has (a palette index for a palette image), row after row.
+struct PngImage {
+    int colourType = PNG_COLOR_TYPE_GRAY;
+    int depth = 8;
+    int width = 0;
+    int height = 0;
+    std::vector<int> samples;
+    std::vector<png_color> palette;
+    // tRNS: the alphas of the first palette entries, or the gray or R, G, B taken as transparent.
+    std::vector<png_byte> paletteAlphas;
+    std::vector<int> transparent;
+    PngGamma gamma = PngGamma::None;
+
+    int Channels() const {
+        switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        case PNG_COLOR_TYPE_RGBA: return 4;
+        default: return 1;
+        }
+    }
+};
+
+Bytes Png(const PngImage& image) {
+    return PngOfSamples(image.width, image.height, image.colourType, image.depth, image.samples,
+                        [&image](png_structp png, png_infop info) {
+                            if (!image.palette.empty()) {
+                                png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
+                            }
+                            if (!image.paletteAlphas.empty()) {
+                                png_set_tRNS(png, info, image.paletteAlphas.data(),
+                                             static_cast<int>(image.paletteAlphas.size()), nullptr);
+                            }
+                            if (!image.transparent.empty()) {
+                                const auto& key = image.transparent;
+                                png_color_16 colour{};
+                                colour.gray = colour.red = static_cast<png_uint_16>(key[0]);
+                                colour.green = static_cast<png_uint_16>(key.size() == 3 ? key[1] : 0);
+                                colour.blue = static_cast<png_uint_16>(key.size() == 3 ? key[2] : 0);
+                                png_set_tRNS(png, info, nullptr, 0, &colour);
+                            }
+                            if (image.gamma == PngGamma::Linear) png_set_gAMA_fixed(png, info, PNG_FP_1);
+                            if (image.gamma == PngGamma::Inverse22) png_set_gAMA_fixed(png, info, 45455);
+                            if (image.gamma == PngGamma::Srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+                        });
+}
+
+// R, G, B and alpha, 0 to 255.
+using Rgba = std::array<int, 4>;
+
+// The picture a PNG shows at 8 bits a sample, by the PNG standard: a sample of n bits scaled by
+// 255 / (2^n - 1) and rounded; transparent where a tRNS chunk says so, its colour kept; colours
+// of a file whose gAMA chunk says linear light brought to a display's gamma of 2.2. A gAMA of
+// 1/2.2 and an sRGB chunk say what samples without a chunk are, and change nothing.
+std::vector<Rgba> Shown(const PngImage& image) {
+    const int max = (1 << image.depth) - 1;
+    const auto eight = [max](int value) { return (value * 255 + max / 2) / max; };
+    const auto light = [&image](int value) {
+        if (image.gamma != PngGamma::Linear) return value;
+        return static_cast<int>(std::lround(255 * std::pow(value / 255.0, 1 / 2.2)));
+    };
+    std::vector<Rgba> shown;
+    const std::size_t channels = static_cast<std::size_t>(image.Channels());
+    for (std::size_t at = 0; at < image.samples.size(); at += channels) {
+        const int* sample = &image.samples[at];
+        Rgba pixel{};
+        switch (image.colourType) {
+        case PNG_COLOR_TYPE_PALETTE: {
+            const png_color& entry = image.palette[static_cast<std::size_t>(sample[0])];
+            const std::size_t index = static_cast<std::size_t>(sample[0]);
+            const int alpha = index < image.paletteAlphas.size() ? image.paletteAlphas[index] : 255;
+            pixel = {entry.red, entry.green, entry.blue, alpha};
+            break;
+        }
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            pixel = {eight(sample[0]), eight(sample[0]), eight(sample[0]), channels == 2 ? eight(sample[1]) : 255};
+            break;
+        default:
+            pixel = {eight(sample[0]), eight(sample[1]), eight(sample[2]), channels == 4 ? eight(sample[3]) : 255};
+            break;
+        }
+        const auto& key = image.transparent;
+        if (!key.empty() && std::equal(key.begin(), key.end(), sample)) pixel[3] = 0;
+        for (int c = 0; c < 3; ++c) pixel[static_cast<std::size_t>(c)] = light(pixel[static_cast<std::size_t>(c)]);
+        shown.push_back(pixel);
+    }
+    return shown;
+}
+
+// The R, G, B and alpha of a pixel of an image of the core; opaque where it has no alpha.
+Rgba RgbaOf(const CImageData& image, int x, int y) {
+    const std::array<int, 3> rgb = RgbOf(image, x, y);
+    const unsigned char* row = image.GetBytes() + static_cast<std::size_t>(y) * image.GetStride();
+    const bool alpha = image.GetImagePixelFormat() == zembrix::basic_structures::IPF_ARGB_8888;
+    return {rgb[0], rgb[1], rgb[2], alpha ? row[x * 4] : 255};
+}
+
+// Whether an image read shows the picture, each channel within `tolerance`; else the first difference.
+::testing::AssertionResult Shows(const CImageData* image, int width, const std::vector<Rgba>& picture, int tolerance) {
+    if (image == nullptr) return ::testing::AssertionFailure() << "no image";
+    const int height = static_cast<int>(picture.size()) / width;
+    if (image->GetWidth() != width || image->GetHeight() != height) {
+        return ::testing::AssertionFailure() << image->GetWidth() << "x" << image->GetHeight() << " read";
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba read = RgbaOf(*image, x, y);
+            const Rgba& shown = picture[static_cast<std::size_t>(y * width + x)];
+            for (std::size_t c = 0; c < 4; ++c) {
+                if (std::abs(read[c] - shown[c]) > tolerance) {
+                    return ::testing::AssertionFailure()
+                           << "the pixel at (" << x << ", " << y << ") reads " << read[0] << ", " << read[1] << ", "
+                           << read[2] << ", " << read[3] << " instead of " << shown[0] << ", " << shown[1] << ", "
+                           << shown[2] << ", " << shown[3];
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // --- the roads a file takes ---
 
 enum class Road { ImageIOFile, ImageIOMemory, CaptureFile, CaptureBytes, CaptureMultiPages, FileFetcher, DirectoryFetcher };
@@ -349,6 +481,87 @@ TEST(PicturesAsShown, TiffPagesInEveryOrientationReadAsTheirPicture) {
                 const Reading reading = Read(road, dir, "picture.tiff", tiff);
                 EXPECT_EQ(reading.code, 0) << reading.message;
                 EXPECT_TRUE(IsPicture(reading.image.get(), *kind.picture));
+            }
+        }
+    }
+}
+
+// PNGs of every depth and colour type, with alpha, with a tRNS chunk and with gamma chunks or
+// none, read as the picture the standard says they show at 8 bits; 16-bit samples as stored, like
+// 8-bit ones, whatever range they span.
+TEST(PicturesAsShown, PngsOfEveryDepthReadAsTheirPictureAt8Bits) {
+    const TempDir dir;
+    const struct {
+        const char* name;
+        int colourType;
+        std::vector<int> depths;
+        bool transparency;
+    } layouts[] = {
+        {"gray", PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, false},
+        {"gray, a colour transparent", PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true},
+        {"gray and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
+        {"RGB", PNG_COLOR_TYPE_RGB, {8, 16}, false},
+        {"RGB, a colour transparent", PNG_COLOR_TYPE_RGB, {8, 16}, true},
+        {"RGBA", PNG_COLOR_TYPE_RGBA, {8, 16}, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, false},
+        {"palette with alphas", PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true},
+    };
+    const std::pair<PngGamma, const char*> gammas[] = {{PngGamma::None, "no gamma chunk"},
+                                                       {PngGamma::Linear, "gAMA of linear light"},
+                                                       {PngGamma::Inverse22, "gAMA of 1/2.2"},
+                                                       {PngGamma::Srgb, "sRGB chunk"}};
+    std::mt19937 noise(11);
+    for (const auto& layout : layouts) {
+        for (int depth : layout.depths) {
+            for (const auto& [gamma, gammaName] : gammas) {
+                PngImage image;
+                image.colourType = layout.colourType;
+                image.depth = depth;
+                // Rows of 13 pixels end inside a byte at every depth below 8.
+                image.width = 13;
+                image.height = 6;
+                image.gamma = gamma;
+                const int max = (1 << depth) - 1;
+                const std::size_t count = static_cast<std::size_t>(image.width * image.height * image.Channels());
+                for (std::size_t at = 0; at < count; ++at) {
+                    int value = static_cast<int>(noise() % static_cast<unsigned>(max + 1));
+                    // Linear light is brought to a display through tables that are coarse in the
+                    // darkest sixteenth; samples there would test the tables, not the reading.
+                    if (gamma == PngGamma::Linear && value > 0 && value < max / 16) value += max / 16;
+                    image.samples.push_back(value);
+                }
+                if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+                    for (int entry = 0; entry <= max; ++entry) {
+                        image.palette.push_back({static_cast<png_byte>(noise()), static_cast<png_byte>(noise()),
+                                                 static_cast<png_byte>(noise())});
+                        // Alphas for the first half of the entries; the rest are opaque.
+                        if (layout.transparency && entry <= max / 2) {
+                            image.paletteAlphas.push_back(static_cast<png_byte>(noise()));
+                        }
+                    }
+                } else if (layout.transparency) {
+                    // The first pixel's colour is transparent, and every third pixel has it; a
+                    // colour one off in the last sample's lowest bit stays opaque.
+                    const std::size_t channels = static_cast<std::size_t>(image.Channels());
+                    image.transparent.assign(image.samples.begin(), image.samples.begin() + static_cast<long>(channels));
+                    const auto keyAt = [&image](std::size_t at) {
+                        std::copy(image.transparent.begin(), image.transparent.end(),
+                                  image.samples.begin() + static_cast<long>(at));
+                    };
+                    for (std::size_t at = 0; at < count; at += channels * 3) keyAt(at);
+                    keyAt(channels);
+                    image.samples[channels * 2 - 1] ^= 1;
+                }
+                const Bytes png = Png(image);
+                const std::vector<Rgba> shown = Shown(image);
+                for (Road road : {Road::ImageIOFile, Road::ImageIOMemory, Road::CaptureFile, Road::CaptureBytes}) {
+                    SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(depth) + " bits, " + gammaName + ", " +
+                                 kRoads[static_cast<int>(road)].second);
+                    const Reading reading = Read(road, dir, "picture.png", png);
+                    EXPECT_EQ(reading.code, 0) << reading.message;
+                    // Gamma tables round once more.
+                    EXPECT_TRUE(Shows(reading.image.get(), image.width, shown, gamma == PngGamma::Linear ? 1 : 0));
+                }
             }
         }
     }

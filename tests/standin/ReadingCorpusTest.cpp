@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ZXing/ReadBarcode.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "DecoderNames.h"
 #include "HostileInputs.h"
 #include "PdfText.h"
 #include "ReadingCorpus.h"
@@ -188,6 +191,81 @@ TEST(ReadingCorpus, InPdfPagesEverySymbolIsReadOnceWithItsText) {
         const std::vector<Expected> found = Barcodes(*result, misplaced);
         result->Release();
         EXPECT_EQ(found, wanted) << image.name << ": read" << Listed(found) << "\n  instead of" << Listed(wanted);
+    }
+}
+
+// What zxing-cpp's ReadBarcodes reads of the pixels, in a child process: zxing-cpp 1.4 can end the
+// process on a failed assertion (a GS1 DataBar seen on many rows), and then reads nothing.
+std::vector<Expected> ZxingReads(const std::vector<unsigned char>& pixels, int width, int height) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::freopen("/dev/null", "w", stderr);
+        std::string listed;
+        const ZXing::ImageView view(pixels.data(), width, height, ZXing::ImageFormat::Lum);
+        for (const ZXing::Result& result : ZXing::ReadBarcodes(view)) {
+            listed += zembrix_corpus::NameOf(result.format()) + '\t' + result.text() + '\n';
+        }
+        const bool written = ::write(pipe[1], listed.data(), listed.size()) == static_cast<ssize_t>(listed.size());
+        _exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string listed;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        listed.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::vector<Expected> read;
+    std::istringstream lines(listed);
+    for (std::string format, text; std::getline(lines, format, '\t') && std::getline(lines, text);) {
+        read.push_back({format, text});
+    }
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    return read;
+}
+
+// Dim scans stored in 16-bit PNGs read as their 8-bit twins do, from a file and from bytes, and
+// every symbol that zxing-cpp reads on the twin's pixels is read.
+TEST(ReadingCorpus, In16BitPngsOfNarrowRangeEverySymbolIsReadAsAt8Bits) {
+    const TempDir dir;
+    COrvantaRouter router;
+    ASSERT_EQ(router.InitSettings(kTemplates), EC_OK);
+    for (const CorpusImage& image : zembrix_corpus::ReadingCorpus()) {
+        // Add-ons ignored, as zxing-cpp ignores them by default.
+        const char* name = "Default";
+        const auto twinOf = [](unsigned char value) { return EightBitSample(DimSixteenBitSample(value)); };
+        std::vector<unsigned char> twin = image.pixels;
+        for (unsigned char& value : twin) value = static_cast<unsigned char>(twinOf(value));
+        const Bytes eight = GrayPngOf(image.width, image.pixels, 8, twinOf);
+        const Bytes sixteen = GrayPngOf(image.width, image.pixels, 16, DimSixteenBitSample);
+        const auto read = [&](CCapturedResult* result) {
+            int misplaced = 0;
+            std::vector<Expected> found;
+            if (result == nullptr) return found;
+            EXPECT_EQ(result->GetErrorCode(), EC_OK) << image.name << ": " << result->GetErrorString();
+            found = Barcodes(*result, misplaced);
+            result->Release();
+            return found;
+        };
+        const std::vector<Expected> atEight = read(router.Capture(eight.data(), static_cast<int>(eight.size()), name));
+        const std::vector<Expected> fromBytes =
+            read(router.Capture(sixteen.data(), static_cast<int>(sixteen.size()), name));
+        const std::vector<Expected> fromFile = read(router.Capture(dir.Write("dim.png", sixteen).c_str(), name));
+        EXPECT_EQ(fromBytes, atEight) << image.name << ", from bytes: read" << Listed(fromBytes) << "\n  at 8 bits"
+                                      << Listed(atEight);
+        EXPECT_EQ(fromFile, atEight) << image.name << ", from a file: read" << Listed(fromFile) << "\n  at 8 bits"
+                                     << Listed(atEight);
+        for (const Expected& symbol : ZxingReads(twin, image.width, image.height)) {
+            EXPECT_TRUE(std::binary_search(fromBytes.begin(), fromBytes.end(), symbol))
+                << image.name << ": zxing-cpp reads " << symbol.format << " \"" << symbol.text << "\" at 8 bits";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -395,6 +396,221 @@ TEST(FetchersWhileDecoding, AnswerOtherCallsAndStopPromptly) {
         // A file set anew ends the reading of the file before: the reader takes the new one.
         if (!c.directory) AsFile(*fetcher).SetFile(&blank);
         if (reader.joinable()) reader.join();
+    }
+}
+
+// --- error listeners that call their own fetcher ---
+
+// Small gray pages; those that `undecodable` picks carry a compression scheme that TIFF does not
+// define, so that no reader decodes them.
+Bytes TiffWithUndecodablePages(const TempDir& dir, int pages, const std::function<bool(int)>& undecodable) {
+    Bytes tiff = SmallGrayPages(dir, pages, 8);
+    // libtiff writes in the host's order, little-endian here.
+    EXPECT_EQ(tiff.at(0), 'I');
+    const auto get = [&tiff](std::size_t at, int size) {
+        std::uint32_t value = 0;
+        for (int byte = size - 1; byte >= 0; --byte) value = value << 8 | tiff.at(at + byte);
+        return value;
+    };
+    std::uint32_t directory = get(4, 4);
+    for (int page = 0; directory != 0; ++page) {
+        const std::uint32_t entries = get(directory, 2);
+        for (std::uint32_t entry = 0; entry < entries; ++entry) {
+            const std::size_t at = directory + 2 + 12 * entry;
+            if (get(at, 2) == TIFFTAG_COMPRESSION && undecodable(page)) Put(tiff, at + 8, 0x7F01, 2);
+        }
+        directory = get(directory + 2 + 12 * entries, 4);
+    }
+    return tiff;
+}
+
+// Half of them fail, in runs of two.
+bool Fails(int index) { return index % 4 == 1 || index % 4 == 2; }
+
+// A fetcher read by several threads at once, with what its reports and pages name, and what they
+// should be.
+struct ReadByThreads {
+    const char* name = "";
+    // A proactive adapter, which also reads on a thread of its own.
+    bool fetchesItself = false;
+    std::function<std::unique_ptr<CImageSourceAdapter>(const TempDir&)> make;
+    std::function<CImageData*(CImageSourceAdapter&)> read;
+    // What a report or a page names: a page (from 0) or a file.
+    std::function<std::string(const std::string& message)> reported;
+    std::function<std::string(const CImageData& image)> handed;
+    std::vector<std::string> failures;
+    std::vector<std::string> pages;
+};
+
+std::vector<ReadByThreads> ReadingsByThreads() {
+    constexpr int kCount = 40;
+    ReadByThreads file;
+    file.name = "the pages of a file";
+    file.make = [](const TempDir& dir) -> std::unique_ptr<CImageSourceAdapter> {
+        auto fetcher = std::make_unique<CFileFetcher>();
+        const Bytes tiff = TiffWithUndecodablePages(dir, kCount, Fails);
+        EXPECT_EQ(fetcher->SetFile(tiff.data(), static_cast<int>(tiff.size())), EC_OK);
+        return fetcher;
+    };
+    file.read = [](CImageSourceAdapter& fetcher) { return fetcher.GetImage(); };
+    // "Failed to read page 2 of ..." names page 1.
+    file.reported = [](const std::string& message) {
+        const std::size_t at = message.find("page ");
+        return at == std::string::npos ? message : std::to_string(std::stoi(message.substr(at + 5)) - 1);
+    };
+    file.handed = [](const CImageData& image) {
+        return std::to_string(dynamic_cast<const CFileImageTag&>(*image.GetImageTag()).GetPageNumber());
+    };
+    ReadByThreads folder;
+    folder.name = "the files of a folder";
+    folder.fetchesItself = true;
+    folder.make = [](const TempDir& dir) -> std::unique_ptr<CImageSourceAdapter> {
+        for (int index = 0; index < kCount; ++index) {
+            const Bytes good = PlainPng(8, 8, 1);
+            dir.Write(std::to_string(100 + index) + ".png", Fails(index) ? Bytes(good.begin(), good.begin() + 20) : good);
+        }
+        auto fetcher = std::make_unique<CDirectoryFetcher>();
+        EXPECT_EQ(fetcher->SetDirectory(dir.path.c_str()), EC_OK);
+        return fetcher;
+    };
+    folder.read = [](CImageSourceAdapter& fetcher) { return AsDirectory(fetcher).FetchImage(); };
+    folder.reported = [](const std::string& message) {
+        const std::size_t at = message.find(".png");
+        return at == std::string::npos || at < 3 ? message : message.substr(at - 3, 3);
+    };
+    folder.handed = [](const CImageData& image) {
+        const std::string path = dynamic_cast<const CFileImageTag&>(*image.GetImageTag()).GetFilePath();
+        return path.substr(path.size() - 7, 3);
+    };
+    for (int index = 0; index < kCount; ++index) {
+        (Fails(index) ? file.failures : file.pages).push_back(std::to_string(index));
+        (Fails(index) ? folder.failures : folder.pages).push_back(std::to_string(100 + index));
+    }
+    return {file, folder};
+}
+
+// Records the reports, and reads the fetcher from inside every third of them. Two reports running at
+// once, on one thread or two, have crossed.
+class ReadingListener final : public zembrix::basic_structures::CImageSourceErrorListener {
+public:
+    ReadingListener(const ReadByThreads& reading, CImageSourceAdapter& fetcher) : reading(reading), fetcher(fetcher) {}
+
+    void OnErrorReceived(int errorCode, const char* errorMessage) override {
+        if (inside.fetch_add(1) != 0) crossed = true;
+        std::size_t count = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            reports.push_back(reading.reported(errorMessage));
+            count = reports.size();
+        }
+        if (errorCode == EC_OK) crossed = true;
+        if (count % 3 == 1) Keep(reading.read(fetcher));
+        --inside;
+    }
+
+    void Keep(CImageData* image) {
+        const std::unique_ptr<CImageData> held(image);
+        if (held == nullptr) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        pages.push_back(reading.handed(*held));
+    }
+
+    const ReadByThreads& reading;
+    CImageSourceAdapter& fetcher;
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    std::vector<std::string> pages;
+    std::atomic<int> inside{0};
+    std::atomic<bool> crossed{false};
+};
+
+// Threads read one fetcher at once while its listener reads it too: each failure is told once, in
+// the order of the pages or files, one report at a time, and every page is handed out once.
+TEST(ErrorListeners, MayReadTheirFetcherWhileThreadsReadItAndHearEachFailureOnceInOrder) {
+    constexpr int kThreads = 4;
+    for (const ReadByThreads& reading : ReadingsByThreads()) {
+        SCOPED_TRACE(reading.name);
+        // Shared with the threads, and left to them should they never end.
+        struct Shared {
+            TempDir dir;
+            std::unique_ptr<CImageSourceAdapter> fetcher;
+            std::unique_ptr<ReadingListener> listener;
+            std::mutex mutex;
+            std::condition_variable ended;
+            int running = kThreads;
+        };
+        auto shared = std::make_shared<Shared>();
+        shared->fetcher = reading.make(shared->dir);
+        shared->listener = std::make_unique<ReadingListener>(reading, *shared->fetcher);
+        shared->fetcher->SetErrorListener(shared->listener.get());
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([shared, &reading] {
+                for (;;) {
+                    CImageData* image = reading.read(*shared->fetcher);
+                    if (image != nullptr) {
+                        shared->listener->Keep(image);
+                    } else if (!shared->fetcher->HasNextImageToFetch()) {
+                        break;
+                    }
+                }
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                --shared->running;
+                shared->ended.notify_all();
+            });
+        }
+        bool ended = false;
+        {
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            ended = shared->ended.wait_for(lock, std::chrono::seconds(60), [&] { return shared->running == 0; });
+        }
+        for (std::thread& thread : threads) ended ? thread.join() : thread.detach();
+        ASSERT_TRUE(ended) << "a thread waits for ever";
+        EXPECT_FALSE(shared->listener->crossed.load());
+        EXPECT_EQ(shared->listener->reports, reading.failures);
+        std::vector<std::string> expected = reading.pages;
+        std::sort(expected.begin(), expected.end());
+        std::sort(shared->listener->pages.begin(), shared->listener->pages.end());
+        EXPECT_EQ(shared->listener->pages, expected);
+    }
+}
+
+// Deletes the fetcher at its first report, as a Java program closes it there.
+class DeletingListener final : public zembrix::basic_structures::CImageSourceErrorListener {
+public:
+    void OnErrorReceived(int, const char*) override {
+        ++heard;
+        delete fetcher.exchange(nullptr);
+    }
+    std::atomic<CImageSourceAdapter*> fetcher{nullptr};
+    std::atomic<int> heard{0};
+};
+
+// The call or thread that the report came from ends without touching the fetcher again: a direct
+// read of either fetcher, or the directory fetcher's own thread.
+TEST(ErrorListeners, MayDeleteTheirFetcher) {
+    const std::vector<ReadByThreads> readings = ReadingsByThreads();
+    for (const ReadByThreads& reading : readings) {
+        for (bool ownThread : {false, true}) {
+            if (ownThread && !reading.fetchesItself) continue;
+            SCOPED_TRACE(std::string(reading.name) + (ownThread ? ", on the fetcher's own thread" : ", read directly"));
+            const TempDir dir;
+            DeletingListener listener;
+            std::unique_ptr<CImageSourceAdapter> fetcher = reading.make(dir);
+            fetcher->SetErrorListener(&listener);
+            const long live = zembrix::standin::LiveImageSourceAdapterCount();
+            CImageSourceAdapter* held = fetcher.release();
+            listener.fetcher = held;
+            if (ownThread) {
+                held->StartFetching();
+            } else {
+                // The first page is read; the second fails.
+                delete reading.read(*held);
+                EXPECT_EQ(reading.read(*held), nullptr);
+            }
+            ASSERT_TRUE(Eventually([&] { return zembrix::standin::LiveImageSourceAdapterCount() == live - 1; }));
+            EXPECT_EQ(listener.heard.load(), 1);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "DecoderCommon.h"
@@ -103,16 +104,21 @@ Outcome Decode(const unsigned char* bytes, std::size_t length, const DecodeOptio
         sink(std::move(page), 0, 1);
         return opened;
     }
-    // Kept pages count against the byte budget: a page is read while it fits beside them, or when
-    // none is kept yet.
+    // Kept pages count against the byte budget: a page is kept while it fits beside them. One that
+    // does not is read again alone, as the first page is, and goes once read.
     std::uint64_t kept = 0;
     const int pages = options.allPages ? opened.pageCount : 1;
     for (int index = 0; index < pages; ++index) {
-        if (options.keepsPages && kept > 0) {
-            budget.bytes = kept < standin::kMaxCaptureBytes ? standin::kMaxCaptureBytes - kept : 0;
-        }
+        const bool besideKept = options.keepsPages && kept > 0;
+        budget.bytes = std::numeric_limits<std::uint64_t>::max();
+        if (besideKept) budget.bytes = kept < standin::kMaxCaptureBytes ? standin::kMaxCaptureBytes - kept : 0;
         Page page = document.Read(index, kDefaultPdfDpi, budget);
-        if (options.keepsPages && page.image != nullptr) kept += page.image->GetBytesLength();
+        if (besideKept && page.pastByteBudget) {
+            budget.bytes = std::numeric_limits<std::uint64_t>::max();
+            page = document.Read(index, kDefaultPdfDpi, budget);
+            page.beyondKept = true;
+        }
+        if (options.keepsPages && !page.beyondKept && page.image != nullptr) kept += page.image->GetBytesLength();
         const bool cutShort = page.cutShort;
         sink(std::move(page), index, opened.pageCount);
         if (cutShort) {

@@ -21,6 +21,9 @@ struct Page {
     std::unique_ptr<basic_structures::CImageData> image;
     // Refused before it was decoded because its pixels would not fit the bytes left of the budget.
     bool pastByteBudget = false;
+    // Read alone, as if no page were kept, after it did not fit beside the pages kept before it
+    // (DecodeOptions::keepsPages): it is not to be kept.
+    bool beyondKept = false;
     // Its reading ended because the budget's stopRequested answered true (code EC_IMAGE_READ_FAILED):
     // whoever asked for the stop drops it.
     bool cutShort = false;
@@ -83,8 +86,8 @@ private:
 struct DecodeOptions {
     // Every page, or only the first.
     bool allPages = false;
-    // The pages are kept together after they are read: once one is kept, a next page is read only
-    // while it fits beside them within the capture's byte budget.
+    // The pages are kept together after they are read, while they fit the capture's byte budget: a
+    // page that does not fit beside those kept is read alone all the same, and not kept.
     bool keepsPages = false;
     // Asked as Budget::stopRequested is; a page cut short is the last one handed to the sink.
     std::function<bool()> stopRequested;
@@ -95,8 +98,8 @@ using PageSink = std::function<void(Page page, int index, int pageCount)>;
 
 // Decodes the first page of `bytes`, or every page when `allPages` is set, and hands each to
 // `sink` in page order before the next is decoded. An input that cannot be read at all gives a
-// code and no page. A page larger than the stand-in's pixel limit or, when pages are kept, past the
-// capture's byte budget, is refused from its header; a multi-page
+// code and no page. A page larger than the stand-in's pixel limit is refused from its header; when
+// pages are kept, one past the capture's byte budget comes marked beyondKept; a multi-page
 // input damaged after some pages ends with a page carrying the damage. Once `stopRequested` answers
 // true, the page being read ends cut short and no page follows it (a single image cut short answers
 // its code and message, with `cutShort` set, instead of a page). The images carry no tag.

@@ -1,6 +1,7 @@
 // JPEG: libjpeg, whose errors leave through longjmp. An image is refused from its header when it
 // is larger than a page may be or, with the coefficients one of several scans keeps, does not fit the
-// budget; its scans are bounded (below); a file that ends before its image does is refused.
+// budget; its scans are bounded (below); a file that ends before its image does, or whose data
+// does, is refused.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
@@ -36,13 +37,14 @@ struct JpegErrors {
 }
 
 // Warnings about damaged data are not printed and the decoder goes on as it can, except where
-// the data ends before the image does (the file, or a scan's data before its marker): libjpeg
-// would make the rest of the image up.
+// the data ends before the image does, where libjpeg would make the rest of the image up: the file
+// ends early (truncated), or a scan's data meets a marker while the file goes on (damaged). A
+// file cut short is told first, before the marker that libjpeg puts at its end.
 void OnJpegMessage(j_common_ptr info, int level) {
     const int code = info->err->msg_code;
     if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    std::snprintf(errors->message, sizeof errors->message, "it is truncated");
+    std::snprintf(errors->message, sizeof errors->message, code == JWRN_JPEG_EOF ? "it is truncated" : "it is damaged");
     std::longjmp(errors->jump, 1);
 }
 

@@ -1,5 +1,5 @@
-// PNG: libpng's simplified reader. An image is refused from its header when it is larger than a
-// page may be or does not fit the budget; libpng takes sides up to kMaxPngSide.
+// PNG: libpng's simplified reader, to 8 bits a sample. An image is refused from its header when it
+// is larger than a page may be or does not fit the budget; libpng takes sides up to kMaxPngSide.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +64,9 @@ Page DecodePng(const unsigned char* bytes, std::size_t length, Budget& budget) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_stdio(&image, file.get()) == 0) return failure(image);
+    // Samples as stored at every depth: 16-bit ones are scaled to 8 bits like 8-bit ones are read,
+    // not taken as linear light and brightened. A gAMA or sRGB chunk is honoured alike at each depth.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     const bool colour = (image.format & PNG_FORMAT_FLAG_COLOR) != 0;
     image.format = alpha ? PNG_FORMAT_ARGB : colour ? PNG_FORMAT_RGB : PNG_FORMAT_GRAY;

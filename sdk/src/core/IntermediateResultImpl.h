@@ -151,7 +151,7 @@ struct KeptValue : private Live<liveUnitValues> {
 
 // A list unit whose items are values: add and set store a mapped copy. Each item has storage of
 // its own, shared by copies of the unit; what removal, setting or replacement takes away goes once
-// the last thread whose answer it was has asked again (LentAnswers).
+// the last thread whose answer it was has asked again or ended (LentAnswers).
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Item>
 class ValueListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
@@ -295,7 +295,7 @@ public:
 // A unit listing counted elements of one kind: it holds a reference on each. Add and set keep a
 // copy of an element whose real type is the unit's kind, and refuse any other. The references of
 // the elements that removal, setting or replacement takes away go at once: an element At() handed
-// out is held for the thread that asked until it asks again (LentAnswers).
+// out is held for the thread that asked until it asks again or ends (LentAnswers).
 template <typename Interface, typename Concrete, IntermediateResultUnitType Type, typename Element>
 class ElementListUnit : public UnitBase<Interface, Concrete, Type> {
     using Base = UnitBase<Interface, Concrete, Type>;
@@ -536,7 +536,7 @@ private:
         std::vector<basic_structures::CVector4> hierarchies;
     };
     // Never changed once made, so copies of a unit share them. The arrays GetContours handed out
-    // are held for the thread that asked until it asks again; setting and replacement give the
+    // are held for the thread that asked until it asks again or ends; setting and replacement give the
     // others back at once.
     using Held = std::shared_ptr<const KeptValue<Arrays>>;
 

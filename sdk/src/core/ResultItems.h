@@ -1,6 +1,6 @@
 // The counted items of a result, one reference each. The item a getter answered stays valid for the
-// thread that asked until it asks again, whichever thread removes it meanwhile (LentAnswers); a
-// removed item is given back at once otherwise. The caller locks.
+// thread that asked until it asks again or ends, whichever thread removes it meanwhile (LentAnswers);
+// a removed item is given back at once otherwise. The caller locks.
 #pragma once
 
 #include <algorithm>

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "CaptureTasks.h"
 #include "CapturedResult.h"
 #include "ImageDecoder.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
 namespace pul {
@@ -112,14 +114,23 @@ std::uint64_t RequiredBytes(const CImageData& image) {
     return stride * rows;
 }
 
-// The result of a readable image: its original-image item first when the template asks for it,
-// then what the tasks find.
+// A page read past what a capture's results may keep: still read, told apart from a page that
+// failed by its code.
+std::string NotKept() {
+    return "The page was read, but its original image is not kept: with the images kept before it, it would "
+           "pass the " +
+           std::to_string(standin::kMaxCaptureBytes) + " bytes that one capture may hold.";
+}
+
+// The result of a readable image: its original-image item first when the template asks for it and
+// the image may be kept, then what the tasks find.
 CCapturedResult* CaptureReadable(CapturedImage& captured, const CaptureRun& run,
-                                 std::chrono::steady_clock::time_point deadline) {
+                                 std::chrono::steady_clock::time_point deadline, bool mayKeep = true) {
     const CImageData& image = captured.Image();
-    auto* made = new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, "");
+    const bool keeps = run.values.simplified.outputOriginalImage == 1;
+    auto* made = new CapturedResult(HashId(image), image.GetImageTag(), EC_OK, keeps && !mayKeep ? NotKept() : "");
     ResultHolder result(made);
-    if (run.values.simplified.outputOriginalImage == 1) {
+    if (keeps && mayKeep) {
         auto* item = new OriginalImageItem(captured.Share());
         result->AddItem(item);
         item->Release();
@@ -146,7 +157,8 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
     std::vector<ResultHolder> held;
     codec::DecodeOptions options;
     options.allPages = allPages;
-    // Pages that results keep count against the capture's byte budget.
+    // Pages that results keep count against the capture's byte budget; those past it are read all
+    // the same, and not kept.
     options.keepsPages = run.values.simplified.outputOriginalImage == 1;
     // Each page becomes its result before the next is decoded; only what a result keeps stays.
     const codec::Outcome outcome =
@@ -158,7 +170,7 @@ std::vector<CCapturedResult*> CaptureEncoded(const unsigned char* bytes, std::si
             } else {
                 page.image->SetImageTag(&tag);
                 CapturedImage captured(std::shared_ptr<const CImageData>(std::move(page.image)));
-                result.reset(CaptureReadable(captured, run, run.DeadlineFrom(pageStart)));
+                result.reset(CaptureReadable(captured, run, run.DeadlineFrom(pageStart), !page.beyondKept));
             }
             held.push_back(std::move(result));
             pageStart = std::chrono::steady_clock::now();

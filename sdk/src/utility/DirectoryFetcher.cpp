@@ -1,21 +1,16 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "CodeOf.h"
 #include "FilePages.h"
-#include "ImageDecoder.h"
-#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixCoreStandIn.h"
-#include "ZembrixStandInCallGate.h"
+#include "ZembrixOrvantaRouterStandIn.h"
 #include "ZembrixUtility.h"
 
 namespace zembrix {
@@ -79,34 +74,10 @@ std::vector<fs::path> List(const fs::path& root, const std::vector<std::string>&
 
 class CDirectoryFetcher::Files {
 public:
-    // Guards the state below, never held while a file is opened or a page read: the fetcher's other
-    // calls answer meanwhile.
-    mutable std::mutex mutex;
-    // One FetchImage at a time reads.
-    std::mutex fetching;
-    std::vector<std::string> paths;
-    std::size_t nextFile = 0;
-    std::vector<int> selection;
-    CPDFReadingParameter parameter;
-    // Raised whenever the directory is set: what is being opened or read of the files before is
-    // cut short and dropped.
-    std::atomic<std::uint64_t> generation{0};
-
-    // The file being read, opened once for all its pages.
-    std::shared_ptr<pages::File> file;
-    std::string path;
-    int nextPage = 0;
-    // The pages read ahead and kept: the one on its way into the buffer and those in it. A page
-    // leaves it once the buffer hands it out: it belongs to whoever took it.
-    const std::shared_ptr<standin::ImageBudget> kept =
-        std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes);
-
-    bool PagesRemain() const {
-        if (file != nullptr && pages::NextPage(selection, nextPage, file->PageCount()) < file->PageCount()) return true;
-        return nextFile < paths.size();
-    }
-
-    void Close() { file.reset(); }
+    // Its budget holds the pages read ahead and kept: the one on its way into the buffer and those
+    // in it. A page leaves it once the buffer hands it out: it belongs to whoever took it.
+    const std::shared_ptr<pages::Reader> reader = std::make_shared<pages::Reader>(
+        CPDFReadingParameter(), std::make_shared<standin::ImageBudget>(standin::kMaxFetchedBytes));
 };
 
 CDirectoryFetcher::CDirectoryFetcher() : files(new Files) {}
@@ -114,6 +85,7 @@ CDirectoryFetcher::CDirectoryFetcher() : files(new Files) {}
 CDirectoryFetcher::~CDirectoryFetcher() {
     // The thread calls FetchImage of this class: it goes first.
     CProactiveImageSourceAdapter::StopFetching();
+    files->reader->Abandon();
     delete files;
 }
 
@@ -127,138 +99,26 @@ int CDirectoryFetcher::SetDirectory(const char* directoryPath, const char* filte
         if (root.empty() || !fs::is_directory(root, error)) return EC_FILE_NOT_FOUND;
         std::vector<std::string> paths;
         for (const fs::path& relative : List(root, patterns, recursive)) paths.push_back((root / relative).string());
-        std::lock_guard<std::mutex> lock(files->mutex);
-        files->paths.swap(paths);
-        files->nextFile = 0;
-        files->Close();
-        ++files->generation;
+        files->reader->SetPaths(std::move(paths));
         return EC_OK;
     });
 }
 
 int CDirectoryFetcher::SetPDFReadingParameter(const CPDFReadingParameter& parameter) {
-    const int code = pages::CheckParameter(parameter);
-    if (code != EC_OK) return code;
-    std::lock_guard<std::mutex> lock(files->mutex);
-    files->parameter = parameter;
-    return EC_OK;
+    return files->reader->SetParameter(parameter);
 }
 
 int CDirectoryFetcher::SetPages(const int* pageNumbers, int count) {
-    return CodeOf([&]() -> int {
-        std::vector<int> selection;
-        const int code = pages::MakeSelection(pageNumbers, count, selection);
-        if (code != EC_OK) return code;
-        std::lock_guard<std::mutex> lock(files->mutex);
-        files->selection.swap(selection);
-        return EC_OK;
-    });
+    return CodeOf([&]() -> int { return files->reader->SetPages(pageNumbers, count); });
 }
 
 bool CDirectoryFetcher::HasNextImageToFetch() const {
-    {
-        std::lock_guard<std::mutex> lock(files->mutex);
-        if (files->PagesRemain()) return true;
-    }
-    return IsHandingOverImage() || !IsBufferEmpty();
+    return files->reader->PagesRemain() || IsHandingOverImage() || !IsBufferEmpty();
 }
 
-namespace {
-
-// Reads and opens the file; null with the failure when it cannot be read.
-std::shared_ptr<pages::File> Open(const std::string& path, int& code, std::string& message) {
-    std::string content;
-    const char* reason = nullptr;
-    code = pages::ReadFile(path.c_str(), content, &reason);
-    if (code != EC_OK) {
-        message = "Failed to read the file " + path + ": " + reason + ".";
-        return nullptr;
-    }
-    auto opened = std::make_shared<pages::File>();
-    const codec::Outcome outcome = opened->Open(std::move(content));
-    if (outcome.code != EC_OK) {
-        code = outcome.code;
-        message = "Failed to read the file " + path + ": " + outcome.message;
-        return nullptr;
-    }
-    return opened;
-}
-
-} // namespace
-
-// Called on the fetching thread alone. Files are opened and pages read without the lock: a stop of
-// that thread or a directory set meanwhile ends a page's reading, which is then still to be read or
-// dropped with the files before.
-CImageData* CDirectoryFetcher::FetchImage() {
-    const std::lock_guard<std::mutex> fetching(files->fetching);
-    for (;;) {
-        if (standin::StopScope::Asked()) return nullptr;
-        std::shared_ptr<pages::File> file;
-        std::string path;
-        int page = 0;
-        int dpi = 0;
-        std::uint64_t generation = 0;
-        {
-            // The file or page is taken first: a call that fails on the way, memory running out,
-            // leaves it behind.
-            std::lock_guard<std::mutex> lock(files->mutex);
-            generation = files->generation;
-            if (files->file == nullptr) {
-                if (files->nextFile >= files->paths.size()) return nullptr;
-                path = files->paths[files->nextFile++];
-            } else {
-                file = files->file;
-                page = pages::NextPage(files->selection, files->nextPage, file->PageCount());
-                if (page >= file->PageCount()) {
-                    files->Close();
-                    continue;
-                }
-                files->nextPage = page + 1;
-                dpi = files->parameter.dpi;
-                path = files->path;
-            }
-        }
-        int code = EC_OK;
-        std::string message;
-        if (file == nullptr) {
-            std::shared_ptr<pages::File> opened = Open(path, code, message);
-            if (opened != nullptr) {
-                std::lock_guard<std::mutex> lock(files->mutex);
-                if (files->generation == generation) {
-                    files->file = std::move(opened);
-                    files->path = path;
-                    files->nextPage = 0;
-                }
-                continue;
-            }
-        } else {
-            const auto stop = [this, generation] {
-                return files->generation != generation || standin::StopScope::Asked();
-            };
-            pages::Read read = file->ReadPage(page, dpi, path.c_str(), files->kept, stop);
-            {
-                std::lock_guard<std::mutex> lock(files->mutex);
-                // A page of the directory before is no page of this fetcher's any more.
-                if (files->generation != generation) continue;
-                if (read.cutShort || read.waits) {
-                    // Stopped, or the buffer is full enough: this page once the fetcher goes on,
-                    // unless pages were chosen anew meanwhile.
-                    if (files->nextPage == page + 1) files->nextPage = page;
-                    return nullptr;
-                }
-            }
-            if (read.image != nullptr) return read.image.release();
-            code = read.code;
-            message = path + ": " + read.message;
-        }
-        {
-            std::lock_guard<std::mutex> lock(files->mutex);
-            if (files->generation != generation) continue;
-        }
-        // Told without the lock held: the listener may call back.
-        standin::ReportImageSourceError(this, code, message.c_str());
-    }
-}
+// Called on the fetching thread, which a stop ends: the page being read is then read once fetching
+// starts again.
+CImageData* CDirectoryFetcher::FetchImage() { return files->reader->Next(*this).image.release(); }
 
 } // namespace utility
 } // namespace zembrix

@@ -1,7 +1,11 @@
 // What the image reader and the fetchers share: reading a file whole, the pages they are asked for,
-// and reading one page of a file's bytes into a tagged image.
+// reading one page of a file's bytes into a tagged image, and the fetchers' one way of reading pages.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,8 +47,8 @@ struct Read {
     bool cutShort = false;
 };
 
-// A file opened once for all its pages: its bytes and what they hold. Its pages are read one at a
-// time, whatever the threads that ask; a reader of one waits for the page being read.
+// A file opened once for all its pages: its bytes and what they hold. One thread at a time reads its
+// pages: the Reader's turn.
 class File {
 public:
     // Takes the bytes over; EC_OK and the page count, or what keeps them from being read.
@@ -62,10 +66,97 @@ private:
     Read ReadPageOf(int index, int dpi, const char* path, const std::shared_ptr<standin::ImageBudget>& kept,
                     const std::function<bool()>& stopRequested);
 
-    std::mutex reading;
     std::string content;
     codec::Document document;
     int pageCount = 0;
+};
+
+// How both fetchers read pages: what is to be read (the file fetcher's one file or image, or the files
+// of a directory, each opened when its turn comes), the pages chosen, and where the reading stands.
+// One thread reads at a time (the turn); the state has a lock of its own, never held while a page is
+// read, so that the fetcher's other calls answer meanwhile. What fails is queued under that lock, in
+// the order it was read, and told to the adapter's error listener once neither lock is held, one
+// report at a time: a listener may call any method of its fetcher, and the reports of two threads
+// never cross. A report queued while another call is telling reports (further out on the same
+// thread, a listener's own call, or on another thread) is told by that call, after those before it,
+// so that no thread waits for another's listener.
+class Reader : public std::enable_shared_from_this<Reader> {
+public:
+    // A parameter whose dpi is below 1 counts as the default one. `kept`: the budget of the pages
+    // read ahead and kept (a directory fetcher's), or null.
+    Reader(const basic_structures::CPDFReadingParameter& parameter, std::shared_ptr<standin::ImageBudget> kept);
+
+    int SetParameter(const basic_structures::CPDFReadingParameter& parameter);
+    int SetPages(const int* pages, int count);
+
+    // What is read from now on, from its first page, in place of what was read before; the reading
+    // of a page of that is cut short and the page dropped. A file already opened, tagged with the
+    // path (may be null); an image of one page; or the files of the paths, opened in turn, whose
+    // failures name them. Clear leaves nothing to read.
+    void SetFile(std::shared_ptr<File> file, const char* path);
+    void SetImage(std::unique_ptr<basic_structures::CImageData> image, const char* path);
+    void SetPaths(std::vector<std::string> paths);
+    void Clear();
+
+    // Whether a page or a file remains to be read.
+    bool PagesRemain() const;
+
+    struct Fetched {
+        std::unique_ptr<basic_structures::CImageData> image;
+        // Nothing remains to be read.
+        bool ended = false;
+    };
+
+    // The next page, past those that fail (each told to `adapter`'s listener). None, not ended, when
+    // the calling thread is asked to stop (StopScope) or the budget is full: that page is read
+    // next time. None as well once the fetcher is gone (Abandon, from its listener): the caller
+    // must then touch it no more.
+    Fetched Next(basic_structures::CImageSourceAdapter& adapter);
+
+    // The fetcher is being destroyed: a call of Next under way on this thread (the fetcher deleted
+    // by its listener) tells nothing more and answers none.
+    void Abandon();
+
+private:
+    enum class Step { kPage, kFailed, kNone, kEnded };
+    struct Report {
+        int code;
+        std::string message;
+    };
+    // The document being read.
+    struct Current {
+        std::shared_ptr<File> file;
+        std::unique_ptr<basic_structures::CImageData> image;
+        bool hasPath = false;
+        std::string path;
+        // Opened from a path of SetPaths: its failures name it.
+        bool listed = false;
+        int pageCount = 0;
+        int nextPage = 0;
+    };
+
+    Step ReadNext(std::unique_ptr<basic_structures::CImageData>& image);
+    void Replace(Current current, std::vector<std::string> paths);
+    void Queue(int code, std::string message);
+    // Tells the reports queued, unless another call tells them already; false once the fetcher is gone.
+    bool Tell(basic_structures::CImageSourceAdapter& adapter);
+
+    const std::shared_ptr<standin::ImageBudget> kept;
+    // One Next at a time reads, never while a report is told.
+    std::mutex turn;
+    // Guards what follows.
+    mutable std::mutex mutex;
+    basic_structures::CPDFReadingParameter parameter;
+    std::vector<int> selection;
+    Current current;
+    std::vector<std::string> paths;
+    std::size_t nextPath = 0;
+    // Raised whenever what is read is replaced: a page being read of what was read before is cut
+    // short and dropped. Read without the lock by the page's stop.
+    std::atomic<std::uint64_t> generation{0};
+    std::deque<Report> reports;
+    bool telling = false;
+    bool gone = false;
 };
 
 } // namespace pages

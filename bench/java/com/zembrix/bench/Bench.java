@@ -18,7 +18,7 @@ import java.util.concurrent.atomic.AtomicLong;
 import java.util.stream.Stream;
 
 /**
- * The measures of scripts/bench.sh, one a process: {@code getter}, {@code items},
+ * The measures of scripts/bench.sh, one a process: {@code getter}, {@code lent}, {@code items},
  * {@code guard}, {@code copy BYTES}, {@code capture}, {@code threads}, {@code documents}. Each prints its rows
  * of the table.
  */
@@ -26,6 +26,9 @@ public final class Bench {
     private static final int IPF_GRAYSCALED = 2;
     private static final int ITEMS = 100;
     private static final int THREADS = 8;
+    // Short-lived threads that read one result before it is measured, in waves alive at once.
+    private static final int WAVE = 64;
+    private static final int WAVES = 80;
 
     private Bench() {
     }
@@ -36,6 +39,9 @@ public final class Bench {
         switch (measure) {
             case "getter":
                 getter();
+                break;
+            case "lent":
+                lent();
                 break;
             case "items":
                 items();
@@ -56,7 +62,7 @@ public final class Bench {
                 guard();
                 break;
             default:
-                System.err.println("usage: Bench getter|items|guard|copy BYTES|capture|threads|documents");
+                System.err.println("usage: Bench getter|lent|items|guard|copy BYTES|capture|threads|documents");
                 System.exit(2);
         }
     }
@@ -92,6 +98,52 @@ public final class Bench {
         } finally {
             Floors.releaseResult(nativeResult);
         }
+    }
+
+    // An item getter on a result that thousands of short-lived threads have read, against the same
+    // getter on a result that no other thread has read: what the threads that ended were lent
+    // leaves no cost behind.
+    private static void lent() throws Exception {
+        long readByMany = Floors.makeResult(1);
+        long readByOne = Floors.makeResult(1);
+        try (DecodedBarcodesResult many = wrap(readByMany); DecodedBarcodesResult one = wrap(readByOne)) {
+            for (int wave = 0; wave < WAVES; wave++) {
+                CyclicBarrier ended = new CyclicBarrier(WAVE);
+                Thread[] threads = new Thread[WAVE];
+                for (int t = 0; t < WAVE; t++) {
+                    threads[t] = new Thread(() -> {
+                        try (BarcodeResultItem item = many.getItem(0)) {
+                            item.getConfidence();
+                            ended.await();
+                        } catch (Exception e) {
+                            throw new IllegalStateException(e);
+                        }
+                    });
+                    threads[t].start();
+                }
+                for (Thread thread : threads) {
+                    thread.join();
+                }
+            }
+            double[] figures = Harness.compare(n -> readFirst(many, n), n -> readFirst(one, n));
+            double ratio = figures[0] / figures[1];
+            Harness.row("`DecodedBarcodesResult.getItem(0)` after " + WAVE * WAVES + " short-lived threads read it",
+                    Harness.duration(figures[0]), "the same on a result no other thread read, "
+                            + Harness.duration(figures[1]), ratio, "≤ 1.1", ratio <= 1.1);
+        } finally {
+            Floors.releaseResult(readByMany);
+            Floors.releaseResult(readByOne);
+        }
+    }
+
+    private static long readFirst(DecodedBarcodesResult result, int n) {
+        long sum = 0;
+        for (int i = 0; i < n; i++) {
+            try (BarcodeResultItem item = result.getItem(0)) {
+                sum += item.getConfidence();
+            }
+        }
+        return sum;
     }
 
     private static void items() throws Exception {

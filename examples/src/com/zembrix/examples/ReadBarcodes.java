@@ -1,6 +1,10 @@
 package com.zembrix.examples;
 
 import com.zembrix.core.ErrorCode;
+import com.zembrix.core.basic_structures.FileImageTag;
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.core.basic_structures.ImageDataForNative;
+import com.zembrix.core.basic_structures.ImageSourceErrorListener;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.kex.BarcodeResultItem;
@@ -8,6 +12,8 @@ import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.utility.DirectoryFetcher;
+import com.zembrix.utility.FileFetcher;
+import com.zembrix.utility.UtilityException;
 import java.io.BufferedOutputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.FileDescriptor;
@@ -40,6 +46,11 @@ import java.util.Locale;
  * and location (its four corners, in pixels). A folder stands for the image files directly inside
  * it, in name order.
  *
+ * <p>A PDF page is read as an image rendered at 300 dpi from its crop box, turned as its
+ * {@code /Rotate} says; the corners are pixels of that image. A page whose shorter side is longer
+ * than 2300 pixels (the default template's {@code ScaleDownThreshold}) is scaled down to it before
+ * its barcodes are read; the corners are still pixels of the page.
+ *
  * <pre>java com.zembrix.examples.ReadBarcodes FILE_OR_FOLDER...</pre>
  *
  * <p>Each barcode is one line: its text (the symbol's bytes where they are UTF-8, NUL included,
@@ -47,7 +58,8 @@ import java.util.Locale;
  * and escaped as a JSON string ({@code \"}, {@code \\}, {@code \n}, {@code \r}, {@code \t}, and
  * {@code \}{@code uXXXX} for the other control characters, U+0000 included, U+2028, U+2029 and
  * U+FFFD, which stands for bytes that could not be decoded), so the output splits back into
- * barcodes; paths are escaped alike. Output is UTF-8, each file's as soon as the file is read.
+ * barcodes; paths are escaped alike. Output is UTF-8, each page's printed and flushed as soon as
+ * that page is read, in page order, so that a run that is interrupted has printed every page it read.
  *
  * <p>File names are bytes: the file opened is the one that the argument or the folder names, also
  * where its name is no UTF-8, and a byte of a name that is no UTF-8 is printed as
@@ -81,15 +93,16 @@ public final class ReadBarcodes {
         Output output = new Output();
         PrintStream err = utf8(FileDescriptor.err, true);
         int status;
-        try (OrvantaRouter router = new OrvantaRouter()) {
-            status = readAll(router, argumentBytes(args), output, err);
+        try (OrvantaRouter router = new OrvantaRouter(); FileFetcher fetcher = new FileFetcher()) {
+            status = readAll(router, fetcher, argumentBytes(args), output, err);
         }
         err.flush();
         System.exit(status);
     }
 
     // 0, 1 or 4, as the exit status.
-    private static int readAll(OrvantaRouter router, List<byte[]> arguments, Output output, PrintStream err) {
+    private static int readAll(OrvantaRouter router, FileFetcher fetcher, List<byte[]> arguments, Output output,
+            PrintStream err) {
         PrintStream out = output.printer;
         boolean failed = false;
         for (byte[] argument : arguments) {
@@ -102,23 +115,122 @@ public final class ReadBarcodes {
                 if (!output.flush(err)) {
                     return 4;
                 }
-                CapturedResult[] pages = capture(router, entry, where, err);
-                if (pages == null) {
-                    failed = true;
-                    continue;
-                }
-                for (int page = 0; page < pages.length; page++) {
-                    try (CapturedResult result = pages[page]) {
-                        failed |= !printPage(where, pages.length, page + 1, result, out, err);
-                    }
-                }
-                // Seen as each file is read, not once the last one is.
-                if (!output.flush(err)) {
+                Pages pages = new Pages(router, entry, where, output, err);
+                if (!pages.read(fetcher)) {
                     return 4;
                 }
+                failed |= pages.failed;
             }
         }
         return failed ? 1 : 0;
+    }
+
+    /**
+     * The pages of one file, each printed, and flushed, as soon as it is read: a file fetcher reads
+     * them one at a time and the router captures each. A page that cannot be read is told to this
+     * listener while the fetcher goes on to the next one. The fetcher tells no more than a code
+     * where the whole file cannot be read; a capture of the file says why, as it does where the first
+     * page cannot be read (a file of one image that cannot be read names no page).
+     */
+    private static final class Pages implements ImageSourceErrorListener {
+        private final OrvantaRouter router;
+        private final Entry entry;
+        private final String where;
+        private final Output output;
+        private final PrintStream err;
+        // The file's bytes where its name is no UTF-8, which no Java string can name to the SDK.
+        private byte[] bytes;
+        // The page the fetcher reads next, from 0.
+        private int next;
+        boolean failed;
+
+        Pages(OrvantaRouter router, Entry entry, String where, Output output, PrintStream err) {
+            this.router = router;
+            this.entry = entry;
+            this.where = where;
+            this.output = output;
+            this.err = err;
+        }
+
+        // False when standard output could not be written.
+        boolean read(FileFetcher fetcher) {
+            if (!open(fetcher)) {
+                return output.flush(err);
+            }
+            fetcher.setErrorListener(this);
+            while (fetcher.hasNextImageToFetch()) {
+                ImageData image = fetcher.getImage();
+                if (image == null) {
+                    break;
+                }
+                try (ImageDataForNative page = (ImageDataForNative) image;
+                        CapturedResult result = router.capture(page)) {
+                    FileImageTag tag = (FileImageTag) page.getImageTag();
+                    next = tag.pageNumber + 1;
+                    failed |= !printPage(where, tag.pageNumber + 1, result, output.printer, err);
+                }
+                // Seen as each page is read, not once the file is.
+                if (!output.flush(err)) {
+                    return false;
+                }
+            }
+            return output.flush(err);
+        }
+
+        // Whether the fetcher holds the file; when not, having said why.
+        private boolean open(FileFetcher fetcher) {
+            try {
+                if (isUtf8(entry.name)) {
+                    fetcher.setFile(new String(entry.name, StandardCharsets.UTF_8));
+                    return true;
+                }
+                if (!Files.isRegularFile(entry.path)) {
+                    fail(where + ": " + (Files.exists(entry.path) ? "the file is not a regular file"
+                            : "the file is not found"));
+                    return false;
+                }
+                if (Files.size(entry.path) > MAX_FILE_BYTES) {
+                    fail(where + ": the file is larger than an image file may be (1 GiB)");
+                    return false;
+                }
+                bytes = Files.readAllBytes(entry.path);
+                fetcher.setFile(bytes);
+                return true;
+            } catch (UtilityException e) {
+                CapturedResult[] pages = bytes == null
+                        ? router.captureMultiPages(new String(entry.name, StandardCharsets.UTF_8))
+                        : router.captureMultiPages(bytes);
+                for (int page = 0; page < pages.length; page++) {
+                    try (CapturedResult result = pages[page]) {
+                        failed |= !printPage(where, page + 1, result, output.printer, err);
+                    }
+                }
+                return false;
+            } catch (IOException | RuntimeException e) {
+                fail(where + ": " + reason(e, "file"));
+                return false;
+            }
+        }
+
+        // On the reading thread, within getImage; the page after the last one read.
+        @Override
+        public void onErrorReceived(int errorCode, String errorMessage) {
+            int page = next++;
+            if (page > 0) {
+                failed = true;
+                printError(where, "page " + (page + 1) + ": ", errorCode, errorMessage, output.printer, err);
+                return;
+            }
+            try (CapturedResult first = bytes == null
+                    ? router.capture(new String(entry.name, StandardCharsets.UTF_8)) : router.capture(bytes)) {
+                failed |= !printPage(where, 1, first, output.printer, err);
+            }
+        }
+
+        private void fail(String message) {
+            err.println(message);
+            failed = true;
+        }
     }
 
     /** A file to read: its name as printed (the bytes given or listed) and its path. */
@@ -170,28 +282,6 @@ public final class ReadBarcodes {
         return true;
     }
 
-    // The pages of a file, or null, having said why, when a file read here could not be read.
-    private static CapturedResult[] capture(OrvantaRouter router, Entry entry, String where, PrintStream err) {
-        if (isUtf8(entry.name)) {
-            return router.captureMultiPages(new String(entry.name, StandardCharsets.UTF_8));
-        }
-        try {
-            if (!Files.isRegularFile(entry.path)) {
-                err.println(where + ": " + (Files.exists(entry.path) ? "the file is not a regular file"
-                        : "the file is not found"));
-                return null;
-            }
-            if (Files.size(entry.path) > MAX_FILE_BYTES) {
-                err.println(where + ": the file is larger than an image file may be (1 GiB)");
-                return null;
-            }
-            return router.captureMultiPages(Files.readAllBytes(entry.path));
-        } catch (IOException | RuntimeException e) {
-            err.println(where + ": " + reason(e, "file"));
-            return null;
-        }
-    }
-
     // Why a file or folder could not be read: Java's message of these two is the path alone.
     private static String reason(Exception e, String what) {
         if (e instanceof NoSuchFileException) {
@@ -218,15 +308,12 @@ public final class ReadBarcodes {
     }
 
     // False when the page could not be read.
-    private static boolean printPage(String file, int pageCount, int page, CapturedResult result, PrintStream out,
-            PrintStream err) {
+    private static boolean printPage(String file, int page, CapturedResult result, PrintStream out, PrintStream err) {
         int code = result.getErrorCode();
         if (code != ErrorCode.EC_OK) {
             // A file that cannot be read at all answers one result, without an image tag.
-            String where = pageCount == 1 && result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
-            // What went before on standard output shows first where both reach one terminal.
-            out.flush();
-            err.printf("%s: %serror %d: %s%n", file, where, code, escape(result.getErrorString()));
+            String where = result.getOriginalImageTag() == null ? "" : "page " + page + ": ";
+            printError(file, where, code, result.getErrorString(), out, err);
             return false;
         }
         try (DecodedBarcodesResult barcodes = result.getDecodedBarcodesResult()) {
@@ -242,6 +329,14 @@ public final class ReadBarcodes {
             }
         }
         return true;
+    }
+
+    // `where` is empty for the whole file, else the page followed by ": ".
+    private static void printError(String file, String where, int code, String message, PrintStream out,
+            PrintStream err) {
+        // What went before on standard output shows first where both reach one terminal.
+        out.flush();
+        err.printf("%s: %serror %d: %s%n", file, where, code, escape(message));
     }
 
     /**

@@ -18,6 +18,12 @@ import com.zembrix.core.basic_structures.NativeObject;
  * that fails raises nothing: it gives a result whose error code and message tell why. Each result
  * is to be closed.
  *
+ * <p>A PDF page is read as an image rendered at 300 dpi from the page's crop box, turned as its
+ * {@code /Rotate} says. Barcode locations are in pixels of the image captured, a PDF page's
+ * rendering included. An image whose shorter side is longer than the template's
+ * {@code "ScaleDownThreshold"} (2300 pixels by default) is scaled down to it before its barcodes are
+ * read; their locations are still given in the image's own pixels.
+ *
  * <p>Continuous capturing takes images from the input ({@link #setInput}) on the router's own
  * threads and hands each result to the filters and receivers registered with the router, on those
  * threads. While registered, an input, receiver, filter or listener is kept reachable by the router;
@@ -617,8 +623,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Captures the first page of an image file with the capturing template. The file may be PNG,
-     * JPEG, BMP, TIFF, GIF (its first frame) or PDF (its first page, rendered), told by its
-     * leading bytes rather than its name.
+     * JPEG, BMP, TIFF, GIF (its first frame) or PDF (its first page, rendered at 300 dpi), told by
+     * its leading bytes rather than its name.
      *
      * @param filePath the file
      * @return the result, to be closed; a capture that fails gives one whose
@@ -740,7 +746,17 @@ public final class OrvantaRouter extends NativeObject {
     /**
      * Captures every page of an image file (of the types {@link #capture(String)} reads) with the
      * capturing template. Every page is read, however many the file holds: the template's timeout
-     * ({@link SimplifiedOrvantaSettings#timeout}) bounds the work on each page on its own.
+     * ({@link SimplifiedOrvantaSettings#timeout}) bounds the work on each page on its own. The
+     * results come back once the last page is read; to handle each page as soon as it is read, give
+     * the file to a {@link com.zembrix.utility.FileFetcher} and capture each image its
+     * {@code getImage()} hands out.
+     *
+     * <p>With a template that keeps the original images ({@code "OutputOriginalImage": 1}, as the
+     * built-in {@code NormalizeDocument} does), the results keep their pages while these fit 512
+     * MiB (536,870,912 bytes) of pixels together. A page past that is read all the same: its
+     * result holds its barcodes and its error code is {@link ErrorCode#EC_OK}, but it holds no
+     * {@link com.zembrix.core.basic_structures.OriginalImageResultItem}, and its error string says
+     * that its original image was not kept.
      *
      * @param filePath the file
      * @return the results, one per page in page order, each to be closed; a single result

@@ -75,7 +75,8 @@
  *     <td>worker threads of continuous capturing</td>
  *     <td>{@link com.zembrix.pul.SimplifiedOrvantaSettings#maxParallelTasks}</td></tr>
  * <tr><td>{@code "OutputOriginalImage"}</td><td>0 or 1</td><td>0</td>
- *     <td>1: each result holds the image captured</td>
+ *     <td>1: each result holds the image captured (those of a multi-page capture while they fit
+ *     512 MiB: {@link com.zembrix.pul.OrvantaRouter#captureMultiPages(String)})</td>
  *     <td>{@link com.zembrix.pul.SimplifiedOrvantaSettings#outputOriginalImage}</td></tr>
  * <tr><td>{@code "MinImageCaptureInterval"}</td><td>integer &ge; 0</td><td>0</td>
  *     <td>milliseconds between two images that continuous capturing takes</td>

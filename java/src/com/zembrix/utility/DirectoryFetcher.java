@@ -12,11 +12,16 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * the number of pages. Every file listed is read, whatever bytes its name holds; the tag's path of
  * a name that is no UTF-8 holds U+FFFD for the bytes that are not, and names no file (to open
  * such a file from Java, list the folder with {@link java.nio.file.Files#newDirectoryStream}). A
- * file or page that cannot be read is reported to the error listener, on
- * the fetching thread, and skipped. Give it to a router with
+ * file or page that cannot be read is skipped and reported to the error listener, once and in the
+ * order of the files and pages, on the fetching thread; the listener may call any method of this
+ * fetcher there, {@link #close()} included. Give it to a router with
  * {@link com.zembrix.pul.OrvantaRouter#setInput}; once every page was fetched the router's input
  * is exhausted ({@link com.zembrix.pul.ImageSourceState#ISS_EXHAUSTED}) and capturing stops by
  * itself. Safe to share between threads.
+ *
+ * <p>Called from Java once fetching has started, {@link #getImage()} hands out the next page that
+ * the fetching thread has read as an {@link com.zembrix.core.basic_structures.ImageDataForNative},
+ * to be closed once used; it answers null while no page is ready.
  */
 public class DirectoryFetcher extends ProactiveImageSourceAdapter {
     /** The files read when no filter is given. */

@@ -9,8 +9,16 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * An image source that feeds the pages of one file, given as a path, as its bytes or as an image,
  * one page an image. Each image carries a {@link com.zembrix.core.basic_structures.FileImageTag}
  * with the file's path (none for bytes), the page number and the number of pages. A page that
- * cannot be read is reported to the error listener, on the thread that asked for it (a router's
- * fetching thread), and skipped. Safe to share between threads.
+ * cannot be read is skipped and reported to the error listener, once and in the order of the pages,
+ * on the thread that asked for it (a router's fetching thread) or, while another thread reading this
+ * fetcher tells the reports before it, on that thread: two reports never run at once. The listener
+ * may call any method of this fetcher, {@link #getImage()} and {@link #close()} included. Safe to
+ * share between threads.
+ *
+ * <p>Called from Java, {@link #getImage()} reads the next page on the calling thread (a PDF page
+ * rendered at the PDF reading parameter's dpi, 300 by default) and hands it out as an
+ * {@link com.zembrix.core.basic_structures.ImageDataForNative}, to be closed once used; it answers
+ * null once no page remains.
  */
 public class FileFetcher extends ImageSourceAdapter {
     /** A fetcher that reads PDF pages with the SDK's default parameter. */

@@ -108,9 +108,12 @@ public abstract class ImageSourceAdapter extends NativeObject {
     }
 
     /**
-     * The next image; the base class takes it out of the buffer.
+     * The next image; the base class takes it out of the buffer, and the fetchers of
+     * {@code com.zembrix.utility} hand out their next page.
      *
-     * @return the image, or null when the buffer is empty
+     * @return the image, or null when the buffer is empty: an {@link ImageDataForNative}, whose
+     *   pixels stay in native memory until it is closed; close it once used, since the collector,
+     *   which does not see native memory, may free a forgotten one late
      */
     public ImageData getImage() {
         long h = acquire();

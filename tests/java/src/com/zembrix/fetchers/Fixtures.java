@@ -15,12 +15,15 @@ import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.UncheckedIOException;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
+import java.util.Set;
 import javax.imageio.IIOImage;
 import javax.imageio.ImageIO;
 import javax.imageio.ImageWriteParam;
@@ -80,6 +83,29 @@ final class Fixtures {
             pages.add(buffered(text));
         }
         return tiff(pages, null);
+    }
+
+    /**
+     * A TIFF of one page a text whose pages of the given indices no reader decodes: their
+     * compression is a scheme that TIFF does not define.
+     */
+    static byte[] tiffWithUndecodablePages(Set<Integer> undecodable, String... texts) {
+        byte[] tiff = tiff(texts);
+        ByteBuffer bytes = ByteBuffer.wrap(tiff).order(tiff[0] == 'I' ? ByteOrder.LITTLE_ENDIAN : ByteOrder.BIG_ENDIAN);
+        final int compression = 259;
+        int directory = bytes.getInt(4);
+        for (int page = 0; directory != 0; page++) {
+            int entries = Short.toUnsignedInt(bytes.getShort(directory));
+            for (int entry = 0; entry < entries; entry++) {
+                int at = directory + 2 + 12 * entry;
+                if (Short.toUnsignedInt(bytes.getShort(at)) == compression && undecodable.contains(page)) {
+                    // A SHORT, the first half of the entry's value field.
+                    bytes.putShort(at + 8, (short) 0x7F01);
+                }
+            }
+            directory = bytes.getInt(directory + 2 + 12 * entries);
+        }
+        return tiff;
     }
 
     /**

@@ -10,11 +10,8 @@ import com.zembrix.pul.OrvantaRouter;
 import com.zembrix.test.ChildJvm;
 import com.zembrix.utility.DirectoryFetcher;
 import com.zembrix.utility.FileFetcher;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
-import java.util.Map;
-import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -50,24 +47,10 @@ class RouterMemoryTest {
     @ValueSource(strings = {"file", "directory"})
     void aRouterReadingAFetcherHoldsAFewPagesAtOnce(String fetcher) throws Exception {
         List<String> command = ChildJvm.command(Child.class, fetcher, document.toString());
-        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
-        Path log = root.resolve(fetcher + ".log");
-        builder.redirectOutput(log.toFile());
-        Map<String, String> environment = builder.environment();
-        // What the sanitizer keeps of freed memory would count as held.
-        String asan = environment.get("ASAN_OPTIONS");
-        if (asan != null) {
-            environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
-        }
-        Process child = builder.start();
-        boolean ended = child.waitFor(CHILD_SECONDS, TimeUnit.SECONDS);
-        if (!ended) {
-            child.destroyForcibly().waitFor();
-        }
-        String output = Files.readString(log);
-        System.out.print(output);
-        assertTrue(ended, "the child did not end");
-        assertEquals(0, child.exitValue(), output);
+        ChildJvm.Run run = ChildJvm.run(command, root.resolve(fetcher + ".log"), CHILD_SECONDS);
+        String output = run.output;
+        assertTrue(run.ended, "the child did not end");
+        assertEquals(0, run.exitValue, output);
         Matcher figures = Pattern.compile("captured (\\d+) pages, peak (\\d+) kB").matcher(output);
         assertTrue(figures.find(), output);
         assertEquals(PAGES, Integer.parseInt(figures.group(1)));
@@ -110,17 +93,7 @@ class RouterMemoryTest {
                 router.startCapturing("", true);
             }
             source.close();
-            System.out.println("captured " + captured.get() + " pages, peak " + peakKilobytes() + " kB");
-        }
-
-        private static long peakKilobytes() throws Exception {
-            for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-                Matcher peak = Pattern.compile("VmHWM:\\s+(\\d+) kB").matcher(line);
-                if (peak.matches()) {
-                    return Long.parseLong(peak.group(1));
-                }
-            }
-            return -1;
+            System.out.println("captured " + captured.get() + " pages, peak " + ChildJvm.peakKilobytes() + " kB");
         }
     }
 }

@@ -225,6 +225,8 @@ class CaptureTest {
         byte[] truncatedPng = Arrays.copyOf(png, 60);
         byte[] jpeg = ImageFixtures.encode(ImageFixtures.colourImage(30, 30, 1), "jpeg");
         byte[] truncatedJpeg = Arrays.copyOf(jpeg, 20);
+        // Whole, but its data meets an end marker half way.
+        byte[] damagedJpeg = ImageFixtures.withMarkerInScanData(jpeg, (byte) 0xD9);
         // A few hundred bytes claiming more pixels than a capture takes; refused before decoding.
         byte[] hugeJpeg = ImageFixtures.progressiveJpegClaiming(ImageFixtures.colourImage(16, 16, 1), 20000, 14000);
         byte[] brokenTiff = {'I', 'I', 42, 0, (byte) 0xFF, (byte) 0xFF, 0, 0};
@@ -254,9 +256,12 @@ class CaptureTest {
                 Arguments.of("truncated png", -10012, "PNG",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(truncatedPng),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(truncatedPng)),
-                Arguments.of("truncated jpeg", -10012, "JPEG",
+                Arguments.of("truncated jpeg", -10012, "JPEG image: it is truncated",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(truncatedJpeg),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(truncatedJpeg)),
+                Arguments.of("damaged jpeg", -10012, "JPEG image: it is damaged",
+                        (Function<OrvantaRouter, CapturedResult>) r -> r.capture(damagedJpeg),
+                        (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(damagedJpeg)),
                 Arguments.of("jpeg claiming a huge size", -10012, "JPEG image: it is too large",
                         (Function<OrvantaRouter, CapturedResult>) r -> r.capture(hugeJpeg),
                         (Function<OrvantaRouter, CapturedResult[]>) r -> r.captureMultiPages(hugeJpeg)),

@@ -121,6 +121,28 @@ final class ImageFixtures {
         throw new IllegalStateException("no progressive frame header");
     }
 
+    /**
+     * The JPEG, still whole, with the marker 0xFF {@code marker} put halfway into the data of its
+     * first scan, past the segments before it (walked by their lengths) and clear of any 0xFF.
+     */
+    static byte[] withMarkerInScanData(byte[] jpeg, byte marker) {
+        int at = 2;
+        while ((jpeg[at + 1] & 0xFF) != 0xDA) {
+            at += 2 + ((jpeg[at + 2] & 0xFF) << 8 | jpeg[at + 3] & 0xFF);
+        }
+        int data = at + 2 + ((jpeg[at + 2] & 0xFF) << 8 | jpeg[at + 3] & 0xFF);
+        int middle = data + (jpeg.length - 2 - data) / 2;
+        while ((jpeg[middle - 1] & 0xFF) == 0xFF) {
+            middle++;
+        }
+        byte[] damaged = new byte[jpeg.length + 2];
+        System.arraycopy(jpeg, 0, damaged, 0, middle);
+        damaged[middle] = (byte) 0xFF;
+        damaged[middle + 1] = marker;
+        System.arraycopy(jpeg, middle, damaged, middle + 2, jpeg.length - middle);
+        return damaged;
+    }
+
     /** What the JDK's own decoder reads from encoded bytes. */
     static BufferedImage decode(byte[] encoded) {
         try {

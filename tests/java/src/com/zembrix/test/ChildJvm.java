@@ -1,9 +1,14 @@
 package com.zembrix.test;
 
 import java.io.File;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.concurrent.TimeUnit;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 /** The command of a child JVM that runs a test program against the bridge this JVM loads. */
 public final class ChildJvm {
@@ -42,5 +47,55 @@ public final class ChildJvm {
         command.add(main.getName());
         command.addAll(List.of(args));
         return command;
+    }
+    /** How a child ended and what it printed, standard error included. */
+    public static final class Run {
+        /** False when it was killed, not having ended in time. */
+        public final boolean ended;
+        /** Its exit status. */
+        public final int exitValue;
+        /** What it printed. */
+        public final String output;
+
+        Run(boolean ended, int exitValue, String output) {
+            this.ended = ended;
+            this.exitValue = exitValue;
+            this.output = output;
+        }
+    }
+
+    /**
+     * Runs the command, its output written to {@code log}, and kills it when it has not ended
+     * within {@code seconds}. AddressSanitizer's quarantine is kept small, so that what the
+     * sanitizer keeps of freed memory does not count in the child's peak resident memory.
+     */
+    public static Run run(List<String> command, Path log, long seconds) throws Exception {
+        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+        builder.redirectOutput(log.toFile());
+        Map<String, String> environment = builder.environment();
+        String asan = environment.get("ASAN_OPTIONS");
+        if (asan != null) {
+            environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
+        }
+        Process child = builder.start();
+        boolean ended = child.waitFor(seconds, TimeUnit.SECONDS);
+        if (!ended) {
+            child.destroyForcibly().waitFor();
+        }
+        String output = Files.readString(log);
+        System.out.print(output);
+        return new Run(ended, child.exitValue(), output);
+    }
+
+    /** This process's peak resident memory, in kB; -1 where the system does not tell it. */
+    public static long peakKilobytes() throws Exception {
+        Pattern field = Pattern.compile("VmHWM:\\s+(\\d+) kB");
+        for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
+            Matcher peak = field.matcher(line);
+            if (peak.matches()) {
+                return Long.parseLong(peak.group(1));
+            }
+        }
+        return -1;
     }
 }

@@ -1,6 +1,11 @@
 package com.zembrix.test;
 
+import java.awt.Transparency;
+import java.awt.color.ColorSpace;
 import java.awt.image.BufferedImage;
+import java.awt.image.ComponentColorModel;
+import java.awt.image.DataBuffer;
+import java.awt.image.WritableRaster;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.UncheckedIOException;
@@ -22,8 +27,8 @@ import javax.imageio.stream.ImageOutputStream;
 
 /**
  * Image files written with the JDK's codecs that store a picture otherwise than as it is shown: a
- * BMP stored top down, a TIFF page in any of the eight orientations, and a progressive JPEG whose
- * last scan is repeated.
+ * BMP stored top down, a TIFF page in any of the eight orientations, a PNG of 16 bits a sample, and
+ * a progressive JPEG whose last scan is repeated.
  */
 public final class StoredPictures {
     private StoredPictures() {
@@ -43,16 +48,32 @@ public final class StoredPictures {
     }
 
     /**
-     * The picture in each way this class stores it but as a JPEG, by name: a BMP stored top down
-     * and a TIFF page in each orientation, in order.
+     * The picture in each way this class stores it but as a JPEG, by name: a BMP stored top down,
+     * a PNG of 16 bits a sample and a TIFF page in each orientation, in order.
      */
     public static Map<String, byte[]> storedEveryWay(BufferedImage shown) {
         Map<String, byte[]> files = new LinkedHashMap<>();
         files.put("bmp stored top down", topDownBmp(shown));
+        files.put("png of 16 bits a sample", sixteenBitPng(shown));
         for (int orientation = 1; orientation <= 8; orientation++) {
             files.put("tiff in orientation " + orientation, tiffInOrientation(shown, orientation));
         }
         return files;
+    }
+
+    /** The picture as an RGB PNG of 16 bits a sample, each 8-bit sample v stored as v * 257. */
+    public static byte[] sixteenBitPng(BufferedImage shown) {
+        ComponentColorModel model = new ComponentColorModel(ColorSpace.getInstance(ColorSpace.CS_sRGB), false, false,
+                Transparency.OPAQUE, DataBuffer.TYPE_USHORT);
+        WritableRaster raster = model.createCompatibleWritableRaster(shown.getWidth(), shown.getHeight());
+        for (int y = 0; y < shown.getHeight(); y++) {
+            for (int x = 0; x < shown.getWidth(); x++) {
+                int rgb = shown.getRGB(x, y);
+                raster.setPixel(x, y, new int[] {(rgb >> 16 & 0xFF) * 257, (rgb >> 8 & 0xFF) * 257, (rgb & 0xFF) * 257});
+            }
+        }
+        ImageWriter writer = ImageIO.getImageWritersByFormatName("png").next();
+        return write(writer, new BufferedImage(model, raster, false, null), null, null);
     }
 
     /** The picture as a BMP whose rows are stored from the top down (a negative height). */
