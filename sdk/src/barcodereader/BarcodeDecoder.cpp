@@ -1083,13 +1083,14 @@ bool PartOf(const cv::Mat& pixels, const Found& part, const Found& whole) {
     if (bars.x == 0 && bars.y == 0) return false;
     const auto down = [&bars](const ZXing::PointI& p) { return bars.x * p.x + bars.y * p.y; };
     const auto across = [&bars](const ZXing::PointI& p) { return bars.x * p.y - bars.y * p.x; };
-    const auto [top, bottom] = std::minmax({down(c[0]), down(c[1]), down(c[2]), down(c[3])});
-    const auto [start, end] = std::minmax({across(c[0]), across(c[1]), across(c[2]), across(c[3])});
+    // From the top edge to the bottom one, and from the start edge to the end one.
+    const std::pair<double, double> height = std::minmax({down(c[0]), down(c[1]), down(c[2]), down(c[3])});
+    const std::pair<double, double> length = std::minmax({across(c[0]), across(c[1]), across(c[2]), across(c[3])});
     // Corners lie on the lines read, or the middles of their blocks; edges up to a spacing beyond.
     const double slack = std::max({1, part.spacing, whole.spacing});
     return std::all_of(std::begin(part.corners), std::end(part.corners), [&](const ZXing::PointI& point) {
-        return down(point) >= top - slack && down(point) <= bottom + slack && across(point) >= start - slack &&
-               across(point) <= end + slack;
+        return down(point) >= height.first - slack && down(point) <= height.second + slack &&
+               across(point) >= length.first - slack && across(point) <= length.second + slack;
     });
 }
 
