@@ -63,6 +63,7 @@ struct JArrayTraits;
     };
 
 ZEMBRIX_PRIMITIVE_ARRAY(jintArray, jint, Int)
+ZEMBRIX_PRIMITIVE_ARRAY(jlongArray, jlong, Long)
 ZEMBRIX_PRIMITIVE_ARRAY(jbyteArray, jbyte, Byte)
 ZEMBRIX_PRIMITIVE_ARRAY(jfloatArray, jfloat, Float)
 ZEMBRIX_PRIMITIVE_ARRAY(jdoubleArray, jdouble, Double)

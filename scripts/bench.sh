@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the Release build in build-release/, then runs every benchmark, one
 # process per measure, and prints each figure beside its floor with the ratio and the goal.
-# Extra arguments name the measures to run (getter items guard copy handover capture threads
+# Extra arguments name the measures to run (getter lent items guard copy handover capture held threads
 # callbacks reading documents).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ run_java() {
 }
 
 measures=("$@")
-[ ${#measures[@]} -gt 0 ] || measures=(getter lent items guard copy handover capture threads callbacks reading documents)
+[ ${#measures[@]} -gt 0 ] || measures=(getter lent items guard copy handover capture held threads callbacks reading documents)
 
 echo "| measure | bridge | floor | ratio | goal | |"
 echo "|---|---|---|---|---|---|"

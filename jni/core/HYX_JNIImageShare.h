@@ -7,9 +7,12 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "HYX_JNIShares.h"
+#include "JNIArray.h"
 #include "JNIException.h"
+#include "JNIHandle.h"
 
 namespace zembrix_hyx_jni {
 
@@ -45,6 +48,19 @@ zembrix_jni::SharedPtr<CImageData> MakeSharedCImageData(JNIEnv* env, const CImag
         zembrix_jni::CheckPendingException(env);
     }
     return shared;
+}
+
+// The pixel address and length of each image, in pairs, by which the Java layer counts the native
+// memory of its objects: an image that several Java objects show is counted once. Images without
+// pixels are left out.
+inline jlongArray MakeJImagePixels(JNIEnv* env, const std::vector<const CImageData*>& images) {
+    std::vector<jlong> pixels;
+    for (const CImageData* image : images) {
+        if (image == nullptr || image->GetBytes() == nullptr || image->GetBytesLength() == 0) continue;
+        pixels.push_back(zembrix_jni::PointerToHandle(image->GetBytes()));
+        pixels.push_back(static_cast<jlong>(image->GetBytesLength()));
+    }
+    return zembrix_jni::MakeJArrayFromCArray<jlongArray>(env, pixels, nullptr);
 }
 
 } // namespace zembrix_hyx_jni

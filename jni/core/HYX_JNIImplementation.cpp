@@ -11,6 +11,7 @@
 #include "com_zembrix_core_basic_structures_OriginalImageResultItem.h"
 #include "com_zembrix_core_basic_structures_Registrar.h"
 
+#include "HYX_JNIImageShare.h"
 #include "HYX_JNIShares.h"
 #include "HYX_JNIUtils.h"
 #include "JNIArray.h"
@@ -75,6 +76,11 @@ JNIEXPORT jbyteArray JNICALL Java_com_zembrix_core_basic_1structures_ImageDataFo
 JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetBytesLength(
     JNIEnv* env, jclass, jlong instance) {
     return JNINativeFrame(env, [&] { return static_cast<jlong>(HeldImage(instance)->GetBytesLength()); });
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetNativeImages(
+    JNIEnv* env, jclass, jlong instance) {
+    return JNINativeFrame(env, [&] { return MakeJImagePixels(env, {HeldImage(instance)}); });
 }
 
 JNIEXPORT jint JNICALL Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetWidth(JNIEnv* env, jclass,
@@ -202,11 +208,10 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageR
     });
 }
 
-JNIEXPORT jlong JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageResultItem_nativeGetNativeBytes(
+JNIEXPORT jlongArray JNICALL Java_com_zembrix_core_basic_1structures_OriginalImageResultItem_nativeGetNativeImages(
     JNIEnv* env, jclass, jlong nativeItem) {
     return JNINativeFrame(env, [&] {
-        const CImageData* image = CheckHandle<COriginalImageResultItem>(nativeItem, "nativeItem")->GetImageData();
-        return static_cast<jlong>(image != nullptr ? image->GetBytesLength() : 0);
+        return MakeJImagePixels(env, {CheckHandle<COriginalImageResultItem>(nativeItem, "nativeItem")->GetImageData()});
     });
 }
 

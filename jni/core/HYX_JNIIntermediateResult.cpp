@@ -8,6 +8,7 @@
 #include "com_zembrix_core_intermediate_results_IntermediateResultUnit.h"
 
 #include "HYX_JNICommon.h"
+#include "HYX_JNIImageShare.h"
 #include "HYX_JNIIntermediateResults.h"
 #include "HYX_JNIUtils.h"
 #include "JNIString.h"
@@ -213,34 +214,36 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_Intermediate
 
 namespace {
 
-// The bytes of the image that a unit of the core's image types holds; 0 for other units, also for
-// one that answers an image type without being of its class.
+// The image that a unit of the core's image types holds; null for other units, also for one that
+// answers an image type without being of its class.
 template <typename Typed>
-jlong ImageBytes(const CIntermediateResultUnit* unit) {
+const CImageData* UnitImage(const CIntermediateResultUnit* unit) {
     const auto* typed = dynamic_cast<const Typed*>(unit);
-    const auto* image = typed != nullptr ? typed->GetImageData() : nullptr;
-    return image != nullptr ? static_cast<jlong>(image->GetBytesLength()) : 0;
+    return typed != nullptr ? typed->GetImageData() : nullptr;
 }
 
 } // namespace
 
-JNIEXPORT jlong JNICALL Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeGetNativeBytes(
-    JNIEnv* env, jclass, jlong handle) {
-    return JNINativeFrame(env, [&]() -> jlong {
+JNIEXPORT jlongArray JNICALL
+Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeGetNativeImages(JNIEnv* env, jclass,
+                                                                                       jlong handle) {
+    return JNINativeFrame(env, [&] {
         using namespace zembrix::intermediate_results;
         const CIntermediateResultUnit* unit = Unit(handle);
+        const CImageData* image = nullptr;
         switch (unit->GetType()) {
-        case IRUT_COLOUR_IMAGE: return ImageBytes<CColourImageUnit>(unit);
-        case IRUT_SCALED_COLOUR_IMAGE: return ImageBytes<CScaledColourImageUnit>(unit);
-        case IRUT_GRAYSCALE_IMAGE: return ImageBytes<CGrayscaleImageUnit>(unit);
-        case IRUT_TRANSFORMED_GRAYSCALE_IMAGE: return ImageBytes<CTransformedGrayscaleImageUnit>(unit);
-        case IRUT_ENHANCED_GRAYSCALE_IMAGE: return ImageBytes<CEnhancedGrayscaleImageUnit>(unit);
-        case IRUT_BINARY_IMAGE: return ImageBytes<CBinaryImageUnit>(unit);
-        case IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE: return ImageBytes<CTextureRemovedGrayscaleImageUnit>(unit);
-        case IRUT_TEXTURE_REMOVED_BINARY_IMAGE: return ImageBytes<CTextureRemovedBinaryImageUnit>(unit);
-        case IRUT_TEXT_REMOVED_BINARY_IMAGE: return ImageBytes<CTextRemovedBinaryImageUnit>(unit);
-        default: return 0;
+        case IRUT_COLOUR_IMAGE: image = UnitImage<CColourImageUnit>(unit); break;
+        case IRUT_SCALED_COLOUR_IMAGE: image = UnitImage<CScaledColourImageUnit>(unit); break;
+        case IRUT_GRAYSCALE_IMAGE: image = UnitImage<CGrayscaleImageUnit>(unit); break;
+        case IRUT_TRANSFORMED_GRAYSCALE_IMAGE: image = UnitImage<CTransformedGrayscaleImageUnit>(unit); break;
+        case IRUT_ENHANCED_GRAYSCALE_IMAGE: image = UnitImage<CEnhancedGrayscaleImageUnit>(unit); break;
+        case IRUT_BINARY_IMAGE: image = UnitImage<CBinaryImageUnit>(unit); break;
+        case IRUT_TEXTURE_REMOVED_GRAYSCALE_IMAGE: image = UnitImage<CTextureRemovedGrayscaleImageUnit>(unit); break;
+        case IRUT_TEXTURE_REMOVED_BINARY_IMAGE: image = UnitImage<CTextureRemovedBinaryImageUnit>(unit); break;
+        case IRUT_TEXT_REMOVED_BINARY_IMAGE: image = UnitImage<CTextRemovedBinaryImageUnit>(unit); break;
+        default: break;
         }
+        return MakeJImagePixels(env, {image});
     });
 }
 

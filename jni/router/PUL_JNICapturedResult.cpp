@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "HYX_JNIImageShare.h"
 #include "HYX_JNIShares.h"
 #include "JNIArray.h"
 #include "JNIException.h"
@@ -21,6 +22,7 @@
 using namespace zembrix_jni;
 using namespace zembrix_pul_jni;
 using zembrix::basic_structures::CCapturedResultItem;
+using zembrix::basic_structures::CImageData;
 using zembrix::basic_structures::COriginalImageResultItem;
 
 namespace zembrix_pul_jni {
@@ -113,18 +115,17 @@ JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeRetain(JNIEnv*
 }
 
 // What the result keeps alive that the collector should know of: the images of its original-image items.
-JNIEXPORT jlong JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetNativeBytes(JNIEnv* env, jclass,
-                                                                               jlong nativeResult) {
+JNIEXPORT jlongArray JNICALL Java_com_zembrix_pul_CapturedResult_nativeGetNativeImages(JNIEnv* env, jclass,
+                                                                                     jlong nativeResult) {
     return JNINativeFrame(env, [&] {
         const CCapturedResult* result = Result(nativeResult);
-        jlong bytes = 0;
+        std::vector<const CImageData*> images;
         for (int index = 0; index < result->GetItemsCount(); ++index) {
             const CCapturedResultItem* item = result->GetItem(index);
             if (item == nullptr || item->GetType() != zembrix::basic_structures::CRIT_ORIGINAL_IMAGE) continue;
-            const auto* image = static_cast<const COriginalImageResultItem*>(item)->GetImageData();
-            if (image != nullptr) bytes += static_cast<jlong>(image->GetBytesLength());
+            images.push_back(static_cast<const COriginalImageResultItem*>(item)->GetImageData());
         }
-        return bytes;
+        return zembrix_hyx_jni::MakeJImagePixels(env, images);
     });
 }
 

@@ -376,8 +376,8 @@ TEST(BarcodeConverters, TheUnitDispatchWrapsTheSixBarcodeTypesAndNoOther) {
          reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRetain)},
         {const_cast<char*>("nativeRelease"), const_cast<char*>("(J)V"),
          reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeRelease)},
-        {const_cast<char*>("nativeGetNativeBytes"), const_cast<char*>("(J)J"),
-         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeGetNativeBytes)},
+        {const_cast<char*>("nativeGetNativeImages"), const_cast<char*>("(J)[J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_intermediate_1results_IntermediateResultUnit_nativeGetNativeImages)},
     };
     ASSERT_EQ(env->RegisterNatives(zembrix_hyx_jni::JNIID_IntermediateResultUnit::clazz, counting, std::size(counting)), JNI_OK);
     namespace types = zembrix::intermediate_results;

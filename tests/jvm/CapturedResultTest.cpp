@@ -46,8 +46,8 @@ void BindCountingNatives(JNIEnv* env, bool failing) {
                  : reinterpret_cast<void*>(&Java_com_zembrix_pul_CapturedResult_nativeRetain)},
         {const_cast<char*>("nativeRelease"), const_cast<char*>("(J)V"),
          reinterpret_cast<void*>(&Java_com_zembrix_pul_CapturedResult_nativeRelease)},
-        {const_cast<char*>("nativeGetNativeBytes"), const_cast<char*>("(J)J"),
-         reinterpret_cast<void*>(&Java_com_zembrix_pul_CapturedResult_nativeGetNativeBytes)},
+        {const_cast<char*>("nativeGetNativeImages"), const_cast<char*>("(J)[J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_pul_CapturedResult_nativeGetNativeImages)},
     };
     ASSERT_EQ(JNI_OK, env->RegisterNatives(resultClass, methods, std::size(methods)));
     env->DeleteLocalRef(resultClass);

@@ -50,6 +50,7 @@ void RegisterNatives(JNIEnv* env) {
         ZEMBRIX_NATIVE(ImageDataForNative, nativeRelease, "(J)V"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetBytes, "(J)[B"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetBytesLength, "(J)J"),
+        ZEMBRIX_NATIVE(ImageDataForNative, nativeGetNativeImages, "(J)[J"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetWidth, "(J)I"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetHeight, "(J)I"),
         ZEMBRIX_NATIVE(ImageDataForNative, nativeGetStride, "(J)I"),
@@ -64,7 +65,7 @@ void RegisterNatives(JNIEnv* env) {
         ZEMBRIX_NATIVE(CapturedResultItem, nativeRelease, "(J)V"),
     };
     const JNINativeMethod originalImageItems[] = {
-        ZEMBRIX_NATIVE(OriginalImageResultItem, nativeGetNativeBytes, "(J)J"),
+        ZEMBRIX_NATIVE(OriginalImageResultItem, nativeGetNativeImages, "(J)[J"),
     };
     jclass imageClass = env->FindClass("com/zembrix/core/basic_structures/ImageDataForNative");
     jclass itemClass = env->FindClass("com/zembrix/core/basic_structures/CapturedResultItem");

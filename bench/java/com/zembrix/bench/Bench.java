@@ -19,8 +19,8 @@ import java.util.stream.Stream;
 
 /**
  * The measures of scripts/bench.sh, one a process: {@code getter}, {@code lent}, {@code items},
- * {@code guard}, {@code copy BYTES}, {@code capture}, {@code threads}, {@code documents}. Each prints its rows
- * of the table.
+ * {@code guard}, {@code copy BYTES}, {@code capture}, {@code held}, {@code threads}, {@code documents}. Each
+ * prints its rows of the table.
  */
 public final class Bench {
     private static final int IPF_GRAYSCALED = 2;
@@ -52,6 +52,9 @@ public final class Bench {
             case "capture":
                 capture();
                 break;
+            case "held":
+                held();
+                break;
             case "threads":
                 threads();
                 break;
@@ -62,7 +65,7 @@ public final class Bench {
                 guard();
                 break;
             default:
-                System.err.println("usage: Bench getter|lent|items|guard|copy BYTES|capture|threads|documents");
+                System.err.println("usage: Bench getter|lent|items|guard|copy BYTES|capture|held|threads|documents");
                 System.exit(2);
         }
     }
@@ -310,6 +313,72 @@ public final class Bench {
                     "libpng + the stand-in's zxing-cpp reading directly, " + Harness.duration(figures[1]), ratio, "≤ 1.05",
                     ratio <= 1.05);
         }
+    }
+
+    // Greyscale images of 4 MiB and 64 KiB, and the native bytes that may be held before a collection
+    // is asked for, as the README gives it: a quarter of the largest heap, between 64 and 256 MiB.
+    private static final int HELD_SIDE = 2048;
+    private static final int HELD_ROWS = 2080;
+    private static final long HELD_LIMIT =
+            Math.max(64L << 20, Math.min(Runtime.getRuntime().maxMemory() / 4, 256L << 20));
+    private static final int HELD_ROUNDS = 2;
+    private static final int HELD_BATCHES = 12;
+    private static final int HELD_BATCH = 10;
+
+    // Nanoseconds a capture (the result closed at once) took, batch by batch, with `kept` results of
+    // the same image held open; the captures that make them, and a first few, are not timed.
+    private static double[] heldCaptures(OrvantaRouter router, ImageData image, int kept) {
+        CapturedResult[] results = new CapturedResult[kept];
+        try {
+            for (int i = 0; i < kept; i++) {
+                results[i] = router.capture(image, "Keep");
+            }
+            double[] perCapture = new double[HELD_BATCHES];
+            for (int batch = -1; batch < HELD_BATCHES; batch++) {
+                long start = System.nanoTime();
+                for (int i = 0; i < HELD_BATCH; i++) {
+                    router.capture(image, "Keep").close();
+                }
+                if (batch >= 0) {
+                    perCapture[batch] = (double) (System.nanoTime() - start) / HELD_BATCH;
+                }
+            }
+            return perCapture;
+        } finally {
+            for (CapturedResult result : results) {
+                if (result != null) {
+                    result.close();
+                }
+            }
+        }
+    }
+
+    // A service keeping results just under the limit, so that each capture passes it, against one
+    // keeping twice that: the medians of their batches, taken in turns.
+    private static void held() throws Exception {
+        ImageData image = new ImageData(new byte[HELD_SIDE * HELD_ROWS], HELD_SIDE, HELD_ROWS, HELD_SIDE,
+                IPF_GRAYSCALED, 0, null);
+        int edge = (int) (HELD_LIMIT / ((long) HELD_SIDE * HELD_ROWS));
+        double[] atEdge = new double[HELD_ROUNDS * HELD_BATCHES];
+        double[] above = new double[HELD_ROUNDS * HELD_BATCHES];
+        try (OrvantaRouter router = new OrvantaRouter()) {
+            OrvantaError error = router.initSettings("{\"Templates\": [{\"Name\": \"Keep\", \"OutputOriginalImage\": 1}]}");
+            if (error.getErrorCode() != 0) {
+                throw new IllegalStateException(error.toString());
+            }
+            heldCaptures(router, image, 0);
+            // Each side first in turn.
+            for (int turn = 0; turn < 2 * HELD_ROUNDS; turn++) {
+                boolean edgeSide = turn % 4 == 0 || turn % 4 == 3;
+                System.arraycopy(heldCaptures(router, image, edgeSide ? edge : 2 * edge), 0, edgeSide ? atEdge : above,
+                        turn / 2 * HELD_BATCHES, HELD_BATCHES);
+            }
+        }
+        double ratio = Harness.median(atEdge) / Harness.median(above);
+        Harness.row("`capture(image)` of 4 MiB, closed, with " + edge + " such results held: just under the "
+                + (HELD_LIMIT >> 20) + " MiB limit", Harness.duration(Harness.median(atEdge)),
+                "with " + 2 * edge + " held, twice that, " + Harness.duration(Harness.median(above)), ratio, "≤ 1.10",
+                ratio <= 1.10);
     }
 
     // A whole document takes seconds: a few batches of it.

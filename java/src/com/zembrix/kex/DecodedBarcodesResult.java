@@ -36,7 +36,7 @@ public final class DecodedBarcodesResult extends CapturedResultBase implements A
      * The barcode at the index, as a new item to close.
      *
      * @param index from 0 to {@link #getItemsCount()} - 1
-     * @return the item
+     * @return the item; null when another thread removed it after the index was checked
      * @throws ArrayIndexOutOfBoundsException for any other index
      */
     public BarcodeResultItem getItem(int index) {

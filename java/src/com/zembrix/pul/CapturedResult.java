@@ -21,7 +21,7 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
     /** Called by the bridge with the address of a native result that the caller lends. */
     CapturedResult(long nativeResult) {
         super(() -> nativeRetain(nativeResult), CapturedResult::nativeRelease, NativeLoader.GENERATION);
-        countNativeBytes(CapturedResult::nativeGetNativeBytes);
+        countNativeImages(CapturedResult::nativeGetNativeImages);
     }
 
     /**
@@ -44,7 +44,7 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
      * {@link com.zembrix.kex.BarcodeResultItem} for a barcode.
      *
      * @param index from 0 to {@link #getItemsCount()} - 1
-     * @return the item
+     * @return the item; null when another thread removed it after the index was checked
      * @throws ArrayIndexOutOfBoundsException for any other index
      */
     public CapturedResultItem getItem(int index) {
@@ -187,8 +187,8 @@ public final class CapturedResult extends CapturedResultBase implements AutoClos
 
     static native long nativeRetain(long nativeResult);
 
-    // The bytes of the images that the result's items hold.
-    static native long nativeGetNativeBytes(long nativeResult);
+    // The pixel address and length of each image that the result's items hold.
+    static native long[] nativeGetNativeImages(long nativeResult);
 
     static native void nativeRelease(long nativeResult);
 

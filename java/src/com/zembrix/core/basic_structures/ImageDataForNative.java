@@ -156,7 +156,7 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
             if (instance == 0) {
                 return false;
             }
-            countNativeBytes(ImageDataForNative::nativeGetBytesLength);
+            countNativeImages(ImageDataForNative::nativeGetNativeImages);
             return true;
         }
 
@@ -178,6 +178,9 @@ public final class ImageDataForNative extends ImageData implements AutoCloseable
     static native byte[] nativeGetBytes(long instance);
 
     static native long nativeGetBytesLength(long instance);
+
+    // The pixel address and length of the image.
+    static native long[] nativeGetNativeImages(long instance);
 
     static native int nativeGetWidth(long instance);
 

@@ -180,24 +180,28 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     /**
-     * Counts the native memory that this object keeps alive, as {@code sizer} tells it from the
+     * Counts the native images that this object keeps alive, as {@code images} tells them from the
      * handle, until the object is closed or cleaned; once from the constructor, after a successful
-     * {@link #own}. When the native memory of the live objects passes a limit, this asks for a
-     * collection and waits a little for the cleaner first, so that forgotten objects give their
-     * memory back before more is made.
+     * {@link #own}. An image that other live objects show already is not counted again. When the
+     * native memory of the live objects passes a threshold, a collection is asked for, and the
+     * thread waits a little for it unless it is inside an SDK callback, so that forgotten objects
+     * give their memory back before more is made.
      *
-     * @param sizer answers the native bytes that the object of a handle holds
+     * @param images answers the pixel address and length of each image that the object of a handle
+     *   holds, in pairs
      */
-    protected final void countNativeBytes(LongUnaryOperator sizer) {
+    protected final void countNativeImages(LongFunction<long[]> images) {
         GiveBack entry = giveBack;
-        if (entry == null || entry.bytes != 0) {
+        if (entry == null || entry.images != null) {
             return;
         }
-        long bytes = sizer.applyAsLong(entry.handle);
-        if (bytes > 0) {
-            entry.bytes = bytes;
-            NativeMemory.reserve(bytes);
+        long[] shown = images.apply(entry.handle);
+        if (shown == null || shown.length < 2) {
+            return;
         }
+        NativeMemory.show(shown);
+        entry.images = shown;
+        NativeMemory.collectIfPassed();
     }
 
     /**
@@ -430,7 +434,7 @@ public abstract class NativeObject implements AutoCloseable {
     }
 
     // Holds what giving back needs, never the object, or the object would stay reachable. The handle
-    // and the bytes are set once, after the entry is registered; the cleaner may read them on its own
+    // and the images are set once, after the entry is registered; the cleaner may read them on its own
     // thread.
     private static final class GiveBack implements Runnable {
         private final Releaser releaser;
@@ -438,7 +442,7 @@ public abstract class NativeObject implements AutoCloseable {
         private final int born;
         Cleaner.Cleanable cleanable;
         volatile long handle;
-        volatile long bytes;
+        volatile long[] images;
 
         GiveBack(Releaser releaser, Generation generation, int born) {
             this.releaser = releaser;
@@ -457,7 +461,10 @@ public abstract class NativeObject implements AutoCloseable {
                     releaser.release(h);
                 }
             } finally {
-                NativeMemory.free(bytes);
+                long[] shown = images;
+                if (shown != null) {
+                    NativeMemory.hide(shown);
+                }
             }
         }
     }

@@ -7,7 +7,7 @@ package com.zembrix.core.basic_structures;
 public final class OriginalImageResultItem extends CapturedResultItem {
     OriginalImageResultItem(long nativeItem) {
         super(nativeItem);
-        countNativeBytes(OriginalImageResultItem::nativeGetNativeBytes);
+        countNativeImages(OriginalImageResultItem::nativeGetNativeImages);
     }
 
     /**
@@ -26,6 +26,6 @@ public final class OriginalImageResultItem extends CapturedResultItem {
 
     static native ImageData nativeGetImageData(long nativeItem);
 
-    // The bytes of the item's image.
-    static native long nativeGetNativeBytes(long nativeItem);
+    // The pixel address and length of the item's image.
+    static native long[] nativeGetNativeImages(long nativeItem);
 }

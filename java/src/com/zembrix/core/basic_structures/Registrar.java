@@ -100,7 +100,7 @@ public final class Registrar {
     }
 
     // Whether the calling thread is inside an SDK callback.
-    private static native boolean nativeInsideCallback();
+    static native boolean nativeInsideCallback();
 
     private void drain() {
         for (;;) {

@@ -27,7 +27,7 @@ public class IntermediateResultUnit extends NativeObject {
         this.nativeResultUnit =
                 own(IntermediateResultUnit::nativeRetain, nativeResultUnit, IntermediateResultUnit::nativeRelease,
                         NativeLoader.GENERATION);
-        countNativeBytes(IntermediateResultUnit::nativeGetNativeBytes);
+        countNativeImages(IntermediateResultUnit::nativeGetNativeImages);
     }
 
     @Override
@@ -262,8 +262,8 @@ public class IntermediateResultUnit extends NativeObject {
 
     static native void nativeRelease(long nativeResultUnit);
 
-    // The bytes of the image that a unit of the core's image types holds.
-    static native long nativeGetNativeBytes(long nativeResultUnit);
+    // The pixel address and length of the image that a unit of the core's image types holds.
+    static native long[] nativeGetNativeImages(long nativeResultUnit);
 
     static native void nativeReplace(long nativeResultUnit, long jOtherResultUnit);
 

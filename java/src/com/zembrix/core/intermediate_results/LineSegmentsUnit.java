@@ -30,7 +30,7 @@ public final class LineSegmentsUnit extends IntermediateResultUnit {
      * A copy of the segment at {@code index}, to close.
      *
      * @param index from 0 to {@link #getCount()} - 1
-     * @return the new segment
+     * @return the new segment; null when another thread removed it after the index was checked
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public LineSegment getLineSegment(int index) {

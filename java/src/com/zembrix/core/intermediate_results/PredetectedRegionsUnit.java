@@ -25,7 +25,7 @@ public final class PredetectedRegionsUnit extends IntermediateResultUnit {
      * The region at {@code index}, as a new element to close.
      *
      * @param index from 0 to {@link #getCount()} - 1
-     * @return the new region
+     * @return the new region; null when another thread removed it after the index was checked
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public PredetectedRegionElement getPredetectedRegion(int index) {

@@ -30,7 +30,7 @@ public final class ShortLinesUnit extends IntermediateResultUnit {
      * A copy of the line at {@code index}, to close.
      *
      * @param index from 0 to {@link #getCount()} - 1
-     * @return the new line
+     * @return the new line; null when another thread removed it after the index was checked
      * @throws ArrayIndexOutOfBoundsException when the index is out of range
      */
     public LineSegment getShortLine(int index) {

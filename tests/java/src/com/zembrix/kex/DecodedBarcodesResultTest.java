@@ -15,6 +15,7 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
 import com.zembrix.core.basic_structures.Quadrilateral;
 import com.zembrix.test.BarcodeControl;
+import com.zembrix.test.RemovedWhileRead;
 import com.zembrix.test.StandInControl;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
@@ -112,6 +113,21 @@ class DecodedBarcodesResultTest {
         assertEquals(results, BarcodeControl.liveResults());
         NullPointerException closed = assertThrows(NullPointerException.class, result::getItemsCount);
         assertEquals("nativeResult is null", closed.getMessage());
+    }
+
+    // Another thread removes the item between the index check and the read: the getter answers null.
+    @Test
+    void anItemRemovedAsItIsReadGivesNull() throws Exception {
+        long address = resultWith("a");
+        try (DecodedBarcodesResult result = new DecodedBarcodesResult(address);
+                BarcodeResultItem item = result.getItem(0)) {
+            BarcodeControl.releaseResult(address);
+            RemovedWhileRead seen = RemovedWhileRead.run(() -> result.getItem(0), () -> {
+                result.removeItem(item);
+                result.addItem(item);
+            });
+            assertTrue(seen.all(), seen.toString());
+        }
     }
 
     @Test

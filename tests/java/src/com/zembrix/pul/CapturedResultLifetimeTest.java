@@ -3,11 +3,13 @@ package com.zembrix.pul;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.CapturedResultItem;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
 import com.zembrix.core.basic_structures.OriginalImageResultItem;
+import com.zembrix.test.RemovedWhileRead;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
 import java.util.ArrayList;
@@ -59,6 +61,18 @@ class CapturedResultLifetimeTest {
         assertEquals(16, image.getWidth());
         assertEquals(before[2] + 1, RouterControl.liveOriginalImageItems());
         item.close();
+    }
+
+    // Another thread removes the item between the index check and the read: the getter answers null.
+    @Test
+    void anItemRemovedAsItIsReadGivesNull() throws Exception {
+        try (CapturedResult result = router.capture(PNG); CapturedResultItem item = result.getItem(0)) {
+            RemovedWhileRead seen = RemovedWhileRead.run(() -> result.getItem(0), () -> {
+                result.removeItem(item);
+                result.addItem(item);
+            });
+            assertTrue(seen.all(), seen.toString());
+        }
     }
 
     // The copy that Java gets is all the manager's image leaves behind: once the router goes,

@@ -4,10 +4,10 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.zembrix.core.basic_structures.ImageData;
-import com.zembrix.core.basic_structures.ImageSourceAdapter;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
+import com.zembrix.test.CountedImages;
 import com.zembrix.test.JniReferences;
 import com.zembrix.test.RouterControl;
 import com.zembrix.test.Waits;
@@ -23,28 +23,11 @@ import org.junit.jupiter.api.Test;
 class CallbackStressTest {
     static final String SETTINGS = "{\"Templates\":[{\"Name\":\"Stress\",\"MaxParallelTasks\":8}]}";
 
-    /** Hands out `count` blank images from Java. */
-    static final class CountingAdapter extends ImageSourceAdapter {
-        private final AtomicInteger remaining;
-
-        CountingAdapter(int count) {
-            remaining = new AtomicInteger(count);
-        }
-
-        @Override
-        public boolean hasNextImageToFetch() {
-            return remaining.get() > 0;
-        }
-
-        @Override
-        public ImageData getImage() {
-            if (remaining.getAndDecrement() <= 0) {
-                return null;
-            }
-            byte[] pixels = new byte[16 * 16];
-            Arrays.fill(pixels, (byte) 0xFF);
-            return new ImageData(pixels, 16, 16, 16, 2, 0, null);
-        }
+    /** A blank white image from Java. */
+    static ImageData white() {
+        byte[] pixels = new byte[16 * 16];
+        Arrays.fill(pixels, (byte) 0xFF);
+        return new ImageData(pixels, 16, 16, 16, 2, 0, null);
     }
 
     static final class CountingReceiver extends CapturedResultReceiver {
@@ -66,7 +49,7 @@ class CallbackStressTest {
 
     static int run(int count) {
         try (OrvantaRouter router = new OrvantaRouter();
-                CountingAdapter adapter = new CountingAdapter(count);
+                CountedImages adapter = new CountedImages(CallbackStressTest::white, count);
                 CountingReceiver receiver = new CountingReceiver()) {
             router.initSettings(SETTINGS);
             router.setInput(adapter);

@@ -8,6 +8,7 @@ import com.zembrix.core.CoreException;
 import com.zembrix.core.basic_structures.LineSegment;
 import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.core.basic_structures.Point;
+import com.zembrix.test.RemovedWhileRead;
 import com.zembrix.test.Shapes;
 import com.zembrix.test.UnitControl;
 import java.util.function.BiConsumer;
@@ -228,6 +229,26 @@ class ListUnitsTest {
                     assertThrows(IllegalArgumentException.class, () -> kind.add(unit, item, new double[8], true));
             assertTrue(shortMatrix.getMessage().contains("at least 9"), shortMatrix.getMessage());
             assertEquals(1, kind.count(unit));
+        }
+    }
+
+    // The kinds whose getter reads a pointer that the unit answers: null once another thread removed
+    // the item between the index check and the read.
+    static Stream<Kind<?, ?>> pointerKinds() {
+        return Stream.of(REGIONS, SEGMENTS, SHORT_LINES);
+    }
+
+    @ParameterizedTest
+    @MethodSource("pointerKinds")
+    <U extends IntermediateResultUnit, I extends AutoCloseable> void anItemRemovedAsItIsReadGivesNull(Kind<U, I> kind)
+            throws Exception {
+        try (U unit = kind.make(); I item = kind.item(1)) {
+            kind.add(unit, item, null, false);
+            RemovedWhileRead seen = RemovedWhileRead.run(() -> kind.get(unit, 0), () -> {
+                kind.remove(unit, 0);
+                kind.add(unit, item, null, false);
+            });
+            assertTrue(seen.all(), seen.toString());
         }
     }
 
