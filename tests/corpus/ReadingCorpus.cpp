@@ -570,7 +570,8 @@ CorpusImage LinearGroup(const std::vector<LinearSymbol>& symbols, const Arrangem
     const double quarters = arrangement.degrees / 90;
     if (quarters == std::floor(quarters)) {
         // Quarter turns exactly, pixel for pixel.
-        static const cv::RotateFlags kTurns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180, cv::ROTATE_90_COUNTERCLOCKWISE};
+        static const cv::RotateFlags kTurns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                                 cv::ROTATE_90_COUNTERCLOCKWISE};
         const int turns = (static_cast<int>(quarters) % 4 + 4) % 4;
         if (turns != 0) cv::rotate(page, page, kTurns[turns - 1]);
     } else {

@@ -87,10 +87,9 @@ int ExpectReadAsZxingReads(const std::vector<CorpusImage>& images) {
 // linear symbol on two of its layers), what it reads without the pyramid.
 std::vector<Expected> ZxingReadsEvery(const CorpusImage& image) {
     bool ended = false;
-    std::vector<Expected> found = zembrix_corpus::ReadDirectlyApart(image, zembrix_corpus::DirectHints(image), ended);
-    if (ended) {
-        found = zembrix_corpus::ReadDirectlyApart(image, zembrix_corpus::DirectHints(image).setTryDownscale(false), ended);
-    }
+    ZXing::DecodeHints hints = zembrix_corpus::DirectHints(image);
+    std::vector<Expected> found = zembrix_corpus::ReadDirectlyApart(image, hints, ended);
+    if (ended) found = zembrix_corpus::ReadDirectlyApart(image, hints.setTryDownscale(false), ended);
     return found;
 }
 
@@ -113,7 +112,8 @@ int ExpectEverySymbolZxingReads(const std::vector<CorpusImage>& images) {
         std::sort(found.begin(), found.end());
         const bool all = read == expected;
         whole += all ? 1 : 0;
-        const bool right = all ? found == expected : std::includes(found.begin(), found.end(), read.begin(), read.end());
+        const bool right =
+            all ? found == expected : std::includes(found.begin(), found.end(), read.begin(), read.end());
         EXPECT_TRUE(right) << image.name << ": zxing reads" << Listed(zxing) << ", the stand-in" << Listed(found);
     }
     return whole;
@@ -252,8 +252,8 @@ TEST(ReadingShapes, ASymbolBesideALongerOneHoldingItsTextIsKeptAndAPartOfOneIsNo
             for (const int page : {800, 1600}) {
                 for (int degrees = 10; degrees < 180; degrees += 20) {
                     try {
-                        images.push_back(
-                            zembrix_corpus::LinearShape("ITF", data, module, 0, degrees, page, page, page / 2, page / 2));
+                        images.push_back(zembrix_corpus::LinearShape("ITF", data, module, 0, degrees, page, page,
+                                                                     page / 2, page / 2));
                     } catch (const std::invalid_argument&) {
                         // The symbol is larger than the page.
                     }

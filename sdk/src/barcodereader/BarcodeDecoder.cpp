@@ -473,14 +473,16 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         hits.push_back(std::move(hit));
     }
     const auto expanded = [](const Hit& hit) { return hit.result.format() == ZXing::BarcodeFormat::DataBarExpanded; };
-    if (!expandedNear || !besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) || found >= kSymbolsPerLine ||
-        std::any_of(hits.begin() + static_cast<std::ptrdiff_t>(before), hits.end(), expanded)) {
+    const auto readHere = hits.begin() + static_cast<std::ptrdiff_t>(before);
+    if (!expandedNear || !besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) ||
+        found >= kSymbolsPerLine || std::any_of(readHere, hits.end(), expanded)) {
         return;
     }
     ZXing::DecodeHints expandedHints = hints;
     expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded);
     Hit hit;
-    if (MakeHit(ReadOne(whole, expandedHints), line, 0, whole.width(), hit) && !SpansCopies(whole, hit, expandedHints)) {
+    if (MakeHit(ReadOne(whole, expandedHints), line, 0, whole.width(), hit) &&
+        !SpansCopies(whole, hit, expandedHints)) {
         hits.push_back(std::move(hit));
     }
 }
@@ -581,7 +583,8 @@ bool HoldsNoneBeside(const Rows& rows, int from, int to, const ZXing::Result& re
     if (high < low) return false;
     for (int row = from; row < to; ++row) {
         const std::uint8_t* line = rows.first + static_cast<std::ptrdiff_t>(row) * rows.stride;
-        if (!HoldsNone(line, rows.width, {row, low, high}, *std::max_element(line + low, line + high + 1))) return false;
+        const std::uint8_t paper = *std::max_element(line + low, line + high + 1);
+        if (!HoldsNone(line, rows.width, {row, low, high}, paper)) return false;
     }
     return true;
 }
