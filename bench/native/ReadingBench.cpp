@@ -7,11 +7,6 @@
 //
 //   zembrix-bench-reading           the table rows of scripts/bench.sh
 //   zembrix-bench-reading --list    what each reader reads in each image
-#include <ZXing/ReadBarcode.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DecoderNames.h"
+#include "DirectReading.h"
 #include "ReadingCorpus.h"
 #include "ZembrixBarcodeReader.h"
 #include "ZembrixOrvantaRouter.h"
@@ -33,66 +28,13 @@ using zembrix::pul::CCapturedResult;
 using zembrix::pul::COrvantaRouter;
 using zembrix_corpus::CorpusImage;
 using zembrix_corpus::Expected;
-using zembrix_corpus::NameOf;
+using zembrix_corpus::DirectHints;
+using zembrix_corpus::ReadDirectly;
+using zembrix_corpus::ReadDirectlyApart;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTemplates = R"({"Templates": [{"Name": "Default"},
     {"Name": "AddOns", "BarcodeReaderSettings": {"EanUpcAddOn": "Read"}}]})";
-
-ZXing::DecodeHints DirectHints(const CorpusImage& image) {
-    ZXing::DecodeHints hints;
-    hints.setEanAddOnSymbol(image.readAddOns ? ZXing::EanAddOnSymbol::Read : ZXing::EanAddOnSymbol::Ignore);
-    return hints;
-}
-
-ZXing::Results ReadDirectly(const CorpusImage& image) {
-    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
-    return ZXing::ReadBarcodes(view, DirectHints(image));
-}
-
-// What ReadBarcodes reads in the image, read in a child process; `ended` when that process did not
-// end normally.
-std::vector<Expected> ReadDirectlyApart(const CorpusImage& image, bool& ended) {
-    int pipeEnds[2];
-    ended = true;
-    if (pipe(pipeEnds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        // The failed assertion's message would land in the table.
-        std::freopen("/dev/null", "w", stderr);
-        std::string lines;
-        for (const ZXing::Result& result : ReadDirectly(image)) lines += NameOf(result.format()) + '\t' + result.text() + '\n';
-        const char* at = lines.data();
-        std::size_t left = lines.size();
-        while (left > 0) {
-            const ssize_t written = write(pipeEnds[1], at, left);
-            if (written <= 0) _exit(2);
-            at += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string lines;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) lines.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return {};
-    ended = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    std::vector<Expected> found;
-    if (ended) return found;
-    for (std::size_t from = 0; from < lines.size();) {
-        const std::size_t tab = lines.find('\t', from);
-        const std::size_t end = lines.find('\n', tab);
-        found.push_back({lines.substr(from, tab - from), lines.substr(tab + 1, end - tab - 1)});
-        from = end + 1;
-    }
-    return found;
-}
 
 CImageData View(const CorpusImage& image) {
     return CImageData(static_cast<unsigned long>(image.pixels.size()), image.pixels.data(), nullptr, image.width,
@@ -159,7 +101,7 @@ int main(int argc, char** argv) {
     for (const CorpusImage& image : images) {
         symbols += static_cast<int>(image.expected.size());
         bool abort = false;
-        const std::vector<Expected> direct = ReadDirectlyApart(image, abort);
+        const std::vector<Expected> direct = ReadDirectlyApart(image, DirectHints(image), abort);
         const std::vector<Expected> routed = ReadByRouter(router, image);
         byRouter.Add(image.expected, routed);
         directly.Add(image.expected, direct);
@@ -189,7 +131,7 @@ int main(int argc, char** argv) {
             const Clock::time_point start = Clock::now();
             sink += ReadByRouter(router, *image).size();
             const Clock::time_point middle = Clock::now();
-            sink += ReadDirectly(*image).size();
+            sink += ReadDirectly(*image, DirectHints(*image)).size();
             routed += middle - start;
             direct += Clock::now() - middle;
         }

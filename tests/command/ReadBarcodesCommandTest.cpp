@@ -51,6 +51,39 @@ std::vector<unsigned char> Png(const std::vector<Symbol>& symbols) {
     return zembrix_images::EncodePng(page);
 }
 
+// A page of linear symbols from the reading corpus, as an 8-bit gray PNG file.
+std::vector<unsigned char> Png(const std::vector<zembrix_corpus::LinearSymbol>& symbols,
+                               const zembrix_corpus::Arrangement& arrangement) {
+    const zembrix_corpus::CorpusImage page = zembrix_corpus::LinearGroup(symbols, arrangement);
+    return GrayPngOf(page.width, page.pixels, 8, [](unsigned char value) { return static_cast<int>(value); });
+}
+
+// A Code 128 beside a longer one that holds its text, 40 px below it (zxing-cpp reads both on these
+// pixels).
+std::vector<unsigned char> NeighboursPng() {
+    zembrix_corpus::Arrangement arrangement;
+    arrangement.module = 3;
+    arrangement.rows = 30;
+    arrangement.gap = 40;
+    return Png({{"CODE_128", "ABCDEFGHIJKL", "ABCDEFGHIJKL"}, {"CODE_128", "DEFG", "DEFG"}}, arrangement);
+}
+
+// A GS1 DataBar Expanded beside a GS1 DataBar on a page seen at a slant (zxing-cpp reads both on
+// these pixels).
+std::vector<unsigned char> DataBarsPng() {
+    zembrix_corpus::Arrangement arrangement;
+    arrangement.module = 2;
+    arrangement.gap = 100;
+    arrangement.beside = true;
+    arrangement.align = 0.15;
+    arrangement.degrees = 180;
+    arrangement.keystone = -0.2;
+    return Png({{"GS1_DATABAR", "0950110153001", "09501101530010"},
+                {"GS1_DATABAR_EXPANDED", "[01]98898765432106[3202]012345[15]991231",
+                 "(01)98898765432106(3202)012345(15)991231"}},
+               arrangement);
+}
+
 // Every control character JSON escapes, the quote and backslash, and bytes that are UTF-8 on
 // their own; the QR code holds them as bytes.
 const char kLines[] = "line one\nline two\r\n\ttab \"quoted\" back\\slash \x01\x1b[0m\x7f end";
@@ -128,6 +161,8 @@ public:
         dir.Write("binary.png", Png({{BarcodeFormat::QRCode, kBinary}}));
         dir.Write("nul.png", Png({{BarcodeFormat::QRCode, kNul}}));
         dir.Write("two.png", Png({{BarcodeFormat::QRCode, "upper"}, {BarcodeFormat::QRCode, "lower"}}));
+        dir.Write("neighbours.png", NeighboursPng());
+        dir.Write("databars.png", DataBarsPng());
         dir.Write("-dash.png", Png({{BarcodeFormat::QRCode, "dash"}}));
         dir.Write("new\nline.png", Png({{BarcodeFormat::QRCode, "named"}}));
         std::vector<unsigned char> cut = Png({{BarcodeFormat::QRCode, "cut"}});
@@ -311,6 +346,14 @@ const std::vector<Case>& Cases() {
          "@nul.png|\n  page 1: 1 barcode\n    QR_CODE \"" + std::string(kNulEscaped) + "\" at CORNERS\n", ""},
         {"TwoBarcodesTwoLines", {"@two.png|"}, 0,
          "@two.png|\n  page 1: 2 barcodes\n    QR_CODE \"upper\" at CORNERS\n    QR_CODE \"lower\" at CORNERS\n", ""},
+        {"ASymbolBesideALongerOneHoldingItsText", {"@neighbours.png|"}, 0,
+         "@neighbours.png|\n  page 1: 2 barcodes\n    CODE_128 \"ABCDEFGHIJKL\" at CORNERS\n"
+         "    CODE_128 \"DEFG\" at CORNERS\n",
+         ""},
+        {"ADataBarExpandedBesideADataBarAtASlant", {"@databars.png|"}, 0,
+         "@databars.png|\n  page 1: 2 barcodes\n    GS1_DATABAR \"09501101530010\" at CORNERS\n"
+         "    GS1_DATABAR_EXPANDED \"(01)98898765432106(3202)012345(15)991231\" at CORNERS\n",
+         ""},
         {"FileNameWithLineBreakEscaped", {"@new\nline.png|"}, 0,
          "@|new\\nline.png\n  page 1: 1 barcode\n    QR_CODE \"named\" at CORNERS\n", ""},
         {"DashFileAfterDoubleDash", {"--", "@-dash.png|"}, 0,

@@ -496,14 +496,23 @@ std::vector<CorpusImage> DamagedDataBars(int count, unsigned seed) {
     return images;
 }
 
-CorpusImage LinearShape(const std::string& format, const std::string& data, double pixels, int rows, double degrees,
-                        int width, int height, int x, int y) {
+namespace {
+
+// The corpus's linear symbol of the format named as the decoder names it.
+Code LinearCode(const std::string& format) {
     static const Code* const kCodes[] = {&kCode128, &kCode39, &kCode93, &kCodabar, &kItf, &kEan8, &kEan13,
                                          &kUpcA, &kUpcE, &kDataBar, &kDataBarExpanded};
     const auto found = std::find_if(std::begin(kCodes), std::end(kCodes),
                                     [&format](const Code* code) { return format == code->format; });
     if (found == std::end(kCodes)) throw std::invalid_argument("no linear symbol of format " + format);
-    Code code = **found;
+    return **found;
+}
+
+} // namespace
+
+CorpusImage LinearShape(const std::string& format, const std::string& data, double pixels, int rows, double degrees,
+                        int width, int height, int x, int y) {
+    Code code = LinearCode(format);
     if (!data.empty()) {
         if (code.symbology != BARCODE_CODE128 && code.symbology != BARCODE_C25INTER) {
             throw std::invalid_argument(format + " holds the corpus's own data");
@@ -527,6 +536,60 @@ CorpusImage LinearShape(const std::string& format, const std::string& data, doub
     image.height = height;
     image.pixels.assign(page.datastart, page.dataend);
     image.expected.push_back({code.format, code.text});
+    return image;
+}
+
+CorpusImage LinearGroup(const std::vector<LinearSymbol>& symbols, const Arrangement& arrangement) {
+    constexpr int kMargin = 40;
+    std::vector<cv::Mat> rendered;
+    std::string name;
+    int along = 0;   // the group's extent in the direction it grows
+    int across = 0;  // and across it
+    for (const LinearSymbol& symbol : symbols) {
+        Code code = LinearCode(symbol.format);
+        code.data = symbol.data.c_str();
+        rendered.push_back(Render(code, arrangement.module, arrangement.rows));
+        const cv::Mat& drawn = rendered.back();
+        along += (rendered.size() > 1 ? arrangement.gap : 0) + (arrangement.beside ? drawn.cols : drawn.rows);
+        across = std::max(across, arrangement.beside ? drawn.rows : drawn.cols);
+        name += (name.empty() ? "" : ", ") + symbol.format + " \"" + symbol.text + "\"";
+    }
+    const int width = 2 * kMargin + (arrangement.beside ? along : across);
+    const int height = 2 * kMargin + (arrangement.beside ? across : along);
+    cv::Mat page(height, width, CV_8UC1, cv::Scalar(255));
+    int at = kMargin;
+    for (const cv::Mat& drawn : rendered) {
+        const int room = across - (arrangement.beside ? drawn.rows : drawn.cols);
+        const int side = kMargin + static_cast<int>(std::lround(arrangement.align * room));
+        const cv::Rect place = arrangement.beside ? cv::Rect(at, side, drawn.cols, drawn.rows)
+                                                  : cv::Rect(side, at, drawn.cols, drawn.rows);
+        drawn.copyTo(page(place));
+        at += (arrangement.beside ? drawn.cols : drawn.rows) + arrangement.gap;
+    }
+    std::mt19937 unused;
+    const double quarters = arrangement.degrees / 90;
+    if (quarters == std::floor(quarters)) {
+        // Quarter turns exactly, pixel for pixel.
+        static const cv::RotateFlags kTurns[] = {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180,
+                                                 cv::ROTATE_90_COUNTERCLOCKWISE};
+        const int turns = (static_cast<int>(quarters) % 4 + 4) % 4;
+        if (turns != 0) cv::rotate(page, page, kTurns[turns - 1]);
+    } else {
+        Turn(arrangement.degrees)(page, unused);
+    }
+    if (arrangement.keystone > 0) Slant(arrangement.keystone, 0)(page, unused);
+    if (arrangement.keystone < 0) Slant(0, -arrangement.keystone)(page, unused);
+    char shape[160];
+    std::snprintf(shape, sizeof shape, " at %g px a module, %d px apart %s, aligned at %g, turned %g degrees, slant %g",
+                  arrangement.module, arrangement.gap, arrangement.beside ? "in a row" : "one below the other",
+                  arrangement.align, arrangement.degrees, arrangement.keystone);
+    CorpusImage image;
+    image.name = name + shape;
+    image.width = page.cols;
+    image.height = page.rows;
+    image.pixels.assign(page.datastart, page.dataend);
+    if (!page.isContinuous()) throw std::logic_error("a page with padded rows");
+    for (const LinearSymbol& symbol : symbols) image.expected.push_back({symbol.format, symbol.text});
     return image;
 }
 

@@ -51,4 +51,30 @@ std::vector<CorpusImage> DamagedDataBars(int count, unsigned seed);
 CorpusImage LinearShape(const std::string& format, const std::string& data, double module, int rows, double degrees,
                         int width, int height, int x, int y);
 
+// A linear symbol of a group: its format as the decoder names it, the data zint encodes (GS1
+// data with each application identifier in brackets) and the text a reader gives for it.
+struct LinearSymbol {
+    std::string format;
+    std::string data;
+    std::string text;
+};
+
+// How a group of linear symbols lies on its page: each `module` pixels a module and `rows` modules
+// high (0: its usual height), one below the other (or, `beside`, in a row) with `gap` pixels of
+// paper between their quiet zones, and `align` (0 to 1) of the room the smaller leaves across the
+// row on its near side; the page, 40 pixels of paper round them, turned clockwise by `degrees`,
+// then seen at a slant by `keystone` as for the corpus (its top edge narrowed by that fraction, or,
+// where negative, its right edge).
+struct Arrangement {
+    double module = 2;
+    int rows = 0;
+    int gap = 0;
+    bool beside = false;
+    double align = 0;
+    double degrees = 0;
+    double keystone = 0;
+};
+
+CorpusImage LinearGroup(const std::vector<LinearSymbol>& symbols, const Arrangement& arrangement);
+
 } // namespace zembrix_corpus

@@ -1,5 +1,6 @@
 # scripts/read-barcodes.sh and the example program behind it, run against this build: one table of
-# cases (help, usage errors, the sample, folders, unreadable files, escaped texts and names).
+# cases (help, usage errors, the sample, folders, unreadable files, escaped texts and names, pages
+# of the reading corpus).
 add_executable(read_barcodes_command_tests ${CMAKE_CURRENT_LIST_DIR}/../command/ReadBarcodesCommandTest.cpp)
 # Its PNGs and JPEGs are written with libpng and libjpeg, dim scans made of the reading corpus.
 find_package(PNG REQUIRED)

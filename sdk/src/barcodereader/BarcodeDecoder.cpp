@@ -200,9 +200,11 @@ struct Found {
     ZXing::PointI corners[4];
     // A linear symbol read across the columns of the image rather than along its rows.
     bool across = false;
-    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for; 0 for a
-    // matrix symbol.
+    // For a linear symbol, the image pixels a line of its layer of the pyramid stands for, and how
+    // many image pixels apart the lines lie that it was read on, its edges as far beyond the first
+    // and last of them at most; 0 for a matrix symbol.
     int scale = 0;
+    int spacing = 0;
 };
 
 int Angle(const ZXing::PointI (&corners)[4]) {
@@ -345,6 +347,8 @@ void Keep(Found found, std::vector<Found>& symbols) {
         Widen(found, incoming);
         for (std::size_t index : same) Widen(found, symbols[index]);
     }
+    found.spacing = std::max(found.spacing, incoming.spacing);
+    for (std::size_t index : same) found.spacing = std::max(found.spacing, symbols[index].spacing);
     symbols[same.front()] = std::move(found);
     for (auto index = same.rbegin(); index + 1 != same.rend(); ++index) {
         symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -436,10 +440,16 @@ bool MakeHit(const ZXing::Result& result, int line, int from, int to, Hit& hit) 
 
 // Every symbol on `whole`, one row that is line `line`: one call per symbol found and one per
 // stretch beside it. `first`, when given, is what reading the whole row gives, read already.
+// zxing binarizes a row by its whole histogram, and asks its GS1 DataBar Expanded reader after
+// the GS1 DataBar one, which a GS1 DataBar on the row stops: where `expandedNear` tells that one
+// was read near, it may lie beside, readable only by the light of the whole row (warped, its bars
+// grey), and the whole row is read for it alone as well.
 void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
-              const ZXing::Result* first = nullptr) {
+              bool expandedNear, const ZXing::Result* first = nullptr) {
+    const std::size_t before = hits.size();
     std::vector<std::pair<int, int>> stretches{{0, whole.width()}};
     int found = 0;
+    bool besideDataBar = false;
     while (!stretches.empty() && found < kSymbolsPerLine) {
         const auto [from, to] = stretches.back();
         stretches.pop_back();
@@ -449,6 +459,7 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         if (!MakeHit(wholeLine ? *first : ReadOne(whole.cropped(from, 0, to - from, 1), hints), line, from, to, hit)) {
             continue;
         }
+        besideDataBar |= from == 0 && to == whole.width() && hit.result.format() == ZXing::BarcodeFormat::DataBar;
         // Only a stretch strictly inside this one is read again, so the reading ends.
         if (SpansCopies(whole, hit, hints)) {
             const int middle = (hit.Low() + hit.High() + 1) / 2;
@@ -459,6 +470,19 @@ void ReadLine(const ZXing::ImageView& whole, int line, const ZXing::DecodeHints&
         ++found;
         stretches.emplace_back(from, hit.Low());
         stretches.emplace_back(hit.High() + 1, to);
+        hits.push_back(std::move(hit));
+    }
+    const auto expanded = [](const Hit& hit) { return hit.result.format() == ZXing::BarcodeFormat::DataBarExpanded; };
+    const auto readHere = hits.begin() + static_cast<std::ptrdiff_t>(before);
+    if (!expandedNear || !besideDataBar || !hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded) ||
+        found >= kSymbolsPerLine || std::any_of(readHere, hits.end(), expanded)) {
+        return;
+    }
+    ZXing::DecodeHints expandedHints = hints;
+    expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded);
+    Hit hit;
+    if (MakeHit(ReadOne(whole, expandedHints), line, 0, whole.width(), hit) &&
+        !SpansCopies(whole, hit, expandedHints)) {
         hits.push_back(std::move(hit));
     }
 }
@@ -525,67 +549,6 @@ struct RowHit {
     int high;
 };
 
-// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
-// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
-// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
-// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
-// one read on more than one row has each of its rows read on its own, every symbol of it, and the
-// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
-// every symbol of it at once. The rows that gave another symbol are `found`. Returns whether any
-// scan gave a symbol.
-bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
-               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
-    bool gave = false;
-    std::vector<std::pair<int, int>> bands{{0, rows.Count()}};
-    while (!bands.empty()) {
-        const auto [from, to] = bands.back();
-        bands.pop_back();
-        if (to <= from) continue;
-        if (to - from >= kEveryRowBelow) {
-            const int middle = from + (to - from) / 2;
-            bands.emplace_back(middle, to);
-            bands.emplace_back(from, middle);
-            continue;
-        }
-        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
-        if (!result.isValid()) continue;
-        gave = true;
-        const ZXing::Position& position = result.position();
-        const int row = position[0].y;
-        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
-        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
-            position[3].y != row) {
-            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
-            for (int index = from; index < to; ++index) {
-                const std::size_t before = hits.size();
-                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits);
-                rows.Place(index, hits, before);
-            }
-            continue;
-        }
-        const int line = rows.lines[static_cast<std::size_t>(from + row)];
-        const std::size_t before = hits.size();
-        Hit hit;
-        if (dataBar) {
-            // Pairs of one row: what the row on its own reads, but for copies side by side.
-            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, &result);
-        } else if (MakeHit(result, line, 0, rows.width, hit)) {
-            found.push_back({from + row, hit.Low(), hit.High()});
-            hits.push_back(std::move(hit));
-        }
-        rows.Place(from + row, hits, before);
-        // What is left of the band: the rows farther from its middle than `row`, and the other
-        // row as far when that comes after it.
-        const int middle = (to - from) / 2;
-        const int distance = std::abs(row - middle);
-        const int lowEnd = row <= middle ? row : middle - distance;
-        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
-        bands.emplace_back(from + highStart, to);
-        bands.emplace_back(from, from + lowEnd);
-    }
-    return gave;
-}
-
 // zxing binarizes a line by its histogram of 32 buckets of luminance, and reads nothing on one
 // whose pixels all lie within two buckets of each other: too little contrast for a black point.
 constexpr int kLuminanceShift = 3;
@@ -606,6 +569,110 @@ bool HoldsNone(const std::uint8_t* from, int width, const RowHit& hit, std::uint
     widen(from, from + hit.low);
     widen(from + hit.high + 1, from + width);
     return (lightest >> kLuminanceShift) - (darkest >> kLuminanceShift) <= kFlatBuckets;
+}
+
+// Whether the band [from, to) of `rows` holds nothing beside the stretch that `result`, read on
+// it, spans: each row HoldsNone once that is cut out.
+bool HoldsNoneBeside(const Rows& rows, int from, int to, const ZXing::Result& result) {
+    int low = rows.width;
+    int high = -1;
+    for (const ZXing::PointI& corner : result.position()) {
+        low = std::min(low, std::max(corner.x, 0));
+        high = std::max(high, std::min(corner.x, rows.width - 1));
+    }
+    if (high < low) return false;
+    for (int row = from; row < to; ++row) {
+        const std::uint8_t* line = rows.first + static_cast<std::ptrdiff_t>(row) * rows.stride;
+        const std::uint8_t paper = *std::max_element(line + low, line + high + 1);
+        if (!HoldsNone(line, rows.width, {row, low, high}, paper)) return false;
+    }
+    return true;
+}
+
+// The first symbol of every row. zxing's scan of a band of rows stops at its first symbol, on a
+// row whose whole reading that is; the rows it scanned before read nothing, and only the rows it
+// left are scanned again, so that a row without a symbol costs one row of a scan rather than a call
+// of its own. A GS1 DataBar joins pairs of characters from any rows of a scan: a band that gives
+// one read on more than one row has each of its rows read on its own, every symbol of it, and the
+// reading is kept in `stacked`, placed on the lines; a row that gives one on its own is read for
+// every symbol of it at once. The rows that gave another symbol are `found`. zxing asks its GS1
+// DataBar Expanded reader after its GS1 DataBar one, and a scan stops at the first: a band stopped
+// by a GS1 DataBar with more than paper beside it is scanned for GS1 DataBar Expanded alone as
+// well, once, for one beside it whose pairs lie on many rows; where that reads one, the rows are
+// read for one on each of them too. Returns whether any scan gave a symbol.
+bool ReadBands(const Rows& rows, const ZXing::DecodeHints& hints, std::vector<Hit>& hits,
+               std::vector<ZXing::Result>& stacked, std::vector<RowHit>& found) {
+    struct Band {
+        int from;
+        int to;
+        // Whether this band, or one that holds it, was looked at for GS1 DataBar Expanded alone,
+        // and whether that read one.
+        bool expandedRead;
+        bool expandedNear;
+    };
+    bool gave = false;
+    std::vector<Band> bands{{0, rows.Count(), false, false}};
+    while (!bands.empty()) {
+        Band band = bands.back();
+        bands.pop_back();
+        const int from = band.from;
+        const int to = band.to;
+        if (to <= from) continue;
+        if (to - from >= kEveryRowBelow) {
+            const int middle = from + (to - from) / 2;
+            bands.push_back({middle, to, band.expandedRead, band.expandedNear});
+            bands.push_back({from, middle, band.expandedRead, band.expandedNear});
+            continue;
+        }
+        const ZXing::Result result = ReadOne(rows.View(from, to), hints);
+        if (!result.isValid()) continue;
+        gave = true;
+        if (!band.expandedRead && result.format() == ZXing::BarcodeFormat::DataBar &&
+            hints.formats().testFlag(ZXing::BarcodeFormat::DataBarExpanded)) {
+            band.expandedRead = true;
+            if (!HoldsNoneBeside(rows, from, to, result)) {
+                ZXing::DecodeHints expandedHints = hints;
+                const ZXing::Result expanded =
+                    ReadOne(rows.View(from, to), expandedHints.setFormats(ZXing::BarcodeFormat::DataBarExpanded));
+                band.expandedNear = expanded.isValid();
+                if (expanded.isValid() && expanded.lineCount() > 1) stacked.push_back(rows.OnLines(expanded, from, to));
+            }
+        }
+        const ZXing::Position& position = result.position();
+        const int row = position[0].y;
+        const bool dataBar = ZXing::BarcodeFormats(kDataBars).testFlag(result.format());
+        if (result.lineCount() > 1 || row < 0 || row >= to - from || position[1].y != row || position[2].y != row ||
+            position[3].y != row) {
+            if (dataBar) stacked.push_back(rows.OnLines(result, from, to));
+            for (int index = from; index < to; ++index) {
+                const std::size_t before = hits.size();
+                ReadLine(rows.View(index, index + 1), rows.lines[static_cast<std::size_t>(index)], hints, hits,
+                         band.expandedNear);
+                rows.Place(index, hits, before);
+            }
+            continue;
+        }
+        const int line = rows.lines[static_cast<std::size_t>(from + row)];
+        const std::size_t before = hits.size();
+        Hit hit;
+        if (dataBar) {
+            // Pairs of one row: what the row on its own reads, but for copies side by side.
+            ReadLine(rows.View(from + row, from + row + 1), line, hints, hits, band.expandedNear, &result);
+        } else if (MakeHit(result, line, 0, rows.width, hit)) {
+            found.push_back({from + row, hit.Low(), hit.High()});
+            hits.push_back(std::move(hit));
+        }
+        rows.Place(from + row, hits, before);
+        // What is left of the band: the rows farther from its middle than `row`, and the other
+        // row as far when that comes after it.
+        const int middle = (to - from) / 2;
+        const int distance = std::abs(row - middle);
+        const int lowEnd = row <= middle ? row : middle - distance;
+        const int highStart = row <= middle ? std::max(middle + distance, row + 1) : row + 1;
+        bands.push_back({from + highStart, to, band.expandedRead, band.expandedNear});
+        bands.push_back({from, from + lowEnd, band.expandedRead, band.expandedNear});
+    }
+    return gave;
 }
 
 // Every `step`th line of `lines` from `first` on, as rows of one image.
@@ -812,8 +879,8 @@ ZXing::PointI ToImage(const Layer& layer, bool across, int along, int line) {
 // zxing wants any linear symbol. zxing joins pairs of characters from anywhere in the band, so its
 // reading of a symbol that the lines read too may span copies or lie beside it: a symbol read
 // already in the same direction is not taken again this way. `offset` is where the lines read
-// start along the layer's.
-void KeepStackedDataBar(const Layer& layer, bool across, int offset, const ZXing::Result& result,
+// start along the layer's, `stride` how many lines of the layer lie between them.
+void KeepStackedDataBar(const Layer& layer, bool across, int offset, int stride, const ZXing::Result& result,
                         std::vector<Found>& symbols) {
     if (!result.isValid() || !ZXing::BarcodeFormats(kDataBars).testFlag(result.format()) || result.lineCount() < 2) {
         return;
@@ -830,6 +897,7 @@ void KeepStackedDataBar(const Layer& layer, bool across, int offset, const ZXing
     found.result = result;
     found.across = across;
     found.scale = layer.scale;
+    found.spacing = stride * layer.scale;
     for (int corner = 0; corner < 4; ++corner) {
         // zxing gives the corners where they lie, mirrored along with the columns it read.
         found.corners[corner] =
@@ -846,6 +914,8 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     const int step = std::max(1, lines.rows / kLinesPerPass);
     std::vector<Hit> hits;
     std::vector<ZXing::Result> stacked;
+    // The lines of the sets that zxing scans for GS1 DataBar lie `stride` lines apart.
+    int stride = 1;
     if (lines.rows >= kEveryRowBelow) {
         // The lines are read in interleaved sets, each fewer than zxing reads every row of: a line
         // a step, in sets as far apart as zxing's scan of a page of these lines for one symbol
@@ -854,7 +924,7 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
         // GS1 DataBar that no line crosses whole (turned, or stacked) where it spans two of them,
         // and so does a symbol that stops a scan: the first set is also read for GS1 DataBar alone,
         // all its lines at once, as zxing reads a page, unless its first scan, the same, gave none.
-        const int stride = step == 1 ? lines.rows / kPageRowsPerSpacing : 2 * step;
+        stride = step == 1 ? lines.rows / kPageRowsPerSpacing : 2 * step;
         const int start = step == 1 ? lines.rows / 2 : step / 2;
         const ZXing::BarcodeFormats dataBars = hints.formats() & kDataBars;
         for (int offset = 0; offset < stride; offset += step) {
@@ -874,19 +944,20 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
     for (int line = step / 2; line < lines.rows; line += step) read[static_cast<std::size_t>(line)] = true;
     // Like zxing, a symbol counts once it is read on two lines: one read on a single line gets the
     // lines beside it read as well.
-    std::vector<int> more;
+    std::vector<std::pair<int, bool>> more;  // a line, and whether a GS1 DataBar Expanded was read beside it
     for (const Reading& reading : JoinLines(hits)) {
         if (reading.hits.size() > 1) continue;
+        const bool expanded = hits[reading.top].result.format() == ZXing::BarcodeFormat::DataBarExpanded;
         for (int line : {hits[reading.top].line - 1, hits[reading.top].line + 1}) {
             if (line >= 0 && line < lines.rows && !read[static_cast<std::size_t>(line)]) {
                 read[static_cast<std::size_t>(line)] = true;
-                more.push_back(line);
+                more.emplace_back(line, expanded);
             }
         }
     }
-    for (int line : more) {
+    for (const auto& [line, expanded] : more) {
         ReadLine(ZXing::ImageView(lines.ptr<std::uint8_t>(line), lines.cols, 1, ZXing::ImageFormat::Lum), line, hints,
-                 hits);
+                 hits, expanded);
     }
     std::stable_sort(hits.begin(), hits.end(), byLine);
 
@@ -908,12 +979,13 @@ void ReadWindow(const Layer& layer, const cv::Mat& lines, bool across, int offse
         found.result = content.result;
         found.across = across;
         found.scale = layer.scale;
+        found.spacing = step * layer.scale;
         const ZXing::PointI corners[4] = {firstOnTop ? a : d, firstOnTop ? b : c, firstOnTop ? c : b,
                                           firstOnTop ? d : a};
         std::copy(std::begin(corners), std::end(corners), found.corners);
         Keep(std::move(found), symbols);
     }
-    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, offset, result, symbols);
+    for (const ZXing::Result& result : stacked) KeepStackedDataBar(layer, across, offset, stride, result, symbols);
 }
 
 // Reads the lines of `lines`, the layer's rows or, `across`, its columns. Lines longer than zxing's
@@ -974,45 +1046,63 @@ void ReadMatrix(const cv::Mat& image, ZXing::BarcodeFormats formats, std::vector
     }
 }
 
-// Whether `part` is a reading of a part of `whole`, both linear: the same format, a shorter text
-// that the other's holds, and every corner on the bars of the other. A line across some of the
-// bars of a turned symbol, in through its top or bottom edge, can read as a shorter symbol (ITF
-// above all, whose stretches read alike); such lines lie beyond the lines that cross the whole
-// symbol, between its start and end edges drawn on along its bars, less than its length away.
-bool PartOf(const Found& part, const Found& whole) {
+// The direction of the bars of a linear symbol read at `corners` of `pixels`, as a unit vector:
+// across the mean orientation of the edges within those corners (their structure tensor). The
+// start and end edges of a reading tell it only to a pixel over the lines read, which may be few.
+cv::Point2d BarDirection(const cv::Mat& pixels, const ZXing::PointI (&corners)[4]) {
+    std::vector<cv::Point> quadrilateral;
+    for (const ZXing::PointI& corner : corners) quadrilateral.emplace_back(corner.x, corner.y);
+    const cv::Rect box = (cv::boundingRect(quadrilateral) + cv::Size(1, 1)) & cv::Rect(0, 0, pixels.cols, pixels.rows);
+    if (box.empty()) return {0, 0};
+    cv::Mat dx;
+    cv::Mat dy;
+    cv::Scharr(pixels(box), dx, CV_32F, 1, 0);
+    cv::Scharr(pixels(box), dy, CV_32F, 0, 1);
+    cv::Mat mask = cv::Mat::zeros(box.size(), CV_32FC1);
+    for (cv::Point& corner : quadrilateral) corner -= box.tl();
+    cv::fillConvexPoly(mask, quadrilateral, cv::Scalar(1));
+    const double xx = dx.dot(dx.mul(mask));
+    const double yy = dy.dot(dy.mul(mask));
+    const double xy = dx.dot(dy.mul(mask));
+    if (xx == 0 && yy == 0) return {0, 0};
+    const double across = 0.5 * std::atan2(2 * xy, xx - yy);
+    return {-std::sin(across), std::cos(across)};
+}
+
+// Whether `part` is a reading of a part of `whole`, both linear and read in `pixels`: the same
+// format, a shorter text that the other's holds, and every corner on the bars of the other. A line
+// across some of the bars of a turned symbol, in through its top or bottom edge, can read as a
+// shorter symbol (ITF above all, whose stretches read alike); such lines lie beyond the lines that
+// cross the whole symbol, yet within the symbol: the rectangle along its bars that holds those
+// lines. A symbol beside it, however near and wherever along its bars, lies outside that rectangle.
+bool PartOf(const cv::Mat& pixels, const Found& part, const Found& whole) {
     if (part.format != whole.format || part.scale == 0 || whole.scale == 0) return false;
     const std::string text = part.result.text();
     const std::string wholeText = whole.result.text();
     if (text.size() >= wholeText.size() || wholeText.find(text) == std::string::npos) return false;
     const ZXing::PointI (&c)[4] = whole.corners;
     if (c[0] == c[3] || c[1] == c[2]) return false;
-    const double length = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
-    // How far `point` lies on the side of the line from `from` to `to` that `inner` is on.
-    const auto inside = [](const ZXing::PointI& from, const ZXing::PointI& to, const ZXing::PointI& inner,
-                           const ZXing::PointI& point) {
-        const double dx = to.x - from.x;
-        const double dy = to.y - from.y;
-        const double norm = std::hypot(dx, dy);
-        const auto side = [&](const ZXing::PointI& p) { return (dx * (p.y - from.y) - dy * (p.x - from.x)) / norm; };
-        return side(inner) < 0 ? -side(point) : side(point);
-    };
-    std::vector<cv::Point> quadrilateral;
-    for (const ZXing::PointI& corner : c) quadrilateral.emplace_back(corner.x, corner.y);
-    // Corners lie on the lines read, or the middles of their blocks.
-    const double slack = std::max({1, part.scale, whole.scale});
+    const cv::Point2d bars = BarDirection(pixels, c);
+    if (bars.x == 0 && bars.y == 0) return false;
+    const auto down = [&bars](const ZXing::PointI& p) { return bars.x * p.x + bars.y * p.y; };
+    const auto across = [&bars](const ZXing::PointI& p) { return bars.x * p.y - bars.y * p.x; };
+    // From the top edge to the bottom one, and from the start edge to the end one.
+    const std::pair<double, double> height = std::minmax({down(c[0]), down(c[1]), down(c[2]), down(c[3])});
+    const std::pair<double, double> length = std::minmax({across(c[0]), across(c[1]), across(c[2]), across(c[3])});
+    // Corners lie on the lines read, or the middles of their blocks; edges up to a spacing beyond.
+    const double slack = std::max({1, part.spacing, whole.spacing});
     return std::all_of(std::begin(part.corners), std::end(part.corners), [&](const ZXing::PointI& point) {
-        const cv::Point2f at(static_cast<float>(point.x), static_cast<float>(point.y));
-        return inside(c[0], c[3], c[1], point) >= -slack && inside(c[1], c[2], c[0], point) >= -slack &&
-               cv::pointPolygonTest(quadrilateral, at, true) >= -length;
+        return down(point) >= height.first - slack && down(point) <= height.second + slack &&
+               across(point) >= length.first - slack && across(point) <= length.second + slack;
     });
 }
 
-// The symbols without the readings of parts of others.
-void DropParts(std::vector<Found>& symbols) {
+// The symbols read in `pixels` without the readings of parts of others.
+void DropParts(const cv::Mat& pixels, std::vector<Found>& symbols) {
     std::vector<bool> part(symbols.size(), false);
     for (std::size_t one = 0; one < symbols.size(); ++one) {
         for (std::size_t other = 0; other < symbols.size() && !part[one]; ++other) {
-            part[one] = other != one && PartOf(symbols[one], symbols[other]);
+            part[one] = other != one && PartOf(pixels, symbols[one], symbols[other]);
         }
     }
     std::size_t index = 0;
@@ -1057,7 +1147,7 @@ kex::CDecodedBarcodesResult* DecodeBarcodes(const CImageData* image, const char*
             if (!area.Empty()) {
                 if (!(wanted & kMatrix).empty()) ReadMatrix(area.Pixels(), wanted & kMatrix, symbols);
                 if (!(wanted & kLinear).empty()) ReadLinear(area.Pixels(), wanted & kLinear, options, symbols);
-                DropParts(symbols);
+                DropParts(area.Pixels(), symbols);
                 for (Found& found : symbols) {
                     for (ZXing::PointI& corner : found.corners) corner = area.ToImage(corner);
                 }

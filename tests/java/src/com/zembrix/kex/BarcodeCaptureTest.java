@@ -19,6 +19,9 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.function.Supplier;
 import java.util.stream.Stream;
 import javax.imageio.ImageIO;
 import org.junit.jupiter.api.AfterEach;
@@ -28,6 +31,7 @@ import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /** Captures of image files and bytes that hold barcodes encoded at test time. */
 class BarcodeCaptureTest {
@@ -54,17 +58,35 @@ class BarcodeCaptureTest {
 
     /** The symbol as a PNG file's bytes, on a colour canvas wider than the symbol. */
     static byte[] png(BarcodeControl.Image symbol) throws IOException {
-        BufferedImage image = new BufferedImage(symbol.width + 60, symbol.height + 40, BufferedImage.TYPE_INT_RGB);
+        return png(0, symbol);
+    }
+
+    /**
+     * The symbols one below the other, {@code gap} pixels apart, as a PNG file's bytes, on a colour
+     * canvas 30 pixels wider on either side and 20 taller above and below.
+     */
+    static byte[] png(int gap, BarcodeControl.Image... symbols) throws IOException {
+        int width = 0;
+        int height = -gap;
+        for (BarcodeControl.Image symbol : symbols) {
+            width = Math.max(width, symbol.width);
+            height += symbol.height + gap;
+        }
+        BufferedImage image = new BufferedImage(width + 60, height + 40, BufferedImage.TYPE_INT_RGB);
         for (int y = 0; y < image.getHeight(); y++) {
             for (int x = 0; x < image.getWidth(); x++) {
                 image.setRGB(x, y, 0xFFFFFF);
             }
         }
-        for (int y = 0; y < symbol.height; y++) {
-            for (int x = 0; x < symbol.width; x++) {
-                int gray = symbol.pixels[y * symbol.width + x] & 0xFF;
-                image.setRGB(x + 30, y + 20, gray << 16 | gray << 8 | gray);
+        int top = 20;
+        for (BarcodeControl.Image symbol : symbols) {
+            for (int y = 0; y < symbol.height; y++) {
+                for (int x = 0; x < symbol.width; x++) {
+                    int gray = symbol.pixels[y * symbol.width + x] & 0xFF;
+                    image.setRGB(x + 30, y + top, gray << 16 | gray << 8 | gray);
+                }
             }
+            top += symbol.height + gap;
         }
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         ImageIO.write(image, "png", out);
@@ -143,6 +165,33 @@ class BarcodeCaptureTest {
         try (CapturedResult captured = router.capture(png(symbol))) {
             expectTheBarcode(captured, format, formatString, text, OneDCodeDetails.class, symbol.width + 60,
                     symbol.height + 40);
+        }
+    }
+
+    // A Code 128 40 pixels from a longer one that holds its text, as a label shows a serial number
+    // beside a longer code that holds it: both are barcodes of the capture, either on top.
+    @ParameterizedTest(name = "the longer first: {0}")
+    @ValueSource(booleans = {true, false})
+    void aSymbolBesideALongerOneHoldingItsTextIsCapturedToo(boolean longerFirst) throws IOException {
+        BarcodeControl.Image longer = BarcodeControl.encodeText(BarcodeReadingTest.CODE_128, "ABCDEFGHIJKL");
+        BarcodeControl.Image shorter = BarcodeControl.encodeText(BarcodeReadingTest.CODE_128, "DEFG");
+        byte[] file = longerFirst ? png(40, longer, shorter) : png(40, shorter, longer);
+        Path path = Files.write(dir.resolve("neighbours.png"), file);
+        for (Supplier<CapturedResult> capture : List.<Supplier<CapturedResult>>of(() -> router.capture(path.toString()),
+                () -> router.capture(file))) {
+            try (CapturedResult captured = capture.get()) {
+                assertEquals(0, captured.getErrorCode());
+                List<String> found = new ArrayList<>();
+                for (int i = 0; i < captured.getItemsCount(); i++) {
+                    try (CapturedResultItem item = captured.getItem(i)) {
+                        BarcodeResultItem barcode = assertInstanceOf(BarcodeResultItem.class, item);
+                        assertEquals("CODE_128", barcode.getFormatString());
+                        found.add(barcode.getText());
+                    }
+                }
+                found.sort(null);
+                assertEquals(List.of("ABCDEFGHIJKL", "DEFG"), found);
+            }
         }
     }
 
