@@ -13,6 +13,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     JNI_CacheClassLoader(env, "com/zembrix/core/basic_structures/NativeLibrary");
     // Looked up at the first loader check, not now.
     zembrix_allinone_jni::JNIID_AllInOneModule::clazz.InstallDefaultInitializer();
+    InstallCallbackThreadClass();
+    WatchForVMDeath(vm);
     HYX_JNI_OnLoad(vm, reserved);
     KEX_JNI_OnLoad(vm, reserved);
     PUL_JNI_OnLoad(vm, reserved);
@@ -26,6 +28,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* reserved) {
     if (env == nullptr) return;
     // Deletions handed off callback threads finish while the modules they reach are still there.
     ShutDownDeferredDeletions();
+    StopWatchingForVMDeath();
     HYX_JNI_OnUnload(vm, reserved);
     KEX_JNI_OnUnload(vm, reserved);
     PUL_JNI_OnUnload(vm, reserved);

@@ -185,7 +185,15 @@ struct DeferredHolds {
     }
 };
 
+// Its destructor runs at the end of its thread, not at the process's.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wexit-time-destructors"
+#endif
 thread_local DeferredHolds deferredHolds;
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 void GiveBack(std::vector<ClassForJNIData::Data*> peers) noexcept {
     if (peers.empty()) return;
@@ -242,9 +250,13 @@ PeerCall::~PeerCall() {
     if (--callbackDepth == 0) LeaveOutermostCallback();
 }
 
-std::vector<const void*> PeersOfThisThread() {
+std::vector<const void*> PeersOfThisThread() { return PeersOfCalls(&innermostCall); }
+
+const PeerCall* const* CallsOfThisThread() noexcept { return &innermostCall; }
+
+std::vector<const void*> PeersOfCalls(const PeerCall* const* calls) {
     std::vector<const void*> peers;
-    for (const PeerCall* call = innermostCall; call != nullptr; call = call->outer) peers.push_back(&call->data);
+    for (const PeerCall* call = *calls; call != nullptr; call = call->outer) peers.push_back(&call->data);
     return peers;
 }
 

@@ -29,6 +29,7 @@
 
 #include "JNICommon.h"
 #include "JNIException.h"
+#include "JNIExit.h"
 #include "JNIHandle.h"
 
 namespace zembrix_jni {
@@ -116,6 +117,12 @@ bool InsideCallback() noexcept;
 // The peers whose calls the calling thread is inside, innermost first.
 std::vector<const void*> PeersOfThisThread();
 
+class PeerCall;
+// Where the calling thread keeps its innermost call. Another thread reads the peers of those calls
+// (PeersOfCalls) only while the thread cannot leave them: blocked for good in the JVM's exit.
+const PeerCall* const* CallsOfThisThread() noexcept;
+std::vector<const void*> PeersOfCalls(const PeerCall* const* calls);
+
 // An SDK call running in a peer: the call holds its own reference, so that a Java callback may
 // close the object whose call it runs in, or release the last hold on it, and the peer still lives
 // until the call's frame is done with it. The call also counts as a callback of the thread; the
@@ -135,7 +142,7 @@ public:
     bool RunsDefault() const noexcept;
 
 private:
-    friend std::vector<const void*> PeersOfThisThread();
+    friend std::vector<const void*> PeersOfCalls(const PeerCall* const* calls);
 
     ClassForJNIData::Data& data;
     bool held;
@@ -222,6 +229,8 @@ public:
     // when the SDK's removal would wait for the thread exiting from inside a call into the peer:
     // the peer then stays registered, and held.
     bool Held() const noexcept { return data != nullptr; }
+    // The peer's data, while held.
+    const void* Peer() const noexcept { return data; }
     void Done() noexcept;
 
 private:
@@ -365,11 +374,13 @@ private:
 
 // The first step of a callback: the environment (null when none can be had; the callback then
 // returns at once), the user data read as T, and the thread context, which keeps the thread
-// attached while the caller holds the triple and detaches it at the end if it attached it.
+// attached while the caller holds the triple and detaches it at the end if it attached it. The
+// thread is noted as one in a callback (NoteCallbackThread), should its Java call exit.
 template <typename T>
 std::tuple<JNIEnv*, T&, JNIThreadContext> GetCallbackContext(void* userData) noexcept {
     JNIThreadContext context = MakeJNIThreadContext();
     JNIEnv* env = context.IsAttached() ? context.GetEnv() : nullptr;
+    if (env != nullptr) NoteCallbackThread(env);
     return {env, *static_cast<T*>(userData), std::move(context)};
 }
 

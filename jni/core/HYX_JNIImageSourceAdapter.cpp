@@ -15,8 +15,8 @@ using namespace zembrix_jni;
 
 namespace zembrix_hyx_jni {
 
-CheckAbility g_checkToCreateCImageSourceAdapterAbility;
-LockableWrapper<BiMap<CImageSourceAdapter*, jobject>> g_imageSourceAdapterMapLW;
+NeverDestroyed<CheckAbility> g_checkToCreateCImageSourceAdapterAbility;
+NeverDestroyed<LockableWrapper<BiMap<CImageSourceAdapter*, jobject>>> g_imageSourceAdapterMapLW;
 
 namespace {
 
@@ -114,7 +114,7 @@ void DeleteCImageSourceAdapter(JNIEnv* env, ImageSourceAdapterForJNITable* table
     {
         // The pair of the adapter the peer stands for goes, and so does any pair left for this
         // peer's own Java object or for a Java object already collected.
-        auto [map, lock] = g_imageSourceAdapterMapLW.GetValueWithLockUnique();
+        auto [map, lock] = g_imageSourceAdapterMapLW->GetValueWithLockUnique();
         jobject own = table->data != nullptr ? table->data->object.get() : nullptr;
         map.erase_if([&](CImageSourceAdapter* adapter, jobject weak) {
             const bool erase = (table->self != table->origin && adapter == table->origin) || adapter == table->self ||
@@ -147,7 +147,7 @@ extern "C" jlong AddFuncCheckIfNeedToCreateCImageSourceAdapterImpl(JNIEnv* env, 
                                                                    bool (*check)(JNIEnv*, jobject, void*),
                                                                    void* userData) {
     return JNINativeFrame(env, [&] {
-        return static_cast<jlong>(g_checkToCreateCImageSourceAdapterAbility.Add(env, priority, check, userData));
+        return static_cast<jlong>(g_checkToCreateCImageSourceAdapterAbility->Add(env, priority, check, userData));
     });
 }
 
@@ -172,7 +172,7 @@ extern "C" jobject GetJImageSourceAdapterImpl(JNIEnv* env, CImageSourceAdapter* 
             return object != nullptr ? env->NewLocalRef(object) : nullptr;
         }
         {
-            auto [map, lock] = g_imageSourceAdapterMapLW.GetValueWithLockUnique();
+            auto [map, lock] = g_imageSourceAdapterMapLW->GetValueWithLockUnique();
             auto found = map.find(adapter);
             if (found != map.end()) {
                 jobject live = env->NewLocalRef(found->second);
@@ -187,7 +187,7 @@ extern "C" jobject GetJImageSourceAdapterImpl(JNIEnv* env, CImageSourceAdapter* 
         GlobalRef<> weak(env, made.get(), GlobalRef<>::Kind::kWeak);
         CheckPendingException(env);
         if (weak.get() == nullptr) throw std::bad_alloc();
-        auto [map, lock] = g_imageSourceAdapterMapLW.GetValueWithLockUnique();
+        auto [map, lock] = g_imageSourceAdapterMapLW->GetValueWithLockUnique();
         auto found = map.find(adapter);
         if (found != map.end()) {
             // Another thread made one meanwhile: the first that lives wins.

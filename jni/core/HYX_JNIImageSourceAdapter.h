@@ -184,11 +184,12 @@ public:
 };
 
 // Which module makes the peer of a Java image source adapter.
-extern zembrix_jni::CheckAbility g_checkToCreateCImageSourceAdapterAbility;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::CheckAbility> g_checkToCreateCImageSourceAdapterAbility;
 
 // Native adapters that have no peer of the core, and the Java objects made for them: weak global
 // references, which a peer's deletion and a new lookup clear up when their object is gone.
-extern zembrix_jni::LockableWrapper<zembrix_jni::BiMap<CImageSourceAdapter*, jobject>> g_imageSourceAdapterMapLW;
+extern zembrix_jni::NeverDestroyed<zembrix_jni::LockableWrapper<zembrix_jni::BiMap<CImageSourceAdapter*, jobject>>>
+    g_imageSourceAdapterMapLW;
 
 // Empties the get-image slot of a peer's callback table when the Java adapter's class keeps
 // ImageSourceAdapter's own getImage, which only hands out the buffer's next image: the peer then

@@ -145,6 +145,14 @@ JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeExit_native
     SettleForExit();
 }
 
+JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeExit_nativeExitsBlocked(JNIEnv* env, jclass,
+                                                                                           jlongArray threadIds) {
+    JNINativeFrame(env, [&] {
+        const auto ids = MakeStandardUniqueArrayViewFromJArray(env, threadIds, JNI_FALSE);
+        ExitsBlocked(ids.data(), ids.size());
+    });
+}
+
 // --- NativeLoader and CoreError ---
 
 JNIEXPORT void JNICALL Java_com_zembrix_core_basic_1structures_NativeLoader_nativeModuleRelease(JNIEnv*, jclass) {

@@ -2,7 +2,10 @@
 // start, stop, pause and resume; the natives of the two state-listener wrappers, their peers'
 // up-calls, and the router table's entries that wrap a Java listener and find its peer.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "HYX_JNIImageSourceAdapter.h"
 #include "HYX_JNIShares.h"
@@ -50,12 +53,16 @@ void AddHeld(const void* holder, const void* key, PeerData& data, Add&& add) {
 }
 
 // Takes `key` away through `remove`, which runs only when the router holds it (a peer the bridge
-// never registered there is not registered, and may be gone); its holds go once the SDK let go.
+// never registered there is not registered, and may be gone); its holds go once the SDK let go. The
+// removal waits for the calls into the peer: once the JVM exits, within the exit's bound, and one
+// cut short leaves the peer held.
 template <typename Remove>
-void RemoveHeld(const void* holder, const void* key, Remove&& remove) {
+void RemoveHeld(const void* holder, const void* key, Remove remove) {
     RemovalHold held(holder, key);
     if (!held.Held()) return;
-    CheckRouterCode(remove());
+    const std::optional<int> code = CallWithinExitBound({held.Peer()}, remove);
+    if (!code) return;
+    CheckRouterCode(*code);
     held.Done();
 }
 
@@ -156,7 +163,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultRece
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
         CapturedResultReceiverForJNI* peer = ReceiverPeer(env, receiver);
-        RemoveHeld(router, peer, [&] { return router->RemoveResultReceiver(peer); });
+        RemoveHeld(router, peer, [router, peer] { return router->RemoveResultReceiver(peer); });
     });
 }
 
@@ -174,7 +181,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveResultFilt
     JNINativeFrame(env, [&] {
         COrvantaRouter* router = Router(instance);
         CapturedResultFilterForJNITable* record = FilterRecord(env, filter);
-        RemoveHeld(router, record, [&] { return router->RemoveResultFilter(record->origin); });
+        RemoveHeld(router, record, [router, origin = record->origin] { return router->RemoveResultFilter(origin); });
     });
 }
 
@@ -199,7 +206,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveCaptureSta
         COrvantaRouter* router = Router(instance);
         auto* peer = FindListener<CaptureStateListenerForJNI>(
             env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJCaptureStateListener(e, w); });
-        RemoveHeld(router, peer, [&] { return router->RemoveCaptureStateListener(peer); });
+        RemoveHeld(router, peer, [router, peer] { return router->RemoveCaptureStateListener(peer); });
     });
 }
 
@@ -225,7 +232,7 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeRemoveImageSourc
         COrvantaRouter* router = Router(instance);
         auto* peer = FindListener<ImageSourceStateListenerForJNI>(
             env, listener, [](JNIEnv* e, jobject w) { return GetInstanceFromJImageSourceStateListener(e, w); });
-        RemoveHeld(router, peer, [&] { return router->RemoveImageSourceStateListener(peer); });
+        RemoveHeld(router, peer, [router, peer] { return router->RemoveImageSourceStateListener(peer); });
     });
 }
 
@@ -241,10 +248,19 @@ JNIEXPORT jobject JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStartCapturin
         if (ExitMayRunOn(router)) return MakeErrorResult(env, EC_OK, "");
         // Inside a callback the threads waited for may include this one, or one waiting for it.
         const bool wait = count >= 2 && waitForThreadExit != JNI_FALSE && !InsideCallback();
-        MessageBuffer message;
-        const int errorCode = router->StartCapturing(count >= 1 ? name.data() : "", wait, message.Data(),
-                                                     MessageBuffer::kSize);
-        return MakeErrorResult(env, errorCode, message.Text());
+        // The start waits for the run before, and with `wait` for its own: within the exit's bound,
+        // on a copy of the name (null stays null).
+        const char* given = count >= 1 ? name.data() : "";
+        const auto started = CallWithinExitBound(
+            {router, router->GetIntermediateResultManager()},
+            [router, null = given == nullptr, chosen = std::string(given != nullptr ? given : ""), wait] {
+                MessageBuffer message;
+                const int errorCode = router->StartCapturing(null ? nullptr : chosen.c_str(), wait, message.Data(),
+                                                             MessageBuffer::kSize);
+                return std::make_pair(errorCode, std::string(message.Text()));
+            });
+        if (!started) return MakeErrorResult(env, EC_OK, "");
+        return MakeErrorResult(env, started->first, started->second.c_str());
     });
 }
 
@@ -258,7 +274,12 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_OrvantaRouter_nativeStopCapturing(JN
         // may the threads of a router that the thread exiting from inside a callback may run on.
         const bool threads =
             (count >= 2 ? waitForThreadExit != JNI_FALSE : true) && !InsideCallback() && !ExitMayRunOn(router);
-        router->StopCapturing(remaining, threads);
+        if (!threads) {
+            router->StopCapturing(remaining, false);
+            return;
+        }
+        RunWithinExitBound({router, router->GetIntermediateResultManager()},
+                           [router, remaining] { router->StopCapturing(remaining, true); });
     });
 }
 

@@ -31,17 +31,18 @@ namespace {
 
 // Deleting the router stops it and joins its threads; only then can nothing call what it held. A
 // router that the thread exiting from inside a callback may run on is left as it is: its deletion
-// would join that thread, which never returns.
+// would join that thread, which never returns. So is one whose deletion the exit's bound cuts
+// short, with its watch, which it still reports to.
 void DestroyRouter(JNIEnv* env, COrvantaRouter* router) {
     if (ExitMayRunOn(router)) return;
     ForgetBufferedItemsManager(env, router->GetBufferedItemsManager());
     RouterRuns* runs = UnwatchRuns(router);
-    {
+    const bool deleted = RunWithinExitBound({router, router->GetIntermediateResultManager()}, [router] {
         HoldsOfGoneHolder held(router);
         HoldsOfGoneHolder heldResults(router->GetIntermediateResultManager());
         delete router;
-    }
-    LetGoOfRuns(env, runs);
+    });
+    if (deleted) LetGoOfRuns(env, runs);
 }
 
 } // namespace

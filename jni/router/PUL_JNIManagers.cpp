@@ -134,10 +134,16 @@ JNIEXPORT void JNICALL Java_com_zembrix_pul_IntermediateResultManager_nativeRemo
     JNINativeFrame(env, [&] {
         CIntermediateResultManager* manager = Manager(instance);
         auto* record = RecordOf(env, jReceiver);
-        // A receiver the manager does not hold is not registered, and its record may be gone.
+        // A receiver the manager does not hold is not registered, and its record may be gone. The
+        // removal waits for the calls into it: once the JVM exits, within the exit's bound, and one
+        // cut short leaves it held.
         RemovalHold held(manager, record);
         if (!held.Held()) return;
-        manager->RemoveResultReceiver(ReceiverOf(record));
+        if (!RunWithinExitBound({held.Peer()}, [manager, receiver = ReceiverOf(record)] {
+                manager->RemoveResultReceiver(receiver);
+            })) {
+            return;
+        }
         held.Done();
     });
 }

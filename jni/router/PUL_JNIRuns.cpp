@@ -1,5 +1,6 @@
 #include "PUL_JNIRuns.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -192,15 +193,29 @@ void StopRunsAtExit(std::chrono::steady_clock::time_point deadline) noexcept {
         // No memory for the list: the runs of those left out end by themselves, or at the bound.
     }
     for (const auto& runs : running) runs->router->StopCapturing(false, false);
+    const auto stopped = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(registry.mutex);
     for (const auto& runs : running) --runs->stopping;
     registry.changed.notify_all();
-    registry.changed.wait_until(lock, deadline, [&] {
+    // A callback of a run that calls System.exit meanwhile serves it from then on: looked for again
+    // and again.
+    const auto settled = [&] {
         for (const auto& [router, runs] : registry.routers) {
             if (runs->running > 0 && !ExitMayRunOn(router)) return false;
         }
         return true;
+    };
+    for (auto now = std::chrono::steady_clock::now(); !settled() && now < deadline;
+         now = std::chrono::steady_clock::now()) {
+        registry.changed.wait_until(lock, std::min(deadline, now + zembrix_jni::kExitLookAgain));
+    }
+    // A run that an exiting thread serves never reports its stop: its other threads, which may have
+    // told the bridge nothing yet, get the wind-down to end the images they capture.
+    const bool served = std::any_of(registry.routers.begin(), registry.routers.end(), [](const auto& entry) {
+        return entry.second->running > 0 && ExitMayRunOn(entry.first);
     });
+    const auto woundDown = std::min(deadline, stopped + zembrix_jni::kExitWindDown);
+    while (served && std::chrono::steady_clock::now() < woundDown) registry.changed.wait_until(lock, woundDown);
 }
 
 } // namespace zembrix_pul_jni

@@ -275,13 +275,15 @@ JNIEXPORT void JNICALL Java_com_zembrix_utility_ProactiveImageSourceAdapter_nati
 }
 
 // The fetching thread, joined here, may be the one exiting from inside its callback: then nothing is
-// stopped, since nothing would wait for it.
+// stopped, since nothing would wait for it. Once the JVM exits, it is waited for within the exit's
+// bound.
 JNIEXPORT void JNICALL Java_com_zembrix_utility_ProactiveImageSourceAdapter_nativeStopFetching(JNIEnv* env, jclass,
                                                                                                jlong instance) {
     JNINativeFrame(env, [&] {
         Proactive(instance);
-        if (ExitingThreadMayServe({HandleToPointer<ImageSourceAdapterForJNITable>(instance)->data})) return;
-        AdapterBase(instance).BaseStopFetching();
+        const auto* base = &AdapterBase(instance);
+        RunWithinExitBound({HandleToPointer<ImageSourceAdapterForJNITable>(instance)->data},
+                           [base] { base->BaseStopFetching(); });
     });
 }
 

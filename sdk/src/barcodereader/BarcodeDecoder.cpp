@@ -147,7 +147,7 @@ ZXing::ImageView View(const cv::Mat& image) {
 }
 
 int ErrorCorrectionLevel(const std::string& level) {
-    static const std::string levels = "LMQH";
+    static const std::string& levels = *new const std::string("LMQH");
     const auto position = level.size() == 1 ? levels.find(level[0]) : std::string::npos;
     return position != std::string::npos ? static_cast<int>(position) : 0;
 }

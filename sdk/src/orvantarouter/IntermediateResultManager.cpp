@@ -34,8 +34,16 @@ namespace kir = kex::intermediate_results;
 constexpr std::size_t kKeptImages = 8;
 
 // The original image last handed to the thread: it stays valid for the caller, whatever newer
-// captures replace meanwhile, until the thread asks again or ends.
+// captures replace meanwhile, until the thread asks again or ends (its destructor runs at the end of
+// its thread, not at the process's).
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wexit-time-destructors"
+#endif
 thread_local std::shared_ptr<const CImageData> lentOriginal;
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 // Hands a unit to the receiver's callback of its type; the stand-in makes no unit of another type.
 void Deliver(CIntermediateResultReceiver& receiver, CIntermediateResultUnit* unit,

@@ -25,7 +25,7 @@ namespace {
 class ModelStore {
 public:
     static ModelStore& Instance() {
-        static ModelStore store;
+        static ModelStore& store = *new ModelStore();
         return store;
     }
 

@@ -148,7 +148,7 @@ bool CheckPattern(const std::string& pattern, std::string& why) {
 }
 
 const std::vector<Section>& Schema() {
-    static const std::vector<Section> schema = {
+    static const std::vector<Section>& schema = *new const std::vector<Section>{
         {nullptr,
          {
              ZEMBRIX_INT_FIELD("Timeout", simplified.timeout, 0, kIntMax),
@@ -738,9 +738,9 @@ bool Write(const std::vector<const Template*>& templates, bool includeDefaultVal
     // The text of the whole document dumped at an indent of 4, made one template at a time: each
     // template stands two levels in, and a line break in its text is always one between its lines
     // (JSON escapes those of strings).
-    static const std::string head = "{\n    \"Templates\": [\n";
-    static const std::string tail = "\n    ]\n}";
-    static const std::string indent(8, ' ');
+    static const std::string& head = *new const std::string("{\n    \"Templates\": [\n");
+    static const std::string& tail = *new const std::string("\n    ]\n}");
+    static const std::string& indent = *new const std::string(8, ' ');
     std::string written = head;
     for (std::size_t index = 0; index < templates.size(); ++index) {
         if (index > 0) written += ",\n";
@@ -758,11 +758,11 @@ bool Write(const std::vector<const Template*>& templates, bool includeDefaultVal
 }
 
 const std::vector<Template>& BuiltInTemplates() {
-    static const std::vector<Template> builtIn = [] {
+    static const std::vector<Template>& builtIn = *new const std::vector<Template>([] {
         std::vector<Template> templates;
         Read(kBuiltInText, [](const std::string&) { return true; }, templates);
         return templates;
-    }();
+    }());
     return builtIn;
 }
 

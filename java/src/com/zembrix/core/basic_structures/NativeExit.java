@@ -1,5 +1,8 @@
 package com.zembrix.core.basic_structures;
 
+import java.util.Arrays;
+import java.util.HashSet;
+import java.util.Set;
 import java.util.concurrent.TimeUnit;
 
 /**
@@ -9,8 +12,10 @@ import java.util.concurrent.TimeUnit;
  *
  * <p>The hook notes, as the JVM starts the hooks, whether the exit came from inside a callback: that
  * callback never returns, so from then on no stop or close waits for the threads of an SDK object
- * that may be running it. The application's own hooks may start before the bridge's; what would
- * wait for the SDK's threads first calls {@link #awaitBeginning()}.
+ * that may be running it. Neither does a callback that calls {@code System.exit} while the JVM
+ * exits already, which the JVM blocks for good: a watch looks for such threads from then on and
+ * tells the bridge. The application's own hooks may start before the bridge's; what would wait for
+ * the SDK's threads first calls {@link #awaitBeginning()}.
  */
 public final class NativeExit {
     private static final Object LOCK = new Object();
@@ -22,6 +27,8 @@ public final class NativeExit {
     private static final Thread PROBE = new Thread(() -> { }, "zembrix-exit-probe");
     // How long a thread of another hook waits for the bridge's hook to start, at the most.
     private static final long BEGINNING_WAIT_NANOS = TimeUnit.SECONDS.toNanos(1);
+    // How often the watch looks for threads blocked in a later exit.
+    private static final long WATCH_MILLIS = 10;
 
     private NativeExit() {
     }
@@ -88,6 +95,11 @@ public final class NativeExit {
                 begun = true;
                 LOCK.notifyAll();
             }
+            try {
+                new Watch().start();
+            } catch (Throwable noThread) {
+                // Then what such threads serve is waited for within the exit's bound.
+            }
             super.start();
         }
 
@@ -97,10 +109,68 @@ public final class NativeExit {
         }
     }
 
+    /**
+     * Tells the bridge of each thread that the JVM blocks in {@code System.exit} behind the exit
+     * under way, until the process ends.
+     */
+    private static final class Watch extends Thread {
+        private final Set<Long> told = new HashSet<>();
+
+        Watch() {
+            super("zembrix-exit-watch");
+            setDaemon(true);
+        }
+
+        @Override
+        public void run() {
+            try {
+                for (;;) {
+                    long[] found = blockedInExit();
+                    if (found.length > 0) {
+                        nativeExitsBlocked(found);
+                    }
+                    Thread.sleep(WATCH_MILLIS);
+                }
+            } catch (Throwable ended) {
+                // Interrupted, or no memory left: the bridge's waits still end with the exit's bound.
+            }
+        }
+
+        // The ids of the threads, not told yet, waiting to enter Shutdown.exit or inside it waiting
+        // for the lock of the exit under way: such a thread never returns from it.
+        private long[] blockedInExit() {
+            ThreadGroup root = Thread.currentThread().getThreadGroup();
+            while (root.getParent() != null) {
+                root = root.getParent();
+            }
+            Thread[] threads = new Thread[root.activeCount() + 16];
+            int count = root.enumerate(threads, true);
+            long[] found = new long[count];
+            int blocked = 0;
+            for (int index = 0; index < count; index++) {
+                Thread thread = threads[index];
+                if (thread.getState() != State.BLOCKED || told.contains(thread.getId())) {
+                    continue;
+                }
+                StackTraceElement[] frames = thread.getStackTrace();
+                if (frames.length > 0 && frames[0].getClassName().equals("java.lang.Shutdown")
+                        && frames[0].getMethodName().equals("exit")) {
+                    told.add(thread.getId());
+                    found[blocked++] = thread.getId();
+                }
+            }
+            return Arrays.copyOf(found, blocked);
+        }
+    }
+
     // Notes the exiting thread's callbacks, if any; on that thread.
     private static native void nativeBegins();
 
     // Stops what runs and waits for it within the exit's bound; then the SDK's threads no longer
     // reach Java.
     private static native void nativeSettle();
+
+    // Threads, by id, that the JVM blocks for good in System.exit: from inside a callback, they
+    // exit from there.
+    private static native void nativeExitsBlocked(long[] threadIds);
 }
