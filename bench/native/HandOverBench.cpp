@@ -97,6 +97,9 @@ bool StartJvm(const char* classPath) {
         // The hand-over counts the image's bytes against the native memory the Java layer allows.
         {const_cast<char*>("nativeGetBytesLength"), const_cast<char*>("(J)J"),
          reinterpret_cast<void*>(&Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetBytesLength)},
+        // ... once per image, however many objects show it.
+        {const_cast<char*>("nativeGetNativeImages"), const_cast<char*>("(J)[J"),
+         reinterpret_cast<void*>(&Java_com_zembrix_core_basic_1structures_ImageDataForNative_nativeGetNativeImages)},
     };
     jclass images = g_env->FindClass("com/zembrix/core/basic_structures/ImageDataForNative");
     if (images == nullptr || g_env->RegisterNatives(images, natives, std::size(natives)) != JNI_OK) {
