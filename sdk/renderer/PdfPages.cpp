@@ -32,6 +32,8 @@ void Note(void* user, const char* message, bool error) {
     bool damage = error;
     for (const char* word : kDamage) damage = damage || std::strstr(message, word) != nullptr;
     if (!damage) return;
+    // An allocation refused outside MuPDF's allocator, by the process's bound, as libjpeg tells it.
+    if (std::strstr(message, "memory") != nullptr) complaints.memory = true;
     ++complaints.count;
     if (complaints.first.empty()) {
         try {
@@ -275,7 +277,8 @@ Reply PdfPages::Draw(unsigned char* pixels, std::uint64_t room) {
         ledger.used -= outside;
     }
     fz_flush_warnings(ctx);
-    if (work.ending == Ending::None && ledger.refused && (!drawn || cookie.errors > 0 || complaints.count > 0)) {
+    if (work.ending == Ending::None && (ledger.refused || complaints.memory) &&
+        (!drawn || cookie.errors > 0 || complaints.count > 0)) {
         work.ending = Ending::Memory;
     }
     DropPage();

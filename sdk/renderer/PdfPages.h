@@ -38,6 +38,7 @@ public:
     // its warnings of data missing or not as written.
     struct Complaints {
         int count = 0;
+        bool memory = false;
         std::string first;
     };
 

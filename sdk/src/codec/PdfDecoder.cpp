@@ -172,8 +172,9 @@ public:
         const std::string limit = std::to_string(openBytes);
         char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(limit.c_str()), nullptr};
 #if ZEMBRIX_ADDRESS_SANITIZER
-        // Refused allocations come back as failures, as the system's bound would make them.
-        char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0";
+        // Allocations past what any page may take come back as failures, as the system's bound
+        // would make them.
+        char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=0";
         char* environment[] = {options, nullptr};
 #else
         char* environment[] = {nullptr};
