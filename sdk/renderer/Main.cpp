@@ -22,17 +22,6 @@
 #include "Protocol.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMBRIX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMBRIX_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef ZEMBRIX_ADDRESS_SANITIZER
-#define ZEMBRIX_ADDRESS_SANITIZER 0
-#endif
-
 namespace {
 
 using zembrix::renderer::Ask;
