@@ -61,6 +61,9 @@ constexpr unsigned long long kMaxPdfPagePaintedPixels = 1ull << 32;
 constexpr unsigned long long kMaxPdfPageImagePixels = 1ull << 30;
 // Seconds of a processor: the work that no drawing shows (operators that draw nothing).
 constexpr int kMaxPdfPageSeconds = 20;
+// Pages that one PDF document may hold, counted from its page tree (never from what its /Count
+// says); those past them are not read.
+constexpr int kMaxPdfPages = 10000;
 // Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
 // thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer

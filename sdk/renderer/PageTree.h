@@ -1,0 +1,55 @@
+// A PDF document's pages, read from its page tree rather than from what its /Count says: walked
+// once, within bounds whatever the file holds, and then handed to MuPDF so that each page loads in
+// constant time.
+#pragma once
+
+#include <vector>
+
+struct fz_context;
+struct pdf_document;
+
+namespace zembrix {
+namespace renderer {
+
+// Levels a page may sit below the root, in the tree and up its own /Parent chain: far more than any
+// document written by a tool holds. MuPDF 1.21 looks a page's inherited attributes up no further
+// than this many links (a page deeper fails to load), so a page deeper is missing.
+constexpr int kMaxPageTreeDepth = 100;
+// Kids that one walk looks at, whatever the tree repeats; a tree that asks for more is read no
+// further.
+constexpr int kMaxPageTreeVisits = 1 << 20;
+
+// One page the tree names, in order.
+struct PageEntry {
+    // The page object's number; 0 when the kid is missing, is no page, or cannot be read (a /Pages
+    // node that is its own ancestor or lies too deep, or the rest of a tree read no further).
+    int object = 0;
+    // The number of its /Contents stream, or of the first of its array; 0 when it has none.
+    int content = 0;
+};
+
+struct PageTree {
+    // At most standin::kMaxPdfPages.
+    std::vector<PageEntry> pages;
+    // The tree names more pages than those.
+    bool more = false;
+};
+
+// Walks the tree from the catalogue's /Pages without recursion. A node met again on its own path
+// ends that branch as one missing entry; a node met again elsewhere (a tree sharing its nodes) is
+// read again, each time; a node found to name no page is skipped when met again. False when MuPDF
+// failed (out of memory); `tree` is then empty. Never throws.
+bool WalkPageTree(fz_context* ctx, pdf_document* document, PageTree& tree);
+
+// Makes fz_load_page(ctx, &document->super, i) and pdf_load_page load tree.pages[i] through MuPDF's
+// page map, in constant time, and pdf_count_pages answer tree.pages.size(), replacing any map MuPDF
+// held. Loading a missing entry fails. The root's /Count is set to that size; the leaves keep their
+// /Parent, so inherited attributes resolve as before. False when MuPDF failed (out of memory), and
+// then nothing changed. Never throws. Not for documents read progressively.
+bool InstallPageTree(fz_context* ctx, pdf_document* document, const PageTree& tree);
+
+// Frees the map installed; due before pdf_drop_document, which in MuPDF 1.21 frees only half of it.
+void UninstallPageTree(fz_context* ctx, pdf_document* document);
+
+} // namespace renderer
+} // namespace zembrix
