@@ -27,8 +27,7 @@ struct Kid {
     Kind kind = Kind::Missing;
     int object = 0;
     int content = 0;
-    // A node's /Kids, kept (a repair of the file while it is walked drops what the cross-reference
-    // table held).
+    // A node's /Kids, kept while the walk reads below it, whatever MuPDF's cache of objects does.
     pdf_obj* kids = nullptr;
     int length = 0;
 };
@@ -222,8 +221,8 @@ private:
         return 0;
     }
 
-    // A page whose /Parent chain is longer than a page's may be (or loops) is missing: MuPDF walks
-    // it for every inherited attribute of every load.
+    // A page whose /Parent chain is longer than a page's may be (or loops) is missing: MuPDF could
+    // not look its inherited attributes up.
     int Page(pdf_obj* ref, const Kid& kid) {
         auto known = pages.find(kid.object);
         if (known == pages.end()) {
@@ -235,7 +234,7 @@ private:
     }
 
     // The links of `page`'s /Parent chain, kTooLong when more than a page may have. Each node's
-    // links are kept, so that pages sharing their parents follow one link.
+    // links are kept, so that pages sharing their parents follow one link each.
     bool ChainHops(pdf_obj* page, int* hops) {
         int chain[kMaxPageTreeDepth + 1];
         int length = 0;
@@ -288,77 +287,150 @@ bool WalkPageTree(fz_context* ctx, pdf_document* document, PageTree& tree) {
 
 namespace {
 
-// MuPDF's maps, allocated with its allocator and /Count set; plain C data only.
-bool MakeMaps(fz_context* ctx, pdf_document* document, const int* forward, const pdf_rev_page_map* reverse,
-              int count, int** madeForward, pdf_rev_page_map** madeReverse) {
-    int* fwd = nullptr;
+// Kids of each node of the tree installed: three levels hold every page a document may, so MuPDF
+// finds one after looking at 96 kids at most.
+constexpr int kFanOut = 32;
+
+// Builds the tree of `count` pages (0 for a missing one) and names it the catalogue's /Pages, then
+// sets MuPDF's reverse map; plain C data only. `level` holds a reference a slot, owned until used.
+bool Install(fz_context* ctx, pdf_document* document, const int* objects, int count,
+             const pdf_rev_page_map* reverse, pdf_obj** level, int* held) {
     pdf_rev_page_map* rev = nullptr;
-    int made = 0;
-    fz_var(fwd);
+    pdf_obj* missing = nullptr;
+    int length = 0;
+    int installed = 0;
     fz_var(rev);
-    fz_var(made);
+    fz_var(missing);
+    fz_var(length);
+    fz_var(installed);
     fz_try(ctx) {
-        // Never empty: MuPDF walks the file's own tree when it holds no map.
-        const int length = count > 0 ? count : 1;
-        fwd = fz_malloc_array(ctx, length, int);
-        rev = fz_malloc_array(ctx, length, pdf_rev_page_map);
-        std::memcpy(fwd, forward, sizeof(int) * static_cast<std::size_t>(count));
-        std::memcpy(rev, reverse, sizeof(pdf_rev_page_map) * static_cast<std::size_t>(count));
-        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
-        if (pdf_is_dict(ctx, root)) pdf_dict_put_int(ctx, root, PDF_NAME(Count), count);
-        made = 1;
+        pdf_obj* catalogue = pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Root));
+        if (pdf_is_dict(ctx, catalogue)) {
+            for (; length < count; ++length) {
+                if (objects[length] != 0) {
+                    level[length] = pdf_new_indirect(ctx, document, objects[length], 0);
+                } else {
+                    // A node that says it holds a page and has no kid: MuPDF fails to load it.
+                    if (missing == nullptr) {
+                        missing = pdf_add_new_dict(ctx, document, 3);
+                        pdf_dict_put(ctx, missing, PDF_NAME(Type), PDF_NAME(Pages));
+                        pdf_dict_put_array(ctx, missing, PDF_NAME(Kids), 0);
+                        pdf_dict_put_int(ctx, missing, PDF_NAME(Count), 1);
+                    }
+                    level[length] = pdf_keep_obj(ctx, missing);
+                }
+                held[length] = 1;
+            }
+            // Each level's nodes, in place of the kids they hold, until the root's kids are few.
+            do {
+                int nodes = 0;
+                // One node at least, the root of a document without a page.
+                for (int start = 0; start < length || start == 0; start += kFanOut) {
+                    pdf_obj* node = pdf_add_new_dict(ctx, document, 3);
+                    pdf_obj* kids = nullptr;
+                    int pages = 0;
+                    fz_try(ctx) {
+                        pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
+                        kids = pdf_dict_put_array(ctx, node, PDF_NAME(Kids), kFanOut);
+                        for (int index = start; index < length && index < start + kFanOut; ++index) {
+                            pdf_array_push(ctx, kids, level[index]);
+                            pages += held[index];
+                        }
+                        pdf_dict_put_int(ctx, node, PDF_NAME(Count), pages);
+                    }
+                    fz_catch(ctx) {
+                        pdf_drop_obj(ctx, node);
+                        fz_rethrow(ctx);
+                    }
+                    for (int index = start; index < length && index < start + kFanOut; ++index) {
+                        pdf_drop_obj(ctx, level[index]);
+                        level[index] = nullptr;
+                    }
+                    level[nodes] = node;
+                    held[nodes] = pages;
+                    ++nodes;
+                }
+                length = nodes;
+            } while (length > 1);
+            rev = fz_malloc_array(ctx, count > 0 ? count : 1, pdf_rev_page_map);
+            if (count > 0) std::memcpy(rev, reverse, sizeof(pdf_rev_page_map) * static_cast<std::size_t>(count));
+            pdf_dict_put(ctx, catalogue, PDF_NAME(Pages), level[0]);
+        }
+        installed = 1;
+    }
+    fz_always(ctx) {
+        for (int index = 0; index < length; ++index) pdf_drop_obj(ctx, level[index]);
+        pdf_drop_obj(ctx, missing);
     }
     fz_catch(ctx) {
-        fz_free(ctx, fwd);
         fz_free(ctx, rev);
-        made = 0;
+        installed = 0;
     }
-    if (made == 0) return false;
-    *madeForward = fwd;
-    *madeReverse = rev;
+    if (installed == 0) return false;
+    if (rev != nullptr) {
+        // pdf_lookup_page_number answers from it (links name their pages by number) rather than by
+        // walking the file's own tree up; pdf_drop_document frees it. A map of pages MuPDF made
+        // before goes: it named the file's own tree.
+        fz_free(ctx, document->fwd_page_map);
+        fz_free(ctx, document->rev_page_map);
+        document->fwd_page_map = nullptr;
+        document->rev_page_map = rev;
+        document->map_page_count = count;
+        // As though pdf_load_page_tree had made it: MuPDF's own calls of it and of
+        // pdf_drop_page_tree (loading outlines, say) then keep it.
+        document->page_map_nesting = 1;
+    }
     return true;
 }
 
 } // namespace
 
-bool InstallPageTree(fz_context* ctx, pdf_document* document, const PageTree& tree) {
+bool InstallPageTree(fz_context* ctx, pdf_document* document, PageTree& tree) {
     const int count = static_cast<int>(tree.pages.size());
-    std::vector<int> forward;
+    std::vector<int> objects;
     std::vector<pdf_rev_page_map> reverse;
+    std::vector<pdf_obj*> level;
+    std::vector<int> held;
     try {
-        forward.reserve(tree.pages.size());
+        objects.reserve(tree.pages.size());
         reverse.reserve(tree.pages.size());
+        level.assign(tree.pages.size() + 1, nullptr);
+        held.assign(tree.pages.size() + 1, 0);
         for (int index = 0; index < count; ++index) {
-            forward.push_back(tree.pages[index].object);
+            objects.push_back(tree.pages[index].object);
             reverse.push_back(pdf_rev_page_map{index, tree.pages[index].object});
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // pdf_lookup_page_number searches it by object.
+    // Searched by object.
     std::sort(reverse.begin(), reverse.end(), [](const pdf_rev_page_map& a, const pdf_rev_page_map& b) {
         return a.object != b.object ? a.object < b.object : a.page < b.page;
     });
-    int* fwd = nullptr;
-    pdf_rev_page_map* rev = nullptr;
-    if (!MakeMaps(ctx, document, forward.data(), reverse.data(), count, &fwd, &rev)) return false;
-    UninstallPageTree(ctx, document);
-    document->fwd_page_map = fwd;
-    document->rev_page_map = rev;
-    document->map_page_count = count;
-    // As though pdf_load_page_tree had made them: MuPDF's own calls of it and pdf_drop_page_tree
-    // (loading outlines, say) then keep them.
-    document->page_map_nesting = 1;
+    const bool repaired = pdf_was_repaired(ctx, document) != 0;
+    if (!Install(ctx, document, objects.data(), count, reverse.data(), level.data(), held.data())) return false;
+    tree.installedRepaired = repaired;
     return true;
 }
 
-void UninstallPageTree(fz_context* ctx, pdf_document* document) {
-    fz_free(ctx, document->fwd_page_map);
-    fz_free(ctx, document->rev_page_map);
-    document->fwd_page_map = nullptr;
-    document->rev_page_map = nullptr;
-    document->map_page_count = 0;
-    document->page_map_nesting = 0;
+namespace {
+
+// The tree installed, again when MuPDF repaired the file since.
+bool Current(fz_context* ctx, pdf_document* document, PageTree& tree) {
+    return tree.installedRepaired || pdf_was_repaired(ctx, document) == 0 || InstallPageTree(ctx, document, tree);
+}
+
+} // namespace
+
+fz_page* LoadPage(fz_context* ctx, pdf_document* document, PageTree& tree, int index) {
+    if (!Current(ctx, document, tree)) fz_throw(ctx, FZ_ERROR_MEMORY, "cannot install the page tree again");
+    fz_page* page = fz_load_page(ctx, &document->super, index);
+    // Repaired as it loaded (the page itself was found before).
+    if (!Current(ctx, document, tree)) {
+        fz_drop_page(ctx, page);
+        fz_throw(ctx, FZ_ERROR_MEMORY, "cannot install the page tree again");
+    }
+    return page;
 }
 
 } // namespace renderer

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct fz_context;
+struct fz_page;
 struct pdf_document;
 
 namespace zembrix {
@@ -33,6 +34,8 @@ struct PageTree {
     std::vector<PageEntry> pages;
     // The tree names more pages than those.
     bool more = false;
+    // Set by InstallPageTree: MuPDF had repaired the file by then.
+    bool installedRepaired = false;
 };
 
 // Walks the tree from the catalogue's /Pages without recursion. A node met again on its own path
@@ -41,15 +44,20 @@ struct PageTree {
 // failed (out of memory); `tree` is then empty. Never throws.
 bool WalkPageTree(fz_context* ctx, pdf_document* document, PageTree& tree);
 
-// Makes fz_load_page(ctx, &document->super, i) and pdf_load_page load tree.pages[i] through MuPDF's
-// page map, in constant time, and pdf_count_pages answer tree.pages.size(), replacing any map MuPDF
-// held. Loading a missing entry fails. The root's /Count is set to that size; the leaves keep their
-// /Parent, so inherited attributes resolve as before. False when MuPDF failed (out of memory), and
-// then nothing changed. Never throws. Not for documents read progressively.
-bool InstallPageTree(fz_context* ctx, pdf_document* document, const PageTree& tree);
+// Makes fz_load_page(ctx, &document->super, i) and pdf_load_page load tree.pages[i], finding it
+// among 96 kids at most, and pdf_count_pages answer tree.pages.size(): the catalogue's /Pages then
+// names a tree of new nodes over those pages, 32 kids a node, its counts true. Loading a missing
+// entry fails. The file's own nodes stay as they were, and each page keeps its /Parent, so what a
+// page inherits resolves as before. MuPDF's map of page numbers (pdf_lookup_page_number, which
+// links use) is set to the same pages; pdf_drop_document frees it. False when MuPDF failed (out of
+// memory), and then the pages are as they were. Never throws.
+bool InstallPageTree(fz_context* ctx, pdf_document* document, PageTree& tree);
 
-// Frees the map installed; due before pdf_drop_document, which in MuPDF 1.21 frees only half of it.
-void UninstallPageTree(fz_context* ctx, pdf_document* document);
+// fz_load_page of page `index` of `tree`, installed before. MuPDF repairs a file (once) when it
+// meets an object that is not where the file says, a page's resources say, and reads the catalogue
+// again, the file's own tree with it: the tree is then installed again, before the load or after
+// it. Throws as fz_load_page does (fz_throw), and when installing fails.
+fz_page* LoadPage(fz_context* ctx, pdf_document* document, PageTree& tree, int index);
 
 } // namespace renderer
 } // namespace zembrix

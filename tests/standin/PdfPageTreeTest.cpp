@@ -25,9 +25,9 @@ namespace {
 using zembrix::renderer::InstallPageTree;
 using zembrix::renderer::kMaxPageTreeDepth;
 using zembrix::renderer::kMaxPageTreeVisits;
+using zembrix::renderer::LoadPage;
 using zembrix::renderer::PageEntry;
 using zembrix::renderer::PageTree;
-using zembrix::renderer::UninstallPageTree;
 using zembrix::renderer::WalkPageTree;
 using zembrix::standin::kMaxPdfPages;
 
@@ -54,10 +54,7 @@ public:
 
     ~Opened() {
         if (ctx == nullptr) return;
-        if (document != nullptr) {
-            UninstallPageTree(ctx, document);
-            pdf_drop_document(ctx, document);
-        }
+        pdf_drop_document(ctx, document);
         fz_drop_stream(ctx, stream);
         fz_drop_context(ctx);
     }
@@ -73,13 +70,14 @@ public:
         return count;
     }
 
-    // The object number of page `index` as fz_load_page loads it, and its bounds; -1 when it throws.
-    int Load(int index, fz_rect* bounds = nullptr) const {
+    // The object number of page `index` as LoadPage loads it from `tree` (fz_load_page from the
+    // file's own tree without one), and its bounds; -1 when it throws.
+    int Load(int index, fz_rect* bounds = nullptr, PageTree* tree = nullptr) const {
         fz_page* page = nullptr;
         int object = -1;
         fz_var(page);
         fz_try(ctx) {
-            page = fz_load_page(ctx, &document->super, index);
+            page = tree != nullptr ? LoadPage(ctx, document, *tree, index) : fz_load_page(ctx, &document->super, index);
             // A reference, or the object itself when MuPDF's map found it.
             pdf_obj* loaded = pdf_page_from_fz_page(ctx, page)->obj;
             object = pdf_is_indirect(ctx, loaded) ? pdf_to_num(ctx, loaded) : pdf_obj_parent_num(ctx, loaded);
@@ -445,9 +443,9 @@ TEST_P(PdfPageTree, CountsAndLoadsThePagesWritten) {
     if (count > 0) sample.push_back(count - 1);
     for (int index : sample) {
         const int object = built.pages[index].object;
-        EXPECT_EQ(opened.Load(index), object != 0 ? object : -1) << "page " << index;
+        EXPECT_EQ(opened.Load(index, nullptr, &tree), object != 0 ? object : -1) << "page " << index;
     }
-    EXPECT_EQ(opened.Load(count), -1);
+    EXPECT_EQ(opened.Load(count, nullptr, &tree), -1);
     EXPECT_LT(SecondsSince(start), kRunawaySeconds);
 }
 
@@ -468,7 +466,7 @@ TEST(PdfPageTreeLoading, EveryPageOfAHundredThousandKidsNamingOne) {
     ASSERT_TRUE(InstallPageTree(opened.ctx, opened.document, tree));
     const int page = built.pages[0].object;
     int loaded = 0;
-    for (int index = 0; index < kMaxPdfPages; ++index) loaded += opened.Load(index) == page ? 1 : 0;
+    for (int index = 0; index < kMaxPdfPages; ++index) loaded += opened.Load(index, nullptr, &tree) == page ? 1 : 0;
     EXPECT_EQ(loaded, kMaxPdfPages);
     EXPECT_LT(SecondsSince(start), kRunawaySeconds);
 }
@@ -514,7 +512,7 @@ TEST(PdfPageTreeLoading, PagesKeepWhatTheyInherit) {
     for (std::size_t index = 0; index < cases.size(); ++index) {
         SCOPED_TRACE(cases[index].name);
         fz_rect bounds = fz_empty_rect;
-        ASSERT_EQ(opened.Load(static_cast<int>(index), &bounds), tree.pages[index].object);
+        ASSERT_EQ(opened.Load(static_cast<int>(index), &bounds, &tree), tree.pages[index].object);
         EXPECT_FLOAT_EQ(bounds.x1 - bounds.x0, cases[index].width);
         EXPECT_FLOAT_EQ(bounds.y1 - bounds.y0, cases[index].height);
         EXPECT_FLOAT_EQ(bounds.x1 - bounds.x0, before[index].x1 - before[index].x0);
@@ -535,8 +533,39 @@ TEST(PdfPageTreeLoading, NoTreeNoPage) {
         EXPECT_FALSE(tree.more);
         ASSERT_TRUE(InstallPageTree(opened.ctx, opened.document, tree));
         EXPECT_EQ(opened.Count(), 0);
-        EXPECT_EQ(opened.Load(0), -1);
+        EXPECT_EQ(opened.Load(0, nullptr, &tree), -1);
     }
+}
+
+// MuPDF repairs a file whose objects are not where its cross-reference table says when a page
+// meets one (here the resources every page shares), reading the catalogue again: the pages after
+// it still load from the tree, which the file's own /Count contradicts.
+TEST(PdfPageTreeLoading, PagesAfterARepairStillLoadFromTheTree) {
+    Writer writer;
+    const int resources = writer.Add("<< /ExtGState << /G << /BM /Multiply >> >> >>");
+    std::vector<int> pages;
+    for (int index = 0; index < 3; ++index) {
+        pages.push_back(writer.Page(2, "/MediaBox [0 0 100 100] /Resources " + Writer::Ref(resources)));
+    }
+    writer.Set(2, Writer::Node({pages[0], pages[1], pages[2], pages[1]}, 1000));
+    pages.push_back(pages[1]);
+    std::string text = writer.Text();
+    // The resources' entry in the table points at the file's header.
+    std::size_t entry = text.find("xref\n");
+    for (int line = 0; line < 2 + resources; ++line) entry = text.find('\n', entry) + 1;
+    text.replace(entry, 10, "0000000005");
+    const Opened opened(text);
+    ASSERT_NE(opened.document, nullptr);
+    ASSERT_FALSE(pdf_was_repaired(opened.ctx, opened.document));
+    PageTree tree;
+    ASSERT_TRUE(WalkPageTree(opened.ctx, opened.document, tree));
+    ASSERT_EQ(Objects(tree.pages), pages);
+    ASSERT_TRUE(InstallPageTree(opened.ctx, opened.document, tree));
+    for (int index = 0; index < static_cast<int>(pages.size()); ++index) {
+        EXPECT_EQ(opened.Load(index, nullptr, &tree), pages[index]) << "page " << index;
+        EXPECT_EQ(opened.Count(), static_cast<int>(pages.size())) << "page " << index;
+    }
+    EXPECT_TRUE(pdf_was_repaired(opened.ctx, opened.document));
 }
 
 } // namespace
