@@ -293,6 +293,8 @@ constexpr int kFanOut = 32;
 
 // Builds the tree of `count` pages (0 for a missing one) and names it the catalogue's /Pages, then
 // sets MuPDF's reverse map; plain C data only. `level` holds a reference a slot, owned until used.
+// MuPDF 1.21's forward map (fwd_page_map) would find a page at once, but keeps a reference of each
+// page it finds that nothing drops: its own lookup through the tree is used instead.
 bool Install(fz_context* ctx, pdf_document* document, const int* objects, int count,
              const pdf_rev_page_map* reverse, pdf_obj** level, int* held) {
     pdf_rev_page_map* rev = nullptr;

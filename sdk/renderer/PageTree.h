@@ -38,10 +38,12 @@ struct PageTree {
     bool installedRepaired = false;
 };
 
-// Walks the tree from the catalogue's /Pages without recursion. A node met again on its own path
-// ends that branch as one missing entry; a node met again elsewhere (a tree sharing its nodes) is
-// read again, each time; a node found to name no page is skipped when met again. False when MuPDF
-// failed (out of memory); `tree` is then empty. Never throws.
+// Walks the tree from the catalogue's /Pages without recursion. A kid is one missing entry when it
+// is no indirect object, names none, or names one that is neither a page nor a /Pages node; so is a
+// node met again on its own path, a node deeper than kMaxPageTreeDepth, and a page whose /Parent
+// chain is longer (or loops). A node met again elsewhere (a tree sharing its nodes) is read again,
+// each time, unless it was found to name no page. False when MuPDF failed (out of memory); `tree`
+// is then empty. Never throws.
 bool WalkPageTree(fz_context* ctx, pdf_document* document, PageTree& tree);
 
 // Makes fz_load_page(ctx, &document->super, i) and pdf_load_page load tree.pages[i], finding it

@@ -88,6 +88,20 @@ public:
         return object;
     }
 
+    // The page number MuPDF gives the page object `object` (as links name pages); -1 when it throws.
+    int Number(int object) const {
+        pdf_obj* ref = nullptr;
+        int number = -1;
+        fz_var(ref);
+        fz_try(ctx) {
+            ref = pdf_new_indirect(ctx, document, object, 0);
+            number = pdf_lookup_page_number(ctx, document, ref);
+        }
+        fz_always(ctx) pdf_drop_obj(ctx, ref);
+        fz_catch(ctx) number = -1;
+        return number;
+    }
+
     fz_context* ctx = nullptr;
     pdf_document* document = nullptr;
 
@@ -422,8 +436,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 class PdfPageTree : public ::testing::TestWithParam<Shape> {};
 
-// Each shape walks to the pages it was written with, and MuPDF then counts those and loads each
-// page named (a missing one fails to load).
+// Each shape walks to the pages it was written with, and MuPDF then counts those, loads each page
+// named (a missing one fails to load) and numbers each page object as the tree does.
 TEST_P(PdfPageTree, CountsAndLoadsThePagesWritten) {
     const Built built = GetParam().build();
     const Opened opened(built.text);
@@ -444,6 +458,11 @@ TEST_P(PdfPageTree, CountsAndLoadsThePagesWritten) {
     for (int index : sample) {
         const int object = built.pages[index].object;
         EXPECT_EQ(opened.Load(index, nullptr, &tree), object != 0 ? object : -1) << "page " << index;
+        if (object == 0) continue;
+        // One of the pages that are this object.
+        const int number = opened.Number(object);
+        ASSERT_TRUE(number >= 0 && number < count) << "page " << index;
+        EXPECT_EQ(built.pages[number].object, object) << "page " << index;
     }
     EXPECT_EQ(opened.Load(count, nullptr, &tree), -1);
     EXPECT_LT(SecondsSince(start), kRunawaySeconds);
