@@ -67,6 +67,9 @@ constexpr int kMaxPdfPageSeconds = 20;
 // a byte of the file, at most 3 GiB. Opening takes at most kMaxPdfPageSeconds of processor time.
 constexpr unsigned long long kPdfOpenBytesPerFileByte = 16;
 constexpr unsigned long long kMaxPdfOpenBytes = 3ull << 30;
+// Pages that one PDF document may hold, counted from its page tree (never from what its /Count
+// says); past them, one error for the next page says the rest are not read.
+constexpr int kMaxPdfPages = 10000;
 // Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
 // thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer

@@ -7,6 +7,7 @@
 
 #include "ForeignBytes.h"
 #include "Meter.h"
+#include "PageTree.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
@@ -80,7 +81,7 @@ std::string Ended(Ending ending, std::uint64_t renderBytes) {
 // those they had before it.
 
 int OpenDocument(fz_context* ctx, fz_buffer** buffer, fz_stream** stream, pdf_document** document,
-                 const unsigned char* bytes, std::size_t length, int* count, int* locked) {
+                 const unsigned char* bytes, std::size_t length, int* locked) {
     int opened = 0;
     fz_var(opened);
     fz_try(ctx) {
@@ -88,33 +89,39 @@ int OpenDocument(fz_context* ctx, fz_buffer** buffer, fz_stream** stream, pdf_do
         *stream = fz_open_buffer(ctx, *buffer);
         *document = pdf_open_document_with_stream(ctx, *stream);
         *locked = pdf_needs_password(ctx, *document);
-        *count = *locked ? 0 : pdf_count_pages(ctx, *document);
         opened = 1;
     }
     fz_catch(ctx) opened = 0;
     return opened;
 }
 
-int LoadPage(fz_context* ctx, pdf_document* document, int index, fz_page** page) {
+int Load(fz_context* ctx, pdf_document* document, PageTree* tree, int index, fz_page** page) {
     int loaded = 0;
     fz_var(loaded);
     fz_try(ctx) {
-        *page = fz_load_page(ctx, &document->super, index);
+        *page = LoadPage(ctx, document, *tree, index);
         loaded = 1;
     }
     fz_catch(ctx) loaded = 0;
     return loaded;
 }
 
-int PageObject(fz_context* ctx, pdf_document* document, int index, pdf_obj** object) {
-    int found = 0;
-    fz_var(found);
+// Whether each content stream the page names is in the file: MuPDF, which read it while the page
+// tree was walked, would draw nothing for one that is not, and say nothing of it again.
+int ContentsWhole(fz_context* ctx, pdf_page* page) {
+    if (page == nullptr) return 0;
+    int whole = 1;
+    fz_var(whole);
     fz_try(ctx) {
-        *object = pdf_lookup_page_obj(ctx, document, index);
-        found = 1;
+        pdf_obj* contents = pdf_dict_get(ctx, page->obj, PDF_NAME(Contents));
+        const int parts = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+        for (int i = 0; i < parts && whole; ++i) {
+            pdf_obj* part = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+            whole = part == nullptr || !pdf_is_indirect(ctx, part) || pdf_is_stream(ctx, part);
+        }
     }
-    fz_catch(ctx) found = 0;
-    return found;
+    fz_catch(ctx) whole = 0;
+    return whole;
 }
 
 // Draws `page` into `pixels` through the meter: 1 when the drawing ran to its end.
@@ -177,9 +184,8 @@ Reply PdfPages::Open(const unsigned char* bytes, std::size_t length, std::size_t
     if (ctx == nullptr) return Answer(Told::Failed, "Not enough memory to read the PDF document.");
     fz_set_warning_callback(ctx, &NoteWarning, &complaints);
     fz_set_error_callback(ctx, &NoteError, &complaints);
-    int count = 0;
     int locked = 0;
-    int opened = OpenDocument(ctx, &buffer, &stream, &document, bytes, length, &count, &locked);
+    int opened = OpenDocument(ctx, &buffer, &stream, &document, bytes, length, &locked);
     if (!opened && !ledger.refused) {
         // A file cut short may end inside an object, where MuPDF's repair gives up: what comes
         // before that object is read, and the pages it lost are missing.
@@ -194,7 +200,7 @@ Reply PdfPages::Open(const unsigned char* bytes, std::size_t length, std::size_t
         if (last != nullptr) {
             DropDocument();
             opened = OpenDocument(ctx, &buffer, &stream, &document, bytes,
-                                  static_cast<std::size_t>(last - bytes) + sizeof kEnd - 1, &count, &locked);
+                                  static_cast<std::size_t>(last - bytes) + sizeof kEnd - 1, &locked);
         }
     }
     if (!opened) {
@@ -203,9 +209,15 @@ Reply PdfPages::Open(const unsigned char* bytes, std::size_t length, std::size_t
                                                    : "it is damaged.");
     }
     if (locked) return Answer(Told::Failed, "it is encrypted.");
-    if (count < 1) return Answer(Told::Failed, "it holds no page.");
+    if (!WalkPageTree(ctx, document, tree) || !InstallPageTree(ctx, document, tree)) {
+        return Answer(Told::Failed, ledger.refused ? "opening it would pass the " + std::to_string(limit) +
+                                                         " bytes that opening a document may take."
+                                                   : "it is damaged.");
+    }
+    if (tree.pages.empty()) return Answer(Told::Failed, "it holds no page.");
     Reply reply = Answer(Told::Done);
-    reply.values[0] = count;
+    reply.values[0] = static_cast<std::int64_t>(tree.pages.size());
+    reply.values[1] = tree.more ? 1 : 0;
     return reply;
 }
 
@@ -218,15 +230,19 @@ Reply PdfPages::Measure(int index, int dpi) {
     complaints = Complaints();
     ledger.limit = ledger.used + standin::kMaxCaptureBytes;
     ledger.refused = false;
-    pdf_obj* object = nullptr;
-    if (!PageObject(ctx, document, index, &object) || !pdf_is_dict(ctx, object)) {
-        return Answer(Told::Failed, "the page is missing from the document.");
-    }
-    if (!LoadPage(ctx, document, index, &page)) {
+    const PageEntry entry = index >= 0 && static_cast<std::size_t>(index) < tree.pages.size()
+                                ? tree.pages[static_cast<std::size_t>(index)]
+                                : PageEntry();
+    if (entry.object == 0) return Answer(Told::Failed, "the page is missing from the document.");
+    if (!Load(ctx, document, &tree, index, &page)) {
         page = nullptr;
         return Answer(Told::Failed, "the page is damaged: " +
                                         (complaints.first.empty() ? std::string("it cannot be loaded") : complaints.first) +
                                         ".");
+    }
+    if (!ContentsWhole(ctx, pdf_page_from_fz_page(ctx, page))) {
+        DropPage();
+        return Answer(Told::Failed, "the page is damaged: its content stream is missing.");
     }
     pageIndex = index;
     ctm = fz_scale(static_cast<float>(dpi) / 72.0f, static_cast<float>(dpi) / 72.0f);
@@ -244,10 +260,8 @@ Reply PdfPages::Measure(int index, int dpi) {
     box = fz_round_rect(bounds);
     reply.values[0] = static_cast<std::int64_t>(box.x1) - box.x0;
     reply.values[1] = static_cast<std::int64_t>(box.y1) - box.y0;
-    reply.values[2] = pdf_to_num(ctx, object);
-    pdf_obj* contents = pdf_dict_get(ctx, object, PDF_NAME(Contents));
-    if (pdf_is_array(ctx, contents)) contents = pdf_array_get(ctx, contents, 0);
-    reply.values[3] = pdf_to_num(ctx, contents);
+    reply.values[2] = entry.object;
+    reply.values[3] = entry.content;
     return reply;
 }
 
@@ -258,8 +272,8 @@ Reply PdfPages::Draw(unsigned char* pixels, std::uint64_t room) {
     const std::size_t before = ledger.used;
     ledger.limit = before + static_cast<std::size_t>(std::min(room, renderBytes));
     ledger.refused = false;
-    pdf_obj* object = nullptr;
-    PageObject(ctx, document, pageIndex, &object);
+    pdf_page* loaded = pdf_page_from_fz_page(ctx, page);
+    pdf_obj* object = loaded != nullptr ? loaded->obj : nullptr;
     // The page's own pixels, and openjpeg's bytes, are held in the ledger while the page is drawn.
     const std::size_t outside = count * 3 + static_cast<std::size_t>(LargestJpxBytes(ctx, object));
     fz_cookie cookie;

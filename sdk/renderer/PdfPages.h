@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "Ledger.h"
+#include "PageTree.h"
 #include "Protocol.h"
 
 namespace zembrix {
@@ -53,7 +54,7 @@ private:
     fz_stream* stream = nullptr;
     pdf_document* document = nullptr;
     Complaints complaints;
-    std::vector<int> pages;
+    PageTree tree;
     fz_page* page = nullptr;
     int pageIndex = -1;
     fz_matrix ctm = fz_identity;
