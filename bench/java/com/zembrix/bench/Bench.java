@@ -455,8 +455,7 @@ public final class Bench {
                 }
                 return sum;
             };
-            double[] figures = pdf ? Harness.compare(DOCUMENT_BATCHES, wholeSide, firstSide, floorSide)
-                    : Harness.compare(DOCUMENT_BATCHES, wholeSide, firstSide);
+            double[] figures = Harness.compare(DOCUMENT_BATCHES, wholeSide, firstSide);
             double perPage = figures[0] / pages;
             double ratio = perPage / figures[1];
             Harness.row("`captureMultiPages` of a " + name + " of a QR code a page, per page",
@@ -464,11 +463,13 @@ public final class Bench {
                     "its first page alone, " + Harness.duration(figures[1]), ratio, "≤ 1.10, every page read",
                     read[0] == pages && ratio <= 1.10);
             if (pdf) {
-                double floorRatio = figures[1] / figures[2];
+                // A page is short enough for the usual number of batches.
+                double[] page = Harness.compare(firstSide, floorSide);
+                double floorRatio = page[0] / page[1];
                 Harness.row("`captureMultiPages` of the first page of the " + name + " alone",
-                        Harness.duration(figures[1]),
+                        Harness.duration(page[0]),
                         "MuPDF rendering it in this process (300 dpi, RGB), `Capture` of those pixels as an image, "
-                                + Harness.duration(figures[2]),
+                                + Harness.duration(page[1]),
                         floorRatio, "≤ 1.10", floorRatio <= 1.10);
             }
         }
