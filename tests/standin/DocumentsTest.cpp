@@ -595,15 +595,21 @@ double RendererPeakMiB(const std::string& pdf) {
 
 // The bytes a budget has left decide whether a page is rendered: a page is refused where rendering
 // it would take much more than is left, and read where it takes much less. What rendering takes is
-// the renderer's peak, its program included.
+// the renderer's peak past what it holds to read a page of a point.
 TEST(Documents, PdfPagesAreAdmittedByWhatRenderingThemTakes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own books hide what rendering takes in the renderer's peak";
+#endif
     const std::vector<PdfPageKind> kinds = PdfPageKinds();
+    const double program = RendererPeakMiB(OnePagePdf(1, 1, "", ""));
+    ASSERT_GT(program, 0) << "a page of a point was not read";
     double least = 0;
     for (const PdfPageKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         zembrix::codec::Page page;
-        const double peak = RendererPeakMiB(kind.pdf);
-        ASSERT_GT(peak, 0) << "the page was not read";
+        const double read = RendererPeakMiB(kind.pdf);
+        ASSERT_GT(read, 0) << "the page was not read";
+        const double peak = read - program;
         page = ReadFirstPage(kind.pdf, static_cast<std::uint64_t>(peak * 0.8 * 1048576));
         EXPECT_TRUE(page.pastByteBudget) << "admitted by 0.8 of the " << peak << " MiB that it takes";
         EXPECT_EQ(page.image, nullptr);
