@@ -7,8 +7,6 @@ import com.zembrix.core.ErrorCode;
 import com.zembrix.core.basic_structures.FileImageTag;
 import com.zembrix.core.basic_structures.ImageData;
 import com.zembrix.core.basic_structures.ImageDataForNative;
-import com.zembrix.kex.BarcodeResultItem;
-import com.zembrix.kex.DecodedBarcodesResult;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
@@ -76,12 +74,12 @@ class DamagedPagesTest {
             switch (this) {
             case CAPTURE_FILE:
                 try (CapturedResult result = router.capture(file.toString())) {
-                    pages.put(1, outcome(result));
+                    pages.put(1, Outcomes.of(result));
                 }
                 break;
             case CAPTURE_BYTES:
                 try (CapturedResult result = router.capture(document)) {
-                    pages.put(1, outcome(result));
+                    pages.put(1, Outcomes.of(result));
                 }
                 break;
             case IMAGE_IO_FILE:
@@ -91,10 +89,10 @@ class DamagedPagesTest {
                             : io.readFromMemory(document);
                     try (ImageDataForNative image = (ImageDataForNative) read;
                             CapturedResult result = router.capture(image)) {
-                        pages.put(1, outcome(result));
+                        pages.put(1, Outcomes.of(result));
                     }
                 } catch (UtilityException e) {
-                    pages.put(1, error(e.getErrorCode(), e.getMessage()));
+                    pages.put(1, Outcomes.error(e.getErrorCode(), e.getMessage()));
                 }
                 break;
             case CAPTURE_MULTI_PAGES_FILE:
@@ -103,7 +101,7 @@ class DamagedPagesTest {
                         ? router.captureMultiPages(file.toString()) : router.captureMultiPages(document);
                 for (int index = 0; index < results.length; index++) {
                     try (CapturedResult result = results[index]) {
-                        pages.put(index + 1, outcome(result));
+                        pages.put(index + 1, Outcomes.of(result));
                     }
                 }
                 break;
@@ -147,7 +145,7 @@ class DamagedPagesTest {
                             public void onCapturedResultReceived(CapturedResult result) {
                                 try (result) {
                                     FileImageTag tag = (FileImageTag) result.getOriginalImageTag();
-                                    put(pages, tag.pageNumber + 1, outcome(result));
+                                    put(pages, tag.pageNumber + 1, Outcomes.of(result));
                                 }
                             }
                         }) {
@@ -168,7 +166,7 @@ class DamagedPagesTest {
     // An error the fetchers report: under the page its message names, else under page 0.
     static void report(Map<Integer, String> pages, int code, String message) {
         Matcher page = PAGE.matcher(message);
-        put(pages, page.find() ? Integer.parseInt(page.group(1)) : 0, error(code, message));
+        put(pages, page.find() ? Integer.parseInt(page.group(1)) : 0, Outcomes.error(code, message));
     }
 
     static void put(Map<Integer, String> pages, int page, String outcome) {
@@ -180,30 +178,8 @@ class DamagedPagesTest {
 
     static void captured(Map<Integer, String> pages, ImageData image) {
         try (ImageDataForNative page = (ImageDataForNative) image; CapturedResult result = router.capture(page)) {
-            put(pages, ((FileImageTag) page.getImageTag()).pageNumber + 1, outcome(result));
+            put(pages, ((FileImageTag) page.getImageTag()).pageNumber + 1, Outcomes.of(result));
         }
-    }
-
-    static String error(int code, String message) {
-        return "error " + code + ": " + message;
-    }
-
-    /** The error of a result, or the texts of its barcodes joined by "|". */
-    static String outcome(CapturedResult result) {
-        if (result.getErrorCode() != 0) {
-            return error(result.getErrorCode(), result.getErrorString());
-        }
-        List<String> texts = new ArrayList<>();
-        try (DecodedBarcodesResult barcodes = result.getDecodedBarcodesResult()) {
-            if (barcodes != null) {
-                for (BarcodeResultItem item : barcodes.getItems()) {
-                    try (item) {
-                        texts.add(item.getText());
-                    }
-                }
-            }
-        }
-        return String.join("|", texts);
     }
 
     /** What page N must read as. */
@@ -211,7 +187,7 @@ class DamagedPagesTest {
         WHOLE, MISSING, DAMAGED;
 
         String pattern(int page) {
-            String failed = Pattern.quote(error(READ_FAILED, "Failed to read page " + page + " of the PDF document: "));
+            String failed = Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read page " + page + " of the PDF document: "));
             switch (this) {
             case WHOLE:
                 return Pattern.quote("page " + page);

@@ -397,28 +397,44 @@ final class Pdf {
 
     // --- pages past the bounds that a page's drawing is metered by ---
 
-    /** A Letter page of one page object and one content stream. */
-    private static Written letterPage(String resources, String content, String... extra) {
+    /**
+     * A Letter page of one page object and one content stream, the extra objects numbered from 5 on;
+     * with {@code thenCode}, a second page after it of the Code 128 of "page 2".
+     */
+    private static Written letterPage(boolean thenCode, String resources, String content, String... extra) {
         Pdf pdf = new Pdf();
         int catalog = pdf.reserve();
         int tree = pdf.reserve();
         int page = pdf.reserve();
         int stream = pdf.reserve();
         pdf.put(catalog, "<< /Type /Catalog /Pages " + tree + " 0 R >>");
-        pdf.put(tree, "<< /Type /Pages /Kids [" + page + " 0 R] /Count 1 >>");
         pdf.put(page, "<< /Type /Page /Parent " + tree + " 0 R /MediaBox [0 0 612 792] /Resources << " + resources
                 + " >> /Contents " + stream + " 0 R >>");
         pdf.put(stream, stream("", content));
         for (String object : extra) {
             pdf.add(object);
         }
+        String kids = page + " 0 R";
+        if (thenCode) {
+            BarcodeControl.Image symbol = code128("page 2");
+            int image = pdf.add(imageObject(symbol, Encoding.FLATE));
+            int drawing = pdf.add(stream("", imageContent(symbol)));
+            int second = pdf.add("<< /Type /Page /Parent " + tree + " 0 R /MediaBox [0 0 " + symbol.width + " "
+                    + symbol.height + "] /Resources << /XObject << /Im0 " + image + " 0 R >> >> /Contents " + drawing
+                    + " 0 R >>");
+            kids += " " + second + " 0 R";
+        }
+        pdf.put(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + (thenCode ? 2 : 1) + " >>");
         return pdf.write(catalog);
     }
 
-    /** One text object showing {@code count} glyphs of Helvetica at 1000 points, each over the last. */
-    static Written overlappingGlyphs(int count) {
+    /**
+     * One text object showing {@code count} glyphs of Helvetica at 1000 points, each over the last;
+     * with {@code thenCode}, a page of a Code 128 after it.
+     */
+    static Written overlappingGlyphs(int count, boolean thenCode) {
         // W is 944 thousandths of an em wide in Helvetica: as much spacing back keeps each on the last.
-        return letterPage("/Font << /F 5 0 R >>",
+        return letterPage(thenCode, "/Font << /F 5 0 R >>",
                 "BT /F 1000 Tf -944 Tc 0 g -200 -100 Td (" + "W".repeat(count) + ") Tj ET",
                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     }
@@ -446,13 +462,16 @@ final class Pdf {
         return jpeg;
     }
 
-    /** A glyph of a Type 3 font that draws a JPEG claiming {@code side} pixels a side, shown once. */
-    static Written type3GlyphOfJpeg(int side) {
+    /**
+     * A glyph of a Type 3 font that draws a JPEG claiming {@code side} pixels a side, shown once;
+     * with {@code thenCode}, a page of a Code 128 after it.
+     */
+    static Written type3GlyphOfJpeg(int side, boolean thenCode) {
         String charProc = new String(stream("", "0 0 d0 q 1000 0 0 1000 0 0 cm /I Do Q"), StandardCharsets.ISO_8859_1);
         String image = new String(stream("/Type /XObject /Subtype /Image /Width " + side + " /Height " + side
                 + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode", jpegClaiming(side)),
                 StandardCharsets.ISO_8859_1);
-        return letterPage("/Font << /F 5 0 R >>", "BT /F 500 Tf 50 100 Td (a) Tj ET",
+        return letterPage(thenCode, "/Font << /F 5 0 R >>", "BT /F 500 Tf 50 100 Td (a) Tj ET",
                 "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
                         + "/CharProcs << /a 6 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
                         + "/FirstChar 97 /LastChar 97 /Widths [1000] /Resources << /XObject << /I 7 0 R >> >> >>",
