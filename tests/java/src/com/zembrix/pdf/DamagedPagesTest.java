@@ -116,7 +116,7 @@ class DamagedPagesTest {
                 break;
             case DIRECTORY_FETCHER:
                 try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
-                    fetcher.setErrorListener((code, message) -> report(pages, code, message));
+                    fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(file, message)));
                     fetcher.setDirectory(folder.toString(), "*.pdf");
                     List<ImageData> images = new ArrayList<>();
                     fetcher.startFetching();
@@ -149,7 +149,7 @@ class DamagedPagesTest {
                                 }
                             }
                         }) {
-                    fetcher.setErrorListener((code, message) -> report(pages, code, message));
+                    fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(file, message)));
                     fetcher.setDirectory(folder.toString(), "*.pdf");
                     reader.setInput(fetcher);
                     reader.addResultReceiver(receiver);
@@ -162,6 +162,12 @@ class DamagedPagesTest {
     }
 
     private static final Pattern PAGE = Pattern.compile("^Failed to read page (\\d+) of ");
+
+    // A directory fetcher's report names the file first; another report is kept whole.
+    static String withoutPath(Path file, String message) {
+        String named = file + ": ";
+        return message.startsWith(named) ? message.substring(named.length()) : "NOT NAMING THE FILE: " + message;
+    }
 
     // An error the fetchers report: under the page its message names, else under page 0.
     static void report(Map<Integer, String> pages, int code, String message) {
@@ -186,7 +192,11 @@ class DamagedPagesTest {
     enum Expected {
         WHOLE, MISSING, DAMAGED;
 
-        String pattern(int page) {
+        String pattern(Road road, int page) {
+            if (this != WHOLE && (road == Road.IMAGE_IO_FILE || road == Road.IMAGE_IO_BYTES)) {
+                // ImageIO tells the code alone: its exception holds the code's own text.
+                return Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read the image."));
+            }
             String failed = Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read page " + page + " of the PDF document: "));
             switch (this) {
             case WHOLE:
@@ -207,7 +217,7 @@ class DamagedPagesTest {
         List<String> wrong = new ArrayList<>();
         for (Map.Entry<Integer, Expected> page : judged.entrySet()) {
             String read = pages.get(page.getKey());
-            if (read == null || !read.matches(page.getValue().pattern(page.getKey()))) {
+            if (read == null || !read.matches(page.getValue().pattern(road, page.getKey()))) {
                 wrong.add("page " + page.getKey() + " " + page.getValue() + ": " + read);
             }
         }

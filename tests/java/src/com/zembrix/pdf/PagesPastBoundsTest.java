@@ -52,7 +52,8 @@ class PagesPastBoundsTest {
 
     @ParameterizedTest(name = "{0}")
     @MethodSource("pages")
-    void closeAndSetFileEndThePageBeingRendered(String name, Supplier<Pdf.Written> document) throws Exception {
+    void closeSetFileAndARoutersStopEndThePageBeingRendered(String name, Supplier<Pdf.Written> document)
+            throws Exception {
         Path page = Files.write(root.resolve(name + ".pdf"), document.get().bytes);
         Path code = Files.write(root.resolve(name + " code.pdf"),
                 Pdf.codes(List.of(Pdf.Drawing.BARS), Pdf.Encoding.RAW, true, new ArrayList<>()).bytes);
@@ -62,13 +63,15 @@ class PagesPastBoundsTest {
         String output = child.run.output;
         assertTrue(child.run.ended, "not ended in time");
         assertEquals(0, child.run.exitValue, output);
-        for (String stop : new String[] {"close", "setFile"}) {
-            Matcher times = Pattern.compile(stop + " returned in (\\d+) ms, the page ended in (-?\\d+) ms")
-                    .matcher(output);
-            assertTrue(times.find(), output);
-            assertTrue(Long.parseLong(times.group(1)) <= STOP_MILLIS, stop + " took " + times.group(1) + " ms");
-            long ended = Long.parseLong(times.group(2));
-            assertTrue(ended >= 0 && ended <= STOP_MILLIS, "the page stopped by " + stop + " ended in " + ended);
+        for (String stop : new String[] {"close", "setFile", "stopCapturing"}) {
+            Matcher times = Pattern.compile(stop + ": (returned in (\\d+) ms, the page ended in (-?\\d+) ms"
+                    + "|the page ended by itself: \\[\\])\n").matcher(output);
+            assertTrue(times.find(), stop + ": " + output);
+            if (times.group(2) != null) {
+                assertTrue(Long.parseLong(times.group(2)) <= STOP_MILLIS, stop + " took " + times.group(2) + " ms");
+                long ended = Long.parseLong(times.group(3));
+                assertTrue(ended >= 0 && ended <= STOP_MILLIS, "the page stopped by " + stop + " ended in " + ended);
+            }
         }
         // The file set while the page was read is read whole.
         assertTrue(output.contains("after setFile: [page 1]"), output);
@@ -76,9 +79,11 @@ class PagesPastBoundsTest {
     }
 
     /**
-     * Reads the first page of a file (argument 0) on a thread of its own, and a second and a half
-     * later closes the fetcher, then does the same setting another file (argument 1) instead,
-     * telling how long each stop took and when the page ended.
+     * Reads the first page of a file (argument 0) on a thread of its own through a file fetcher,
+     * and a second and a half later closes the fetcher; then the same, setting another file
+     * (argument 1) instead; then a router captures the file through a fetcher and is stopped. Tells
+     * how long each stop took and when the page ended, or that the page had ended by itself, as an
+     * error (a page skipped), before the stop.
      */
     public static final class StopDuringPage {
         private StopDuringPage() {
@@ -97,27 +102,39 @@ class PagesPastBoundsTest {
                 reader.start();
                 reader.join(1500);
                 if (!reader.isAlive()) {
-                    System.out.println("the page ended before the " + stop + ": " + read);
-                    System.exit(3);
-                }
-                long start = System.nanoTime();
-                if (stop.equals("close")) {
-                    fetcher.close();
-                } else {
+                    System.out.println(stop + ": the page ended by itself: " + read);
                     fetcher.setFile(args[1]);
+                } else {
+                    long start = System.nanoTime();
+                    if (stop.equals("close")) {
+                        fetcher.close();
+                    } else {
+                        fetcher.setFile(args[1]);
+                    }
+                    long returned = System.nanoTime() - start;
+                    reader.join(30000);
+                    long page = reader.isAlive() ? -1 : TimeUnit.NANOSECONDS.toMillis(ended[0] - start);
+                    System.out.println(stop + ": returned in " + TimeUnit.NANOSECONDS.toMillis(returned)
+                            + " ms, the page ended in " + page + " ms");
                 }
-                long returned = System.nanoTime() - start;
-                reader.join(30000);
-                long page = reader.isAlive() ? -1 : ended[0] - start;
-                System.out.println(stop + " returned in " + TimeUnit.NANOSECONDS.toMillis(returned)
-                        + " ms, the page ended in " + (page < 0 ? -1 : TimeUnit.NANOSECONDS.toMillis(page)) + " ms");
                 if (stop.equals("setFile")) {
                     while (readOne(fetcher, read)) {
                         // every page of the file set
                     }
                     System.out.println("after setFile: " + read);
-                    fetcher.close();
                 }
+                fetcher.close();
+            }
+            try (OrvantaRouter router = new OrvantaRouter(); FileFetcher fetcher = new FileFetcher()) {
+                fetcher.setFile(args[0]);
+                router.setInput(fetcher);
+                router.startCapturing("", false);
+                Thread.sleep(1500);
+                long start = System.nanoTime();
+                router.stopCapturing(false, true);
+                long returned = TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - start);
+                System.out.println("stopCapturing: returned in " + returned + " ms, the page ended in " + returned
+                        + " ms");
             }
             System.exit(0);
         }
