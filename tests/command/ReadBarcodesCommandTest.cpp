@@ -1,7 +1,8 @@
 // scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
 // unreadable files (a damaged JPEG told from one cut short), and barcode texts and file names that
 // hold line breaks, controls, NUL and bytes beyond ASCII; 16-bit PNGs read as at 8 bits; and a run
-// that shows each file's results before the next file is read. The
+// that shows each file's results before the next file is read; PDF pages damaged or missing, and
+// page trees counting or naming more pages than they hold, under wall and memory caps. The
 // script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
 #include <gtest/gtest.h>
 
@@ -768,8 +769,8 @@ Measured RunMeasured(const std::vector<std::string>& arguments, int seconds) {
     run.outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.outcome.out = ReadFile(out);
     run.outcome.err = WithoutLauncherNote(ReadFile(err));
-    std::cout << "$ " << command << "\n" << run.outcome.out.substr(0, 2000) << run.outcome.err.substr(0, 2000) << "exit "
-              << run.outcome.status << " after " << run.seconds << " s, peak " << run.peakKib << " KiB\n";
+    std::cout << "$ " << command << "\n" << run.outcome.out.substr(0, 2000) << run.outcome.err.substr(0, 2000)
+              << "exit " << run.outcome.status << " after " << run.seconds << " s, peak " << run.peakKib << " KiB\n";
     return run;
 }
 
@@ -833,7 +834,8 @@ TEST(ReadBarcodesCommandPdf, EachPageThatIsNotWholeIsAnErrorAndTheTreesPagesAreR
         EXPECT_EQ(measured.outcome.status, run.status);
         const std::string out = WithoutCorners(measured.outcome.out);
         EXPECT_TRUE(out == Fill(run.out)) << FirstDifference(out, Fill(run.out));
-        EXPECT_TRUE(std::regex_match(measured.outcome.err, std::regex(run.err))) << measured.outcome.err.substr(0, 2000);
+        EXPECT_TRUE(std::regex_match(measured.outcome.err, std::regex(run.err)))
+            << measured.outcome.err.substr(0, 2000);
         EXPECT_LE(measured.peakKib, kPeakKib);
     }
 }

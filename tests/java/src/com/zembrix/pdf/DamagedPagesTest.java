@@ -197,7 +197,8 @@ class DamagedPagesTest {
                 // ImageIO tells the code alone: its exception holds the code's own text.
                 return Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read the image."));
             }
-            String failed = Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read page " + page + " of the PDF document: "));
+            String failed =
+                    Pattern.quote(Outcomes.error(READ_FAILED, "Failed to read page " + page + " of the PDF document: "));
             switch (this) {
             case WHOLE:
                 return Pattern.quote("page " + page);

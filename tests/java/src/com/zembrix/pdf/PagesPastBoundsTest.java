@@ -184,7 +184,8 @@ class PagesPastBoundsTest {
         public static void main(String[] args) throws Exception {
             List<String> pages = Collections.synchronizedList(new ArrayList<>());
             FileFetcher fetcher = new FileFetcher();
-            fetcher.setErrorListener((code, message) -> pages.add(page(message) + ": " + Outcomes.error(code, message)));
+            fetcher.setErrorListener(
+                    (code, message) -> pages.add(page(message) + ": " + Outcomes.error(code, message)));
             fetcher.setFile(args[0]);
             Thread reader = new Thread(() -> {
                 for (ImageData image = fetcher.getImage(); image != null; image = fetcher.getImage()) {
