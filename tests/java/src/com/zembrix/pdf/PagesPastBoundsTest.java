@@ -63,7 +63,7 @@ class PagesPastBoundsTest {
         String output = child.run.output;
         assertTrue(child.run.ended, "not ended in time");
         assertEquals(0, child.run.exitValue, output);
-        for (String stop : new String[] {"close", "setFile", "stopCapturing"}) {
+        for (String stop : new String[] {"close", "setFile", "stopCapturing", "close under a router"}) {
             Matcher times = Pattern.compile(stop + ": (returned in (\\d+) ms, the page ended in (-?\\d+) ms"
                     + "|the page ended by itself: \\[\\])\n").matcher(output);
             assertTrue(times.find(), stop + ": " + output);
@@ -81,7 +81,8 @@ class PagesPastBoundsTest {
     /**
      * Reads the first page of a file (argument 0) on a thread of its own through a file fetcher,
      * and a second and a half later closes the fetcher; then the same, setting another file
-     * (argument 1) instead; then a router captures the file through a fetcher and is stopped. Tells
+     * (argument 1) instead; then a router captures the file through a fetcher and is stopped, or the
+     * fetcher it reads is closed. Tells
      * how long each stop took and when the page ended, or that the page had ended by itself, as an
      * error (a page skipped), before the stop.
      */
@@ -125,16 +126,27 @@ class PagesPastBoundsTest {
                 }
                 fetcher.close();
             }
-            try (OrvantaRouter router = new OrvantaRouter(); FileFetcher fetcher = new FileFetcher()) {
-                fetcher.setFile(args[0]);
-                router.setInput(fetcher);
-                router.startCapturing("", false);
-                Thread.sleep(1500);
-                long start = System.nanoTime();
-                router.stopCapturing(false, true);
-                long returned = TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - start);
-                System.out.println("stopCapturing: returned in " + returned + " ms, the page ended in " + returned
-                        + " ms");
+            for (String stop : new String[] {"stopCapturing", "close under a router"}) {
+                FileFetcher fetcher = new FileFetcher();
+                try (OrvantaRouter router = new OrvantaRouter()) {
+                    fetcher.setFile(args[0]);
+                    router.setInput(fetcher);
+                    router.startCapturing("", false);
+                    Thread.sleep(1500);
+                    long start = System.nanoTime();
+                    if (stop.equals("stopCapturing")) {
+                        router.stopCapturing(false, true);
+                    } else {
+                        fetcher.close();
+                    }
+                    long returned = TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - start);
+                    // The router's fetching thread has left the page once its threads are joined.
+                    router.stopCapturing(false, true);
+                    long ended = TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - start);
+                    System.out.println(stop + ": returned in " + returned + " ms, the page ended in " + ended + " ms");
+                } finally {
+                    fetcher.close();
+                }
             }
             System.exit(0);
         }
