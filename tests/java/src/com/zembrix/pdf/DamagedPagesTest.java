@@ -58,7 +58,7 @@ class DamagedPagesTest {
     enum Road {
         CAPTURE_FILE(true), CAPTURE_BYTES(true), IMAGE_IO_FILE(true), IMAGE_IO_BYTES(true),
         CAPTURE_MULTI_PAGES_FILE(false), CAPTURE_MULTI_PAGES_BYTES(false), FILE_FETCHER(false),
-        DIRECTORY_FETCHER(false), DIRECTORY_FETCHER_ROUTER(false);
+        FILE_FETCHER_ROUTER(false), DIRECTORY_FETCHER(false), DIRECTORY_FETCHER_ROUTER(false);
 
         /** Whether it reads the first page only. */
         final boolean firstPage;
@@ -68,12 +68,12 @@ class DamagedPagesTest {
         }
 
         Map<Integer, String> read(byte[] document) throws Exception {
-            Path folder = Files.createDirectory(root.resolve("document " + ++documents));
-            Path file = Files.write(folder.resolve("pages.pdf"), document);
+            Path directory = Files.createDirectory(root.resolve("document " + ++documents));
+            Path path = Files.write(directory.resolve("pages.pdf"), document);
             Map<Integer, String> pages = new TreeMap<>();
             switch (this) {
             case CAPTURE_FILE:
-                try (CapturedResult result = router.capture(file.toString())) {
+                try (CapturedResult result = router.capture(path.toString())) {
                     pages.put(1, Outcomes.of(result));
                 }
                 break;
@@ -85,7 +85,7 @@ class DamagedPagesTest {
             case IMAGE_IO_FILE:
             case IMAGE_IO_BYTES:
                 try (ImageIO io = new ImageIO()) {
-                    ImageData read = this == IMAGE_IO_FILE ? io.readFromFile(file.toString())
+                    ImageData read = this == IMAGE_IO_FILE ? io.readFromFile(path.toString())
                             : io.readFromMemory(document);
                     try (ImageDataForNative image = (ImageDataForNative) read;
                             CapturedResult result = router.capture(image)) {
@@ -98,7 +98,7 @@ class DamagedPagesTest {
             case CAPTURE_MULTI_PAGES_FILE:
             case CAPTURE_MULTI_PAGES_BYTES:
                 CapturedResult[] results = this == CAPTURE_MULTI_PAGES_FILE
-                        ? router.captureMultiPages(file.toString()) : router.captureMultiPages(document);
+                        ? router.captureMultiPages(path.toString()) : router.captureMultiPages(document);
                 for (int index = 0; index < results.length; index++) {
                     try (CapturedResult result = results[index]) {
                         pages.put(index + 1, Outcomes.of(result));
@@ -108,7 +108,7 @@ class DamagedPagesTest {
             case FILE_FETCHER:
                 try (FileFetcher fetcher = new FileFetcher()) {
                     fetcher.setErrorListener((code, message) -> report(pages, code, message));
-                    fetcher.setFile(file.toString());
+                    fetcher.setFile(path.toString());
                     for (ImageData image = fetcher.getImage(); image != null; image = fetcher.getImage()) {
                         captured(pages, image);
                     }
@@ -116,8 +116,8 @@ class DamagedPagesTest {
                 break;
             case DIRECTORY_FETCHER:
                 try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
-                    fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(file, message)));
-                    fetcher.setDirectory(folder.toString(), "*.pdf");
+                    fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(path, message)));
+                    fetcher.setDirectory(directory.toString(), "*.pdf");
                     List<ImageData> images = new ArrayList<>();
                     fetcher.startFetching();
                     try {
@@ -139,7 +139,8 @@ class DamagedPagesTest {
                 break;
             default:
                 try (OrvantaRouter reader = new OrvantaRouter();
-                        DirectoryFetcher fetcher = new DirectoryFetcher();
+                        FileFetcher file = new FileFetcher();
+                        DirectoryFetcher folder = new DirectoryFetcher();
                         CapturedResultReceiver receiver = new CapturedResultReceiver() {
                             @Override
                             public void onCapturedResultReceived(CapturedResult result) {
@@ -149,9 +150,15 @@ class DamagedPagesTest {
                                 }
                             }
                         }) {
-                    fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(file, message)));
-                    fetcher.setDirectory(folder.toString(), "*.pdf");
-                    reader.setInput(fetcher);
+                    if (this == FILE_FETCHER_ROUTER) {
+                        file.setErrorListener((code, message) -> report(pages, code, message));
+                        file.setFile(document);
+                        reader.setInput(file);
+                    } else {
+                        folder.setErrorListener((code, message) -> report(pages, code, withoutPath(path, message)));
+                        folder.setDirectory(directory.toString(), "*.pdf");
+                        reader.setInput(folder);
+                    }
                     reader.addResultReceiver(receiver);
                     assertEquals(0, reader.startCapturing("", true).getErrorCode());
                 }
