@@ -1,7 +1,8 @@
 // PDF: each open document is rendered by a renderer process of its own (sdk/renderer), which
 // the operating system bounds and which is killed at a stop, past a page's time, and when the
-// document closes. Its pixels come back through a shared memory file; its standard error is read
-// and dropped. Whatever happens to it is a page's error: the caller's process goes on.
+// document closes. Each page's pixels come back in a memory file of their own, which becomes the
+// page's image; its standard error is read and dropped. Whatever happens to it is a page's error: the caller's process goes on.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "DecoderCommon.h"
 #include "Protocol.h"
+#include "PixelFiles.h"
 #include "RendererProcess.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
@@ -50,8 +52,7 @@ public:
     Outcome Open(const unsigned char* bytes, std::size_t length) {
         openBytes = OpenBytes(length);
         document = FileDescriptor(memfd_create("zembrix-pdf-document", MFD_CLOEXEC));
-        pixels = FileDescriptor(memfd_create("zembrix-pdf-page", MFD_CLOEXEC));
-        if (document.Get() < 0 || pixels.Get() < 0 || !WriteAll(document.Get(), bytes, length)) {
+        if (document.Get() < 0 || !WriteAll(document.Get(), bytes, length)) {
             return {EC_NO_MEMORY, "Not enough memory to read the PDF document.", 0};
         }
         Budget always;
@@ -106,15 +107,16 @@ public:
         const std::uint64_t count = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
         Page refused;
         if (!Admit(budget, count, 3, 0, which, refused)) return refused;
-        if (ftruncate(pixels.Get(), static_cast<off_t>(count * 3)) != 0) {
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        }
+        const std::size_t length = static_cast<std::size_t>(count) * 3;
+        const PixelFiles::File pixels = PixelFiles::Take(length, process.Serial());
+        if (pixels.fd < 0) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         wire::Request draw;
         draw.ask = wire::Ask::Draw;
         draw.page = index;
         draw.dpi = dpi;
         draw.room = budget.bytes;
-        heard = process.Ask(draw, reply, budget);
+        heard = process.Ask(draw, reply, budget, pixels.fd);
+        if (heard != Heard::Reply || reply.told != wire::Told::Done) PixelFiles::Give(pixels);
         if (heard != Heard::Reply) return Unheard(heard, which, made);
         switch (reply.told) {
         case wire::Told::Done: break;
@@ -122,18 +124,8 @@ public:
         case wire::Told::Bound: return Bounded(which, reply.text, made);
         default: return Failed(EC_IMAGE_READ_FAILED, which + reply.text);
         }
-        Pixels page;
-        if (!page.Allocate(static_cast<int>(columns), static_cast<int>(rows), 3)) {
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        }
-        std::size_t at = 0;
-        while (at < page.Length()) {
-            const ssize_t read = pread(pixels.Get(), page.Data() + at, page.Length() - at, static_cast<off_t>(at));
-            if (read < 0 && errno == EINTR) continue;
-            if (read <= 0) return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            at += static_cast<std::size_t>(read);
-        }
-        return page.ToPage();
+        // The renderer's pixels are the page's, as they are.
+        return MakePage(pixels.bytes, static_cast<int>(columns), static_cast<int>(rows), 3, &PixelFiles::Release);
     }
 
 private:
@@ -144,7 +136,7 @@ private:
     };
 
     Heard StartAndOpen(const Budget& budget, wire::Reply& reply) {
-        if (!process.Start(document.Get(), pixels.Get(), openBytes)) return Heard::NotStarted;
+        if (!process.Start(document.Get(), openBytes)) return Heard::NotStarted;
         wire::Request open;
         open.ask = wire::Ask::Open;
         return process.Ask(open, reply, budget);
@@ -185,7 +177,6 @@ private:
     }
 
     FileDescriptor document;
-    FileDescriptor pixels;
     std::uint64_t openBytes = 0;
     RendererProcess process;
     int pages = 0;
