@@ -67,12 +67,10 @@ public final class ChildJvm {
         }
     }
 
-    /**
-     * Runs the command, its output written to {@code log}, and kills it when it has not ended
-     * within {@code seconds}. AddressSanitizer's quarantine is kept small, so that what the
-     * sanitizer keeps of freed memory does not count in the child's peak resident memory.
-     */
-    public static Run run(List<String> command, Path log, long seconds) throws Exception {
+    // Starts the command, its output written to the log. AddressSanitizer's quarantine is kept
+    // small, so that what the sanitizer keeps of freed memory does not count in the child's peak
+    // resident memory.
+    private static Process start(List<String> command, Path log) throws Exception {
         ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
         builder.redirectOutput(log.toFile());
         Map<String, String> environment = builder.environment();
@@ -80,7 +78,15 @@ public final class ChildJvm {
         if (asan != null) {
             environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
         }
-        Process child = builder.start();
+        return builder.start();
+    }
+
+    /**
+     * Runs the command, its output written to {@code log}, and kills it when it has not ended
+     * within {@code seconds}.
+     */
+    public static Run run(List<String> command, Path log, long seconds) throws Exception {
+        Process child = start(command, log);
         boolean ended = child.waitFor(seconds, TimeUnit.SECONDS);
         if (!ended) {
             child.destroyForcibly().waitFor();
@@ -115,15 +121,8 @@ public final class ChildJvm {
      * {@code seconds}.
      */
     public static Measured runMeasured(List<String> command, Path log, long seconds) throws Exception {
-        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
-        builder.redirectOutput(log.toFile());
-        Map<String, String> environment = builder.environment();
-        String asan = environment.get("ASAN_OPTIONS");
-        if (asan != null) {
-            environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
-        }
         long start = System.nanoTime();
-        Process child = builder.start();
+        Process child = start(command, log);
         long deadline = start + TimeUnit.SECONDS.toNanos(seconds);
         Map<Long, Long> peaks = new HashMap<>();
         boolean ended;
