@@ -2,6 +2,7 @@
 // codec's requests one at a time (Protocol.h) and goes when the codec closes its end, or dies.
 // The operating system bounds it: its address space from the start, and its processor time for
 // each page from when the page is measured; the codec kills it at a stop.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -159,6 +160,13 @@ int main(int argc, char** argv) {
     const Mapping document(kDocument, false);
     auto* pages = new (std::nothrow) PdfPages;
     if (pages == nullptr) return 2;
+    // Standard error comes back to the process itself, unblocking, so that what libjpeg writes
+    // there of a page's data is heard with it.
+    int errors[2];
+    if (pipe2(errors, O_NONBLOCK | O_CLOEXEC) == 0 && dup2(errors[1], STDERR_FILENO) >= 0) {
+        close(errors[1]);
+        pages->HearFrom(errors[0]);
+    }
     int measuredWidth = 0;
     int measuredHeight = 0;
     int pixelsFile = -1;

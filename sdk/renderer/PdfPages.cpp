@@ -1,5 +1,7 @@
 #include "PdfPages.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -149,6 +151,26 @@ void PdfPages::DropDocument() {
     buffer = nullptr;
 }
 
+void PdfPages::HearOthers(bool drop) {
+    if (othersFd < 0) return;
+    std::fflush(stderr);
+    char text[4096];
+    std::string line;
+    for (;;) {
+        const ssize_t got = read(othersFd, text, sizeof text);
+        if (got <= 0) break;
+        if (drop) continue;
+        line.append(text, static_cast<std::size_t>(got));
+    }
+    std::size_t start = 0;
+    while (start < line.size()) {
+        std::size_t end = line.find('\n', start);
+        if (end == std::string::npos) end = line.size();
+        NoteWarning(&complaints, line.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
 void PdfPages::DropPage() {
     fz_drop_page(ctx, page);
     page = nullptr;
@@ -204,6 +226,7 @@ Reply PdfPages::Measure(int index, int dpi) {
     fz_empty_store(ctx);
     // Each page hears MuPDF's warnings afresh, even one it repeats.
     fz_flush_warnings(ctx);
+    HearOthers(true);
     complaints = Complaints();
     ledger.limit = ledger.used + standin::kMaxCaptureBytes;
     ledger.refused = false;
@@ -268,6 +291,7 @@ Reply PdfPages::Draw(unsigned char* pixels, std::uint64_t room) {
         ledger.used -= outside;
     }
     fz_flush_warnings(ctx);
+    HearOthers(false);
     if (work.ending == Ending::None && (ledger.refused || complaints.memory) &&
         (!drawn || cookie.errors > 0 || complaints.count > 0)) {
         work.ending = Ending::Memory;

@@ -35,6 +35,10 @@ public:
     // more than `room` bytes besides what the document holds.
     Reply Draw(unsigned char* pixels, std::uint64_t room);
 
+    // What the libraries write to the process's standard error, which `fd` (non-blocking) reads,
+    // is heard as MuPDF's warnings are: libjpeg tells of corrupt data only there.
+    void HearFrom(int fd) { othersFd = fd; }
+
     // What MuPDF said of damage while a page was read, as its callbacks tell it: its errors, and
     // its warnings of data missing or not as written.
     struct Complaints {
@@ -46,6 +50,8 @@ public:
 private:
     void DropPage();
     void DropDocument();
+    // Reads what the libraries wrote since last asked; noted unless `drop`.
+    void HearOthers(bool drop);
 
     Ledger ledger;
     fz_alloc_context allocator;
@@ -54,6 +60,7 @@ private:
     fz_stream* stream = nullptr;
     pdf_document* document = nullptr;
     Complaints complaints;
+    int othersFd = -1;
     PageTree tree;
     fz_page* page = nullptr;
     int pageIndex = -1;

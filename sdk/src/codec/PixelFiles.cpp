@@ -29,6 +29,8 @@ struct Held {
 struct Pool {
     std::mutex mutex;
     std::list<Held> files;
+    // The process the files are this pool's in: a child forked from it shares them with it.
+    pid_t process = getpid();
 };
 
 Pool& ThePool() {
@@ -39,6 +41,18 @@ Pool& ThePool() {
 void Close(const File& file) {
     if (file.bytes != nullptr) munmap(file.bytes, file.length);
     if (file.fd >= 0) close(file.fd);
+}
+
+// In a child forked from the pool's process, the files are shared with that process, which goes
+// on using them: the child lets go of its copies of those without an image and keeps none. Under
+// the pool's lock.
+void ForgetForked(Pool& pool) {
+    if (pool.process == getpid()) return;
+    for (const Held& held : pool.files) {
+        if (!held.inUse) Close(held.file);
+    }
+    pool.files.clear();
+    pool.process = getpid();
 }
 
 // Keeps kKept files with no image, the most recent; the older ones close.
@@ -81,6 +95,7 @@ File Take(std::size_t length, std::uint64_t renderer) {
     Pool& pool = ThePool();
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
+        ForgetForked(pool);
         for (Held& held : pool.files) {
             if (!held.inUse && held.file.length == length && (held.renderer == 0 || held.renderer == renderer)) {
                 held.inUse = true;
@@ -108,6 +123,7 @@ void PutBack(const unsigned char* bytes) {
     std::list<Held> closing;
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
+        ForgetForked(pool);
         for (auto held = pool.files.begin(); held != pool.files.end(); ++held) {
             if (held->file.bytes == bytes) {
                 held->inUse = false;

@@ -2,7 +2,7 @@
 // the page's image is the codec's mapping of it, uncopied. A file whose image has gone is kept for
 // a next page of its size, as a process keeps freed memory: a page then costs no fresh memory. A
 // file goes again only to the renderer that drew into it, or to any once that renderer has ended,
-// so that no renderer sees what another drew.
+// so that no renderer sees what another drew; a child forked from the process keeps none of them.
 #pragma once
 
 #include <cstddef>
