@@ -54,8 +54,12 @@ struct Ran {
     double seconds = 0;
     // Growth of the child's own resident high-water mark over the run.
     double growthMiB = 0;
-    // The largest resident high-water mark of the processes the child waited for, after the run.
+    // The largest resident high-water mark of the processes the child waited for, after the run. A
+    // process spawned with posix_spawn shares its parent's memory until it executes, and Linux counts
+    // the parent's high-water mark at that moment as the spawned process's too: a cap allows for it.
     double childrenMiB = 0;
+    // Processor seconds of the child's threads and of the processes it waited for, over the run.
+    double cpuSeconds = 0;
     // What reached file descriptor 2 while the run ran, when captured.
     std::string stderrText;
     // Killed at its cap, or died, instead of answering.
@@ -73,7 +77,7 @@ inline std::string OneLine(std::string text) {
 inline void WriteRan(const std::string& file, const Ran& ran) {
     std::ofstream out(file, std::ios::binary);
     out << ran.pageCount << '\t' << ran.seconds << '\t' << ran.growthMiB << '\t' << ran.childrenMiB << '\t'
-        << ran.results.size() << '\n';
+        << ran.cpuSeconds << '\t' << ran.results.size() << '\n';
     out << OneLine(ran.stderrText) << '\n';
     for (const RunResult& result : ran.results) {
         out << result.code << '\t' << OneLine(result.message) << '\t' << OneLine(result.barcodes) << '\n';
@@ -86,7 +90,9 @@ inline bool ReadRan(const std::string& file, Ran& ran) {
     if (!std::getline(in, line)) return false;
     std::istringstream head(line);
     std::size_t count = 0;
-    if (!(head >> ran.pageCount >> ran.seconds >> ran.growthMiB >> ran.childrenMiB >> count)) return false;
+    if (!(head >> ran.pageCount >> ran.seconds >> ran.growthMiB >> ran.childrenMiB >> ran.cpuSeconds >> count)) {
+        return false;
+    }
     std::getline(in, ran.stderrText);
     for (std::size_t index = 0; index < count && std::getline(in, line); ++index) {
         RunResult result;
@@ -126,6 +132,18 @@ struct IsolatedRun {
         dup2(captured, 2);
         ::close(captured);
     }
+    const auto processorSeconds = [] {
+        double seconds = 0;
+        for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage usage = {};
+            getrusage(who, &usage);
+            for (const timeval& spent : {usage.ru_utime, usage.ru_stime}) {
+                seconds += static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_usec) / 1e6;
+            }
+        }
+        return seconds;
+    };
+    const double processorBefore = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     double stopSeconds = -1;
     ran.growthMiB = PeakGrowthMiB([&] {
@@ -142,6 +160,7 @@ struct IsolatedRun {
     }
     ran.seconds = stopSeconds >= 0 ? stopSeconds
                                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ran.cpuSeconds = processorSeconds() - processorBefore;
     rusage usage = {};
     getrusage(RUSAGE_CHILDREN, &usage);
     ran.childrenMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -204,6 +204,8 @@ struct BoundCase {
     double afterStopSeconds = 0;
     double maxRendererMiB = 1536;
     double maxGrowthMiB = 256;
+    // The 20 seconds of processor time a page may take, and what reading it takes besides.
+    double maxProcessorSeconds = 35;
 };
 
 const char* const kBounds[] = {"drawing operations that a page may take", "pixels that a page may paint",
@@ -347,10 +349,10 @@ std::vector<BoundCase> BoundCases() {
                          Along(side == 65500 ? kCaptureBytes : kCaptureFile, [side] { return GlyphOfClaimingImage(side); }),
                          Ending::BoundOrDamaged, slow});
     }
-    for (int operators : {400000, 4000000}) {
+    for (int operators : {4000000, 8000000}) {
         cases.push_back({"a function-based shading of a PostScript function of " + std::to_string(operators) +
                              " operators",
-                         Along(operators == 400000 ? kCaptureBytes : kDocument, [operators] { return PostScriptShading(operators); }),
+                         Along(operators == 4000000 ? kCaptureBytes : kDocument, [operators] { return PostScriptShading(operators); }),
                          Ending::Bound, slow});
     }
     // Stops end the page within about a second, whatever it draws.
@@ -359,7 +361,7 @@ std::vector<BoundCase> BoundCases() {
                          [patches](const TempDir&, Ran& ran) { DocumentRoad(AsBytes(PatchMesh(patches)), ran, 1.0); },
                          Ending::Stopped, 30, 2});
     }
-    for (const auto& [side, scans] : {std::pair<int, int>{4096, 5000}, {8192, 5000}, {2048, 50000}}) {
+    for (const auto& [side, scans] : {std::pair<int, int>{4096, 5000}, {2048, 50000}, {1024, 200000}}) {
         cases.push_back({"a progressive JPEG of " + std::to_string(side) + " pixels a side in " + std::to_string(scans) +
                              " scans, stopped after 1 s",
                          [side = side, scans = scans](const TempDir&, Ran& ran) {
@@ -378,7 +380,7 @@ std::vector<BoundCase> BoundCases() {
                      DirectoryFetcherClosed(mesh, 1), Ending::Closed, 30, 3});
     cases.push_back({"a file fetcher set another file while it reads a mesh of 20000 patches",
                      FileFetcherSetAnew(mesh, 1), Ending::Closed, 30, 3});
-    const auto scans = [] { return PageOfScans(8192, 5000); };
+    const auto scans = [] { return PageOfScans(4096, 5000); };
     cases.push_back({"a file fetcher closed while a router reads a JPEG of 5000 scans", FileFetcherClosed(scans, 1),
                      Ending::Closed, 30, 3});
     // A document whose table must be rebuilt from its objects is read, however long.
@@ -415,15 +417,17 @@ std::vector<BoundCase> BoundCases() {
 // process of its own.
 TEST(PdfPageBounds, EachPageEndsAtABoundOrAStopWithinItsCaps) {
     const std::vector<BoundCase> cases = BoundCases();
+    // Made here, not in the child: removing a directory runs a process, whose memory the child would
+    // count as its renderer's.
+    std::vector<std::unique_ptr<TempDir>> dirs;
     std::vector<IsolatedRun> runs;
     for (const BoundCase& c : cases) {
         const auto run = c.run;
-        runs.push_back({c.name, [run](Ran& ran) {
-                            const TempDir dir;
-                            run(dir, ran);
-                        },
+        dirs.push_back(std::make_unique<TempDir>());
+        const TempDir* dir = dirs.back().get();
+        runs.push_back({c.name, [run, dir](Ran& ran) { run(*dir, ran); },
                         c.capSeconds * (c.afterStopSeconds > 0 ? kIsolatedTimeScale : 1),
-                        c.ending == Ending::DamagedSilently});
+                        true});
     }
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Ran> answers = RunIsolated(runs, 6);
@@ -432,15 +436,25 @@ TEST(PdfPageBounds, EachPageEndsAtABoundOrAStopWithinItsCaps) {
         const Ran& ran = answers[index];
         SCOPED_TRACE(c.name);
         const std::string last = ran.results.empty() ? "" : ran.results.back().message;
-        std::printf("%-100s %6.1f s %7.1f MiB renderer %7.1f MiB own: %s%s\n", c.name.c_str(), ran.seconds,
-                    ran.childrenMiB, ran.growthMiB, ran.death.c_str(), last.substr(0, 120).c_str());
-        ASSERT_FALSE(ran.ended) << ran.death;
+        std::printf("%-100s %6.1f s %6.1f s processor %7.1f MiB renderer %7.1f MiB own: %s%s\n", c.name.c_str(),
+                    ran.seconds, ran.cpuSeconds, ran.childrenMiB, ran.growthMiB, ran.death.c_str(),
+                    last.substr(0, 120).c_str());
+        if (ran.ended) {
+            ADD_FAILURE() << ran.death;
+            continue;
+        }
+        // Neither MuPDF's complaints nor libjpeg's reach the standard error, whatever the page.
+        EXPECT_EQ(ran.stderrText, "");
         EXPECT_LE(ran.childrenMiB, c.maxRendererMiB);
         EXPECT_LE(ran.growthMiB, c.maxGrowthMiB);
+        EXPECT_LE(ran.cpuSeconds, c.maxProcessorSeconds);
         if (c.afterStopSeconds > 0) {
             EXPECT_LE(ran.seconds, c.afterStopSeconds * kIsolatedTimeScale);
         }
-        ASSERT_FALSE(ran.results.empty());
+        if (ran.results.empty()) {
+            ADD_FAILURE() << "no result";
+            continue;
+        }
         const RunResult& result = ran.results.back();
         switch (c.ending) {
         case Ending::Bound:
@@ -463,7 +477,6 @@ TEST(PdfPageBounds, EachPageEndsAtABoundOrAStopWithinItsCaps) {
             EXPECT_EQ(ran.results.size(), 1u);
             break;
         case Ending::DamagedSilently:
-            EXPECT_EQ(ran.stderrText, "");
             EXPECT_EQ(result.code, EC_IMAGE_READ_FAILED) << result.message;
             EXPECT_NE(result.message.find("Failed to read page 1 of the PDF document: the page is damaged"),
                       std::string::npos)

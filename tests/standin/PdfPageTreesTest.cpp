@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,14 +205,14 @@ std::vector<TreeCase> TreeCases() {
 
 TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
     const std::vector<TreeCase> cases = TreeCases();
+    std::vector<std::unique_ptr<TempDir>> dirs;
     std::vector<IsolatedRun> runs;
     for (const TreeCase& c : cases) {
         const auto make = c.make;
         const auto road = c.road;
-        runs.push_back({c.name, [make, road](Ran& ran) {
-                            const TempDir dir;
-                            road(dir, make(), ran);
-                        },
+        dirs.push_back(std::make_unique<TempDir>());
+        const TempDir* dir = dirs.back().get();
+        runs.push_back({c.name, [make, road, dir](Ran& ran) { road(*dir, make(), ran); },
                         c.capSeconds});
     }
     const std::vector<Ran> answers = RunIsolated(runs, 4);
@@ -234,7 +235,10 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
         }
         std::printf("%-90s %6.1f s %5zu results, %5d read, page count %d%s%s\n", c.name.c_str(), ran.seconds,
                     ran.results.size(), read, ran.pageCount, ran.death.empty() ? "" : ": ", ran.death.c_str());
-        ASSERT_FALSE(ran.ended) << ran.death;
+        if (ran.ended) {
+            ADD_FAILURE() << ran.death;
+            continue;
+        }
         if (ran.pageCount >= 0) {
             EXPECT_EQ(static_cast<std::size_t>(ran.pageCount), ran.results.size());
         }
@@ -247,7 +251,10 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
             if (failures[at].find("holds more than") != std::string::npos) moreAt = at;
         }
         if (c.more) {
-            ASSERT_LT(moreAt, failures.size()) << (failures.empty() ? "" : failures.front());
+            if (moreAt == failures.size()) {
+                ADD_FAILURE() << "no result past the pages a document may hold";
+                continue;
+            }
             EXPECT_EQ(failures[moreAt], "Failed to read page " + std::to_string(kPagesADocumentMay + 1) +
                                             " of the PDF document: " + more);
             // Nothing follows it.
