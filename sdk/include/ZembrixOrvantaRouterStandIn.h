@@ -59,8 +59,17 @@ constexpr unsigned long long kMaxPdfPageOperations = 1ull << 21;
 constexpr unsigned long long kMaxPdfPagePaintedPixels = 1ull << 32;
 // Pixels that the images drawn claim, each time one is drawn.
 constexpr unsigned long long kMaxPdfPageImagePixels = 1ull << 30;
-// Seconds of a processor: the work that no drawing shows (operators that draw nothing).
+// Seconds of a processor: the work that no drawing shows (operators that draw nothing). Each PDF
+// document is rendered in a process of its own, which the system ends past them.
 constexpr int kMaxPdfPageSeconds = 20;
+// What opening a PDF document may hold in its renderer process: its cross-reference table, rebuilt
+// from the objects of a damaged file, and the objects read to find its pages: 512 MiB and 16 bytes
+// a byte of the file, at most 3 GiB. Opening takes at most kMaxPdfPageSeconds of processor time.
+constexpr unsigned long long kPdfOpenBytesPerFileByte = 16;
+constexpr unsigned long long kMaxPdfOpenBytes = 3ull << 30;
+// Pages that one PDF document may hold, counted from its page tree (never from what its /Count
+// says); past them, one error for the next page says the rest are not read.
+constexpr int kMaxPdfPages = 10000;
 // Bytes of pixels of the pages that a directory fetcher has read ahead and keeps: the page its
 // thread hands to the buffer and those in the buffer. Its thread reads a next page only while it
 // fits beside them (its decoding included), or when it keeps none. A page handed out of the buffer

@@ -21,6 +21,8 @@ target_link_libraries(standin_tests PRIVATE ${ZEMBRIX_OPENJP2})
 # Shapes of symbols are measured against zxing-cpp read directly.
 target_link_libraries(standin_tests PRIVATE ZXing::ZXing)
 target_compile_definitions(standin_tests PRIVATE ZX_USE_UTF8)
+# The PDF renderer's own code (its page tree) is tested directly, with MuPDF.
+target_link_libraries(standin_tests PRIVATE zembrix_pdf_rendering)
 set(ZEMBRIX_STANDIN_ENVIRONMENT)
 if(ZEMBRIX_SANITIZE)
   # Freed memory waits in AddressSanitizer's quarantine, still resident: kept small, so that the

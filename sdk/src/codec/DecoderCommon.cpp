@@ -48,13 +48,18 @@ bool SizeFits(std::uint64_t width, std::uint64_t height) {
            width * height <= kMaxImagePixels;
 }
 
+Page PastBudget(const std::string& which) {
+    Page refused = Failed(EC_IMAGE_READ_FAILED, which + "with the pages before it, it would pass the " +
+                                                    std::to_string(standin::kMaxCaptureBytes) +
+                                                    " bytes that one capture may hold.");
+    refused.pastByteBudget = true;
+    return refused;
+}
+
 bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t transient, const std::string& which,
            Page& refused) {
     if (std::max(pixels * static_cast<std::uint64_t>(channels), transient) > budget.bytes) {
-        refused = Failed(EC_IMAGE_READ_FAILED, which + "with the pages before it, it would pass the " +
-                                                   std::to_string(standin::kMaxCaptureBytes) +
-                                                   " bytes that one capture may hold.");
-        refused.pastByteBudget = true;
+        refused = PastBudget(which);
         return false;
     }
     return true;

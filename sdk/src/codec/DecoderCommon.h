@@ -25,6 +25,10 @@ Page Stopped(const std::string& which);
 // Whether an image of these sides is one that the stand-in takes.
 bool SizeFits(std::uint64_t width, std::uint64_t height);
 
+// A page refused because it does not fit what is left of the budget: it may be read once there is
+// room.
+Page PastBudget(const std::string& which);
+
 // Whether a page of `pixels` pixels of `channels` bytes each fits what is left of the budget, and
 // so do the `transient` bytes that its decoding holds at most besides; otherwise `refused` says
 // why, `which` (the page's "Failed to read ...: ") first.

@@ -22,7 +22,11 @@ import com.zembrix.core.basic_structures.NativeObject;
  * {@code /Rotate} says. Barcode locations are in pixels of the image captured, a PDF page's
  * rendering included. An image whose shorter side is longer than the template's
  * {@code "ScaleDownThreshold"} (2300 pixels by default) is scaled down to it before its barcodes are
- * read; their locations are still given in the image's own pixels.
+ * read; their locations are still given in the image's own pixels. A PDF document holds the pages
+ * its page tree names, at most 10,000 (past them, one error result for page 10,001 says that the
+ * rest are not read); a page missing from the file, or damaged, gives an error result naming it,
+ * never a blank page. PDF pages are rendered in a process of their own, so a page that passes
+ * what a page may take (memory, processor time) is that page's error and the JVM goes on.
  *
  * <p>Continuous capturing takes images from the input ({@link #setInput}) on the router's own
  * threads and hands each result to the filters and receivers registered with the router, on those
@@ -745,7 +749,8 @@ public final class OrvantaRouter extends NativeObject {
 
     /**
      * Captures every page of an image file (of the types {@link #capture(String)} reads) with the
-     * capturing template. Every page is read, however many the file holds: the template's timeout
+     * capturing template. Every page is read, however many the file holds (a PDF document's, up to
+     * 10,000, as the class description says): the template's timeout
      * ({@link SimplifiedOrvantaSettings#timeout}) bounds the work on each page on its own. The
      * results come back once the last page is read; to handle each page as soon as it is read, give
      * the file to a {@link com.zembrix.utility.FileFetcher} and capture each image its

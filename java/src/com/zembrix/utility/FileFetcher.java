@@ -18,7 +18,10 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * <p>Called from Java, {@link #getImage()} reads the next page on the calling thread (a PDF page
  * rendered at the PDF reading parameter's dpi, 300 by default) and hands it out as an
  * {@link com.zembrix.core.basic_structures.ImageDataForNative}, to be closed once used; it answers
- * null once no page remains.
+ * null once no page remains. A PDF document holds the pages its page tree names, at most 10,000; a
+ * page missing from the file or damaged, and one past them, is a page that cannot be read: the
+ * error listener hears it, and the next page follows. {@link #close()} and a new file end the page
+ * being rendered at once.
  */
 public class FileFetcher extends ImageSourceAdapter {
     /** A fetcher that reads PDF pages with the SDK's default parameter. */

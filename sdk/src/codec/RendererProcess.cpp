@@ -1,0 +1,195 @@
+#include "RendererProcess.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "ZembrixOrvantaRouterStandIn.h"
+
+namespace zembrix {
+namespace codec {
+
+namespace {
+
+namespace wire = renderer;
+
+// How long a page may take by the clock, however little processor time it uses: past it, the
+// renderer is stuck and is ended.
+constexpr auto kPageWallTime = std::chrono::seconds(6 * standin::kMaxPdfPageSeconds);
+// How often a stop is looked for while the renderer works.
+constexpr int kPollMilliseconds = 20;
+
+// The renderer program: next to the library or program that holds this codec, or, for a program
+// in a build's folder of programs, in the libraries' folder beside it. Never destroyed: it may be
+// asked while the process exits.
+const std::string& ProgramPath() {
+    static const std::string* path = [] {
+        Dl_info info;
+        std::string folder;
+        if (dladdr(reinterpret_cast<void*>(&ProgramPath), &info) != 0 && info.dli_fname != nullptr) {
+            folder = info.dli_fname;
+            const std::size_t slash = folder.rfind('/');
+            folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+        }
+        for (const std::string& candidate : {folder + "/" + wire::kProgramName, folder + "/../lib/" + wire::kProgramName}) {
+            if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return new std::string(candidate);
+        }
+        return new std::string();
+    }();
+    return *path;
+}
+
+// A copy of a descriptor above the renderer's own numbers, so that setting them up overwrites none.
+FileDescriptor Above(int fd) { return FileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 10)); }
+
+} // namespace
+
+bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
+    const std::string& program = ProgramPath();
+    if (program.empty()) return false;
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    FileDescriptor ours(pair[0]);
+    FileDescriptor theirs(pair[1]);
+    int errorPipe[2];
+    if (pipe2(errorPipe, O_CLOEXEC) != 0) return false;
+    FileDescriptor errorRead(errorPipe[0]);
+    FileDescriptor errorWrite(errorPipe[1]);
+    const FileDescriptor control = Above(theirs.Get());
+    const FileDescriptor documentCopy = Above(document);
+    const FileDescriptor pixelsCopy = Above(pixels);
+    const FileDescriptor errors = Above(errorWrite.Get());
+    if (control.Get() < 0 || documentCopy.Get() < 0 || pixelsCopy.Get() < 0 || errors.Get() < 0) return false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors.Get(), 2);
+    posix_spawn_file_actions_adddup2(&actions, control.Get(), wire::kControl);
+    posix_spawn_file_actions_adddup2(&actions, documentCopy.Get(), wire::kDocument);
+    posix_spawn_file_actions_adddup2(&actions, pixelsCopy.Get(), wire::kPixels);
+    posix_spawn_file_actions_addclosefrom_np(&actions, wire::kPixels + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    // A group of its own: a terminal's interrupt is the caller's to handle, and it ends the
+    // renderer by going.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const std::string limit = std::to_string(openBytes);
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(limit.c_str()), nullptr};
+#if ZEMBRIX_ADDRESS_SANITIZER
+    // Allocations past what any page may take come back as failures, as the system's bound
+    // would make them.
+    char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=0";
+    char* environment[] = {options, nullptr};
+#else
+    char* environment[] = {nullptr};
+#endif
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environment);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return false;
+    pid = child;
+    socket = std::move(ours);
+    errorsFrom = std::move(errorRead);
+    return true;
+}
+
+Heard RendererProcess::Ask(const wire::Request& request, wire::Reply& reply, const Budget& budget) {
+    if (!Send(request)) return Ending();
+    const auto deadline = std::chrono::steady_clock::now() + kPageWallTime;
+    auto* into = reinterpret_cast<unsigned char*>(&reply);
+    std::size_t got = 0;
+    for (;;) {
+        if (StopRequested(budget)) {
+            End();
+            return Heard::Stopped;
+        }
+        pollfd watched[2] = {{socket.Get(), POLLIN, 0}, {errorsFrom.Get(), POLLIN, 0}};
+        const int ready = poll(watched, errorsFrom.Get() >= 0 ? 2 : 1, kPollMilliseconds);
+        if (ready < 0 && errno != EINTR) return Ending();
+        if (ready > 0 && watched[1].revents != 0) DrainErrors();
+        if (ready > 0 && watched[0].revents != 0) {
+            const ssize_t read = recv(socket.Get(), into + got, sizeof reply - got, MSG_DONTWAIT);
+            if (read == 0 || (read < 0 && errno != EINTR && errno != EAGAIN)) return Ending();
+            if (read > 0) got += static_cast<std::size_t>(read);
+            if (got == sizeof reply) return Heard::Reply;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            End();
+            return Heard::Overtime;
+        }
+    }
+}
+
+void RendererProcess::End() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        Reap();
+    }
+    socket.Reset();
+    errorsFrom.Reset();
+}
+
+bool RendererProcess::Send(const wire::Request& request) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&request);
+    std::size_t sent = 0;
+    while (sent < sizeof request) {
+        const ssize_t written = send(socket.Get(), bytes + sent, sizeof request - sent, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        sent += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The renderer's end of the socket closed, which it does only as it exits; or the socket
+// failed, and it is ended.
+Heard RendererProcess::Ending() {
+    if (pid > 0) {
+        pollfd watched = {socket.Get(), POLLIN, 0};
+        if (poll(&watched, 1, 0) <= 0 || (watched.revents & (POLLHUP | POLLIN)) == 0) kill(pid, SIGKILL);
+        Reap();
+    }
+    socket.Reset();
+    errorsFrom.Reset();
+    return Heard::Ended;
+}
+
+void RendererProcess::Reap() {
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = waitpid(pid, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    signal = reaped == pid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    pid = -1;
+}
+
+// What the renderer writes to its standard error is read, so that it never waits on it, and
+// dropped.
+void RendererProcess::DrainErrors() {
+    char dropped[4096];
+    const ssize_t read = ::read(errorsFrom.Get(), dropped, sizeof dropped);
+    if (read == 0) errorsFrom.Reset();
+}
+
+} // namespace codec
+} // namespace zembrix
