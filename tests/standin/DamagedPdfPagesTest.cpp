@@ -3,7 +3,9 @@
 // same document whole does, barcodes and all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,28 +22,35 @@ using DocumentRoadOf = std::function<void(const TempDir&, const Bytes&, Ran&)>;
 struct NamedRoad {
     const char* name;
     DocumentRoadOf road;
+    // Whether results come in page order: a router's continuous capturing hands them on as its
+    // threads finish them.
+    bool ordered;
 };
 
 const NamedRoad kRoads[] = {
     {"every page captured", [](const TempDir& dir, const Bytes& bytes, Ran& ran) {
          CaptureMultiPagesRoad(dir.Write("cut.pdf", bytes), ran);
-     }},
+     }, true},
     {"every page captured from memory",
-     [](const TempDir&, const Bytes& bytes, Ran& ran) { CaptureMultiPagesBytesRoad(bytes, ran); }},
+     [](const TempDir&, const Bytes& bytes, Ran& ran) { CaptureMultiPagesBytesRoad(bytes, ran); }, true},
     {"the file fetcher",
-     [](const TempDir& dir, const Bytes& bytes, Ran& ran) { FileFetcherRoad(dir.Write("cut.pdf", bytes), ran, true); }},
+     [](const TempDir& dir, const Bytes& bytes, Ran& ran) { FileFetcherRoad(dir.Write("cut.pdf", bytes), ran, true); },
+     true},
     {"a router over the directory fetcher",
      [](const TempDir& dir, const Bytes& bytes, Ran& ran) {
          dir.Write("cut.pdf", bytes);
          RouterOverDirectoryRoad(dir.path, "cut.pdf", ran);
-     }},
+     },
+     false},
 };
 
-// The page a message names ("Failed to read page N of the PDF document: "), or 0.
+// The page a message names ("Failed to read page N of the PDF document: ", after the file's path in
+// a directory fetcher's reports), or 0.
 int PageNamed(const std::string& message) {
     const std::string start = "Failed to read page ";
-    if (message.rfind(start, 0) != 0) return 0;
-    return std::atoi(message.c_str() + start.size());
+    const std::size_t at = message.find(start);
+    if (at == std::string::npos) return 0;
+    return std::atoi(message.c_str() + at + start.size());
 }
 
 bool SaysDamagedOrMissing(const std::string& message) {
@@ -87,6 +96,10 @@ TEST(DamagedPdfPages, PagesPastACutAreErrorsNamingThemAndWholePagesRead) {
                 named.push_back(PageNamed(result.message));
             }
             EXPECT_EQ(ran.results.size(), static_cast<std::size_t>(pages));
+            if (!along.ordered) {
+                std::sort(texts.begin(), texts.end());
+                std::sort(named.begin(), named.end());
+            }
             EXPECT_EQ(texts, readTexts);
             EXPECT_EQ(named, failing);
             std::printf("%d pages cut at %3d %%, %-38s %zu read, %zu failed%s%s\n", pages, percent, along.name,

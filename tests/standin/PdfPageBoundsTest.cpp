@@ -383,11 +383,12 @@ std::vector<BoundCase> BoundCases() {
     const auto scans = [] { return PageOfScans(4096, 5000); };
     cases.push_back({"a file fetcher closed while a router reads a JPEG of 5000 scans", FileFetcherClosed(scans, 1),
                      Ending::Closed, 30, 3});
-    // A document whose table must be rebuilt from its objects is read, however long.
+    // A document whose table must be rebuilt from its objects is read, however long. The test holds
+    // its text and its bytes, the SDK a copy to read: a few times its size.
     for (int megabytes : {1, 30, 115}) {
         cases.push_back({"a document of " + std::to_string(megabytes) + " MB whose cross-reference table is repaired",
                          Along(megabytes == 30 ? kFileFetcher : kEveryPage, [megabytes] { return RepairedDocument(megabytes); }),
-                         Ending::Read, 60});
+                         Ending::Read, 60, 0, 1536, 128 + 6.0 * megabytes});
     }
     // libjpeg's complaints about a damaged image stay off the standard error.
     const struct {
@@ -460,7 +461,9 @@ TEST(PdfPageBounds, EachPageEndsAtABoundOrAStopWithinItsCaps) {
         case Ending::Bound:
             EXPECT_EQ(result.code, EC_IMAGE_READ_FAILED) << result.message;
             EXPECT_TRUE(NamesABound(result.message)) << result.message;
-            EXPECT_EQ(result.message.rfind("Failed to read page 1 of the PDF document: ", 0), 0u) << result.message;
+            // A directory fetcher's reports begin with the file's path.
+            EXPECT_NE(result.message.find("Failed to read page 1 of the PDF document: "), std::string::npos)
+                << result.message;
             break;
         case Ending::BoundOrDamaged:
             EXPECT_EQ(result.code, EC_IMAGE_READ_FAILED) << result.message;
