@@ -4,6 +4,7 @@
 // its cap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -116,6 +117,9 @@ struct TreeCase {
     // Results that may fail besides, naming their pages (a kid closing a loop).
     int mayFail;
     double capSeconds;
+    // Whether results come in page order: a router's continuous capturing hands them on as its
+    // threads finish them.
+    bool ordered = true;
 };
 
 using TreeRoad = std::function<void(const TempDir&, const std::string& pdf, Ran&)>;
@@ -166,7 +170,8 @@ std::vector<TreeCase> TreeCases() {
     for (const auto& lie : lies) {
         const long long count = lie.count;
         cases.push_back({"five pages counted as " + std::to_string(count) + ", " + lie.along,
-                         [count] { return FivePagesCounted(count); }, lie.road, lie.reads, 5, five, false, 0, few});
+                         [count] { return FivePagesCounted(count); }, lie.road, lie.reads, 5, five, false, 0, few,
+                         std::string(lie.along).find("router") == std::string::npos});
     }
     cases.push_back({"five pages, two under a node counting a million, every page captured", &FivePagesUnderALyingNode,
                      kEveryPageOfFile, true, 5, five, false, 0, few});
@@ -243,6 +248,7 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
             EXPECT_EQ(static_cast<std::size_t>(ran.pageCount), ran.results.size());
         }
         EXPECT_EQ(read, c.pages);
+        if (!c.ordered) std::sort(texts.begin(), texts.end());
         if (c.readsBarcodes && !c.barcodes.empty()) {
             EXPECT_EQ(texts, c.barcodes);
         }
@@ -255,8 +261,14 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
                 ADD_FAILURE() << "no result past the pages a document may hold";
                 continue;
             }
-            EXPECT_EQ(failures[moreAt], "Failed to read page " + std::to_string(kPagesADocumentMay + 1) +
-                                            " of the PDF document: " + more);
+            // After the file's path in a directory fetcher's reports.
+            const std::string expected =
+                "Failed to read page " + std::to_string(kPagesADocumentMay + 1) + " of the PDF document: " + more;
+            const std::string& told = failures[moreAt];
+            EXPECT_TRUE(told == expected || (told.size() > expected.size() &&
+                                             told.compare(told.size() - expected.size() - 2, std::string::npos,
+                                                          ": " + expected) == 0))
+                << told;
             // Nothing follows it.
             if (ran.pageCount >= 0) {
                 EXPECT_EQ(ran.results.back().message, failures[moreAt]);
@@ -267,7 +279,7 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
         EXPECT_LE(failures.size(), static_cast<std::size_t>(c.mayFail + (c.more ? 1 : 0)))
             << (failures.empty() ? "" : failures.front());
         for (const std::string& failure : failures) {
-            EXPECT_EQ(failure.rfind("Failed to read page ", 0), 0u) << failure;
+            EXPECT_NE(failure.find("Failed to read page "), std::string::npos) << failure;
         }
     }
 }
