@@ -67,7 +67,7 @@ struct Ran {
     std::string death;
 };
 
-// Lines that hold no newline or tab: a message is written as it is, the rest escaped away.
+// A message on one line of the answer file: its newlines and tabs become spaces.
 inline std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\t', ' ');

@@ -133,7 +133,8 @@ inline RunResult ResultOf(const CCapturedResult& result) {
     return {result.GetErrorCode(), result.GetErrorString(), BarcodesOf(result)};
 }
 
-// A router whose captures have all the time they need, reading Code 128 only.
+// A router whose captures have all the time they need, reading Code 128 only (or every format, should
+// the settings be refused: the texts compared then tell).
 inline void PatientCode128(COrvantaRouter& router) {
     const std::string settings = "{\"Templates\": [{\"Name\": \"Default\", \"Timeout\": 600000, "
                                  "\"BarcodeReaderSettings\": {\"BarcodeFormatIds\": [\"BF_CODE_128\"]}}]}";
