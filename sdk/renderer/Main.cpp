@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,18 +28,34 @@ namespace {
 using zembrix::renderer::Ask;
 using zembrix::renderer::kControl;
 using zembrix::renderer::kDocument;
-using zembrix::renderer::kPixels;
+using zembrix::renderer::kPixelsOffset;
 using zembrix::renderer::PdfPages;
 using zembrix::renderer::Reply;
 using zembrix::renderer::Request;
 using zembrix::renderer::Told;
 
-bool ReadWhole(int fd, void* data, std::size_t length) {
+// Reads a whole request, and the descriptor sent with it, if any, into `received` (closing the
+// one it held).
+bool ReadWhole(int fd, void* data, std::size_t length, int& received) {
     auto* at = static_cast<unsigned char*>(data);
     while (length > 0) {
-        const ssize_t got = recv(fd, at, length, 0);
+        iovec part = {at, length};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+        msghdr message = {};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
+                header->cmsg_len >= CMSG_LEN(sizeof(int))) {
+                if (received >= 0) close(received);
+                std::memcpy(&received, CMSG_DATA(header), sizeof(int));
+            }
+        }
         at += got;
         length -= static_cast<std::size_t>(got);
     }
@@ -83,7 +100,7 @@ struct Mapping {
     std::size_t length = 0;
     Mapping(int fd, bool writable) {
         struct stat status;
-        if (fstat(fd, &status) != 0 || status.st_size <= 0) return;
+        if (fd < 0 || fstat(fd, &status) != 0 || status.st_size <= 0) return;
         length = static_cast<std::size_t>(status.st_size);
         data = mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     }
@@ -134,8 +151,9 @@ int main(int argc, char** argv) {
     if (pages == nullptr) return 2;
     int measuredWidth = 0;
     int measuredHeight = 0;
+    int pixelsFile = -1;
     Request request;
-    while (ReadWhole(kControl, &request, sizeof request)) {
+    while (ReadWhole(kControl, &request, sizeof request, pixelsFile)) {
         Reply reply;
         try {
             switch (request.ask) {
@@ -151,11 +169,16 @@ int main(int argc, char** argv) {
                 measuredHeight = static_cast<int>(reply.values[1]);
                 break;
             case Ask::Draw: {
-                const Mapping pixels(kPixels, true);
                 const std::size_t needed =
                     static_cast<std::size_t>(measuredWidth) * static_cast<std::size_t>(measuredHeight) * 3;
-                reply = pixels.Bytes() == nullptr || pixels.length < needed ? Failure("it could not be rendered.")
-                                                                              : pages->Draw(pixels.Bytes(), request.room);
+                {
+                    const Mapping pixels(pixelsFile, true);
+                    reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset + needed
+                                ? Failure("it could not be rendered.")
+                                : pages->Draw(pixels.Bytes() + kPixelsOffset, request.room);
+                }
+                if (pixelsFile >= 0) close(pixelsFile);
+                pixelsFile = -1;
                 break;
             }
             default: reply = Failure("it could not be rendered.");

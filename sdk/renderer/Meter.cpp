@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "ForeignBytes.h"
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -22,7 +23,7 @@ using standin::kMaxPdfPagePaintedPixels;
 [[noreturn]] void End(fz_context* ctx, Work& work, Ending ending) {
     if (work.ending == Ending::None) work.ending = ending;
     __atomic_store_n(&work.cookie->abort, 1, __ATOMIC_RELAXED);
-    fz_throw(ctx, FZ_ERROR_ABORT, "rendering ended");
+    fz_throw(ctx, FZ_ERROR_ABORT, "%s", kEndedMessage);
 }
 
 // Counts `operations` drawing operations that paint `area` pixels; ends the rendering past a bound.
@@ -375,6 +376,23 @@ fz_device* NewMeter(fz_context* ctx, fz_device* target, Work* work) {
     device.begin_layer = &BeginLayer;
     device.end_layer = &EndLayer;
     return &device;
+}
+
+std::string EndingText(Ending ending, std::uint64_t renderBytes) {
+    switch (ending) {
+    case Ending::Operations:
+        return "drawing it would pass the " + std::to_string(kMaxPdfPageOperations) +
+               " drawing operations that a page may take.";
+    case Ending::Painted:
+        return "drawing it would pass the " + std::to_string(kMaxPdfPagePaintedPixels) +
+               " pixels that a page may paint.";
+    case Ending::ImagePixels:
+        return "its images would pass the " + std::to_string(kMaxPdfPageImagePixels) +
+               " pixels that a page may decode.";
+    case Ending::Memory:
+        return "rendering it would pass the " + std::to_string(renderBytes) + " bytes that the page may take.";
+    default: return "it could not be rendered.";
+    }
 }
 
 } // namespace renderer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -27,6 +28,13 @@ struct Work {
     std::uint64_t imagePixels = 0;
     Ending ending = Ending::None;
 };
+
+// The error a rendering ends with when the meter ends it.
+constexpr const char* kEndedMessage = "rendering ended";
+
+// What the page passed, after "Failed to read page N of the PDF document: "; `renderBytes` is
+// what its rendering may hold.
+std::string EndingText(Ending ending, std::uint64_t renderBytes);
 
 // A device that hands each operation on to `target` once it is paid for in `work`.
 fz_device* NewMeter(fz_context* ctx, fz_device* target, Work* work);

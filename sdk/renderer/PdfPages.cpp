@@ -15,13 +15,6 @@ namespace renderer {
 
 namespace {
 
-using standin::kMaxPdfPageImagePixels;
-using standin::kMaxPdfPageOperations;
-using standin::kMaxPdfPagePaintedPixels;
-
-// The message of the abort that the meter ends a rendering with: not a complaint of the page's.
-constexpr const char* kEnded = "rendering ended";
-
 // Words of MuPDF's warnings that tell of data that is not all there or not as written, where it
 // reads on with what it has: a page drawn so is not the page.
 constexpr const char* kDamage[] = {"premature", "truncated", "corrupt", "Corrupt", "cannot load object",
@@ -29,7 +22,8 @@ constexpr const char* kDamage[] = {"premature", "truncated", "corrupt", "Corrupt
 
 void Note(void* user, const char* message, bool error) {
     auto& complaints = *static_cast<PdfPages::Complaints*>(user);
-    if (error && std::strcmp(message, kEnded) == 0) return;
+    // The meter's own end of a rendering is no complaint of the page's.
+    if (error && std::strcmp(message, kEndedMessage) == 0) return;
     bool damage = error;
     for (const char* word : kDamage) damage = damage || std::strstr(message, word) != nullptr;
     if (!damage) return;
@@ -58,23 +52,6 @@ Reply Answer(Told told, const std::string& text = "") {
 std::uint64_t RenderBytes(std::uint64_t pixels) {
     return std::min(standin::kMaxPdfRenderBytes,
                     std::max(standin::kMinPdfRenderBytes, pixels * standin::kPdfRenderBytesPerPixel));
-}
-
-std::string Ended(Ending ending, std::uint64_t renderBytes) {
-    switch (ending) {
-    case Ending::Operations:
-        return "drawing it would pass the " + std::to_string(kMaxPdfPageOperations) +
-               " drawing operations that a page may take.";
-    case Ending::Painted:
-        return "drawing it would pass the " + std::to_string(kMaxPdfPagePaintedPixels) +
-               " pixels that a page may paint.";
-    case Ending::ImagePixels:
-        return "its images would pass the " + std::to_string(kMaxPdfPageImagePixels) +
-               " pixels that a page may decode.";
-    case Ending::Memory:
-        return "rendering it would pass the " + std::to_string(renderBytes) + " bytes that the page may take.";
-    default: return "it could not be rendered.";
-    }
 }
 
 // Plain C data only lives in the frames below that hold fz_try, whose values after an error are
@@ -297,7 +274,7 @@ Reply PdfPages::Draw(unsigned char* pixels, std::uint64_t room) {
     }
     DropPage();
     if (work.ending == Ending::Memory && room < renderBytes) return Answer(Told::PastRoom);
-    if (work.ending != Ending::None) return Answer(Told::Bound, Ended(work.ending, renderBytes));
+    if (work.ending != Ending::None) return Answer(Told::Bound, EndingText(work.ending, renderBytes));
     if (!drawn || cookie.errors > 0 || complaints.count > 0) {
         return Answer(Told::Failed, "the page is damaged: " +
                                         (complaints.first.empty() ? std::string("it could not be rendered whole")

@@ -2,6 +2,7 @@
 // that is the renderer's descriptor kControl: each request is answered by one reply, in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Whether the build has AddressSanitizer, which reserves address space of its own.
@@ -22,7 +23,11 @@ namespace renderer {
 // The renderer's descriptors, as the codec sets them up when it starts it.
 constexpr int kControl = 3;   // a stream socket to the codec; its end is the codec's end
 constexpr int kDocument = 4;  // the document's bytes, mapped read-only
-constexpr int kPixels = 5;    // a page's pixels, sized by the codec before each drawing
+
+// A Draw request comes with a memory file of its own for the page's pixels, sent with it over the
+// socket: sized by the codec and sealed against shrinking, its pixels (3 bytes each, rows one
+// after another) start at kPixelsOffset. The codec hands them on as the page's image, uncopied.
+constexpr std::size_t kPixelsOffset = 4096;
 
 // The file the program is made as, next to the libraries that start it.
 constexpr const char* kProgramName = "zembrix-pdf-renderer";
@@ -30,7 +35,7 @@ constexpr const char* kProgramName = "zembrix-pdf-renderer";
 enum class Ask : std::int32_t {
     Open = 1,     // opens the document: replies its page count, or why it cannot be read
     Measure = 2,  // loads a page: replies its size in pixels at the resolution and what it is made of
-    Draw = 3,     // draws the measured page into kPixels: replies how it went
+    Draw = 3,     // draws the measured page into the memory file sent with it: replies how it went
 };
 
 struct Request {

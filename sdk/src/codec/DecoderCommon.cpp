@@ -66,14 +66,18 @@ bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t tra
 }
 
 Page MakePage(unsigned char* bytes, int width, int height, int channels) {
+    return MakePage(bytes, width, height, channels, &FreeBytes);
+}
+
+Page MakePage(unsigned char* bytes, int width, int height, int channels, CImageData::BytesDeleter deleter) {
     const int stride = width * channels;
     const std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     Page page;
     try {
-        page.image.reset(new CImageData(static_cast<unsigned long>(length), bytes, &FreeBytes, width, height, stride,
+        page.image.reset(new CImageData(static_cast<unsigned long>(length), bytes, deleter, width, height, stride,
                                         kChannelFormats[channels]));
     } catch (...) {
-        std::free(bytes);
+        deleter(bytes);
         throw;
     }
     return page;

@@ -38,6 +38,9 @@ bool Admit(Budget& budget, std::uint64_t pixels, int channels, std::uint64_t tra
 // An image of the core around pixel bytes from malloc, which it frees; channels is 1 (gray), 3
 // (R, G, B) or 4 (A, R, G, B).
 Page MakePage(unsigned char* bytes, int width, int height, int channels);
+// The same around bytes that `deleter` frees.
+Page MakePage(unsigned char* bytes, int width, int height, int channels,
+              basic_structures::CImageData::BytesDeleter deleter);
 
 // Pixels of one image being made. Allocated, not touched: the pages a decoder never reaches
 // cost nothing, so a file that ends early costs what it holds.

@@ -1,7 +1,8 @@
 // PDF: each open document is rendered by a renderer process of its own (sdk/renderer), which
 // the operating system bounds and which is killed at a stop, past a page's time, and when the
-// document closes. Its pixels come back through a shared memory file; its standard error is read
-// and dropped. Whatever happens to it is a page's error: the caller's process goes on.
+// document closes. Each page's pixels come back in a memory file of their own, which becomes the
+// page's image; its standard error is read and dropped. Whatever happens to it is a page's error: the caller's process goes on.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -45,13 +48,64 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t length) {
     return true;
 }
 
+// A memory file for a page's pixels, of `length` bytes after the renderer's offset, sealed so
+// that the renderer, which writes them, can neither shrink nor grow it under the mapping that
+// holds them afterwards.
+FileDescriptor PixelsFile(std::size_t length) {
+    if (sysconf(_SC_PAGESIZE) > static_cast<long>(wire::kPixelsOffset)) return FileDescriptor();
+    FileDescriptor file(memfd_create("zembrix-pdf-page", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (file.Get() < 0 || ftruncate(file.Get(), static_cast<off_t>(wire::kPixelsOffset + length)) != 0 ||
+        fcntl(file.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        return FileDescriptor();
+    }
+    return file;
+}
+
+// The lengths of the mappings that pages hold, by their first byte, for the image's deleter, which
+// is told only that byte: kept here, not in memory the renderer may write. Never destroyed:
+// images may go while the process exits.
+class Mappings {
+public:
+    static bool Add(unsigned char* bytes, std::size_t length) {
+        Mappings& mappings = Instance();
+        std::lock_guard<std::mutex> lock(mappings.mutex);
+        try {
+            mappings.lengths.emplace(bytes, length);
+        } catch (...) {
+            return false;
+        }
+        return true;
+    }
+
+    static void Unmap(const unsigned char* bytes) {
+        Mappings& mappings = Instance();
+        std::size_t length = 0;
+        {
+            std::lock_guard<std::mutex> lock(mappings.mutex);
+            const auto found = mappings.lengths.find(bytes);
+            if (found == mappings.lengths.end()) return;
+            length = found->second;
+            mappings.lengths.erase(found);
+        }
+        munmap(const_cast<unsigned char*>(bytes), length);
+    }
+
+private:
+    static Mappings& Instance() {
+        static Mappings* mappings = new Mappings;
+        return *mappings;
+    }
+
+    std::mutex mutex;
+    std::unordered_map<const unsigned char*, std::size_t> lengths;
+};
+
 class PdfDocument final : public Document::Reader {
 public:
     Outcome Open(const unsigned char* bytes, std::size_t length) {
         openBytes = OpenBytes(length);
         document = FileDescriptor(memfd_create("zembrix-pdf-document", MFD_CLOEXEC));
-        pixels = FileDescriptor(memfd_create("zembrix-pdf-page", MFD_CLOEXEC));
-        if (document.Get() < 0 || pixels.Get() < 0 || !WriteAll(document.Get(), bytes, length)) {
+        if (document.Get() < 0 || !WriteAll(document.Get(), bytes, length)) {
             return {EC_NO_MEMORY, "Not enough memory to read the PDF document.", 0};
         }
         Budget always;
@@ -106,15 +160,15 @@ public:
         const std::uint64_t count = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
         Page refused;
         if (!Admit(budget, count, 3, 0, which, refused)) return refused;
-        if (ftruncate(pixels.Get(), static_cast<off_t>(count * 3)) != 0) {
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        }
+        const std::size_t length = static_cast<std::size_t>(count) * 3;
+        const FileDescriptor pixels = PixelsFile(length);
+        if (pixels.Get() < 0) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         wire::Request draw;
         draw.ask = wire::Ask::Draw;
         draw.page = index;
         draw.dpi = dpi;
         draw.room = budget.bytes;
-        heard = process.Ask(draw, reply, budget);
+        heard = process.Ask(draw, reply, budget, pixels.Get());
         if (heard != Heard::Reply) return Unheard(heard, which, made);
         switch (reply.told) {
         case wire::Told::Done: break;
@@ -122,18 +176,16 @@ public:
         case wire::Told::Bound: return Bounded(which, reply.text, made);
         default: return Failed(EC_IMAGE_READ_FAILED, which + reply.text);
         }
-        Pixels page;
-        if (!page.Allocate(static_cast<int>(columns), static_cast<int>(rows), 3)) {
+        // The renderer's pixels are the page's, as they are.
+        void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, pixels.Get(),
+                            static_cast<off_t>(wire::kPixelsOffset));
+        if (mapped == MAP_FAILED) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        auto* bytes = static_cast<unsigned char*>(mapped);
+        if (!Mappings::Add(bytes, length)) {
+            munmap(mapped, length);
             return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         }
-        std::size_t at = 0;
-        while (at < page.Length()) {
-            const ssize_t read = pread(pixels.Get(), page.Data() + at, page.Length() - at, static_cast<off_t>(at));
-            if (read < 0 && errno == EINTR) continue;
-            if (read <= 0) return Failed(EC_IMAGE_READ_FAILED, which + "it could not be rendered.");
-            at += static_cast<std::size_t>(read);
-        }
-        return page.ToPage();
+        return MakePage(bytes, static_cast<int>(columns), static_cast<int>(rows), 3, &Mappings::Unmap);
     }
 
 private:
@@ -144,7 +196,7 @@ private:
     };
 
     Heard StartAndOpen(const Budget& budget, wire::Reply& reply) {
-        if (!process.Start(document.Get(), pixels.Get(), openBytes)) return Heard::NotStarted;
+        if (!process.Start(document.Get(), openBytes)) return Heard::NotStarted;
         wire::Request open;
         open.ask = wire::Ask::Open;
         return process.Ask(open, reply, budget);
@@ -185,7 +237,6 @@ private:
     }
 
     FileDescriptor document;
-    FileDescriptor pixels;
     std::uint64_t openBytes = 0;
     RendererProcess process;
     int pages = 0;

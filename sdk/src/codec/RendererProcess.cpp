@@ -6,10 +6,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "ZembrixOrvantaRouterStandIn.h"
@@ -52,7 +54,7 @@ FileDescriptor Above(int fd) { return FileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 
 
 } // namespace
 
-bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
+bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     const std::string& program = ProgramPath();
     if (program.empty()) return false;
     int pair[2];
@@ -65,9 +67,8 @@ bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
     FileDescriptor errorWrite(errorPipe[1]);
     const FileDescriptor control = Above(theirs.Get());
     const FileDescriptor documentCopy = Above(document);
-    const FileDescriptor pixelsCopy = Above(pixels);
     const FileDescriptor errors = Above(errorWrite.Get());
-    if (control.Get() < 0 || documentCopy.Get() < 0 || pixelsCopy.Get() < 0 || errors.Get() < 0) return false;
+    if (control.Get() < 0 || documentCopy.Get() < 0 || errors.Get() < 0) return false;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -76,8 +77,7 @@ bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
     posix_spawn_file_actions_adddup2(&actions, errors.Get(), 2);
     posix_spawn_file_actions_adddup2(&actions, control.Get(), wire::kControl);
     posix_spawn_file_actions_adddup2(&actions, documentCopy.Get(), wire::kDocument);
-    posix_spawn_file_actions_adddup2(&actions, pixelsCopy.Get(), wire::kPixels);
-    posix_spawn_file_actions_addclosefrom_np(&actions, wire::kPixels + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, wire::kDocument + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -94,9 +94,10 @@ bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
     const std::string limit = std::to_string(openBytes);
     char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(limit.c_str()), nullptr};
 #if ZEMBRIX_ADDRESS_SANITIZER
-    // Allocations past what any page may take come back as failures, as the system's bound
-    // would make them.
-    char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2048:detect_leaks=0";
+    // The system's bound on address space would refuse AddressSanitizer its own books: its
+    // allocator refuses instead what passes about as much, one allocation or all it holds.
+    char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2048:soft_rss_limit_mb=3072:"
+                     "hard_rss_limit_mb=4096:detect_leaks=0";
     char* environment[] = {options, nullptr};
 #else
     char* environment[] = {nullptr};
@@ -112,8 +113,8 @@ bool RendererProcess::Start(int document, int pixels, std::uint64_t openBytes) {
     return true;
 }
 
-Heard RendererProcess::Ask(const wire::Request& request, wire::Reply& reply, const Budget& budget) {
-    if (!Send(request)) return Ending();
+Heard RendererProcess::Ask(const wire::Request& request, wire::Reply& reply, const Budget& budget, int file) {
+    if (!Send(request, file)) return Ending();
     const auto deadline = std::chrono::steady_clock::now() + kPageWallTime;
     auto* into = reinterpret_cast<unsigned char*>(&reply);
     std::size_t got = 0;
@@ -148,11 +149,26 @@ void RendererProcess::End() {
     errorsFrom.Reset();
 }
 
-bool RendererProcess::Send(const wire::Request& request) {
+bool RendererProcess::Send(const wire::Request& request, int file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&request);
     std::size_t sent = 0;
     while (sent < sizeof request) {
-        const ssize_t written = send(socket.Get(), bytes + sent, sizeof request - sent, MSG_NOSIGNAL);
+        iovec part = {const_cast<unsigned char*>(bytes + sent), sizeof request - sent};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message = {};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        // The descriptor goes with the request's first byte.
+        if (file >= 0 && sent == 0) {
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = SOL_SOCKET;
+            header->cmsg_type = SCM_RIGHTS;
+            header->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(header), &file, sizeof(int));
+        }
+        const ssize_t written = sendmsg(socket.Get(), &message, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         sent += static_cast<std::size_t>(written);

@@ -50,17 +50,18 @@ public:
 
     bool Running() const { return pid > 0; }
 
-    // Starts the renderer on the document in `document` and the page pixels in `pixels`.
-    bool Start(int document, int pixels, std::uint64_t openBytes);
-    // Sends `request` and waits for its reply, a stop, the page's time, or the renderer's end.
-    Heard Ask(const renderer::Request& request, renderer::Reply& reply, const Budget& budget);
+    // Starts the renderer on the document in `document`.
+    bool Start(int document, std::uint64_t openBytes);
+    // Sends `request`, with the descriptor `file` when one is given, and waits for its reply, a
+    // stop, the page's time, or the renderer's end.
+    Heard Ask(const renderer::Request& request, renderer::Reply& reply, const Budget& budget, int file = -1);
     // How the renderer ended, after Ask answered Ended: its signal, or 0.
     int Signal() const { return signal; }
     // Ends the renderer now, whatever it does.
     void End();
 
 private:
-    bool Send(const renderer::Request& request);
+    bool Send(const renderer::Request& request, int file);
     Heard Ending();
     void Reap();
     void DrainErrors();

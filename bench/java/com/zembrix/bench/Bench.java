@@ -412,7 +412,9 @@ public final class Bench {
     }
 
     // Each page of a long document, read with all of them in one multi-page capture of the default
-    // template, against its first page alone as a document of one page.
+    // template, against its first page alone as a document of one page. A PDF's first page is also
+    // measured against its floor: MuPDF rendering it in this process, and the same router capturing
+    // those pixels as an image.
     private static void document(Path folder, String name, boolean pdf, int width, int height, int pages)
             throws Exception {
         String extension = pdf ? ".pdf" : ".tif";
@@ -421,12 +423,16 @@ public final class Bench {
         Floors.writeDocument(whole, pdf, width, height, pages);
         Floors.writeDocument(first, pdf, width, height, 1);
         try (OrvantaRouter router = new OrvantaRouter()) {
+            long address = Floors.routerOf(router);
             if (pagesRead(router, first) != 1) {
                 throw new IllegalStateException("the first page alone must read its one QR code");
             }
+            if (pdf && Floors.renderedPdfPage(address, first) != 1) {
+                throw new IllegalStateException("the first page rendered in this process must read its one QR code");
+            }
             // The fewest pages that a capture of the whole document read.
             int[] read = {pages};
-            double[] figures = Harness.compare(DOCUMENT_BATCHES, n -> {
+            Harness.Batch wholeSide = n -> {
                 long sum = 0;
                 for (int i = 0; i < n; i++) {
                     int pagesOfThisOne = pagesRead(router, whole);
@@ -434,19 +440,38 @@ public final class Bench {
                     sum += pagesOfThisOne;
                 }
                 return sum;
-            }, n -> {
+            };
+            Harness.Batch firstSide = n -> {
                 long sum = 0;
                 for (int i = 0; i < n; i++) {
                     sum += pagesRead(router, first);
                 }
                 return sum;
-            });
+            };
+            Harness.Batch floorSide = n -> {
+                long sum = 0;
+                for (int i = 0; i < n; i++) {
+                    sum += Floors.renderedPdfPage(address, first);
+                }
+                return sum;
+            };
+            double[] figures = Harness.compare(DOCUMENT_BATCHES, wholeSide, firstSide);
             double perPage = figures[0] / pages;
             double ratio = perPage / figures[1];
             Harness.row("`captureMultiPages` of a " + name + " of a QR code a page, per page",
                     Harness.duration(perPage) + ", " + read[0] + " of " + pages + " pages read",
                     "its first page alone, " + Harness.duration(figures[1]), ratio, "≤ 1.10, every page read",
                     read[0] == pages && ratio <= 1.10);
+            if (pdf) {
+                // A page is short enough for the usual number of batches.
+                double[] page = Harness.compare(firstSide, floorSide);
+                double floorRatio = page[0] / page[1];
+                Harness.row("`captureMultiPages` of the first page of the " + name + " alone",
+                        Harness.duration(page[0]),
+                        "MuPDF rendering it in this process (300 dpi, RGB), `Capture` of those pixels as an image, "
+                                + Harness.duration(page[1]),
+                        floorRatio, "≤ 1.10", floorRatio <= 1.10);
+            }
         }
     }
 

@@ -4,7 +4,6 @@ import com.zembrix.core.basic_structures.NativeLibrary;
 import com.zembrix.pul.CapturedResult;
 import com.zembrix.pul.CapturedResultReceiver;
 import com.zembrix.pul.OrvantaRouter;
-import java.lang.reflect.Field;
 import java.util.concurrent.atomic.AtomicLong;
 
 /**
@@ -59,7 +58,7 @@ public final class CallbackBench {
     private static void measure(int threads) throws Exception {
         try (OrvantaRouter router = new OrvantaRouter(); CountingReceiver receiver = new CountingReceiver()) {
             router.initSettings("{\"Templates\":[{\"Name\":\"Bench\",\"MaxParallelTasks\":" + threads + "}]}");
-            long address = address(router);
+            long address = Floors.routerOf(router);
             long adapter = makeBlankAdapter();
             long noop = makeNoopReceiver();
             setInput(address, adapter);
@@ -85,12 +84,6 @@ public final class CallbackBench {
                     "attach, call with a small object, detach, " + Harness.duration(figures[2]), ratio, "≤ 1.2",
                     ratio <= 1.2);
         }
-    }
-
-    private static long address(OrvantaRouter router) throws ReflectiveOperationException {
-        Field field = OrvantaRouter.class.getDeclaredField("mInstance");
-        field.setAccessible(true);
-        return field.getLong(router);
     }
 
     static native long makeBlankAdapter();

@@ -1,5 +1,8 @@
 package com.zembrix.bench;
 
+import com.zembrix.pul.OrvantaRouter;
+import java.lang.reflect.Field;
+
 /**
  * The floors of the benchmarks, in the benchmarks' own native library: what plain hand-written JNI
  * does for the same work as the bridge, and the native fixtures the measures need.
@@ -39,6 +42,13 @@ final class Floors {
         }
     }
 
+    /** The native router behind a Java one. */
+    static long routerOf(OrvantaRouter router) throws ReflectiveOperationException {
+        Field field = OrvantaRouter.class.getDeclaredField("mInstance");
+        field.setAccessible(true);
+        return field.getLong(router);
+    }
+
     /** The confidence of the native barcode item, read by a bare static native. */
     static native int confidence(long item);
 
@@ -75,4 +85,11 @@ final class Floors {
      * holding a QR code of its page number.
      */
     static native void writeDocument(String path, boolean pdf, int width, int height, int pages);
+
+    /**
+     * The barcodes that the native router's capture of an image (default template) reads in the first
+     * page of the PDF at the path, rendered by MuPDF in this process at 300 dpi, RGB; -1 when the
+     * capture fails.
+     */
+    static native int renderedPdfPage(long router, String path);
 }
