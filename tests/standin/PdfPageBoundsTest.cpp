@@ -314,7 +314,7 @@ std::vector<BoundCase> BoundCases() {
         const char* along;
     } texts[] = {
         {20000, 700, true, kCaptureBytes, "captured from memory"},
-        {20000, 300, true, kDocument, "read by the codec's document"},
+        {60000, 300, true, kDocument, "read by the codec's document"},
         {200000, 700, false, kEveryPage, "every page captured"},
         {200000, 100, false, kFileFetcher, "through the file fetcher"},
     };
