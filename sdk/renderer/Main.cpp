@@ -102,7 +102,8 @@ struct Mapping {
         struct stat status;
         if (fd < 0 || fstat(fd, &status) != 0 || status.st_size <= 0) return;
         length = static_cast<std::size_t>(status.st_size);
-        data = mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+        data = mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ,
+                    writable ? MAP_SHARED | MAP_POPULATE : MAP_SHARED, fd, 0);
     }
     ~Mapping() {
         if (data != MAP_FAILED) munmap(data, length);

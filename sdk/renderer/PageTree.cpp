@@ -291,6 +291,28 @@ namespace {
 // finds one after looking at 96 kids at most.
 constexpr int kFanOut = 32;
 
+// A new /Pages node over the kids level[start] on, kFanOut at most, counting the pages `held` says
+// each holds into `pages`. MuPDF's errors leave through it, the node dropped; a frame of its own,
+// so that its caller's loop keeps its values.
+pdf_obj* NewNode(fz_context* ctx, pdf_document* document, pdf_obj** level, const int* held, int start, int length,
+                 int* pages) {
+    pdf_obj* node = pdf_add_new_dict(ctx, document, 3);
+    fz_try(ctx) {
+        pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
+        pdf_obj* kids = pdf_dict_put_array(ctx, node, PDF_NAME(Kids), kFanOut);
+        for (int index = start; index < length && index < start + kFanOut; ++index) {
+            pdf_array_push(ctx, kids, level[index]);
+            *pages += held[index];
+        }
+        pdf_dict_put_int(ctx, node, PDF_NAME(Count), *pages);
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, node);
+        fz_rethrow(ctx);
+    }
+    return node;
+}
+
 // Builds the tree of `count` pages (0 for a missing one) and names it the catalogue's /Pages, then
 // sets MuPDF's reverse map; plain C data only. `level` holds a reference a slot, owned until used.
 // MuPDF 1.21's forward map (fwd_page_map) would find a page at once, but keeps a reference of each
@@ -328,22 +350,8 @@ bool Install(fz_context* ctx, pdf_document* document, const int* objects, int co
                 int nodes = 0;
                 // One node at least, the root of a document without a page.
                 for (int start = 0; start < length || start == 0; start += kFanOut) {
-                    pdf_obj* node = pdf_add_new_dict(ctx, document, 3);
-                    pdf_obj* kids = nullptr;
                     int pages = 0;
-                    fz_try(ctx) {
-                        pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
-                        kids = pdf_dict_put_array(ctx, node, PDF_NAME(Kids), kFanOut);
-                        for (int index = start; index < length && index < start + kFanOut; ++index) {
-                            pdf_array_push(ctx, kids, level[index]);
-                            pages += held[index];
-                        }
-                        pdf_dict_put_int(ctx, node, PDF_NAME(Count), pages);
-                    }
-                    fz_catch(ctx) {
-                        pdf_drop_obj(ctx, node);
-                        fz_rethrow(ctx);
-                    }
+                    pdf_obj* node = NewNode(ctx, document, level, held, start, length, &pages);
                     for (int index = start; index < length && index < start + kFanOut; ++index) {
                         pdf_drop_obj(ctx, level[index]);
                         level[index] = nullptr;

@@ -5,6 +5,10 @@
 // loss of speed.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -565,16 +569,41 @@ zembrix::codec::Page ReadFirstPage(const std::string& pdf, std::uint64_t bytes) 
     return document.Read(0, 300, budget);
 }
 
+// The peak resident memory of the renderer that reads the first page of `pdf` with all the budget,
+// in MiB, told from outside: by a child of this process that reads the page, then asks what its
+// own children (the renderer) held at most. -1 when the page was not read.
+double RendererPeakMiB(const std::string& pdf) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe[0]);
+        const zembrix::codec::Page page = ReadFirstPage(pdf, UINT64_MAX);
+        rusage usage = {};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const long kib = page.image != nullptr ? usage.ru_maxrss : -1;
+        const ssize_t written = write(pipe[1], &kib, sizeof kib);
+        _exit(written == sizeof kib ? 0 : 1);
+    }
+    close(pipe[1]);
+    long kib = -1;
+    if (child < 0 || read(pipe[0], &kib, sizeof kib) != sizeof kib) kib = -1;
+    close(pipe[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return kib < 0 ? -1 : static_cast<double>(kib) / 1024.0;
+}
+
 // The bytes a budget has left decide whether a page is rendered: a page is refused where rendering
-// it would take much more than is left, and read where it takes much less.
+// it would take much more than is left, and read where it takes much less. What rendering takes is
+// the renderer's peak, its program included.
 TEST(Documents, PdfPagesAreAdmittedByWhatRenderingThemTakes) {
     const std::vector<PdfPageKind> kinds = PdfPageKinds();
     double least = 0;
     for (const PdfPageKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         zembrix::codec::Page page;
-        const double peak = PeakGrowthMiB([&] { page = ReadFirstPage(kind.pdf, UINT64_MAX); });
-        ASSERT_NE(page.image, nullptr) << page.message;
+        const double peak = RendererPeakMiB(kind.pdf);
+        ASSERT_GT(peak, 0) << "the page was not read";
         page = ReadFirstPage(kind.pdf, static_cast<std::uint64_t>(peak * 0.8 * 1048576));
         EXPECT_TRUE(page.pastByteBudget) << "admitted by 0.8 of the " << peak << " MiB that it takes";
         EXPECT_EQ(page.image, nullptr);

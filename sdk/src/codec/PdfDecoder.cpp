@@ -11,13 +11,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
-#include <mutex>
-#include <unordered_map>
 #include <memory>
 #include <string>
 
 #include "DecoderCommon.h"
 #include "Protocol.h"
+#include "PixelFiles.h"
 #include "RendererProcess.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
@@ -47,58 +46,6 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t length) {
     }
     return true;
 }
-
-// A memory file for a page's pixels, of `length` bytes after the renderer's offset, sealed so
-// that the renderer, which writes them, can neither shrink nor grow it under the mapping that
-// holds them afterwards.
-FileDescriptor PixelsFile(std::size_t length) {
-    if (sysconf(_SC_PAGESIZE) > static_cast<long>(wire::kPixelsOffset)) return FileDescriptor();
-    FileDescriptor file(memfd_create("zembrix-pdf-page", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    if (file.Get() < 0 || ftruncate(file.Get(), static_cast<off_t>(wire::kPixelsOffset + length)) != 0 ||
-        fcntl(file.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
-        return FileDescriptor();
-    }
-    return file;
-}
-
-// The lengths of the mappings that pages hold, by their first byte, for the image's deleter, which
-// is told only that byte: kept here, not in memory the renderer may write. Never destroyed:
-// images may go while the process exits.
-class Mappings {
-public:
-    static bool Add(unsigned char* bytes, std::size_t length) {
-        Mappings& mappings = Instance();
-        std::lock_guard<std::mutex> lock(mappings.mutex);
-        try {
-            mappings.lengths.emplace(bytes, length);
-        } catch (...) {
-            return false;
-        }
-        return true;
-    }
-
-    static void Unmap(const unsigned char* bytes) {
-        Mappings& mappings = Instance();
-        std::size_t length = 0;
-        {
-            std::lock_guard<std::mutex> lock(mappings.mutex);
-            const auto found = mappings.lengths.find(bytes);
-            if (found == mappings.lengths.end()) return;
-            length = found->second;
-            mappings.lengths.erase(found);
-        }
-        munmap(const_cast<unsigned char*>(bytes), length);
-    }
-
-private:
-    static Mappings& Instance() {
-        static Mappings* mappings = new Mappings;
-        return *mappings;
-    }
-
-    std::mutex mutex;
-    std::unordered_map<const unsigned char*, std::size_t> lengths;
-};
 
 class PdfDocument final : public Document::Reader {
 public:
@@ -161,14 +108,15 @@ public:
         Page refused;
         if (!Admit(budget, count, 3, 0, which, refused)) return refused;
         const std::size_t length = static_cast<std::size_t>(count) * 3;
-        const FileDescriptor pixels = PixelsFile(length);
-        if (pixels.Get() < 0) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
+        const PixelFiles::File pixels = PixelFiles::Take(length, process.Serial());
+        if (pixels.fd < 0) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
         wire::Request draw;
         draw.ask = wire::Ask::Draw;
         draw.page = index;
         draw.dpi = dpi;
         draw.room = budget.bytes;
-        heard = process.Ask(draw, reply, budget, pixels.Get());
+        heard = process.Ask(draw, reply, budget, pixels.fd);
+        if (heard != Heard::Reply || reply.told != wire::Told::Done) PixelFiles::Give(pixels);
         if (heard != Heard::Reply) return Unheard(heard, which, made);
         switch (reply.told) {
         case wire::Told::Done: break;
@@ -177,15 +125,7 @@ public:
         default: return Failed(EC_IMAGE_READ_FAILED, which + reply.text);
         }
         // The renderer's pixels are the page's, as they are.
-        void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, pixels.Get(),
-                            static_cast<off_t>(wire::kPixelsOffset));
-        if (mapped == MAP_FAILED) return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        auto* bytes = static_cast<unsigned char*>(mapped);
-        if (!Mappings::Add(bytes, length)) {
-            munmap(mapped, length);
-            return Failed(EC_NO_MEMORY, "Not enough memory to read the PDF document.");
-        }
-        return MakePage(bytes, static_cast<int>(columns), static_cast<int>(rows), 3, &Mappings::Unmap);
+        return MakePage(pixels.bytes, static_cast<int>(columns), static_cast<int>(rows), 3, &PixelFiles::Release);
     }
 
 private:

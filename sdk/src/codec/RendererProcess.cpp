@@ -9,11 +9,13 @@
 #include <sys/uio.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
 
+#include "PixelFiles.h"
 #include "ZembrixOrvantaRouterStandIn.h"
 
 namespace zembrix {
@@ -26,6 +28,8 @@ namespace wire = renderer;
 // How long a page may take by the clock, however little processor time it uses: past it, the
 // renderer is stuck and is ended.
 constexpr auto kPageWallTime = std::chrono::seconds(6 * standin::kMaxPdfPageSeconds);
+// Renderers started, for their serials.
+std::atomic<std::uint64_t> started{0};
 // How often a stop is looked for while the renderer works.
 constexpr int kPollMilliseconds = 20;
 
@@ -108,6 +112,7 @@ bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return false;
     pid = child;
+    serial = ++started;
     socket = std::move(ours);
     errorsFrom = std::move(errorRead);
     return true;
@@ -197,6 +202,7 @@ void RendererProcess::Reap() {
     } while (reaped < 0 && errno == EINTR);
     signal = reaped == pid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     pid = -1;
+    PixelFiles::Ended(serial);
 }
 
 // What the renderer writes to its standard error is read, so that it never waits on it, and

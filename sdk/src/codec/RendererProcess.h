@@ -49,6 +49,8 @@ public:
     RendererProcess& operator=(const RendererProcess&) = delete;
 
     bool Running() const { return pid > 0; }
+    // Which renderer this is, of all the process starts; 0 before the first.
+    std::uint64_t Serial() const { return serial; }
 
     // Starts the renderer on the document in `document`.
     bool Start(int document, std::uint64_t openBytes);
@@ -67,6 +69,7 @@ private:
     void DrainErrors();
 
     pid_t pid = -1;
+    std::uint64_t serial = 0;
     FileDescriptor socket;
     FileDescriptor errorsFrom;
     int signal = 0;

@@ -1,0 +1,36 @@
+// Memory files that hold the pixels of PDF pages: a renderer process draws a page into one, and
+// the page's image is the codec's mapping of it, uncopied. A file whose image has gone is kept for
+// a next page of its size, as a process keeps freed memory: a page then costs no fresh memory. A
+// file goes again only to the renderer that drew into it, or to any once that renderer has ended,
+// so that no renderer sees what another drew.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zembrix {
+namespace codec {
+
+namespace PixelFiles {
+
+struct File {
+    int fd = -1;
+    // The pixels, after the renderer's offset, mapped in this process: length bytes.
+    unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+};
+
+// A file of `length` bytes of pixels for renderer `renderer`, sealed so that the renderer can
+// neither shrink nor grow it under the mapping; fd -1 when none can be had.
+File Take(std::size_t length, std::uint64_t renderer);
+// Gives back a file taken and not made an image (a page that failed).
+void Give(const File& file);
+// The deleter of an image of a file's bytes.
+void Release(const unsigned char* bytes);
+// Renderer `renderer` has ended: the files it drew into may go to any.
+void Ended(std::uint64_t renderer);
+
+} // namespace PixelFiles
+
+} // namespace codec
+} // namespace zembrix
