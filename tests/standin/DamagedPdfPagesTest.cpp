@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,57 @@ TEST(DamagedPdfPages, PagesWhoseImageEndsEarlyAreDamaged) {
                 << result.message;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whole documents read again and again on several threads at once: each page's result shows that
+// page's barcode, never another's, whatever the other readings do with their pages meanwhile.
+TEST(DamagedPdfPages, WholePagesReadAtOnceShowTheirOwnBarcodes) {
+    const TempDir dir;
+    const std::vector<int> pages = {5, 3, 8};
+    const std::vector<std::string> documents = {CodePagesPdf(5), CodePagesPdf(3, true), CodePagesPdf(8)};
+    std::vector<std::string> paths;
+    for (std::size_t index = 0; index < documents.size(); ++index) {
+        paths.push_back(dir.Write("whole-" + std::to_string(index) + ".pdf", AsBytes(documents[index])));
+    }
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 12;
+    std::mutex mutex;
+    std::vector<std::string> wrong;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t which = static_cast<std::size_t>(thread + round) % documents.size();
+                Ran ran;
+                if (round % 2 == 0) {
+                    CaptureMultiPagesBytesRoad(AsBytes(documents[which]), ran);
+                } else {
+                    CaptureMultiPagesRoad(paths[which], ran);
+                }
+                if (ran.results.size() != static_cast<std::size_t>(pages[which])) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    wrong.push_back("document " + std::to_string(which) + ": " + std::to_string(ran.results.size()) +
+                                    " results");
+                }
+                for (std::size_t page = 0; page < ran.results.size(); ++page) {
+                    const std::string expected = "page " + std::to_string(page + 1);
+                    const RunResult& result = ran.results[page];
+                    if (result.code == 0 && result.barcodes == expected) continue;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    wrong.push_back("document " + std::to_string(which) + ", " + expected + ": " +
+                                    std::to_string(result.code) + " \"" + result.barcodes + "\" " + result.message);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " pages wrong, the first: " << (wrong.empty() ? "" : wrong.front());
+    std::printf("%d readings of whole documents on %d threads: %zu pages wrong\n", kThreads * kRounds, kThreads,
+                wrong.size());
 }
 
 } // namespace

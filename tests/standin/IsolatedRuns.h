@@ -2,6 +2,9 @@
 // kills the child (and whatever it spawned, its process group) once the run passes its cap, and
 // reads back what it answered. A child measures what only it can: its own peak growth, the peak
 // resident size of the processes it waited for (a renderer's), what reached its standard error.
+// A forked child holds whatever the test process held: pages read before the fork (the SDK keeps
+// the memory files of pages for the next ones) are then shared by every child. The suites that run
+// here have ctest entries of their own, each started before anything else is read.
 #pragma once
 
 #include <gtest/gtest.h>
