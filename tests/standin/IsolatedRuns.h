@@ -1,15 +1,15 @@
-// Runs that may never end, each in a child process of its own, forked from the test: the test
-// kills the child (and whatever it spawned, its process group) once the run passes its cap, and
-// reads back what it answered. A child measures what only it can: its own peak growth, the peak
-// resident size of the processes it waited for (a renderer's), what reached its standard error.
-// A forked child holds whatever the test process held: pages read before the fork (the SDK keeps
-// the memory files of pages for the next ones) are then shared by every child. The suites that run
-// here have ctest entries of their own, each started before anything else is read.
+// Runs that may never end, each in a child process of its own: the test program started afresh
+// (a fork would share with every child what the test process read before, such as the memory files
+// the SDK keeps for next pages), running one case of a table registered by name. The test kills
+// the child (and whatever it spawned, its process group) once the run passes its cap, and reads
+// back what it answered. A child measures what only it can: its own peak growth, the peak resident
+// size of the processes it waited for (a renderer's), what reached its standard error.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,8 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,8 +113,9 @@ inline bool ReadRan(const std::string& file, Ran& ran) {
     return ran.results.size() == count;
 }
 
-// A run: fills in the results (and the page count, and the seconds of a stop when it times one).
-using Run = std::function<void(Ran&)>;
+// A run: fills in the results (and the page count, and the seconds of a stop when it times one),
+// with a directory of its own.
+using Run = std::function<void(const TempDir&, Ran&)>;
 
 struct IsolatedRun {
     std::string name;
@@ -122,10 +126,27 @@ struct IsolatedRun {
     bool captureStderr = false;
 };
 
+// The tables of runs, by name: each child makes its table again and runs its one case.
+using IsolatedTable = std::function<std::vector<IsolatedRun>()>;
+
+inline std::map<std::string, IsolatedTable>& IsolatedTables() {
+    static auto* tables = new std::map<std::string, IsolatedTable>;
+    return *tables;
+}
+
+struct IsolatedTableRegistration {
+    IsolatedTableRegistration(const std::string& name, IsolatedTable table) {
+        IsolatedTables()[name] = std::move(table);
+    }
+};
+
+// What a child is asked to run: the table, the case, the answer file, the file that takes its
+// standard error, its directory; separated by tabs.
+constexpr const char* kIsolatedRunVariable = "ZEMBRIX_ISOLATED_RUN";
+
 // Runs in the child: never returns.
-[[noreturn]] inline void RunInChild(const IsolatedRun& isolated, const std::string& answerFile,
+[[noreturn]] inline void RunInChild(const IsolatedRun& isolated, const TempDir& dir, const std::string& answerFile,
                                     const std::string& stderrFile) {
-    setpgid(0, 0);
     Ran ran;
     int saved = -1;
     if (isolated.captureStderr) {
@@ -151,7 +172,7 @@ struct IsolatedRun {
     double stopSeconds = -1;
     ran.growthMiB = PeakGrowthMiB([&] {
         ran.seconds = -1;
-        isolated.run(ran);
+        isolated.run(dir, ran);
         stopSeconds = ran.seconds;
     });
     if (isolated.captureStderr) {
@@ -172,10 +193,19 @@ struct IsolatedRun {
     _exit(0);
 }
 
-// Runs each in a child of its own, at most `parallel` at once, each killed with its process group
-// past its cap; answers what each answered, in order.
-inline std::vector<Ran> RunIsolated(const std::vector<IsolatedRun>& runs, int parallel) {
+inline std::string ProgramPath() {
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string("/proc/self/exe");
+}
+
+// Runs each case of the table `table` in a child of its own, at most `parallel` at once, each killed
+// with its process group past its cap; answers what each answered, in order.
+inline std::vector<Ran> RunIsolated(const std::string& table, int parallel) {
+    const std::vector<IsolatedRun> runs = IsolatedTables().at(table)();
     const TempDir dir;
+    std::vector<std::unique_ptr<TempDir>> caseDirs;
+    for (std::size_t index = 0; index < runs.size(); ++index) caseDirs.push_back(std::make_unique<TempDir>());
     std::vector<Ran> answers(runs.size());
     struct Running {
         std::size_t index;
@@ -185,19 +215,41 @@ inline std::vector<Ran> RunIsolated(const std::vector<IsolatedRun>& runs, int pa
     std::vector<Running> running;
     std::size_t next = 0;
     const auto answerFile = [&dir](std::size_t index) { return dir.File("answer-" + std::to_string(index)); };
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string(*variable).rfind(std::string(kIsolatedRunVariable) + "=", 0) != 0) environment.push_back(*variable);
+    }
     while (next < runs.size() || !running.empty()) {
         while (next < runs.size() && static_cast<int>(running.size()) < parallel) {
-            std::fflush(stdout);
-            std::fflush(stderr);
-            const pid_t pid = fork();
-            if (pid == 0) RunInChild(runs[next], answerFile(next), dir.File("stderr-" + std::to_string(next)));
-            if (pid < 0) {
-                answers[next].death = "could not fork";
+            std::vector<std::string> childEnvironment = environment;
+            childEnvironment.push_back(std::string(kIsolatedRunVariable) + "=" + table + "\t" + std::to_string(next) +
+                                       "\t" + answerFile(next) + "\t" + dir.File("stderr-" + std::to_string(next)) +
+                                       "\t" + caseDirs[next]->path);
+            std::vector<char*> envp;
+            for (std::string& variable : childEnvironment) envp.push_back(&variable[0]);
+            envp.push_back(nullptr);
+            // By its own path: the codec finds the renderer next to the program that holds it.
+            std::string program = ProgramPath();
+            std::string filter = "--gtest_filter=IsolatedRuns.Child";
+            char* argv[] = {&program[0], &filter[0], nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            // What the child's gtest says of itself is no answer.
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawnattr_t attributes;
+            posix_spawnattr_init(&attributes);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+            posix_spawnattr_setpgroup(&attributes, 0);
+            pid_t pid = -1;
+            const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+            posix_spawnattr_destroy(&attributes);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0) {
+                answers[next].ended = true;
+                answers[next].death = "could not start";
                 ++next;
                 continue;
             }
-            // Either side may be first to make the group; both ask for the same.
-            setpgid(pid, pid);
             running.push_back({next++, pid, std::chrono::steady_clock::now()});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

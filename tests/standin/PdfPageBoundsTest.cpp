@@ -418,24 +418,22 @@ std::vector<BoundCase> BoundCases() {
     return cases;
 }
 
+std::vector<IsolatedRun> BoundRuns() {
+    std::vector<IsolatedRun> runs;
+    for (const BoundCase& c : BoundCases()) {
+        runs.push_back({c.name, c.run, c.capSeconds * (c.afterStopSeconds > 0 ? kIsolatedTimeScale : 1), true});
+    }
+    return runs;
+}
+
+const IsolatedTableRegistration kBoundRuns("PdfPageBounds", &BoundRuns);
+
 // The slowest cases, each bounded by its processor time, run beside each other: each renderer is a
 // process of its own.
 TEST(PdfPageBounds, EachPageEndsAtABoundOrAStopWithinItsCaps) {
     const std::vector<BoundCase> cases = BoundCases();
-    // Made here, not in the child: removing a directory runs a process, whose memory the child would
-    // count as its renderer's.
-    std::vector<std::unique_ptr<TempDir>> dirs;
-    std::vector<IsolatedRun> runs;
-    for (const BoundCase& c : cases) {
-        const auto run = c.run;
-        dirs.push_back(std::make_unique<TempDir>());
-        const TempDir* dir = dirs.back().get();
-        runs.push_back({c.name, [run, dir](Ran& ran) { run(*dir, ran); },
-                        c.capSeconds * (c.afterStopSeconds > 0 ? kIsolatedTimeScale : 1),
-                        true});
-    }
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Ran> answers = RunIsolated(runs, 6);
+    const std::vector<Ran> answers = RunIsolated("PdfPageBounds", 6);
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const BoundCase& c = cases[index];
         const Ran& ran = answers[index];

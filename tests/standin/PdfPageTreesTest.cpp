@@ -208,19 +208,21 @@ std::vector<TreeCase> TreeCases() {
     return cases;
 }
 
-TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
-    const std::vector<TreeCase> cases = TreeCases();
-    std::vector<std::unique_ptr<TempDir>> dirs;
+std::vector<IsolatedRun> TreeRuns() {
     std::vector<IsolatedRun> runs;
-    for (const TreeCase& c : cases) {
+    for (const TreeCase& c : TreeCases()) {
         const auto make = c.make;
         const auto road = c.road;
-        dirs.push_back(std::make_unique<TempDir>());
-        const TempDir* dir = dirs.back().get();
-        runs.push_back({c.name, [make, road, dir](Ran& ran) { road(*dir, make(), ran); },
-                        c.capSeconds});
+        runs.push_back({c.name, [make, road](const TempDir& dir, Ran& ran) { road(dir, make(), ran); }, c.capSeconds});
     }
-    const std::vector<Ran> answers = RunIsolated(runs, 4);
+    return runs;
+}
+
+const IsolatedTableRegistration kTreeRuns("PdfPageTrees", &TreeRuns);
+
+TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
+    const std::vector<TreeCase> cases = TreeCases();
+    const std::vector<Ran> answers = RunIsolated("PdfPageTrees", 4);
     const std::string more = "the document holds more than the " + std::to_string(kPagesADocumentMay) +
                              " pages that one document may; the pages past them are not read.";
     for (std::size_t index = 0; index < cases.size(); ++index) {
