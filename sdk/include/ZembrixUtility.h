@@ -301,6 +301,9 @@ public:
     // Whether pages remain to be fetched.
     bool HasNextImageToFetch() const override;
     basic_structures::CImageData* GetImage() override;
+    // Besides what the base records, a page that GetImage reads now, on any thread, ends cut short
+    // (a PDF page's renderer is stopped): it is read next time.
+    void StopFetching() override;
 
 private:
     class Source;

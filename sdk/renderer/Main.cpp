@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,17 @@ struct Mapping {
     unsigned char* Bytes() const { return data == MAP_FAILED ? nullptr : static_cast<unsigned char*>(data); }
 };
 
-[[maybe_unused]] std::size_t DocumentLength() {
+// The bytes of address space the process holds now.
+rlim_t AddressSpace() {
+    unsigned long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t DocumentLength() {
     struct stat status;
     return fstat(kDocument, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
 }
@@ -133,14 +144,12 @@ int main(int argc, char** argv) {
     const std::size_t openLimit = std::strtoull(argv[1], nullptr, 10);
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#if !ZEMBRIX_ADDRESS_SANITIZER
-    // What opening holds, then a page's rendering and its pixels, besides the program itself.
-    // AddressSanitizer reserves more than this for its own books, and bounds allocations itself.
-    const rlim_t space = static_cast<rlim_t>(openLimit) + zembrix::standin::kMaxPdfRenderBytes +
+    // What opening holds, then a page's rendering and its pixels, besides what the program holds
+    // now (with AddressSanitizer, the address space it reserves for its own books).
+    const rlim_t space = AddressSpace() + static_cast<rlim_t>(openLimit) + zembrix::standin::kMaxPdfRenderBytes +
                          3 * zembrix::standin::kMaxImagePixels + DocumentLength() + (rlim_t{1} << 30);
     const rlimit addressSpace = {space, space};
     setrlimit(RLIMIT_AS, &addressSpace);
-#endif
     try {
         std::thread(&WatchTheCodec).detach();
     } catch (...) {

@@ -1,14 +1,18 @@
 // scripts/read-barcodes.sh from outside, one table of cases: help, usage errors, files and folders,
 // unreadable files (a damaged JPEG told from one cut short), and barcode texts and file names that
 // hold line breaks, controls, NUL and bytes beyond ASCII; 16-bit PNGs read as at 8 bits; and a run
-// that shows each file's results before the next file is read. The
+// that shows each file's results before the next file is read; PDF pages damaged or missing, and
+// page trees counting or naming more pages than they hold, under wall and memory caps. The
 // script runs against this build (ZEMBRIX_BUILD_DIR, set by ctest).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +151,54 @@ zembrix_images::GrayImage PageSymbol(int index) {
     return zembrix_images::Encode(BarcodeFormat::QRCode, "page " + std::to_string(index + 1), 300, 300);
 }
 
+// PDF documents of a Code 128 of "page N" on page N, drawn as a raw gray image a point a pixel.
+std::string CodePage(int page, int tree, int first, std::vector<std::string>& objects) {
+    const zembrix_images::GrayImage symbol =
+        zembrix_images::Encode(BarcodeFormat::Code128, "page " + std::to_string(page), 400, 100);
+    const std::string width = std::to_string(symbol.width);
+    const std::string height = std::to_string(symbol.height);
+    objects.push_back("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " + width + " " + height +
+                      "] /Resources << /XObject << /Im0 " + std::to_string(first + 2) + " 0 R >> >> /Contents " +
+                      std::to_string(first + 1) + " 0 R >>");
+    objects.push_back(PdfStream("", "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q"));
+    objects.push_back(PdfStream("/Type /XObject /Subtype /Image /Width " + width + " /Height " + height +
+                                    " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                std::string(symbol.pixels.begin(), symbol.pixels.end())));
+    return std::to_string(first) + " 0 R ";
+}
+
+// `pages` pages of a Code 128 each, the page tree claiming `count`.
+std::string CodePages(int pages, long long count) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    for (int page = 1; page <= pages; ++page) kids += CodePage(page, 2, 3 + 3 * (page - 1), objects);
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>";
+    return PdfText(objects);
+}
+
+// Three pages of a Code 128 each, cut half way through the second page's image: the first page
+// whole, the second damaged and the third missing.
+std::string CutCodePages() {
+    const std::string whole = CodePages(3, 3);
+    const std::size_t image = whole.find("stream\n", whole.find("\n8 0 obj\n")) + 7;
+    return whole.substr(0, image + 20000);
+}
+
+// A page tree 14 nodes deep, each naming the node below it twice, the last naming one blank page
+// twice: 16384 pages.
+std::string PagesFanningOut() {
+    constexpr int kDepth = 14;
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    for (int level = 0; level < kDepth; ++level) {
+        const std::string kid = std::to_string(3 + level) + " 0 R ";
+        const std::string parent = level == 0 ? "" : " /Parent " + std::to_string(1 + level) + " 0 R";
+        objects.push_back("<< /Type /Pages" + parent + " /Kids [" + kid + kid + "] /Count " +
+                          std::to_string(1 << (kDepth - level)) + " >>");
+    }
+    objects.push_back("<< /Type /Page /Parent " + std::to_string(1 + kDepth) + " 0 R /MediaBox [0 0 1 1] >>");
+    return PdfText(objects);
+}
+
 class Fixtures {
 public:
     Fixtures() {
@@ -203,6 +255,11 @@ public:
         zembrix_images::WriteTiff(dir.File("long.tiff"), 1275, 1650, kLongTiffPages, &PageSymbol);
         // A page of forms that each draw the next twice, 34 deep: billions of squares.
         dir.Write("forms.pdf", Bytes(FormsFanningOut(34, "0 0 1 rg 10 10 1 1 re f")));
+
+        // Damaged pages, and page trees claiming or naming more pages than they hold.
+        dir.Write("cut.pdf", Bytes(CutCodePages()));
+        dir.Write("counted.pdf", Bytes(CodePages(1, 2147483647)));
+        dir.Write("fanning.pdf", Bytes(PagesFanningOut()));
 
         Mkdir("names");
         for (std::size_t index = 0; index < Names().size(); ++index) {
@@ -678,6 +735,109 @@ TEST(ReadBarcodesCommandAccess, AFileItMayNotReadSaysSo) {
     EXPECT_EQ(run.err, Fill(mayNot + "@locked/missing.png|: error -10005: The file is not found: @locked/missing.png|\n" +
                             latin + ": the file may not be read\n@locked/missing|\\uDCE9.png: the file is not found\n" +
                             mayNot + latin + ": the file may not be read\n"));
+}
+
+// A run whose wall time and peak memory are read from outside: the command's, through a shell and
+// `timeout`, which kills it and what it started once it has run `seconds`. The peak is the largest
+// of the processes below the shell, the renderers that the command starts included.
+struct Measured {
+    Outcome outcome;
+    double seconds = 0;
+    long peakKib = 0;
+};
+
+Measured RunMeasured(const std::vector<std::string>& arguments, int seconds) {
+    const std::string script = std::getenv("ZEMBRIX_READ_BARCODES");
+    const std::string out = Files().Path("measured-stdout");
+    const std::string err = Files().Path("measured-stderr");
+    std::string command = "timeout -s KILL " + std::to_string(seconds) + " bash " + Quote(script);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
+    std::string shell = "/bin/sh";
+    std::string dashC = "-c";
+    char* argv[] = {shell.data(), dashC.data(), command.data(), nullptr};
+    Measured run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKib = usage.ru_maxrss;
+    run.outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.outcome.out = ReadFile(out);
+    run.outcome.err = WithoutLauncherNote(ReadFile(err));
+    std::cout << "$ " << command << "\n" << run.outcome.out.substr(0, 2000) << run.outcome.err.substr(0, 2000)
+              << "exit " << run.outcome.status << " after " << run.seconds << " s, peak " << run.peakKib << " KiB\n";
+    return run;
+}
+
+// The first line where two texts differ, in each; a long output is not shown whole.
+std::string FirstDifference(const std::string& read, const std::string& expected) {
+    std::istringstream a(read);
+    std::istringstream b(expected);
+    std::string one;
+    std::string other;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(a, one));
+        const bool moreExpected = static_cast<bool>(std::getline(b, other));
+        if (!more && !moreExpected) return "the same";
+        if (more != moreExpected || one != other) {
+            return "line " + std::to_string(line) + " reads \"" + (more ? one : "(none)") + "\", expected \"" +
+                   (moreExpected ? other : "(none)") + "\"";
+        }
+    }
+}
+
+// `text` as a pattern that matches it alone.
+std::string Literal(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+// PDF pages through the command: a page that is not whole is an error of its own, told for that
+// page, and the whole pages around it are read; a document is read as the pages its tree names, at
+// most 10000 of them, and one more line tells of those past them. The caps catch runaways only.
+TEST(ReadBarcodesCommandPdf, EachPageThatIsNotWholeIsAnErrorAndTheTreesPagesAreRead) {
+    constexpr long kPeakKib = 2048 * 1024;
+    const auto failed = [](const std::string& file, int page) {
+        return Literal(Fill(file) + ": page " + std::to_string(page) + ": error -10012: Failed to read page " +
+                       std::to_string(page) + " of the PDF document: ");
+    };
+    std::string fanning = "@fanning.pdf|\n";
+    for (int page = 1; page <= 10000; ++page) fanning += "  page " + std::to_string(page) + ": 0 barcodes\n";
+    const struct {
+        const char* name;
+        std::string file;
+        int seconds;
+        int status;
+        std::string out;
+        // Standard error, as a pattern.
+        std::string err;
+    } runs[] = {
+        {"a document cut inside its second page's image", "@cut.pdf|", 60, 1,
+         "@cut.pdf|\n  page 1: 1 barcode\n    CODE_128 \"page 1\" at CORNERS\n",
+         failed("@cut.pdf|", 2) + R"(the page is damaged\b[^\n]*\n)" + failed("@cut.pdf|", 3) +
+             Literal("the page is missing from the document.\n")},
+        {"one page, its tree counting 2147483647", "@counted.pdf|", 30, 0,
+         "@counted.pdf|\n  page 1: 1 barcode\n    CODE_128 \"page 1\" at CORNERS\n", ""},
+        {"16384 pages of a tree naming each node twice", "@fanning.pdf|", 90, 1, fanning,
+         failed("@fanning.pdf|", 10001) +
+             Literal("the document holds more than the 10000 pages that one document may; the pages past them are "
+                     "not read.\n")},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        const Measured measured = RunMeasured({Fill(run.file)}, run.seconds);
+        EXPECT_EQ(measured.outcome.status, run.status);
+        const std::string out = WithoutCorners(measured.outcome.out);
+        EXPECT_TRUE(out == Fill(run.out)) << FirstDifference(out, Fill(run.out));
+        EXPECT_TRUE(std::regex_match(measured.outcome.err, std::regex(run.err)))
+            << measured.outcome.err.substr(0, 2000);
+        EXPECT_LE(measured.peakKib, kPeakKib);
+    }
 }
 
 } // namespace

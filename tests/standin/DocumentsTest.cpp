@@ -5,8 +5,6 @@
 // loss of speed.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <tiffio.h>
@@ -18,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -570,40 +570,45 @@ zembrix::codec::Page ReadFirstPage(const std::string& pdf, std::uint64_t bytes) 
 }
 
 // The peak resident memory of the renderer that reads the first page of `pdf` with all the budget,
-// in MiB, told from outside: by a child of this process that reads the page, then asks what its
-// own children (the renderer) held at most. -1 when the page was not read.
+// in MiB, told from outside: the high-water mark of this process's renderer child while its
+// document is still open. -1 when the page was not read or no renderer was found.
 double RendererPeakMiB(const std::string& pdf) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipe[0]);
-        const zembrix::codec::Page page = ReadFirstPage(pdf, UINT64_MAX);
-        rusage usage = {};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        const long kib = page.image != nullptr ? usage.ru_maxrss : -1;
-        const ssize_t written = write(pipe[1], &kib, sizeof kib);
-        _exit(written == sizeof kib ? 0 : 1);
+    zembrix::codec::Document document;
+    if (document.Open(reinterpret_cast<const unsigned char*>(pdf.data()), pdf.size()).code != 0) return -1;
+    zembrix::codec::Budget budget;
+    if (document.Read(0, 300, budget).image == nullptr) return -1;
+    long peak = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        std::string line;
+        bool renderer = false;
+        bool ours = false;
+        long kib = -1;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0) renderer = line.find("zembrix-pdf-ren") != std::string::npos;
+            if (line.rfind("PPid:", 0) == 0) ours = std::stol(line.substr(5)) == static_cast<long>(getpid());
+            if (line.rfind("VmHWM:", 0) == 0) kib = std::stol(line.substr(6));
+        }
+        if (renderer && ours) peak = std::max(peak, kib);
     }
-    close(pipe[1]);
-    long kib = -1;
-    if (child < 0 || read(pipe[0], &kib, sizeof kib) != sizeof kib) kib = -1;
-    close(pipe[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return kib < 0 ? -1 : static_cast<double>(kib) / 1024.0;
+    return peak < 0 ? -1 : static_cast<double>(peak) / 1024.0;
 }
 
 // The bytes a budget has left decide whether a page is rendered: a page is refused where rendering
 // it would take much more than is left, and read where it takes much less. What rendering takes is
-// the renderer's peak, its program included.
+// the renderer's peak past its peak for a page of a point.
 TEST(Documents, PdfPagesAreAdmittedByWhatRenderingThemTakes) {
     const std::vector<PdfPageKind> kinds = PdfPageKinds();
+    const double program = RendererPeakMiB(OnePagePdf(1, 1, "", ""));
+    ASSERT_GT(program, 0) << "a page of a point was not read";
+    std::printf("a page of a point %7.1f MiB\n", program);
     double least = 0;
     for (const PdfPageKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         zembrix::codec::Page page;
-        const double peak = RendererPeakMiB(kind.pdf);
-        ASSERT_GT(peak, 0) << "the page was not read";
+        const double read = RendererPeakMiB(kind.pdf);
+        ASSERT_GT(read, 0) << "the page was not read";
+        const double peak = read - program;
         page = ReadFirstPage(kind.pdf, static_cast<std::uint64_t>(peak * 0.8 * 1048576));
         EXPECT_TRUE(page.pastByteBudget) << "admitted by 0.8 of the " << peak << " MiB that it takes";
         EXPECT_EQ(page.image, nullptr);

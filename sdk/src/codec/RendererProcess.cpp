@@ -98,10 +98,9 @@ bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     const std::string limit = std::to_string(openBytes);
     char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(limit.c_str()), nullptr};
 #if ZEMBRIX_ADDRESS_SANITIZER
-    // The system's bound on address space would refuse AddressSanitizer its own books: its
-    // allocator refuses instead what passes about as much, one allocation or all it holds.
-    char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2048:soft_rss_limit_mb=3072:"
-                     "hard_rss_limit_mb=4096:detect_leaks=0";
+    // An allocation past the address space the system allows comes back as a failure, as it does
+    // without AddressSanitizer, instead of ending the renderer.
+    char options[] = "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0";
     char* environment[] = {options, nullptr};
 #else
     char* environment[] = {nullptr};

@@ -44,6 +44,11 @@ CFileFetcher::~CFileFetcher() {
     delete source;
 }
 
+void CFileFetcher::StopFetching() {
+    CImageSourceAdapter::StopFetching();
+    source->reader->CutShort();
+}
+
 int CFileFetcher::SetFile(const char* filePath) {
     const int code = CodeOf([&]() -> int {
         if (filePath == nullptr) return source->Refuse(EC_NULL_POINTER);

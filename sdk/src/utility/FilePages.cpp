@@ -195,6 +195,8 @@ bool Reader::PagesRemain() const {
     return nextPath < paths.size();
 }
 
+void Reader::CutShort() { ++stops; }
+
 void Reader::Abandon() {
     std::lock_guard<std::mutex> lock(mutex);
     gone = true;
@@ -235,6 +237,7 @@ Reader::Step Reader::ReadNext(std::unique_ptr<basic_structures::CImageData>& ima
         int page = 0;
         int dpi = 0;
         std::uint64_t seen = 0;
+        const std::uint64_t stopsSeen = stops;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (gone) return Step::kNone;
@@ -285,7 +288,9 @@ Reader::Step Reader::ReadNext(std::unique_ptr<basic_structures::CImageData>& ima
         }
         // Read without the lock: a stop of the thread that asks (a router's fetching thread, a
         // proactive adapter's own) or something else to read set meanwhile ends the reading.
-        const auto stop = [this, seen] { return generation != seen || standin::StopScope::Asked(); };
+        const auto stop = [this, seen, stopsSeen] {
+            return generation != seen || stops != stopsSeen || standin::StopScope::Asked();
+        };
         Read read = file->ReadPage(page, dpi, hasPath ? path.c_str() : nullptr, kept, stop);
         std::lock_guard<std::mutex> lock(mutex);
         if (generation != seen) continue;

@@ -117,6 +117,9 @@ public:
     // by its listener) tells nothing more and answers none.
     void Abandon();
 
+    // A page being read now, on any thread, ends cut short: it is read next time.
+    void CutShort();
+
 private:
     enum class Step { kPage, kFailed, kNone, kEnded };
     struct Report {
@@ -154,6 +157,8 @@ private:
     // Raised whenever what is read is replaced: a page being read of what was read before is cut
     // short and dropped. Read without the lock by the page's stop.
     std::atomic<std::uint64_t> generation{0};
+    // Raised by CutShort. Read without the lock by the page's stop.
+    std::atomic<std::uint64_t> stops{0};
     std::deque<Report> reports;
     bool telling = false;
     bool gone = false;

@@ -24,6 +24,12 @@ import com.zembrix.core.basic_structures.PDFReadingParameter;
  * being rendered at once.
  */
 public class FileFetcher extends ImageSourceAdapter {
+    /** True: a page that {@code getImage()} reads on another thread ends when the fetcher closes. */
+    @Override
+    protected boolean stopsFetchingOnClose() {
+        return true;
+    }
+
     /** A fetcher that reads PDF pages with the SDK's default parameter. */
     public FileFetcher() {
         this(null);

@@ -56,12 +56,26 @@ public abstract class ImageSourceAdapter extends NativeObject {
         try {
             if (h != 0) {
                 nativeSetBufferOverflowProtectionMode(h, BufferOverflowProtectionMode.BOPM_UPDATE);
+                if (stopsFetchingOnClose()) {
+                    nativeStopFetching(h);
+                }
             }
         } finally {
             release();
         }
         registeredWith.letGoAll();
         super.close();
+    }
+
+    /**
+     * Whether {@link #close()} stops the native fetching first, as a router's stop does: for a
+     * source whose pages are read by the thread that asks for them, a page being read then ends at
+     * once instead of holding the native peer until it is read.
+     *
+     * @return false here
+     */
+    protected boolean stopsFetchingOnClose() {
+        return false;
     }
 
     // The adapter's peer keeps its own reference on the listener's peer until it goes.

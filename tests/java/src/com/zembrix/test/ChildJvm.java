@@ -1,9 +1,12 @@
 package com.zembrix.test;
 
 import java.io.File;
+import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.TimeUnit;
@@ -87,15 +90,92 @@ public final class ChildJvm {
         return new Run(ended, child.exitValue(), output);
     }
 
-    /** This process's peak resident memory, in kB; -1 where the system does not tell it. */
-    public static long peakKilobytes() throws Exception {
-        Pattern field = Pattern.compile("VmHWM:\\s+(\\d+) kB");
-        for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-            Matcher peak = field.matcher(line);
-            if (peak.matches()) {
-                return Long.parseLong(peak.group(1));
+    /** How a child ended, its wall time, and the peak resident memory of it and what it started. */
+    public static final class Measured {
+        /** How it ended and what it printed. */
+        public final Run run;
+        /** From its start until it ended or was killed. */
+        public final long milliseconds;
+        /**
+         * The child's peak resident memory plus the largest peak of the processes it started, in
+         * kB, as sampled from outside every few milliseconds.
+         */
+        public final long peakKilobytes;
+
+        Measured(Run run, long milliseconds, long peakKilobytes) {
+            this.run = run;
+            this.milliseconds = milliseconds;
+            this.peakKilobytes = peakKilobytes;
+        }
+    }
+
+    /**
+     * As {@link #run}, the child's peak resident memory and that of the processes it starts read
+     * from outside while it runs, and the child killed with them when it has not ended within
+     * {@code seconds}.
+     */
+    public static Measured runMeasured(List<String> command, Path log, long seconds) throws Exception {
+        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+        builder.redirectOutput(log.toFile());
+        Map<String, String> environment = builder.environment();
+        String asan = environment.get("ASAN_OPTIONS");
+        if (asan != null) {
+            environment.put("ASAN_OPTIONS", asan + ":quarantine_size_mb=4");
+        }
+        long start = System.nanoTime();
+        Process child = builder.start();
+        long deadline = start + TimeUnit.SECONDS.toNanos(seconds);
+        Map<Long, Long> peaks = new HashMap<>();
+        boolean ended;
+        do {
+            sample(child.toHandle(), peaks);
+            child.descendants().forEach(process -> sample(process, peaks));
+            ended = child.waitFor(5, TimeUnit.MILLISECONDS);
+        } while (!ended && System.nanoTime() < deadline);
+        long milliseconds = TimeUnit.NANOSECONDS.toMillis(System.nanoTime() - start);
+        if (!ended) {
+            child.descendants().forEach(ProcessHandle::destroyForcibly);
+            child.destroyForcibly().waitFor();
+        }
+        long own = peaks.getOrDefault(child.pid(), 0L);
+        long others = 0;
+        for (Map.Entry<Long, Long> peak : peaks.entrySet()) {
+            if (peak.getKey() != child.pid()) {
+                others = Math.max(others, peak.getValue());
             }
         }
+        String output = Files.readString(log);
+        System.out.print(output);
+        System.out.println("[child: " + milliseconds + " ms, peak " + own + " kB, and " + others
+                + " kB of its largest descendant]");
+        return new Measured(new Run(ended, child.exitValue(), output), milliseconds, own + others);
+    }
+
+    // Keeps the process's peak resident memory so far in `peaks`, while it can be read.
+    private static void sample(ProcessHandle process, Map<Long, Long> peaks) {
+        long kilobytes = highWaterMark(Path.of("/proc", Long.toString(process.pid()), "status"));
+        if (kilobytes > 0) {
+            peaks.merge(process.pid(), kilobytes, Math::max);
+        }
+    }
+
+    private static long highWaterMark(Path status) {
+        try {
+            Pattern field = Pattern.compile("VmHWM:\\s+(\\d+) kB");
+            for (String line : Files.readAllLines(status)) {
+                Matcher peak = field.matcher(line);
+                if (peak.matches()) {
+                    return Long.parseLong(peak.group(1));
+                }
+            }
+        } catch (IOException | UncheckedIOException e) {
+            // It ended meanwhile.
+        }
         return -1;
+    }
+
+    /** This process's peak resident memory, in kB; -1 where the system does not tell it. */
+    public static long peakKilobytes() throws Exception {
+        return highWaterMark(Path.of("/proc/self/status"));
     }
 }
