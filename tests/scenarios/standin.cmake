@@ -29,7 +29,7 @@ if(ZEMBRIX_SANITIZE)
   # peak memory the tests measure is what the code holds.
   set(ZEMBRIX_STANDIN_ENVIRONMENT ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=4")
 endif()
-add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*:Documents.*:ReadingShapes.*)
+add_test(NAME standin COMMAND standin_tests --gtest_filter=-*/HostileOperations.*:SettingsText.*:Documents.*:ReadingShapes.*:PdfPageBounds.*:PdfPageTrees.*)
 set_tests_properties(standin PROPERTIES TIMEOUT 300 ${ZEMBRIX_STANDIN_ENVIRONMENT})
 # Tables of symbol shapes, each image read by zxing-cpp too: beside the rest.
 add_test(NAME standin.shapes COMMAND standin_tests --gtest_filter=ReadingShapes.*)
@@ -58,3 +58,9 @@ target_link_libraries(standin_allocation_tests PRIVATE ZembrixOrvantaRouter Zemb
   PNG::PNG JPEG::JPEG TIFF::TIFF)
 add_test(NAME standin.allocations COMMAND standin_allocation_tests)
 set_tests_properties(standin.allocations PROPERTIES TIMEOUT 120 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+# PDF pages at their bounds and page trees run each case in a child process of its own, several at
+# once, each killed past its cap: apart from the rest.
+add_test(NAME standin.pdf_bounds COMMAND standin_tests --gtest_filter=PdfPageBounds.*)
+set_tests_properties(standin.pdf_bounds PROPERTIES TIMEOUT 900 ${ZEMBRIX_STANDIN_ENVIRONMENT})
+add_test(NAME standin.pdf_trees COMMAND standin_tests --gtest_filter=PdfPageTrees.*)
+set_tests_properties(standin.pdf_trees PROPERTIES TIMEOUT 1200 ${ZEMBRIX_STANDIN_ENVIRONMENT})

@@ -18,7 +18,11 @@ public:
         std::string pattern = ::testing::TempDir() + "standin-XXXXXX";
         path = mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    // A directory made by another process, which removes it.
+    explicit TempDir(std::string made) : path(std::move(made)), owned(false) {}
+    ~TempDir() {
+        if (owned) std::system(("rm -rf '" + path + "'").c_str());
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
@@ -48,4 +52,7 @@ public:
     }
 
     std::string path;
+
+private:
+    bool owned = true;
 };
