@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -287,3 +288,85 @@ TEST(PdfPageTrees, GivePagesTheTreeHoldsWithinCaps) {
 }
 
 } // namespace
+
+namespace {
+
+// A Letter page filling itself `fills` times, which passes the pixels a page may paint: objects
+// `at` and `at` + 1, its resources naming image object `image`, which a page with a barcode shows too.
+std::vector<std::string> OverpaintedPage(int at, int fills, int image) {
+    std::string content;
+    for (int fill = 0; fill < fills; ++fill) content += "0 0 612 792 re f\n";
+    return {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /I " +
+                std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(at + 1) + " 0 R >>",
+            PdfStream("", content)};
+}
+
+// What each page of the document is: which barcode page (1 to 3) it is, or 0 for one made of the
+// overpainted page, as its page object or as its content stream.
+struct FanOut {
+    const char* name;
+    // Kids naming the overpainted page itself, and pages of their own sharing its content stream.
+    int named;
+    int sharing;
+};
+
+} // namespace
+
+// A page made of what passed a bound on another page (its page object, or its content stream) is
+// refused at once with that bound, so that naming it thousands of times costs one page; pages of
+// their own around it, one sharing an image with it, are read with their barcodes.
+TEST(PdfPageTrees, PagesMadeOfWhatPassedABoundPassItAtOnce) {
+    const FanOut shapes[] = {{"one page named 3000 times", 3000, 0},
+                             {"2000 pages sharing one content stream", 0, 2000},
+                             {"both", 1500, 1500}};
+    for (const FanOut& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        // 1 catalogue, 2 the node, 3-4 the overpainted page, 5-13 three barcode pages, then the
+        // pages sharing the overpainted content.
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+        for (std::string& object : OverpaintedPage(3, 4000, 7)) objects.push_back(std::move(object));
+        for (int page = 1; page <= 3; ++page) {
+            for (std::string& object : CodePageObjects(2 + 3 * page, 2, "page " + std::to_string(page))) {
+                objects.push_back(std::move(object));
+            }
+        }
+        std::vector<int> expected = {0, 1};
+        std::string kids = "3 0 R 5 0 R ";
+        for (int kid = 0; kid < shape.named; ++kid) {
+            kids += "3 0 R ";
+            expected.push_back(0);
+        }
+        kids += "8 0 R ";
+        expected.push_back(2);
+        for (int page = 0; page < shape.sharing; ++page) {
+            kids += std::to_string(objects.size() + 1) + " 0 R ";
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+            expected.push_back(0);
+        }
+        kids += "11 0 R";
+        expected.push_back(3);
+        objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(expected.size()) + " >>";
+        const std::string pdf = PdfText(objects);
+
+        Ran ran;
+        const auto start = std::chrono::steady_clock::now();
+        CaptureMultiPagesBytesRoad(AsBytes(pdf), ran);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(ran.results.size(), expected.size());
+        const std::string bound = "drawing it would pass the " + std::to_string(1ull << 32) + " pixels that a page may paint.";
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            const RunResult& result = ran.results[index];
+            SCOPED_TRACE("page " + std::to_string(index + 1));
+            if (expected[index] == 0) {
+                EXPECT_NE(result.code, 0);
+                EXPECT_NE(result.message.find(bound), std::string::npos) << result.message;
+            } else {
+                EXPECT_EQ(result.code, 0) << result.message;
+                EXPECT_EQ(result.barcodes, "page " + std::to_string(expected[index]));
+            }
+        }
+        // Each overpainted page drawn takes about a second; thousands are refused at once.
+        EXPECT_LT(seconds, 120.0);
+        std::printf("%-40s %zu pages %6.1f s\n", shape.name, expected.size(), seconds);
+    }
+}
