@@ -1,7 +1,8 @@
-// The PDF renderer: one process for one open document, started by the codec. It answers the
-// codec's requests one at a time (Protocol.h) and goes when the codec closes its end, or dies.
-// The operating system bounds it: its address space from the start, and its processor time for
-// each page from when the page is measured; the codec kills it at a stop.
+// The PDF renderer: one process for one open document, started by the codec, maybe before the
+// document is opened. It answers the codec's requests one at a time (Protocol.h) and goes when the
+// codec closes its end, or dies.
+// The operating system bounds it: its address space from when it opens its document, and its
+// processor time for each page from when the page is measured; the codec kills it at a stop.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -29,7 +30,6 @@ namespace {
 
 using zembrix::renderer::Ask;
 using zembrix::renderer::kControl;
-using zembrix::renderer::kDocument;
 using zembrix::renderer::kPixelsOffset;
 using zembrix::renderer::PdfPages;
 using zembrix::renderer::Reply;
@@ -125,9 +125,14 @@ rlim_t AddressSpace() {
     return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::size_t DocumentLength() {
-    struct stat status;
-    return fstat(kDocument, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+// Bounds the address space from now: what opening holds, then a page's rendering and its pixels,
+// besides what the program held as it started (with AddressSanitizer, the address space it
+// reserves for its own books) and the document's bytes.
+void BoundAddressSpace(rlim_t started, std::uint64_t openLimit, std::size_t document) {
+    const rlim_t space = started + static_cast<rlim_t>(openLimit) + zembrix::standin::kMaxPdfRenderBytes +
+                         3 * zembrix::standin::kMaxImagePixels + document + (rlim_t{1} << 30);
+    const rlimit addressSpace = {space, space};
+    setrlimit(RLIMIT_AS, &addressSpace);
 }
 
 Reply Failure(const char* text) {
@@ -139,25 +144,14 @@ Reply Failure(const char* text) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // argv[1]: the bytes that opening the document may take.
-    if (argc < 2) return 2;
-    const std::size_t openLimit = std::strtoull(argv[1], nullptr, 10);
+int main() {
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    // What opening holds, then a page's rendering and its pixels, besides what the program holds
-    // now (with AddressSanitizer, the address space it reserves for its own books).
-    const rlim_t space = AddressSpace() + static_cast<rlim_t>(openLimit) + zembrix::standin::kMaxPdfRenderBytes +
-                         3 * zembrix::standin::kMaxImagePixels + DocumentLength() + (rlim_t{1} << 30);
-    const rlimit addressSpace = {space, space};
-    setrlimit(RLIMIT_AS, &addressSpace);
     try {
         std::thread(&WatchTheCodec).detach();
     } catch (...) {
         return 2;
     }
-    // Held for the process's life: the document's bytes and MuPDF's hold on them.
-    const Mapping document(kDocument, false);
     auto* pages = new (std::nothrow) PdfPages;
     if (pages == nullptr) return 2;
     // Standard error comes back to the process itself, unblocking, so that what libjpeg writes
@@ -167,18 +161,29 @@ int main(int argc, char** argv) {
         close(errors[1]);
         pages->HearFrom(errors[0]);
     }
+    const rlim_t started = AddressSpace();
+    // Held for the process's life once opened: the document's bytes, which MuPDF reads.
+    const Mapping* document = nullptr;
     int measuredWidth = 0;
     int measuredHeight = 0;
-    int pixelsFile = -1;
+    // The memory file sent with the last request: the document's, or a page's pixels.
+    int received = -1;
     Request request;
-    while (ReadWhole(kControl, &request, sizeof request, pixelsFile)) {
+    while (ReadWhole(kControl, &request, sizeof request, received)) {
         Reply reply;
         try {
             switch (request.ask) {
             case Ask::Open:
                 AllowSeconds(zembrix::standin::kMaxPdfPageSeconds);
-                reply = document.Bytes() == nullptr ? Failure("it is damaged.")
-                                                    : pages->Open(document.Bytes(), document.length, openLimit);
+                if (document != nullptr) {
+                    reply = Failure("it is open already.");
+                    break;
+                }
+                document = new Mapping(received, false);
+                BoundAddressSpace(started, request.room, document->length);
+                reply = document->Bytes() == nullptr
+                            ? Failure("it is damaged.")
+                            : pages->Open(document->Bytes(), document->length, static_cast<std::size_t>(request.room));
                 break;
             case Ask::Measure:
                 AllowSeconds(zembrix::standin::kMaxPdfPageSeconds);
@@ -189,14 +194,10 @@ int main(int argc, char** argv) {
             case Ask::Draw: {
                 const std::size_t needed =
                     static_cast<std::size_t>(measuredWidth) * static_cast<std::size_t>(measuredHeight) * 3;
-                {
-                    const Mapping pixels(pixelsFile, true);
-                    reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset + needed
-                                ? Failure("it could not be rendered.")
-                                : pages->Draw(pixels.Bytes() + kPixelsOffset, request.room);
-                }
-                if (pixelsFile >= 0) close(pixelsFile);
-                pixelsFile = -1;
+                const Mapping pixels(received, true);
+                reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset + needed
+                            ? Failure("it could not be rendered.")
+                            : pages->Draw(pixels.Bytes() + kPixelsOffset, request.room);
                 break;
             }
             default: reply = Failure("it could not be rendered.");
@@ -204,8 +205,12 @@ int main(int argc, char** argv) {
         } catch (const std::bad_alloc&) {
             reply = Failure("there is not enough memory to render it.");
         }
+        // Mapped when needed: the descriptor goes.
+        if (received >= 0) close(received);
+        received = -1;
         if (!WriteWhole(kControl, &reply, sizeof reply)) break;
     }
     delete pages;
+    delete document;
     return 0;
 }

@@ -21,8 +21,7 @@ namespace zembrix {
 namespace renderer {
 
 // The renderer's descriptors, as the codec sets them up when it starts it.
-constexpr int kControl = 3;   // a stream socket to the codec; its end is the codec's end
-constexpr int kDocument = 4;  // the document's bytes, mapped read-only
+constexpr int kControl = 3;  // a stream socket to the codec; its end is the codec's end
 
 // A Draw request comes with a memory file of its own for the page's pixels, sent with it over the
 // socket: sized by the codec and sealed against shrinking, its pixels (3 bytes each, rows one
@@ -33,7 +32,8 @@ constexpr std::size_t kPixelsOffset = 4096;
 constexpr const char* kProgramName = "zembrix-pdf-renderer";
 
 enum class Ask : std::int32_t {
-    Open = 1,     // opens the document: replies its page count, or why it cannot be read
+    Open = 1,     // opens the document in the memory file sent with it, which may hold `room` bytes:
+                  // replies its page count, or why it cannot be read
     Measure = 2,  // loads a page: replies its size in pixels at the resolution and what it is made of
     Draw = 3,     // draws the measured page into the memory file sent with it: replies how it went
 };
@@ -43,7 +43,8 @@ struct Request {
     std::int32_t page = 0;
     std::int32_t dpi = 0;
     std::int32_t pad = 0;
-    // Draw: the bytes that drawing may hold, its pixels included.
+    // Open: the bytes that opening may hold. Draw: the bytes that drawing may hold, its pixels
+    // included.
     std::uint64_t room = 0;
 };
 

@@ -136,10 +136,11 @@ private:
     };
 
     Heard StartAndOpen(const Budget& budget, wire::Reply& reply) {
-        if (!process.Start(document.Get(), openBytes)) return Heard::NotStarted;
+        if (!process.Start()) return Heard::NotStarted;
         wire::Request open;
         open.ask = wire::Ask::Open;
-        return process.Ask(open, reply, budget);
+        open.room = openBytes;
+        return process.Ask(open, reply, budget, document.Get());
     }
 
     static std::string OpeningTooLong() {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "PixelFiles.h"
@@ -29,7 +30,7 @@ namespace wire = renderer;
 // renderer is stuck and is ended.
 constexpr auto kPageWallTime = std::chrono::seconds(6 * standin::kMaxPdfPageSeconds);
 // Renderers started, for their serials.
-std::atomic<std::uint64_t> started{0};
+std::atomic<std::uint64_t> renderersStarted{0};
 // How often a stop is looked for while the renderer works.
 constexpr int kPollMilliseconds = 20;
 
@@ -58,21 +59,30 @@ FileDescriptor Above(int fd) { return FileDescriptor(fcntl(fd, F_DUPFD_CLOEXEC, 
 
 } // namespace
 
-bool RendererProcess::Start(int document, std::uint64_t openBytes) {
+namespace {
+
+// A renderer started, with the codec's ends of its descriptors.
+struct Started {
+    pid_t pid = -1;
+    FileDescriptor socket;
+    FileDescriptor errors;
+};
+
+Started Spawn() {
+    Started started;
     const std::string& program = ProgramPath();
-    if (program.empty()) return false;
+    if (program.empty()) return started;
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return started;
     FileDescriptor ours(pair[0]);
     FileDescriptor theirs(pair[1]);
     int errorPipe[2];
-    if (pipe2(errorPipe, O_CLOEXEC) != 0) return false;
+    if (pipe2(errorPipe, O_CLOEXEC) != 0) return started;
     FileDescriptor errorRead(errorPipe[0]);
     FileDescriptor errorWrite(errorPipe[1]);
     const FileDescriptor control = Above(theirs.Get());
-    const FileDescriptor documentCopy = Above(document);
     const FileDescriptor errors = Above(errorWrite.Get());
-    if (control.Get() < 0 || documentCopy.Get() < 0 || errors.Get() < 0) return false;
+    if (control.Get() < 0 || errors.Get() < 0) return started;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -80,8 +90,7 @@ bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errors.Get(), 2);
     posix_spawn_file_actions_adddup2(&actions, control.Get(), wire::kControl);
-    posix_spawn_file_actions_adddup2(&actions, documentCopy.Get(), wire::kDocument);
-    posix_spawn_file_actions_addclosefrom_np(&actions, wire::kDocument + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, wire::kControl + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -95,8 +104,7 @@ bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    const std::string limit = std::to_string(openBytes);
-    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(limit.c_str()), nullptr};
+    char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
 #if ZEMBRIX_ADDRESS_SANITIZER
     // An allocation past the address space the system allows comes back as a failure, as it does
     // without AddressSanitizer, instead of ending the renderer.
@@ -109,11 +117,78 @@ bool RendererProcess::Start(int document, std::uint64_t openBytes) {
     const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environment);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return false;
-    pid = child;
-    serial = ++started;
-    socket = std::move(ours);
-    errorsFrom = std::move(errorRead);
+    if (spawned != 0) return started;
+    started.pid = child;
+    started.socket = std::move(ours);
+    started.errors = std::move(errorRead);
+    return started;
+}
+
+// One renderer started ahead, holding no document yet, for the next document to open: its
+// program's start then costs that document nothing. Never destroyed: it ends by itself when this
+// process goes. A child forked from this process leaves its parent's alone.
+struct Spare {
+    std::mutex mutex;
+    Started started;
+    pid_t process = getpid();
+};
+
+Spare& TheSpare() {
+    static Spare* spare = new Spare;
+    return *spare;
+}
+
+// The spare, when there is one still running; none in a child forked from its process.
+Started TakeSpare() {
+    Spare& spare = TheSpare();
+    Started taken;
+    {
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        if (spare.process != getpid()) {
+            spare.started = Started();
+            spare.process = getpid();
+            return taken;
+        }
+        taken = std::move(spare.started);
+        spare.started = Started();
+    }
+    int status = 0;
+    if (taken.pid > 0 && waitpid(taken.pid, &status, WNOHANG) != 0) taken = Started();
+    return taken;
+}
+
+// Starts a spare when there is none.
+void Refill() {
+    Spare& spare = TheSpare();
+    {
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        if (spare.started.pid > 0 && spare.process == getpid()) return;
+    }
+    Started started = Spawn();
+    if (started.pid <= 0) return;
+    std::unique_lock<std::mutex> lock(spare.mutex);
+    if (spare.started.pid <= 0 && spare.process == getpid()) {
+        spare.started = std::move(started);
+        return;
+    }
+    lock.unlock();
+    // Another thread refilled it meanwhile.
+    kill(started.pid, SIGKILL);
+    while (waitpid(started.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+bool RendererProcess::Start() {
+    Started started = TakeSpare();
+    if (started.pid <= 0) started = Spawn();
+    if (started.pid <= 0) return false;
+    pid = started.pid;
+    serial = ++renderersStarted;
+    socket = std::move(started.socket);
+    errorsFrom = std::move(started.errors);
+    Refill();
     return true;
 }
 

@@ -52,8 +52,8 @@ public:
     // Which renderer this is, of all the process starts; 0 before the first.
     std::uint64_t Serial() const { return serial; }
 
-    // Starts the renderer on the document in `document`.
-    bool Start(int document, std::uint64_t openBytes);
+    // Starts a renderer, or takes the one started ahead; it opens a document when asked to.
+    bool Start();
     // Sends `request`, with the descriptor `file` when one is given, and waits for its reply, a
     // stop, the page's time, or the renderer's end.
     Heard Ask(const renderer::Request& request, renderer::Reply& reply, const Budget& budget, int file = -1);
