@@ -230,17 +230,7 @@ Read ThroughDirectoryFetcher(const std::string& path, const PageCheck& check) {
 
 // The times below are the plain builds' beside other tests; AddressSanitizer's build runs three
 // or four times slower alone and slower still on a loaded machine, where it only shows a hang.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kTimeScale = 2.5;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kTimeScale = 2.5;
-#else
-constexpr double kTimeScale = 1;
-#endif
-#else
-constexpr double kTimeScale = 1;
-#endif
+constexpr double kTimeScale = kSanitizedTimeScale;
 
 struct DocumentCase {
     std::string name;

@@ -36,6 +36,19 @@ inline long StatusKiB(const char* field) {
     return -1;
 }
 
+// How much longer than the plain builds' a time may be in AddressSanitizer's build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSanitizedTimeScale = 2.5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSanitizedTimeScale = 2.5;
+#else
+constexpr double kSanitizedTimeScale = 1;
+#endif
+#else
+constexpr double kSanitizedTimeScale = 1;
+#endif
+
 // How far `run` raises the resident high-water mark above what is resident before it, in MiB.
 inline double PeakGrowthMiB(const std::function<void()>& run) {
     {

@@ -32,17 +32,7 @@
 #include "TempDir.h"
 
 // The times below are the plain builds' beside other tests; AddressSanitizer's build runs slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kIsolatedTimeScale = 2.5;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kIsolatedTimeScale = 2.5;
-#else
-constexpr double kIsolatedTimeScale = 1;
-#endif
-#else
-constexpr double kIsolatedTimeScale = 1;
-#endif
+constexpr double kIsolatedTimeScale = kSanitizedTimeScale;
 
 // One result of a run: a page's code and message, and the texts of the barcodes read on it.
 struct RunResult {

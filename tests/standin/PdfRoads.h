@@ -268,16 +268,9 @@ private:
     std::vector<RunResult> results;
 };
 
-// A router capturing what a directory fetcher fetches of the file `name` in `directory`, until it
-// has no more: the router's results, then the errors the fetcher's listener heard.
-inline void RouterOverDirectoryRoad(const std::string& directory, const std::string& name, Ran& ran) {
-    zembrix::utility::CDirectoryFetcher fetcher;
-    HeardErrors errors;
-    fetcher.SetErrorListener(&errors);
-    if (const int code = fetcher.SetDirectory(directory.c_str(), name.c_str())) {
-        ran.results.push_back({code, "SetDirectory", ""});
-        return;
-    }
+// A router capturing what `fetcher` fetches until it has no more: the router's results, then the
+// errors the fetcher's listener heard.
+inline void RouterOverFetcher(CImageSourceAdapter& fetcher, HeardErrors& errors, Ran& ran) {
     CollectedResults collected;
     COrvantaRouter router;
     PatientCode128(router);
@@ -292,7 +285,19 @@ inline void RouterOverDirectoryRoad(const std::string& directory, const std::str
     for (RunResult& error : errors.Heard()) ran.results.push_back(std::move(error));
 }
 
-// As above, over a file fetcher of `path`.
+// A router over a directory fetcher of the file `name` in `directory`.
+inline void RouterOverDirectoryRoad(const std::string& directory, const std::string& name, Ran& ran) {
+    zembrix::utility::CDirectoryFetcher fetcher;
+    HeardErrors errors;
+    fetcher.SetErrorListener(&errors);
+    if (const int code = fetcher.SetDirectory(directory.c_str(), name.c_str())) {
+        ran.results.push_back({code, "SetDirectory", ""});
+        return;
+    }
+    RouterOverFetcher(fetcher, errors, ran);
+}
+
+// A router over a file fetcher of `path`.
 inline void RouterOverFileRoad(const std::string& path, Ran& ran) {
     zembrix::utility::CFileFetcher fetcher;
     HeardErrors errors;
@@ -301,16 +306,5 @@ inline void RouterOverFileRoad(const std::string& path, Ran& ran) {
         ran.results.push_back({code, "SetFile", ""});
         return;
     }
-    CollectedResults collected;
-    COrvantaRouter router;
-    PatientCode128(router);
-    router.SetInput(&fetcher);
-    router.AddResultReceiver(&collected);
-    char message[1024] = {};
-    if (const int code = router.StartCapturing("", true, message, sizeof message)) {
-        ran.results.push_back({code, message, ""});
-        return;
-    }
-    ran.results = collected.Results();
-    for (RunResult& error : errors.Heard()) ran.results.push_back(std::move(error));
+    RouterOverFetcher(fetcher, errors, ran);
 }
