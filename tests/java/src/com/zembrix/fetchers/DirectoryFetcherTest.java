@@ -111,31 +111,12 @@ class DirectoryFetcherTest {
         }
     }
 
-    /** Every image the fetcher puts into its buffer, in order, until it has no more. */
-    static List<ImageData> fetchAll(DirectoryFetcher fetcher) throws InterruptedException {
-        List<ImageData> images = new ArrayList<>();
-        fetcher.startFetching();
-        try {
-            Waits.eventually(() -> {
-                ImageData image = fetcher.getImage();
-                if (image != null) {
-                    images.add(image);
-                    return false;
-                }
-                return !fetcher.hasNextImageToFetch() && fetcher.isBufferEmpty();
-            });
-        } finally {
-            fetcher.stopFetching();
-        }
-        return images;
-    }
-
     @Test
     void filesComeInPathOrderAndFoldersAmongThem() throws Exception {
         try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
             fetcher.setDirectory(root.toString(), DirectoryFetcher.DEFAULT_FILTER, true);
             List<String> order = new ArrayList<>();
-            for (ImageData image : fetchAll(fetcher)) {
+            for (ImageData image : Waits.fetchAll(fetcher)) {
                 Seen tag = seen(image.getImageTag(), "");
                 order.add(root.relativize(Path.of(tag.path)) + "#" + tag.page);
             }
@@ -152,7 +133,7 @@ class DirectoryFetcherTest {
             PDFReadingParameter parameter = new PDFReadingParameter();
             parameter.dpi = dpi;
             fetcher.setPDFReadingParameter(parameter);
-            List<ImageData> pages = fetchAll(fetcher);
+            List<ImageData> pages = Waits.fetchAll(fetcher);
             assertEquals(2, pages.size());
             int side = (Fixtures.SIDE * dpi + 71) / 72;
             for (ImageData page : pages) {
@@ -172,7 +153,7 @@ class DirectoryFetcherTest {
         Path file = Fixtures.file(folder, "\uD83D\uDE00.png", Fixtures.encoded("png", "outside the plane"));
         try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
             fetcher.setDirectory(folder.toString());
-            List<ImageData> images = fetchAll(fetcher);
+            List<ImageData> images = Waits.fetchAll(fetcher);
             assertEquals(1, images.size());
             assertEquals(file.toString(), seen(images.get(0).getImageTag(), "").path);
         }
@@ -186,7 +167,7 @@ class DirectoryFetcherTest {
         try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
             fetcher.setErrorListener((code, message) -> errors.add(code + " " + message));
             fetcher.setDirectory(other.toString());
-            List<ImageData> images = fetchAll(fetcher);
+            List<ImageData> images = Waits.fetchAll(fetcher);
             assertEquals(1, images.size());
             assertEquals(other.resolve("2 fine.png").toString(), seen(images.get(0).getImageTag(), "").path);
             assertEquals(1, errors.size(), errors.toString());
@@ -231,7 +212,7 @@ class DirectoryFetcherTest {
             if (thrown instanceof NullPointerException) {
                 assertEquals("jPDFReadingParameter is null", thrown.getMessage());
             }
-            assertEquals(1, fetchAll(fetcher).size());
+            assertEquals(1, Waits.fetchAll(fetcher).size());
         }
     }
 
@@ -250,7 +231,7 @@ class DirectoryFetcherTest {
     void theSdkReadsTheFilesWithoutAskingJavasFetchImage() throws Exception {
         try (Counting fetcher = new Counting()) {
             fetcher.setDirectory(root.toString());
-            assertEquals(topLevel().size(), fetchAll(fetcher).size());
+            assertEquals(topLevel().size(), Waits.fetchAll(fetcher).size());
             assertEquals(0, fetcher.fetches.get());
         }
     }

@@ -118,20 +118,7 @@ class DamagedPagesTest {
                 try (DirectoryFetcher fetcher = new DirectoryFetcher()) {
                     fetcher.setErrorListener((code, message) -> report(pages, code, withoutPath(path, message)));
                     fetcher.setDirectory(directory.toString(), "*.pdf");
-                    List<ImageData> images = new ArrayList<>();
-                    fetcher.startFetching();
-                    try {
-                        Waits.eventually(() -> {
-                            ImageData image = fetcher.getImage();
-                            if (image != null) {
-                                images.add(image);
-                                return false;
-                            }
-                            return !fetcher.hasNextImageToFetch() && fetcher.isBufferEmpty();
-                        });
-                    } finally {
-                        fetcher.stopFetching();
-                    }
+                    List<ImageData> images = Waits.fetchAll(fetcher);
                     for (ImageData image : images) {
                         captured(pages, image);
                     }

@@ -1,5 +1,9 @@
 package com.zembrix.test;
 
+import com.zembrix.core.basic_structures.ImageData;
+import com.zembrix.utility.DirectoryFetcher;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Objects;
 import java.util.function.BooleanSupplier;
 import java.util.function.Supplier;
@@ -9,6 +13,25 @@ public final class Waits {
     private static final long LIMIT_NANOS = 30_000_000_000L;
 
     private Waits() {
+    }
+
+    /** Every image a directory fetcher puts into its buffer, in order, until it has no more. */
+    public static List<ImageData> fetchAll(DirectoryFetcher fetcher) throws InterruptedException {
+        List<ImageData> images = new ArrayList<>();
+        fetcher.startFetching();
+        try {
+            eventually(() -> {
+                ImageData image = fetcher.getImage();
+                if (image != null) {
+                    images.add(image);
+                    return false;
+                }
+                return !fetcher.hasNextImageToFetch() && fetcher.isBufferEmpty();
+            });
+        } finally {
+            fetcher.stopFetching();
+        }
+        return images;
     }
 
     /** Returns once {@code done} holds; fails when it still does not after the limit. */
