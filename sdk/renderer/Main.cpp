@@ -135,13 +135,6 @@ void BoundAddressSpace(rlim_t started, std::uint64_t openLimit, std::size_t docu
     setrlimit(RLIMIT_AS, &addressSpace);
 }
 
-Reply Failure(const char* text) {
-    Reply reply;
-    reply.told = Told::Failed;
-    std::strncpy(reply.text, text, sizeof reply.text - 1);
-    return reply;
-}
-
 } // namespace
 
 int main() {
@@ -176,13 +169,13 @@ int main() {
             case Ask::Open:
                 AllowSeconds(zembrix::standin::kMaxPdfPageSeconds);
                 if (document != nullptr) {
-                    reply = Failure("it is open already.");
+                    reply = Answered(Told::Failed, "it is open already.");
                     break;
                 }
                 document = new Mapping(received, false);
                 BoundAddressSpace(started, request.room, document->length);
                 reply = document->Bytes() == nullptr
-                            ? Failure("it is damaged.")
+                            ? Answered(Told::Failed, "it is damaged.")
                             : pages->Open(document->Bytes(), document->length, static_cast<std::size_t>(request.room));
                 break;
             case Ask::Measure:
@@ -196,14 +189,14 @@ int main() {
                     static_cast<std::size_t>(measuredWidth) * static_cast<std::size_t>(measuredHeight) * 3;
                 const Mapping pixels(received, true);
                 reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset + needed
-                            ? Failure("it could not be rendered.")
+                            ? Answered(Told::Failed, "it could not be rendered.")
                             : pages->Draw(pixels.Bytes() + kPixelsOffset, request.room);
                 break;
             }
-            default: reply = Failure("it could not be rendered.");
+            default: reply = Answered(Told::Failed, "it could not be rendered.");
             }
         } catch (const std::bad_alloc&) {
-            reply = Failure("there is not enough memory to render it.");
+            reply = Answered(Told::Failed, "there is not enough memory to render it.");
         }
         // Mapped when needed: the descriptor goes.
         if (received >= 0) close(received);

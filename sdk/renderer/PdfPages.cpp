@@ -43,12 +43,7 @@ void Note(void* user, const char* message, bool error) {
 void NoteWarning(void* user, const char* message) { Note(user, message, false); }
 void NoteError(void* user, const char* message) { Note(user, message, true); }
 
-Reply Answer(Told told, const std::string& text = "") {
-    Reply reply;
-    reply.told = told;
-    std::snprintf(reply.text, sizeof reply.text, "%s", text.c_str());
-    return reply;
-}
+Reply Answer(Told told, const std::string& text = "") { return Answered(told, text.c_str()); }
 
 // What a page's rendering may hold at once, its own pixels included.
 std::uint64_t RenderBytes(std::uint64_t pixels) {
@@ -174,10 +169,14 @@ void PdfPages::HearOthers(bool drop) {
 void PdfPages::DropPage() {
     fz_drop_page(ctx, page);
     page = nullptr;
-    pageIndex = -1;
 }
 
 Reply PdfPages::Open(const unsigned char* bytes, std::size_t length, std::size_t limit) {
+    const auto Unopened = [this, limit] {
+        return Answer(Told::Failed, ledger.refused ? "opening it would pass the " + std::to_string(limit) +
+                                                         " bytes that opening a document may take."
+                                                   : "it is damaged.");
+    };
     ledger.limit = limit;
     ctx = fz_new_context(&allocator, nullptr, FZ_STORE_DEFAULT);
     if (ctx == nullptr) return Answer(Told::Failed, "Not enough memory to read the PDF document.");
@@ -203,15 +202,11 @@ Reply PdfPages::Open(const unsigned char* bytes, std::size_t length, std::size_t
         }
     }
     if (!opened) {
-        return Answer(Told::Failed, ledger.refused ? "opening it would pass the " + std::to_string(limit) +
-                                                         " bytes that opening a document may take."
-                                                   : "it is damaged.");
+        return Unopened();
     }
     if (locked) return Answer(Told::Failed, "it is encrypted.");
     if (!WalkPageTree(ctx, document, tree) || !InstallPageTree(ctx, document, tree)) {
-        return Answer(Told::Failed, ledger.refused ? "opening it would pass the " + std::to_string(limit) +
-                                                         " bytes that opening a document may take."
-                                                   : "it is damaged.");
+        return Unopened();
     }
     if (tree.pages.empty()) return Answer(Told::Failed, "it holds no page.");
     Reply reply = Answer(Told::Done);
@@ -244,7 +239,6 @@ Reply PdfPages::Measure(int index, int dpi) {
         DropPage();
         return Answer(Told::Failed, "the page is damaged: its content stream is missing.");
     }
-    pageIndex = index;
     ctm = fz_scale(static_cast<float>(dpi) / 72.0f, static_cast<float>(dpi) / 72.0f);
     // The rendered size, told before anything is rendered: the crop box at the resolution, turned
     // with the page.

@@ -63,7 +63,6 @@ private:
     int othersFd = -1;
     PageTree tree;
     fz_page* page = nullptr;
-    int pageIndex = -1;
     fz_matrix ctm = fz_identity;
     fz_irect box = fz_empty_irect;
 };

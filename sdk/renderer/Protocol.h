@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Whether the build has AddressSanitizer, which reserves address space of its own.
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,6 +68,14 @@ struct Reply {
     std::int64_t values[4] = {0, 0, 0, 0};
     char text[472] = {};
 };
+
+// A reply that tells `told`, with `text` (cut to fit).
+inline Reply Answered(Told told, const char* text = "") {
+    Reply reply;
+    reply.told = told;
+    std::snprintf(reply.text, sizeof reply.text, "%s", text);
+    return reply;
+}
 
 static_assert(sizeof(Request) == 24, "a request is read whole");
 static_assert(sizeof(Reply) == 512, "a reply is read whole");

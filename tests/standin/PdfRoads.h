@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,36 +143,40 @@ inline void PatientCode128(COrvantaRouter& router) {
     if (router.InitSettings(settings.c_str(), message, sizeof message) != 0) Patient(router);
 }
 
-inline void CaptureBytesRoad(const Bytes& bytes, Ran& ran) {
+// A patient Code 128 router's results of `capture`, one result or an array of them.
+inline void RoadOfOne(const std::function<CCapturedResult*(COrvantaRouter&)>& capture, Ran& ran) {
     COrvantaRouter router;
     PatientCode128(router);
-    CCapturedResult* result = router.Capture(bytes.data(), static_cast<int>(bytes.size()));
+    CCapturedResult* result = capture(router);
     ran.results.push_back(ResultOf(*result));
     result->Release();
+}
+
+inline void RoadOfMany(const std::function<CCapturedResultArray*(COrvantaRouter&)>& capture, Ran& ran) {
+    COrvantaRouter router;
+    PatientCode128(router);
+    CCapturedResultArray* results = capture(router);
+    for (int index = 0; index < results->GetResultsCount(); ++index) ran.results.push_back(ResultOf(*results->GetResult(index)));
+    results->Release();
+}
+
+inline void CaptureBytesRoad(const Bytes& bytes, Ran& ran) {
+    RoadOfOne([&](COrvantaRouter& router) { return router.Capture(bytes.data(), static_cast<int>(bytes.size())); },
+              ran);
 }
 
 inline void CaptureFileRoad(const std::string& path, Ran& ran) {
-    COrvantaRouter router;
-    PatientCode128(router);
-    CCapturedResult* result = router.Capture(path.c_str());
-    ran.results.push_back(ResultOf(*result));
-    result->Release();
+    RoadOfOne([&](COrvantaRouter& router) { return router.Capture(path.c_str()); }, ran);
 }
 
 inline void CaptureMultiPagesRoad(const std::string& path, Ran& ran) {
-    COrvantaRouter router;
-    PatientCode128(router);
-    CCapturedResultArray* results = router.CaptureMultiPages(path.c_str());
-    for (int index = 0; index < results->GetResultsCount(); ++index) ran.results.push_back(ResultOf(*results->GetResult(index)));
-    results->Release();
+    RoadOfMany([&](COrvantaRouter& router) { return router.CaptureMultiPages(path.c_str()); }, ran);
 }
 
 inline void CaptureMultiPagesBytesRoad(const Bytes& bytes, Ran& ran) {
-    COrvantaRouter router;
-    PatientCode128(router);
-    CCapturedResultArray* results = router.CaptureMultiPages(bytes.data(), static_cast<int>(bytes.size()));
-    for (int index = 0; index < results->GetResultsCount(); ++index) ran.results.push_back(ResultOf(*results->GetResult(index)));
-    results->Release();
+    RoadOfMany(
+        [&](COrvantaRouter& router) { return router.CaptureMultiPages(bytes.data(), static_cast<int>(bytes.size())); },
+        ran);
 }
 
 inline void ImageIORoad(const Bytes& bytes, Ran& ran) {

@@ -116,7 +116,7 @@ public:
         draw.dpi = dpi;
         draw.room = budget.bytes;
         heard = process.Ask(draw, reply, budget, pixels.fd);
-        if (heard != Heard::Reply || reply.told != wire::Told::Done) PixelFiles::Give(pixels);
+        if (heard != Heard::Reply || reply.told != wire::Told::Done) PixelFiles::Release(pixels.bytes);
         if (heard != Heard::Reply) return Unheard(heard, which, made);
         switch (reply.told) {
         case wire::Told::Done: break;

@@ -116,9 +116,7 @@ File Take(std::size_t length, std::uint64_t renderer) {
     return file;
 }
 
-namespace {
-
-void PutBack(const unsigned char* bytes) {
+void Release(const unsigned char* bytes) {
     Pool& pool = ThePool();
     std::list<Held> closing;
     {
@@ -136,12 +134,6 @@ void PutBack(const unsigned char* bytes) {
     }
     for (const Held& held : closing) Close(held.file);
 }
-
-} // namespace
-
-void Give(const File& file) { PutBack(file.bytes); }
-
-void Release(const unsigned char* bytes) { PutBack(bytes); }
 
 void Ended(std::uint64_t renderer) {
     Pool& pool = ThePool();

@@ -23,9 +23,7 @@ struct File {
 // A file of `length` bytes of pixels for renderer `renderer`, sealed so that the renderer can
 // neither shrink nor grow it under the mapping; fd -1 when none can be had.
 File Take(std::size_t length, std::uint64_t renderer);
-// Gives back a file taken and not made an image (a page that failed).
-void Give(const File& file);
-// The deleter of an image of a file's bytes.
+// Gives back the file of these bytes: the deleter of an image of them, and for a page that failed.
 void Release(const unsigned char* bytes);
 // Renderer `renderer` has ended: the files it drew into may go to any.
 void Ended(std::uint64_t renderer);

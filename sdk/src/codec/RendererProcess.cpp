@@ -193,7 +193,7 @@ bool RendererProcess::Start() {
 }
 
 Heard RendererProcess::Ask(const wire::Request& request, wire::Reply& reply, const Budget& budget, int file) {
-    if (!Send(request, file)) return Ending();
+    if (!Send(request, file)) return Ending(false);
     const auto deadline = std::chrono::steady_clock::now() + kPageWallTime;
     auto* into = reinterpret_cast<unsigned char*>(&reply);
     std::size_t got = 0;
@@ -204,11 +204,12 @@ Heard RendererProcess::Ask(const wire::Request& request, wire::Reply& reply, con
         }
         pollfd watched[2] = {{socket.Get(), POLLIN, 0}, {errorsFrom.Get(), POLLIN, 0}};
         const int ready = poll(watched, errorsFrom.Get() >= 0 ? 2 : 1, kPollMilliseconds);
-        if (ready < 0 && errno != EINTR) return Ending();
+        if (ready < 0 && errno != EINTR) return Ending(false);
         if (ready > 0 && watched[1].revents != 0) DrainErrors();
         if (ready > 0 && watched[0].revents != 0) {
             const ssize_t read = recv(socket.Get(), into + got, sizeof reply - got, MSG_DONTWAIT);
-            if (read == 0 || (read < 0 && errno != EINTR && errno != EAGAIN)) return Ending();
+            if (read == 0) return Ending(true);
+            if (read < 0 && errno != EINTR && errno != EAGAIN) return Ending(false);
             if (read > 0) got += static_cast<std::size_t>(read);
             if (got == sizeof reply) return Heard::Reply;
         }
@@ -255,16 +256,9 @@ bool RendererProcess::Send(const wire::Request& request, int file) {
     return true;
 }
 
-// The renderer's end of the socket closed, which it does only as it exits; or the socket
-// failed, and it is ended.
-Heard RendererProcess::Ending() {
-    if (pid > 0) {
-        pollfd watched = {socket.Get(), POLLIN, 0};
-        if (poll(&watched, 1, 0) <= 0 || (watched.revents & (POLLHUP | POLLIN)) == 0) kill(pid, SIGKILL);
-        Reap();
-    }
-    socket.Reset();
-    errorsFrom.Reset();
+Heard RendererProcess::Ending(bool exiting) {
+    if (exiting && pid > 0) Reap();
+    End();
     return Heard::Ended;
 }
 

@@ -64,7 +64,9 @@ public:
 
 private:
     bool Send(const renderer::Request& request, int file);
-    Heard Ending();
+    // The renderer is gone or going: `exiting`, its end of the socket closed, which it does only as
+    // it exits, so it is waited for; else it is ended.
+    Heard Ending(bool exiting);
     void Reap();
     void DrainErrors();
 
