@@ -157,8 +157,6 @@ int main() {
     const rlim_t started = AddressSpace();
     // Held for the process's life once opened: the document's bytes, which MuPDF reads.
     const Mapping* document = nullptr;
-    int measuredWidth = 0;
-    int measuredHeight = 0;
     // The memory file sent with the last request: the document's, or a page's pixels.
     int received = -1;
     Request request;
@@ -181,16 +179,12 @@ int main() {
             case Ask::Measure:
                 AllowSeconds(zembrix::standin::kMaxPdfPageSeconds);
                 reply = pages->Measure(request.page, request.dpi);
-                measuredWidth = static_cast<int>(reply.values[0]);
-                measuredHeight = static_cast<int>(reply.values[1]);
                 break;
             case Ask::Draw: {
-                const std::size_t needed =
-                    static_cast<std::size_t>(measuredWidth) * static_cast<std::size_t>(measuredHeight) * 3;
                 const Mapping pixels(received, true);
-                reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset + needed
+                reply = pixels.Bytes() == nullptr || pixels.length < kPixelsOffset
                             ? Answered(Told::Failed, "it could not be rendered.")
-                            : pages->Draw(pixels.Bytes() + kPixelsOffset, request.room);
+                            : pages->Draw(pixels.Bytes() + kPixelsOffset, pixels.length - kPixelsOffset, request.room);
                 break;
             }
             default: reply = Answered(Told::Failed, "it could not be rendered.");

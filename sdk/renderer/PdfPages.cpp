@@ -246,8 +246,13 @@ Reply PdfPages::Measure(int index, int dpi) {
     const double width = static_cast<double>(bounds.x1) - bounds.x0;
     const double height = static_cast<double>(bounds.y1) - bounds.y0;
     Reply reply = Answer(Told::Done);
-    if (!(width > 0 && height > 0)) return Answer(Told::Failed, "the page has no size.");
+    // A page of no size, or of too many pixels, is not drawn.
+    if (!(width > 0 && height > 0)) {
+        DropPage();
+        return Answer(Told::Failed, "the page has no size.");
+    }
     if (!(width < 1e9 && height < 1e9)) {
+        DropPage();
         reply.values[0] = reply.values[1] = -1;
         return reply;
     }
@@ -259,9 +264,10 @@ Reply PdfPages::Measure(int index, int dpi) {
     return reply;
 }
 
-Reply PdfPages::Draw(unsigned char* pixels, std::uint64_t room) {
+Reply PdfPages::Draw(unsigned char* pixels, std::size_t length, std::uint64_t room) {
     if (page == nullptr) return Answer(Told::Failed, "it could not be rendered.");
     const std::uint64_t count = static_cast<std::uint64_t>(box.x1 - box.x0) * static_cast<std::uint64_t>(box.y1 - box.y0);
+    if (length < count * 3) return Answer(Told::Failed, "it could not be rendered.");
     const std::uint64_t renderBytes = RenderBytes(count);
     const std::size_t before = ledger.used;
     ledger.limit = before + static_cast<std::size_t>(std::min(room, renderBytes));

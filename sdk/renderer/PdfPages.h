@@ -31,9 +31,9 @@ public:
     Reply Open(const unsigned char* bytes, std::size_t length, std::size_t limit);
     // Loads page `index` at `dpi`: its size in pixels, and what it is made of.
     Reply Measure(int index, int dpi);
-    // Draws the page last measured into `pixels` (3 bytes a pixel, its measured size), holding no
-    // more than `room` bytes besides what the document holds.
-    Reply Draw(unsigned char* pixels, std::uint64_t room);
+    // Draws the page last measured into `pixels` (`length` bytes, of which it takes 3 a pixel of its
+    // measured size), holding no more than `room` bytes besides what the document holds.
+    Reply Draw(unsigned char* pixels, std::size_t length, std::uint64_t room);
 
     // What the libraries write to the process's standard error, which `fd` (non-blocking) reads,
     // is heard as MuPDF's warnings are: libjpeg tells of corrupt data only there.
